@@ -1,0 +1,350 @@
+#include "platform/fs/Fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+bool LstatKind(const std::string& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> Split(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : path) {
+    if (c == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+std::string ToSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string EnsureSlash(std::string folder) {
+  folder = ToSlashes(std::move(folder));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::string p = ToSlashes(path);
+  size_t k = p.find_last_of('/');
+  return k == std::string::npos ? p : p.substr(k + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::string p = ToSlashes(path);
+  size_t k = p.find_last_of('/');
+  return k == std::string::npos ? std::string() : p.substr(0, k + 1);
+}
+
+std::string ResolvePath(const std::string& rawPath) {
+  std::string path = ToSlashes(rawPath);
+  if (path.empty()) return "";
+  if (Exists(path)) return path;
+  bool absolute = path[0] == '/';
+  std::vector<std::string> parts = Split(path);
+  std::string cur = absolute ? "/" : "";
+  for (const std::string& part : parts) {
+    std::string exact = cur.empty() ? part : Join(cur, part);
+    if (part == "." || part == ".." || Exists(exact)) {
+      cur = exact;
+      continue;
+    }
+    DIR* d = ::opendir(cur.empty() ? "." : cur.c_str());
+    if (!d) return "";
+    std::string match;
+    while (dirent* e = ::readdir(d)) {
+      if (EqualNoCase(e->d_name, part)) {
+        match = e->d_name;
+        break;
+      }
+    }
+    ::closedir(d);
+    if (match.empty()) return "";
+    cur = cur.empty() ? match : Join(cur, match);
+  }
+  return cur;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+  bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+  std::string p = ToSlashes(path);
+  if (reading || mode[0] == 'r') {
+    std::string r = ResolvePath(p);
+    if (r.empty()) return nullptr;
+    return std::fopen(r.c_str(), mode);
+  }
+  // Writing: reuse an existing file of another case so no twin is made beside it.
+  std::string r = ResolvePath(p);
+  if (r.empty()) {
+    std::string folder = ResolvePath(FolderOf(p).empty() ? "." : FolderOf(p));
+    if (!folder.empty() && !FolderOf(p).empty()) r = Join(folder, FileNameOf(p));
+    else r = p;
+  }
+  return std::fopen(r.c_str(), mode);
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  std::string r = ResolvePath(path);
+  if (r.empty()) return false;
+  struct stat st;
+  if (::stat(r.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FILE* f = std::fopen(r.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteFile(const std::string& path, const void* data, size_t size) {
+  FILE* f = OpenFile(path, "wb");
+  if (!f) return false;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
+  return WriteFile(path, data.data(), data.size());
+}
+
+bool FileExists(const std::string& path) {
+  std::string r = ResolvePath(path);
+  struct stat st;
+  return !r.empty() && ::stat(r.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  std::string r = ResolvePath(path);
+  struct stat st;
+  return !r.empty() && ::stat(r.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::string& rawPath) {
+  std::string path = ToSlashes(rawPath);
+  if (path.empty()) return false;
+  std::string cur = path[0] == '/' ? "/" : "";
+  for (const std::string& part : Split(path)) {
+    std::string next = cur.empty() ? part : Join(cur, part);
+    std::string existing = ResolvePath(next);
+    if (!existing.empty()) {
+      cur = existing;
+      continue;
+    }
+    if (::mkdir(next.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    cur = next;
+  }
+  struct stat st;
+  return ::stat(cur.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+  std::string src = ResolvePath(from);
+  if (src.empty()) return false;
+  if (failIfExists && !ResolvePath(to).empty()) return false;
+  std::vector<uint8_t> data;
+  if (!ReadFile(src, data)) return false;
+  return WriteFile(to, data);
+}
+
+bool CopyFolder(const std::string& from, const std::string& to, std::string* failed) {
+  std::string src = ResolvePath(from);
+  if (src.empty() || !CreateFolder(to)) {
+    if (failed) *failed = src.empty() ? from : to;
+    return false;
+  }
+  DIR* d = ::opendir(src.c_str());
+  if (!d) {
+    if (failed) *failed = src;
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    std::string s = Join(src, n), t = Join(ToSlashes(to), n);
+    struct stat st;
+    if (!LstatKind(s, st)) continue;
+    bool ok = true;
+    if (S_ISDIR(st.st_mode)) ok = CopyFolder(s, t, failed);
+    else if (S_ISREG(st.st_mode)) {
+      ok = CopyFile(s, t, false);
+      if (!ok && failed) *failed = s;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern,
+                                    bool withFolders) {
+  std::vector<std::string> names;
+  std::string r = ResolvePath(folder);
+  if (r.empty()) return names;
+  DIR* d = ::opendir(r.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    struct stat st;
+    if (::stat(Join(r, n).c_str(), &st) != 0) continue;
+    bool isDir = S_ISDIR(st.st_mode);
+    if (isDir && !withFolders) continue;
+    if (!isDir && !S_ISREG(st.st_mode)) continue;
+    if (WildcardMatch(pattern, n)) names.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+// Works on a folder opened by descriptor so a folder swapped for a link mid-way is not followed.
+bool DeleteBelow(int dirfd, bool keepFolders) {
+  DIR* d = ::fdopendir(dirfd);
+  if (!d) {
+    ::close(dirfd);
+    return false;
+  }
+  bool ok = true;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  for (const std::string& n : names) {
+    struct stat st;
+    if (::fstatat(dirfd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      ok = false;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      int sub = ::openat(dirfd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) {
+        ok = false;
+        continue;
+      }
+      ok = DeleteBelow(sub, keepFolders) && ok;
+      if (!keepFolders && ::unlinkat(dirfd, n.c_str(), AT_REMOVEDIR) != 0) ok = false;
+    } else if (::unlinkat(dirfd, n.c_str(), 0) != 0) {
+      ok = false;
+    }
+  }
+  ::closedir(d);
+  return ok;
+}
+
+bool DeleteImpl(const std::string& path, bool keepFolders) {
+  std::string p = ToSlashes(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  std::string r = ResolvePath(p);
+  if (r.empty()) return true;
+  struct stat st;
+  if (::lstat(r.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return keepFolders ? ::unlink(r.c_str()) == 0 : ::unlink(r.c_str()) == 0;
+  int fd = ::open(r.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = DeleteBelow(fd, keepFolders);
+  if (!keepFolders && ::rmdir(r.c_str()) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool DeleteTree(const std::string& path) { return DeleteImpl(path, false); }
+bool DeleteFilesKeepFolders(const std::string& path) { return DeleteImpl(path, true); }
+
+bool DeleteFile(const std::string& path) {
+  std::string r = ResolvePath(path);
+  return !r.empty() && ::unlink(r.c_str()) == 0;
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_of("/\\") != std::string::npos) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  return name.find('\0') == std::string::npos;
+}
+
+std::string CurrentDir() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return "./";
+  return EnsureSlash(buf);
+}
+
+std::string ProgramDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return CurrentDir();
+  buf[n] = 0;
+  return FolderOf(buf);
+}
+
+}  // namespace plat

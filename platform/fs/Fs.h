@@ -1,0 +1,58 @@
+// File-system helpers in place of the Windows file API.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Resolves `path` for reading: where a component does not exist with its exact spelling, the
+// single entry of its folder that matches case-insensitively is taken. Returns the path that
+// exists, or "" when none does. Backslashes are taken as separators.
+std::string ResolvePath(const std::string& path);
+
+// fopen for reading through ResolvePath; writing modes create with the given spelling.
+FILE* OpenFile(const std::string& path, const char* mode);
+
+// Whole file into `out`; false when it cannot be opened or read.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+// Writes `data` whole, replacing the file; false when not all bytes were written.
+bool WriteFile(const std::string& path, const void* data, size_t size);
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& data);
+
+bool FileExists(const std::string& path);    // a regular file, through ResolvePath
+bool FolderExists(const std::string& path);  // a folder, through ResolvePath
+
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool CreateFolder(const std::string& path);
+// Copies one file; with failIfExists an existing target is left alone and false is returned.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+// Copies a folder tree; on the first failure stops and stores the failing path in *failed.
+bool CopyFolder(const std::string& from, const std::string& to, std::string* failed = nullptr);
+// Names (not paths) of the entries of `folder` matching a wildcard pattern ("*.ilib", "*");
+// case-insensitive match, sorted; files only unless withFolders.
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern,
+                                    bool withFolders = false);
+// Deletes `path` and everything below it. Symbolic links are removed as links and never
+// followed, so nothing outside `path` is touched. False when something could not be removed.
+bool DeleteTree(const std::string& path);
+// Deletes the files below `path`, keeping its folders.
+bool DeleteFilesKeepFolders(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+// Wildcard match with * and ?, case-insensitive for ASCII.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// A name that is safe to join to a folder: not empty, no separator, not "." or "..", no drive.
+bool IsPlainName(const std::string& name);
+
+// Backslashes to slashes; a folder path keeps or gets its trailing slash with EnsureSlash.
+std::string ToSlashes(std::string path);
+std::string EnsureSlash(std::string folder);
+std::string FileNameOf(const std::string& path);   // after the last separator
+std::string FolderOf(const std::string& path);     // up to and with the last separator
+std::string CurrentDir();                          // ends with '/'
+std::string ProgramDir();                          // folder of the running program, ends with '/'
+
+}  // namespace plat

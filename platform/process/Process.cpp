@@ -1,0 +1,54 @@
+#include "platform/process/Process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/Fs.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+bool IsExecutable(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string FindProgram(const std::string& program) {
+  std::string p = ToSlashes(program);
+  if (p.find('/') != std::string::npos) return IsExecutable(p) ? p : "";
+  for (const std::string& dir : {CurrentDir(), ProgramDir()}) {
+    std::string candidate = dir + p;
+    if (IsExecutable(candidate)) return candidate;
+    // The Windows names end in ".exe"; the programs here have none.
+    if (candidate.size() > 4 && candidate.compare(candidate.size() - 4, 4, ".exe") == 0) {
+      candidate.resize(candidate.size() - 4);
+      if (IsExecutable(candidate)) return candidate;
+    }
+  }
+  return "";
+}
+
+int StartProgram(const std::string& program) {
+  std::string path = FindProgram(program);
+  if (path.empty()) return -1;
+  // Children are never waited for: let the system reap them.
+  static bool reaping = [] {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sa.sa_flags = SA_NOCLDWAIT;
+    return ::sigaction(SIGCHLD, &sa, nullptr) == 0;
+  }();
+  (void)reaping;
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  return pid;
+}
+
+}  // namespace plat

@@ -1,0 +1,104 @@
+#include "platform/fs/Fs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+class FsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tarn_fs_XXXXXX";
+    root = std::string(mkdtemp(tmpl)) + "/";
+  }
+  void TearDown() override { DeleteTree(root); }
+  void Put(const std::string& rel, const std::string& text) {
+    ASSERT_TRUE(CreateFolder(FolderOf(root + rel)));
+    ASSERT_TRUE(WriteFile(root + rel, text.data(), text.size()));
+  }
+  std::string Get(const std::string& rel) {
+    std::vector<uint8_t> d;
+    if (!ReadFile(root + rel, d)) return "<none>";
+    return std::string(d.begin(), d.end());
+  }
+  std::string root;
+};
+
+TEST_F(FsTest, OpensWithOtherCaseInEveryComponent) {
+  Put("tmpEmu/Tarn_Set/CONFIG.txt", "cfg");
+  EXPECT_EQ(Get("tmpEmu/Tarn_Set/CONFIG.txt"), "cfg");
+  EXPECT_EQ(Get("tmpemu/Tarn_Set/config.txt"), "cfg");
+  EXPECT_EQ(Get("TMPEMU\\tarn_set\\Config.TXT"), "cfg");
+  EXPECT_EQ(Get("tmpemu/Tarn_Set/other.txt"), "<none>");
+  EXPECT_TRUE(FileExists(root + "tmpemu/tarn_set/config.txt"));
+  EXPECT_TRUE(FolderExists(root + "TMPEMU/TARN_SET"));
+}
+
+TEST_F(FsTest, WritingReusesTheExistingSpelling) {
+  Put("Tarn_Set/CONFIG.txt", "old");
+  ASSERT_TRUE(WriteFile(root + "tarn_set/config.txt", "new", 3));
+  EXPECT_EQ(ListFolder(root + "Tarn_Set", "*"), (std::vector<std::string>{"CONFIG.txt"}));
+  EXPECT_EQ(Get("Tarn_Set/CONFIG.txt"), "new");
+}
+
+TEST_F(FsTest, CopyFileFailIfExists) {
+  Put("a.txt", "A");
+  Put("b.txt", "B");
+  EXPECT_FALSE(CopyFile(root + "a.txt", root + "b.txt", true));
+  EXPECT_EQ(Get("b.txt"), "B");
+  EXPECT_TRUE(CopyFile(root + "a.txt", root + "b.txt", false));
+  EXPECT_EQ(Get("b.txt"), "A");
+  EXPECT_FALSE(CopyFile(root + "missing", root + "c.txt", false));
+}
+
+TEST_F(FsTest, CopyFolderAndListByPattern) {
+  Put("src/one.ilib", "1");
+  Put("src/Two.ILIB", "2");
+  Put("src/sub/three.txt", "3");
+  ASSERT_TRUE(CopyFolder(root + "src", root + "dst"));
+  EXPECT_EQ(Get("dst/sub/three.txt"), "3");
+  EXPECT_EQ(ListFolder(root + "dst", "*.ilib"), (std::vector<std::string>{"Two.ILIB", "one.ilib"}));
+  EXPECT_EQ(ListFolder(root + "dst", "*", true).size(), 3u);
+  std::string failed;
+  EXPECT_FALSE(CopyFolder(root + "nowhere", root + "x", &failed));
+  EXPECT_FALSE(failed.empty());
+}
+
+TEST_F(FsTest, DeleteTreeNeverFollowsLinks) {
+  Put("outside/keep.txt", "keep");
+  Put("victim/inner/file.txt", "x");
+  ASSERT_EQ(symlink((root + "outside").c_str(), (root + "victim/link").c_str()), 0);
+  ASSERT_EQ(symlink((root + "outside/keep.txt").c_str(), (root + "victim/inner/flink").c_str()), 0);
+  EXPECT_TRUE(DeleteTree(root + "victim"));
+  EXPECT_FALSE(FolderExists(root + "victim"));
+  EXPECT_EQ(Get("outside/keep.txt"), "keep");
+}
+
+TEST_F(FsTest, DeleteFilesKeepsFolders) {
+  Put("tmpEmu/Tarn_Set/Tarn_Res/a.bin", "a");
+  Put("tmpEmu/b.txt", "b");
+  EXPECT_TRUE(DeleteFilesKeepFolders(root + "tmpEmu"));
+  EXPECT_TRUE(FolderExists(root + "tmpEmu/Tarn_Set/Tarn_Res"));
+  EXPECT_TRUE(ListFolder(root + "tmpEmu/Tarn_Set/Tarn_Res", "*").empty());
+  EXPECT_FALSE(FileExists(root + "tmpEmu/b.txt"));
+}
+
+TEST(FsNames, PlainNamesAndWildcards) {
+  struct Case { const char* name; bool plain; };
+  for (Case c : {Case{"a.bmp", true}, Case{"", false}, Case{"..", false}, Case{"a/b", false},
+                 Case{"a\\b", false}, Case{"C:x", false}, Case{"中文.bin", true}})
+    EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+  EXPECT_TRUE(WildcardMatch("*.ilib", "X.ILIB"));
+  EXPECT_TRUE(WildcardMatch("a?c*", "abcdef"));
+  EXPECT_FALSE(WildcardMatch("*.ilib", "x.ilibx"));
+  EXPECT_EQ(FileNameOf("a\\b\\c.txt"), "c.txt");
+  EXPECT_EQ(FolderOf("a\\b\\c.txt"), "a/b/");
+  EXPECT_EQ(EnsureSlash("a\\b"), "a/b/");
+}
+
+}  // namespace
