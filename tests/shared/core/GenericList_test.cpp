@@ -1,4 +1,4 @@
-#include "shared/GenericList.h"
+#include "shared/core/GenericList.h"
 
 #include <gtest/gtest.h>
 
