@@ -1,0 +1,82 @@
+#include "shared/link/LinkStream.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shared/link/EmuLinkFrame.h"
+
+namespace emulink {
+
+GreetingCollector::GreetingCollector(std::string_view expected) : expected_(expected) {}
+
+size_t GreetingCollector::Feed(const uint8_t* data, size_t size) {
+  if (state_ != State::Collecting) return 0;
+  const size_t take = std::min(size, expected_.size() - received_.size());
+  received_.append(reinterpret_cast<const char*>(data), take);
+  if (received_.size() == expected_.size())
+    state_ = received_ == expected_ ? State::Matched : State::Mismatched;
+  return take;
+}
+
+void GreetingCollector::Reset() {
+  received_.clear();
+  state_ = State::Collecting;
+}
+
+FrameReassembler::FrameReassembler() = default;
+
+FrameReassembler::FrameReassembler(const Options& options) : options_(options) {}
+
+void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler& onFrame,
+                            const JunkHandler& onJunk) {
+  buffer_.insert(buffer_.end(), data, data + size);
+  const uint8_t* p = buffer_.data();
+  const size_t n = buffer_.size();
+  size_t pos = 0;
+  size_t junkStart = 0, junkEnd = 0;  // one run of junk, handed over before the next frame
+  auto flushJunk = [&] {
+    if (junkEnd > junkStart && onJunk) onJunk(p + junkStart, junkEnd - junkStart);
+    junkStart = junkEnd = 0;
+  };
+  auto addJunk = [&](size_t from, size_t to) {
+    if (junkEnd != from) {
+      flushJunk();
+      junkStart = from;
+    }
+    junkEnd = to;
+  };
+
+  while (pos < n) {
+    if (options_.checkHeader) {
+      size_t h = pos;
+      while (h < n && !(p[h] == options_.header1 && (h + 1 == n || p[h + 1] == options_.header2)))
+        ++h;
+      if (h > pos) addJunk(pos, h);
+      pos = h;
+      if (pos + 1 >= n) break;  // nothing left, or a lone first header byte
+    }
+    if (n - pos < 3) break;
+    const size_t length = p[pos + 2];
+    if (length == 0) {
+      printf("EmuLinkFrame: length 0, 3 bytes dropped\n");
+      pos += 3;
+      continue;
+    }
+    if (n - pos < 4) break;
+    const uint8_t command = p[pos + 3];
+    const size_t total = length + 3;
+    const size_t least = MinLength(command, options_.crc);
+    if (n - pos < total) break;
+    if (length < least) {
+      printf("EmuLinkFrame 0x%02X: length %zu below %zu, dropped\n", command, length, least);
+    } else {
+      flushJunk();
+      if (onFrame) onFrame(p + pos, total);
+    }
+    pos += total;
+  }
+  flushJunk();
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
+}
+
+}  // namespace emulink

@@ -1,0 +1,63 @@
+// Reading the link as the byte stream TCP gives: the greeting collected until its length has
+// arrived, then every complete EmuLinkFrame of a read handed over and a partial tail kept.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emulink {
+
+class GreetingCollector {
+ public:
+  enum class State { Collecting, Matched, Mismatched };
+
+  explicit GreetingCollector(std::string_view expected);
+
+  // Takes bytes until the greeting's length has arrived, then compares. Returns how many of
+  // `size` it took; the rest belongs to what follows the greeting.
+  size_t Feed(const uint8_t* data, size_t size);
+  State GetState() const { return state_; }
+  const std::string& Received() const { return received_; }
+  void Reset();
+
+ private:
+  std::string expected_;
+  std::string received_;
+  State state_ = State::Collecting;
+};
+
+class FrameReassembler {
+ public:
+  struct Options {
+    // Off: any two bytes are taken as the header (the panel's side). On: bytes before a
+    // header1 header2 pair are handed to the junk handler.
+    bool checkHeader = false;
+    uint8_t header1 = 0x5A;
+    uint8_t header2 = 0xA5;
+    bool crc = false;  // the minimum lengths include the two CRC bytes
+  };
+  // A whole frame, L + 3 bytes; valid during the call only.
+  using FrameHandler = std::function<void(const uint8_t* frame, size_t size)>;
+  using JunkHandler = std::function<void(const uint8_t* bytes, size_t size)>;
+
+  FrameReassembler();
+  explicit FrameReassembler(const Options& options);
+  void SetOptions(const Options& options) { options_ = options; }
+  const Options& GetOptions() const { return options_; }
+
+  // Adds the bytes of one read. Every frame completed by them goes to `onFrame` in order; a
+  // frame whose length byte is below its command's minimum is dropped with a console message.
+  void Feed(const uint8_t* data, size_t size, const FrameHandler& onFrame,
+            const JunkHandler& onJunk = {});
+  size_t Pending() const { return buffer_.size(); }  // bytes of an incomplete frame
+  void Reset() { buffer_.clear(); }                   // forgets an incomplete frame
+
+ private:
+  Options options_;
+  std::vector<uint8_t> buffer_;
+};
+
+}  // namespace emulink
