@@ -1,0 +1,402 @@
+#include "shared/project/ProjectFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/fs/Fs.h"
+
+namespace tarn {
+namespace {
+
+constexpr size_t kItemSize = 28;
+static_assert(sizeof(SliderIconItem) == kItemSize && sizeof(SliderAreaItem) == kItemSize);
+
+struct Reader {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+  bool Has(size_t n) const { return pos <= size && size - pos >= n; }
+  size_t BlocksLeft() const { return pos <= size ? (size - pos) / kBlockSize : 0; }
+};
+
+bool NameTerminated(const uint8_t* record) {
+  return std::memchr(record + kNameOffset, 0, kNameSize) != nullptr;
+}
+
+void FreeList(GenericList* list) {
+  for (ListNode* n = *list; n; n = n->next) delete static_cast<ControlRecord*>(n->data);
+  ListFreeNodes(list);
+}
+
+void DeletePage(ProjectPage* page) {
+  FreeList(&page->touchList);
+  FreeList(&page->displayList);
+  FreeList(&page->specialList);
+  delete page;
+}
+
+// Reads the item texts of a roll selection from behind its 628 bytes in the same block.
+ProjectFileError ReadRollItems(const uint8_t* block, ControlRecord& rec) {
+  auto& r = rec.As<RollTextRecord>();
+  if (r.itemCount > kRollMaxItems) return ProjectFileError::BadRecord;
+  size_t at = sizeof(RollTextRecord);
+  for (int i = 0; i < r.itemCount; ++i) {
+    const int length = static_cast<int8_t>(r.itemLength[i]);
+    if (length < 0 || at + length > kBlockSize) return ProjectFileError::BadRecord;
+    rec.rollItems.emplace_back(block + at, block + at + length);
+    at += length;
+  }
+  std::memset(r.itemSlots, 0, sizeof r.itemSlots);
+  return ProjectFileError::None;
+}
+
+// Reads the icon and area items that follow a slider's block, each in its 128-byte slot.
+ProjectFileError ReadSliderItems(Reader& rd, ControlRecord& rec) {
+  auto& r = rec.As<IconSliderRecord>();
+  std::memset(r.itemSlot, 0, sizeof r.itemSlot);
+  for (int i = 0; i < r.iconCount; ++i) {
+    if (!rd.Has(kSlotSize)) return ProjectFileError::Truncated;
+    SliderIconEntry e;
+    std::memcpy(&e.icon, rd.data + rd.pos, kItemSize);
+    std::memset(e.icon.areaSlot, 0, sizeof e.icon.areaSlot);
+    rd.pos += kSlotSize;
+    if (e.icon.areaCount > kSliderMaxAreas) return ProjectFileError::BadRecord;
+    for (int a = 0; a < e.icon.areaCount; ++a) {
+      if (!rd.Has(kSlotSize)) return ProjectFileError::Truncated;
+      SliderAreaItem item;
+      std::memcpy(&item, rd.data + rd.pos, kItemSize);
+      e.areas.push_back(item);
+      rd.pos += kSlotSize;
+    }
+    rec.sliderIcons.push_back(std::move(e));
+  }
+  return ProjectFileError::None;
+}
+
+// One control record and whatever follows it; *out stays null for a kind the list does not take.
+ProjectFileError ReadRecord(Reader& rd, ControlList list, std::unique_ptr<ControlRecord>* out) {
+  if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
+  const uint8_t* block = rd.data + rd.pos;
+  const uint8_t kind = block[TypeCodeOffset(list)];
+  const int size = RecordSizeOfKind(list, kind);
+  rd.pos += kBlockSize;
+  if (size == 0) return ProjectFileError::None;
+  if (!NameTerminated(block)) return ProjectFileError::BadRecord;
+  auto rec = std::make_unique<ControlRecord>();
+  rec->list = list;
+  rec->bytes.assign(block, block + size);
+  ProjectFileError e = ProjectFileError::None;
+  if (list == ControlList::Special && kind == 1) e = ReadRollItems(block, *rec);
+  if (list == ControlList::Special && kind == 2) {
+    e = ReadSliderItems(rd, *rec);
+    if (e == ProjectFileError::None) {  // the empty block after the items
+      if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
+      rd.pos += kBlockSize;
+    }
+  }
+  if (e != ProjectFileError::None) return e;
+  *out = std::move(rec);
+  return ProjectFileError::None;
+}
+
+ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out) {
+  if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
+  auto page = std::make_unique<ProjectPage>();
+  std::memcpy(&page->record, rd.data + rd.pos, sizeof(PageRecord));
+  rd.pos += kBlockSize;
+  PageRecord& p = page->record;
+  std::memset(p.touchListSlot, 0, 4);
+  std::memset(p.displayListSlot, 0, 4);
+  std::memset(p.specialListSlot, 0, 4);
+  if (!std::memchr(p.pictureName, 0, sizeof p.pictureName)) return ProjectFileError::BadRecord;
+  const int32_t counts[3] = {p.touchCount, p.displayCount, p.specialCount};
+  int64_t total = 0;
+  for (int32_t c : counts) {
+    if (c < 0) return ProjectFileError::BadCount;
+    total += c;
+  }
+  if (total > static_cast<int64_t>(rd.BlocksLeft())) return ProjectFileError::Truncated;
+  const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
+  for (int l = 0; l < 3; ++l) {
+    for (int32_t i = 0; i < counts[l]; ++i) {
+      std::unique_ptr<ControlRecord> rec;
+      ProjectFileError e = ReadRecord(rd, lists[l], &rec);
+      if (e != ProjectFileError::None) return e;
+      if (rec) ListAppend(&page->List(lists[l]), rec.release());
+    }
+  }
+  *out = std::move(page);
+  return ProjectFileError::None;
+}
+
+// Bytes a record takes in the file, or 0 when the model holds what the format cannot carry.
+size_t RecordFileSize(const ControlRecord& rec, ControlList list) {
+  if (rec.list != list || rec.bytes.size() <= TypeCodeOffset(list)) return 0;
+  const uint8_t kind = rec.Kind();
+  const int size = RecordSizeOfKind(list, kind);
+  if (size == 0) return kBlockSize;  // unknown kind: a zero block
+  if (rec.bytes.size() != static_cast<size_t>(size) || !NameTerminated(rec.bytes.data())) return 0;
+  if (list != ControlList::Special) return kBlockSize;
+  if (kind == 1) {
+    const auto& r = rec.As<RollTextRecord>();
+    if (r.itemCount > kRollMaxItems || rec.rollItems.size() != r.itemCount) return 0;
+    size_t used = 0;
+    for (int i = 0; i < r.itemCount; ++i) {
+      if (r.itemLength[i] >= 128 || rec.rollItems[i].size() != r.itemLength[i]) return 0;
+      used += r.itemLength[i];
+    }
+    return used <= static_cast<size_t>(kRollTailSpace) ? kBlockSize : 0;
+  }
+  if (kind == 2) {
+    const auto& r = rec.As<IconSliderRecord>();
+    const size_t icons = r.iconCount > 0 ? static_cast<size_t>(r.iconCount) : 0;
+    if (rec.sliderIcons.size() != icons) return 0;
+    size_t slots = icons;
+    for (const SliderIconEntry& e : rec.sliderIcons) {
+      const int areas = e.icon.areaCount;
+      if (areas > kSliderMaxAreas) return 0;
+      if (e.areas.size() != static_cast<size_t>(areas > 0 ? areas : 0)) return 0;
+      slots += e.areas.size();
+    }
+    return 2 * kBlockSize + slots * kSlotSize;
+  }
+  return kBlockSize;
+}
+
+void RefreshDisplayCopies(ControlRecord& rec) {
+  uint8_t* r = rec.bytes.data();
+  switch (rec.Kind()) {
+    case 1: case 16: case 19: case 146:
+      std::memcpy(r + 180, r + 2, 4);
+      break;
+    case 17:
+      std::memcpy(r + 186, r + 2, 8);
+      break;
+    default:
+      break;
+  }
+}
+
+// Copies one record (and its tail) at `pos`; returns the bytes it takes.
+size_t WriteRecord(const ControlRecord& rec, ControlList list, uint8_t* out) {
+  const uint8_t kind = rec.Kind();
+  if (RecordSizeOfKind(list, kind) == 0) return kBlockSize;
+  std::memcpy(out, rec.bytes.data(), rec.bytes.size());
+  if (list != ControlList::Special) return kBlockSize;
+  if (kind == 1) {
+    std::memset(out + offsetof(RollTextRecord, itemSlots), 0, sizeof(RollTextRecord::itemSlots));
+    size_t at = sizeof(RollTextRecord);
+    for (const auto& item : rec.rollItems) {
+      if (!item.empty()) std::memcpy(out + at, item.data(), item.size());
+      at += item.size();
+    }
+    return kBlockSize;
+  }
+  if (kind == 2) {
+    std::memset(out + offsetof(IconSliderRecord, itemSlot), 0, 4);
+    size_t at = kBlockSize;
+    for (const SliderIconEntry& e : rec.sliderIcons) {
+      std::memcpy(out + at, &e.icon, kItemSize);
+      std::memset(out + at + offsetof(SliderIconItem, areaSlot), 0, 4);
+      at += kSlotSize;
+      for (const SliderAreaItem& a : e.areas) {
+        std::memcpy(out + at, &a, kItemSize);
+        at += kSlotSize;
+      }
+    }
+    return at + kBlockSize;
+  }
+  return kBlockSize;
+}
+
+}  // namespace
+
+GenericList& ProjectPage::List(ControlList list) {
+  return list == ControlList::Touch ? touchList
+         : list == ControlList::Display ? displayList : specialList;
+}
+
+GenericList ProjectPage::List(ControlList list) const {
+  return list == ControlList::Touch ? touchList
+         : list == ControlList::Display ? displayList : specialList;
+}
+
+const char* ProjectFileErrorText(ProjectFileError error) {
+  switch (error) {
+    case ProjectFileError::None: return "no error";
+    case ProjectFileError::CannotOpen: return "the project file cannot be read";
+    case ProjectFileError::CannotCreate: return "the project file cannot be created";
+    case ProjectFileError::VersionTooLow: return "the project version is too low";
+    case ProjectFileError::Truncated: return "the project file is shorter than its contents";
+    case ProjectFileError::BadCount: return "the project file holds a negative count";
+    case ProjectFileError::BadRecord: return "the project file holds a damaged record";
+    case ProjectFileError::NotWritable: return "the project holds data the file cannot carry";
+  }
+  return "unknown error";
+}
+
+ProjectRoot* NewProjectRoot() {
+  auto* root = new ProjectRoot;
+  std::memcpy(root->record.magic, "TARN", 4);
+  root->record.version = kProjectVersion;
+  return root;
+}
+
+void DeleteProjectRoot(ProjectRoot* root) {
+  if (!root) return;
+  FreeProjectPages(root);
+  delete root;
+}
+
+void AppendPage(ProjectRoot* root, ProjectPage* page) { ListAppend(&root->pageList, page); }
+
+void AppendControl(ProjectPage* page, ControlRecord* record) {
+  ListAppend(&page->List(record->list), record);
+}
+
+void SetPagePictureName(PageRecord& page, const std::string& nameUtf8) {
+  StoreFieldText(page.pictureName, sizeof page.pictureName, nameUtf8, TextCoding::Utf8);
+}
+
+int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, ProjectFileError* error,
+                    const ProjectReadOptions& options) {
+  ProjectFileError dummy;
+  ProjectFileError& err = error ? *error : dummy;
+  err = ProjectFileError::None;
+  *root = nullptr;
+  if (size >= 4 && std::memcmp(data, "TARN", 4) != 0) std::puts("file is bad!!");
+  if (size < sizeof(ProjectRootRecord)) {
+    err = ProjectFileError::Truncated;
+    return -1;
+  }
+  auto model = std::make_unique<ProjectRoot>();
+  std::memcpy(&model->record, data, sizeof(ProjectRootRecord));
+  ProjectRootRecord& r = model->record;
+  std::memset(r.pageListSlot, 0, sizeof r.pageListSlot);
+  if (r.version < kOldestProjectVersion) {
+    err = ProjectFileError::VersionTooLow;
+    return -1;
+  }
+  if (options.legacyPageCount && r.pageCount == 0)
+    r.pageCount = static_cast<int8_t>(r.legacyPageCount);
+  if (r.pageCount < 0) {
+    err = ProjectFileError::BadCount;
+    return -1;
+  }
+  Reader rd{data, size, kBlockSize};
+  if (r.pageCount > static_cast<int64_t>(rd.BlocksLeft())) {
+    err = ProjectFileError::Truncated;
+    return -1;
+  }
+  for (int32_t i = 0; i < r.pageCount; ++i) {
+    std::unique_ptr<ProjectPage> page;
+    err = ReadPage(rd, &page);
+    if (err != ProjectFileError::None) {
+      if (page) DeletePage(page.release());
+      DeleteProjectRoot(model.release());
+      return -1;
+    }
+    // A page without a picture is not kept; its blocks are read all the same, so the pages
+    // after it keep their places and numbers.
+    if (page->record.pictureName[0] == 0 && !options.keepPagesWithoutPicture)
+      DeletePage(page.release());
+    else
+      AppendPage(model.get(), page.release());
+  }
+  *root = model.release();
+  return 1;
+}
+
+int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error) {
+  std::vector<uint8_t> data;
+  if (!plat::ReadFile(path, data)) {
+    if (error) *error = ProjectFileError::CannotOpen;
+    return -1;
+  }
+  return ReadProjectFile(data.data(), data.size(), root, error);
+}
+
+int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileError* error) {
+  ProjectFileError dummy;
+  ProjectFileError& err = error ? *error : dummy;
+  err = ProjectFileError::None;
+  out.clear();
+  if (!root) {
+    err = ProjectFileError::NotWritable;
+    return -1;
+  }
+  const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
+  size_t total = kBlockSize;
+  for (ListNode* pn = root->pageList; pn; pn = pn->next) {
+    const auto* page = static_cast<const ProjectPage*>(pn->data);
+    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName)) {
+      err = ProjectFileError::NotWritable;
+      return -1;
+    }
+    total += kBlockSize;
+    for (ControlList l : lists) {
+      for (ListNode* n = page->List(l); n; n = n->next) {
+        const size_t bytes = RecordFileSize(*static_cast<const ControlRecord*>(n->data), l);
+        if (bytes == 0) {
+          err = ProjectFileError::NotWritable;
+          return -1;
+        }
+        total += bytes;
+      }
+    }
+  }
+  try {
+    out.assign(total, 0);
+  } catch (const std::bad_alloc&) {
+    err = ProjectFileError::NotWritable;
+    return -1;
+  }
+
+  root->record.pageCount = ListCount(root->pageList);
+  std::memcpy(out.data(), &root->record, sizeof(ProjectRootRecord));
+  std::memset(out.data() + offsetof(ProjectRootRecord, pageListSlot), 0, 4);
+  size_t pos = kBlockSize;
+  for (ListNode* pn = root->pageList; pn; pn = pn->next) {
+    auto* page = static_cast<ProjectPage*>(pn->data);
+    page->record.touchCount = ListCount(page->touchList);
+    page->record.displayCount = ListCount(page->displayList);
+    page->record.specialCount = ListCount(page->specialList);
+    uint8_t* block = out.data() + pos;
+    std::memcpy(block, &page->record, sizeof(PageRecord));
+    std::memset(block + offsetof(PageRecord, touchListSlot), 0, 8);
+    std::memset(block + offsetof(PageRecord, specialListSlot), 0, 4);
+    pos += kBlockSize;
+    for (ControlList l : lists) {
+      for (ListNode* n = page->List(l); n; n = n->next) {
+        auto* rec = static_cast<ControlRecord*>(n->data);
+        if (l == ControlList::Display && RecordSizeOfKind(l, rec->Kind())) RefreshDisplayCopies(*rec);
+        pos += WriteRecord(*rec, l, out.data() + pos);
+      }
+    }
+  }
+  return 1;
+}
+
+int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
+  std::vector<uint8_t> bytes;
+  if (BuildProjectFile(root, bytes, error) != 1) return -1;
+  if (!plat::WriteFile(path, bytes)) {
+    if (error) *error = ProjectFileError::CannotCreate;
+    return 0;
+  }
+  return 1;
+}
+
+void FreeProjectPages(ProjectRoot* root) {
+  if (!root) return;
+  for (ListNode* n = root->pageList; n; n = n->next) {
+    auto* page = static_cast<ProjectPage*>(n->data);
+    page->record.touchCount = page->record.displayCount = page->record.specialCount = 0;
+    DeletePage(page);
+  }
+  ListFreeNodes(&root->pageList);
+}
+
+}  // namespace tarn
