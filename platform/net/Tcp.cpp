@@ -1,5 +1,7 @@
 #include "platform/net/Tcp.h"
 
+#include "platform/serial/SendSlot.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 namespace plat {
 
@@ -158,6 +161,43 @@ void TcpConnection::Close() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+}
+
+PumpEnd Pump(TcpConnection& connection, SendSlot* slot,
+             const std::function<void(const uint8_t* data, size_t size)>& onBytes,
+             size_t blockSize, const std::function<bool()>& paused) {
+  std::vector<uint8_t> in(blockSize ? blockSize : 1);
+  std::vector<uint8_t> out;
+  const int fd = connection.Fd();
+  for (;;) {
+    const bool hold = paused && paused();
+    // While paused the socket is watched for its end only, and the pause is looked at again
+    // every 50 ms.
+    pollfd p[2] = {{fd, static_cast<short>(hold ? 0 : POLLIN), 0},
+                   {slot ? slot->WaitFd() : -1, POLLIN, 0}};
+    int r = poll(p, 2, hold ? 50 : -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return PumpEnd::Failed;
+    }
+    if (slot && (p[1].revents & POLLIN) && slot->Take(out)) {
+      if (!connection.SendAll(out.data(), out.size())) return PumpEnd::Failed;
+    }
+    if (p[0].revents & (POLLERR | POLLNVAL)) return PumpEnd::Failed;
+    if (hold) {
+      if (p[0].revents & POLLHUP) return PumpEnd::Closed;
+      continue;
+    }
+    if (!(p[0].revents & (POLLIN | POLLHUP))) continue;
+    RecvResult got = connection.Receive(in.data(), in.size(), 0);
+    if (got.status == RecvResult::Data) {
+      if (onBytes) onBytes(in.data(), got.size);
+    } else if (got.status == RecvResult::Closed) {
+      return PumpEnd::Closed;
+    } else if (got.status == RecvResult::Error) {
+      return PumpEnd::Failed;
+    }
+  }
 }
 
 std::unique_ptr<TcpConnection> ConnectLoopback(uint16_t port, int timeoutMs, int* error) {

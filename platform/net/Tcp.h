@@ -13,6 +13,8 @@
 
 namespace plat {
 
+class SendSlot;
+
 struct RecvResult {
   enum Status { Data, Timeout, Closed, Error };
   Status status = Error;
@@ -61,6 +63,14 @@ class TcpConnection {
   std::string peerAddress_;
   int peerPort_ = 0;
 };
+
+// Runs one connection on the calling thread until the peer closes it, it fails or it is shut
+// down: received bytes go to `onBytes` in pieces of at most `blockSize`, and whatever `slot`
+// holds is sent (slot may be null). While `paused` says so nothing is read; sends go on.
+enum class PumpEnd { Closed, Failed };
+PumpEnd Pump(TcpConnection& connection, SendSlot* slot,
+             const std::function<void(const uint8_t* data, size_t size)>& onBytes,
+             size_t blockSize = 256, const std::function<bool()>& paused = {});
 
 // Connects to 127.0.0.1:`port`, waiting at most `timeoutMs`. Null on failure, errno in *error.
 std::unique_ptr<TcpConnection> ConnectLoopback(uint16_t port, int timeoutMs, int* error = nullptr);

@@ -208,6 +208,12 @@ bool ComPort::Purge() {
   return true;
 }
 
+size_t ComPort::InputQueued() const {
+  int n = 0;
+  if (fd_ < 0 || ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return 0;
+  return static_cast<size_t>(n);
+}
+
 bool ComPort::StartReader(BlockHandler onBlock) {
   if (fd_ < 0 || reader_.joinable()) return false;
   onBlock_ = std::move(onBlock);
@@ -330,6 +336,7 @@ void ComPort::Close() {
   if (reader_.joinable() && reader_.get_id() != self) reader_.join();
   if (writer_.joinable() && writer_.get_id() != self) writer_.join();
   if (reader_.joinable() || writer_.joinable()) return;  // called from a worker: it ends itself
+  std::lock_guard<std::mutex> lock(writeMutex_);  // a Write of another thread has seen the wake
   if (fd_ >= 0) {
     tcflush(fd_, TCIOFLUSH);
     ioctl(fd_, TIOCNXCL);

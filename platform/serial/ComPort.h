@@ -58,6 +58,8 @@ class ComPort {
 
   // Discards both queues.
   bool Purge();
+  // Bytes waiting in the input queue.
+  size_t InputQueued() const;
 
   // Starts the reader thread; false when closed or already started.
   bool StartReader(BlockHandler onBlock);
@@ -65,7 +67,8 @@ class ComPort {
   // the writer); false when closed or already started.
   bool StartWriter(SendSlot& slot, SentHandler onSent = {});
 
-  // Writes `size` bytes, waiting until they are taken or the port is closed. Prints the
+  // Writes `size` bytes, waiting until they are taken or the port is closed (Close may run on
+  // another thread meanwhile and ends the wait). Prints the
   // warnings of a failed or short write on standard output; returns the bytes written.
   size_t Write(const uint8_t* data, size_t size);
 
