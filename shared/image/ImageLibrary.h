@@ -36,7 +36,7 @@ struct LibraryIndex {
 
   // .ilib: the stored count word; ICO: slots with a non-zero width.
   uint32_t storedCount = 0;
-  bool Usable(int k) const { return k >= 0 && k < count && slots[k].usable; }
+  bool Usable(int k) const { return k >= 0 && k < count && k < kIcoSlots && slots[k].usable; }
 };
 
 // `head` holds the first headBytes (<= 1024) bytes of a file of fileSize bytes. False when not even

@@ -22,10 +22,11 @@ void ReadMem(png_structp png, png_bytep out, png_size_t len) {
   src->pos += len;
 }
 void OnWarning(png_structp, png_const_charp) {}
+[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Only objects reached through the pointers live past a jump out of libpng.
 bool Decode(MemSource* src, PngPicture* out, std::vector<png_bytep>* rows) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, OnWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
