@@ -1,0 +1,122 @@
+#include "shared/script/CompiledScript.h"
+
+namespace script {
+
+// A fixed permutation of 0-255; the emulator's reader uses the same bytes.
+const uint8_t kScriptScrambleTable[256] = {
+    0x1D, 0x49, 0x41, 0xBA, 0xC3, 0x8B, 0x74, 0x3C, 0x50, 0x42, 0xE4, 0xF6, 0x69, 0x18, 0x67, 0x2D,
+    0xED, 0xE3, 0x66, 0x16, 0xD9, 0xFD, 0xC0, 0xAB, 0x36, 0xA2, 0x6D, 0x72, 0xF7, 0xD8, 0xDB, 0x00,
+    0xF2, 0x7A, 0x8F, 0xA3, 0x35, 0xF9, 0x26, 0xAA, 0x97, 0x2A, 0x0F, 0xB7, 0xE7, 0x88, 0x4C, 0xDF,
+    0xB6, 0xE5, 0x81, 0xFC, 0x2F, 0xDE, 0xEB, 0x03, 0xBC, 0x4E, 0x4A, 0x28, 0x34, 0x12, 0x52, 0x8A,
+    0x11, 0xBD, 0x77, 0x6B, 0x78, 0xCE, 0x92, 0xDA, 0xAF, 0xD7, 0x0B, 0x13, 0x55, 0xAD, 0x0C, 0x64,
+    0x47, 0x06, 0x5C, 0xF1, 0x1B, 0x5A, 0x62, 0x90, 0x56, 0xE0, 0xF8, 0x2E, 0x22, 0x57, 0x39, 0x4F,
+    0x87, 0x7E, 0xD1, 0xEF, 0xC7, 0xCA, 0x71, 0xBB, 0x68, 0x60, 0x93, 0x45, 0xF0, 0x9B, 0xE2, 0x21,
+    0xE1, 0xC4, 0x7D, 0xD6, 0x63, 0x32, 0x2B, 0x85, 0x70, 0xDD, 0x94, 0x23, 0xEC, 0xEA, 0xD4, 0xD0,
+    0x99, 0x5E, 0x0A, 0x01, 0x58, 0xB5, 0xA9, 0x0E, 0xB9, 0x17, 0x9D, 0x3A, 0xCD, 0xF5, 0x3D, 0x89,
+    0xAC, 0x6F, 0xA8, 0xB1, 0x04, 0x0D, 0x6A, 0xA4, 0xC6, 0x14, 0xB8, 0xA5, 0x9E, 0xCF, 0x75, 0x9F,
+    0x5B, 0x9C, 0x38, 0xF3, 0xD5, 0xD3, 0x86, 0xB4, 0x6E, 0x65, 0xA6, 0x8C, 0x98, 0x1C, 0xDC, 0xE6,
+    0x24, 0xBF, 0x29, 0x30, 0x02, 0xBE, 0x6C, 0xB2, 0xA7, 0x5F, 0x54, 0x53, 0x51, 0xC5, 0xEE, 0xAE,
+    0x44, 0x4D, 0xB3, 0x59, 0xF4, 0xFF, 0x8D, 0xFB, 0x37, 0x20, 0x84, 0xC2, 0xA0, 0x1F, 0xA1, 0x48,
+    0x7F, 0xFE, 0x5D, 0x15, 0x4B, 0x46, 0x7C, 0x25, 0x09, 0xFA, 0xE8, 0x2C, 0x82, 0x95, 0xE9, 0x8E,
+    0xC1, 0xCB, 0x33, 0x9A, 0x7B, 0x07, 0x10, 0xC9, 0xD2, 0x61, 0xC8, 0x73, 0x31, 0x79, 0xCC, 0x80,
+    0x08, 0x27, 0x3B, 0x43, 0x3E, 0x3F, 0x91, 0x19, 0x1A, 0x40, 0x05, 0x96, 0x83, 0x76, 0xB0, 0x1E,
+};
+
+void ScrambleScript(uint8_t* data, size_t size) {
+  for (size_t j = 0; j < size; ++j) data[j] ^= kScriptScrambleTable[j & 0xFF];
+}
+
+namespace {
+
+void PutBE(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v >> 24);
+  b[at + 1] = uint8_t(v >> 16);
+  b[at + 2] = uint8_t(v >> 8);
+  b[at + 3] = uint8_t(v);
+}
+
+void PutLE(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+  b[at + 2] = uint8_t(v >> 16);
+  b[at + 3] = uint8_t(v >> 24);
+}
+
+uint32_t GetBE(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint32_t GetLE(const uint8_t* p) {
+  return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+}  // namespace
+
+size_t CompiledSize(const CompiledScript& s) {
+  size_t n = kBlocksOffset + 4 + kInstructionRecordSize * s.instructions.size();
+  for (const CompiledBlock& b : s.blocks) n += 8 + b.bytes.size();
+  return n;
+}
+
+std::vector<uint8_t> EncodeCompiledScript(const CompiledScript& s) {
+  std::vector<uint8_t> b(CompiledSize(s), 0);
+  if (!s.functions.empty()) {
+    PutBE(b, 0, static_cast<uint32_t>(s.functions.size()));
+    for (size_t i = 0; i < s.functions.size(); ++i) PutBE(b, 4 + 4 * i, s.functions[i]);
+  }
+  b[kBlockCountOffset] = static_cast<uint8_t>(s.blocks.size());
+  size_t at = kBlocksOffset;
+  for (const CompiledBlock& blk : s.blocks) {
+    PutBE(b, at, blk.kind);
+    PutBE(b, at + 4, static_cast<uint32_t>(blk.bytes.size()));
+    at += 8;
+    for (uint8_t x : blk.bytes) b[at++] = x;
+  }
+  PutBE(b, at, static_cast<uint32_t>(s.instructions.size()));
+  at += 4;
+  for (const CompiledInstruction& ins : s.instructions) {
+    PutLE(b, at, static_cast<uint32_t>(ins.opcode));
+    for (int k = 0; k < 3; ++k) PutLE(b, at + 4 + 4 * k, static_cast<uint32_t>(ins.op[k]));
+    at += kInstructionRecordSize;
+  }
+  return b;
+}
+
+bool DecodeCompiledScript(const uint8_t* data, size_t size, CompiledScript* out) {
+  *out = CompiledScript{};
+  if (!data || size < kBlocksOffset) return false;
+  uint32_t f = GetBE(data);
+  if (f > kMaxFunctions) return false;
+  for (uint32_t i = 0; i < f; ++i) out->functions.push_back(GetBE(data + 4 + 4 * i));
+  size_t at = kBlocksOffset;
+  for (unsigned i = 0, n = data[kBlockCountOffset]; i < n; ++i) {
+    if (size - at < 8) return false;
+    CompiledBlock blk;
+    blk.kind = GetBE(data + at);
+    uint32_t len = GetBE(data + at + 4);
+    at += 8;
+    if (len > size - at) return false;
+    blk.bytes.assign(data + at, data + at + len);
+    at += len;
+    out->blocks.push_back(std::move(blk));
+  }
+  if (size - at < 4) return false;
+  uint32_t count = GetBE(data + at);
+  at += 4;
+  if (count > (size - at) / kInstructionRecordSize) return false;
+  out->instructions.resize(count);
+  for (CompiledInstruction& ins : out->instructions) {
+    ins.opcode = static_cast<int32_t>(GetLE(data + at));
+    for (int k = 0; k < 3; ++k) ins.op[k] = static_cast<int32_t>(GetLE(data + at + 4 + 4 * k));
+    at += kInstructionRecordSize;
+  }
+  return true;
+}
+
+std::vector<uint32_t> ExpressionItems(const CompiledBlock& block) {
+  std::vector<uint32_t> items(block.bytes.size() / 4);
+  for (size_t i = 0; i < items.size(); ++i) items[i] = GetBE(block.bytes.data() + 4 * i);
+  return items;
+}
+
+}  // namespace script
