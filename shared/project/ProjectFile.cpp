@@ -56,6 +56,8 @@ ProjectFileError ReadRollItems(const uint8_t* block, ControlRecord& rec) {
 ProjectFileError ReadSliderItems(Reader& rd, ControlRecord& rec) {
   auto& r = rec.As<IconSliderRecord>();
   std::memset(r.itemSlot, 0, sizeof r.itemSlot);
+  if (r.iconCount > 0 && !rd.Has(static_cast<size_t>(r.iconCount) * kSlotSize))
+    return ProjectFileError::Truncated;
   for (int i = 0; i < r.iconCount; ++i) {
     if (!rd.Has(kSlotSize)) return ProjectFileError::Truncated;
     SliderIconEntry e;
