@@ -78,7 +78,7 @@ bool ParseLibraryIndex(const uint8_t* head, size_t headBytes, uint64_t fileSize,
       const uint64_t off = uint64_t(Be32(p + 2)) * 2;
       const uint64_t len = uint64_t(s.width) * s.height * 2;
       if (s.width && s.height && off + len <= fileSize) {
-        s.offset = uint32_t(off);
+        s.offset = off;
         s.length = uint32_t(len);
         s.usable = true;
       }
@@ -114,7 +114,8 @@ ImageRecord* LibraryEntryFromBytes(const LibraryIndex& index, int k, const uint8
 ImageRecord* ReadLibraryEntry(FILE* file, const LibraryIndex& index, int k) {
   if (!file || !index.Usable(k)) return nullptr;
   const LibraryIndex::Slot& s = index.slots[k];
-  if (std::fseek(file, long(s.offset), SEEK_SET) != 0) return nullptr;
+  if (s.offset > uint64_t(std::numeric_limits<long>::max()) || std::fseek(file, long(s.offset), SEEK_SET) != 0)
+    return nullptr;
   std::vector<uint8_t> bytes(s.length);
   if (s.length && std::fread(bytes.data(), 1, s.length, file) != s.length) return nullptr;
   if (index.format == LibraryFormat::kIco) return IcoRecord(s, bytes.data());

@@ -21,7 +21,7 @@ enum class LibraryFormat { kIlib, kIco };
 struct LibraryIndex {
   struct Slot {
     bool usable = false;
-    uint32_t offset = 0;  // byte offset in the file (for ICO: 2 x the stored word offset)
+    uint64_t offset = 0;  // byte offset in the file (for ICO: 2 x the stored word offset)
     uint32_t length = 0;  // bytes (.ilib: 40 + size; ICO: width x height x 2)
     int width = 0;        // ICO only
     int height = 0;       // ICO only

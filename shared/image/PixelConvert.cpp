@@ -120,22 +120,25 @@ bool DitherToRgb565(ImageRecord* dst, const ImageRecord* src) {
     for (int x = 0; x < w; ++x, sp += 3, dp += 2) {
       int32_t* below = cur + (x + 1) * 3;   // cell x
       const int32_t* above = prev + (x + 1) * 3;
-      int q[3];
-      for (int c = 0; c < 3; ++c) {
-        int32_t v = sp[c] + ((above[c] + right[c]) >> 4);
-        int32_t e;
-        if (c == 1) {
-          q[c] = Q6(t, v);
-          e = v - Expand6(q[c]);
-        } else {
-          q[c] = Q5(t, v);
-          e = v - Expand5(q[c]);
-        }
-        below[c + 3] = e;       // cell x + 1
-        below[c] += 5 * e;      // cell x
-        below[c - 3] += 3 * e;  // cell x - 1
-        right[c] = 7 * e;
-      }
+      // Blue and red take the 5-bit table, green the 6-bit one.
+      const int32_t vb = sp[0] + ((above[0] + right[0]) >> 4);
+      const int32_t vg = sp[1] + ((above[1] + right[1]) >> 4);
+      const int32_t vr = sp[2] + ((above[2] + right[2]) >> 4);
+      const int qb = Q5(t, vb), qg = Q6(t, vg), qr = Q5(t, vr);
+      const int32_t eb = vb - Expand5(qb), eg = vg - Expand6(qg), er = vr - Expand5(qr);
+      below[3] = eb;  // cell x + 1
+      below[4] = eg;
+      below[5] = er;
+      below[0] += 5 * eb;  // cell x
+      below[1] += 5 * eg;
+      below[2] += 5 * er;
+      below[-3] += 3 * eb;  // cell x - 1
+      below[-2] += 3 * eg;
+      below[-1] += 3 * er;
+      right[0] = 7 * eb;
+      right[1] = 7 * eg;
+      right[2] = 7 * er;
+      const int q[3] = {qb, qg, qr};
       PutLE(dp, static_cast<uint16_t>(q[2] << 11 | q[1] << 5 | q[0]));
     }
     int32_t* tmp = prev;
