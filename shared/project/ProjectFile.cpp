@@ -30,12 +30,7 @@ void FreeList(GenericList* list) {
   ListFreeNodes(list);
 }
 
-void DeletePage(ProjectPage* page) {
-  FreeList(&page->touchList);
-  FreeList(&page->displayList);
-  FreeList(&page->specialList);
-  delete page;
-}
+void DeletePage(ProjectPage* page) { delete page; }
 
 // Reads the item texts of a roll selection from behind its 628 bytes in the same block.
 ProjectFileError ReadRollItems(const uint8_t* block, ControlRecord& rec) {
@@ -215,6 +210,14 @@ size_t WriteRecord(const ControlRecord& rec, ControlList list, uint8_t* out) {
 
 }  // namespace
 
+ProjectPage::~ProjectPage() {
+  FreeList(&touchList);
+  FreeList(&displayList);
+  FreeList(&specialList);
+}
+
+ProjectRoot::~ProjectRoot() { FreeProjectPages(this); }
+
 GenericList& ProjectPage::List(ControlList list) {
   return list == ControlList::Touch ? touchList
          : list == ControlList::Display ? displayList : specialList;
@@ -246,11 +249,7 @@ ProjectRoot* NewProjectRoot() {
   return root;
 }
 
-void DeleteProjectRoot(ProjectRoot* root) {
-  if (!root) return;
-  FreeProjectPages(root);
-  delete root;
-}
+void DeleteProjectRoot(ProjectRoot* root) { delete root; }
 
 void AppendPage(ProjectRoot* root, ProjectPage* page) { ListAppend(&root->pageList, page); }
 
@@ -295,11 +294,7 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
   for (int32_t i = 0; i < r.pageCount; ++i) {
     std::unique_ptr<ProjectPage> page;
     err = ReadPage(rd, &page);
-    if (err != ProjectFileError::None) {
-      if (page) DeletePage(page.release());
-      DeleteProjectRoot(model.release());
-      return -1;
-    }
+    if (err != ProjectFileError::None) return -1;
     // A page without a picture is not kept; its blocks are read all the same, so the pages
     // after it keep their places and numbers.
     if (page->record.pictureName[0] == 0 && !options.keepPagesWithoutPicture)

@@ -33,6 +33,11 @@ constexpr size_t kBlockSize = 1024;
 constexpr size_t kSlotSize = 128;
 
 struct ProjectPage {
+  ProjectPage() = default;
+  ProjectPage(const ProjectPage&) = delete;
+  ProjectPage& operator=(const ProjectPage&) = delete;
+  ~ProjectPage();  // releases the three lists with their records
+
   PageRecord record{};
   GenericList touchList = nullptr;    // ControlRecord*
   GenericList displayList = nullptr;  // ControlRecord*
@@ -42,6 +47,11 @@ struct ProjectPage {
 };
 
 struct ProjectRoot {
+  ProjectRoot() = default;
+  ProjectRoot(const ProjectRoot&) = delete;
+  ProjectRoot& operator=(const ProjectRoot&) = delete;
+  ~ProjectRoot();  // FreeProjectPages
+
   ProjectRootRecord record{};
   GenericList pageList = nullptr;  // ProjectPage*, in page order
 };

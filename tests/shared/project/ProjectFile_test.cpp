@@ -128,7 +128,7 @@ Bytes Build(ProjectRoot* root) {
 // Exactly sized copy, so that a read past the end is a heap overflow under the sanitizer.
 int Read(const Bytes& file, ProjectRoot** root, ProjectFileError* err = nullptr) {
   auto copy = std::make_unique<uint8_t[]>(file.size() + 1);
-  std::memcpy(copy.get(), file.data(), file.size());
+  if (!file.empty()) std::memcpy(copy.get(), file.data(), file.size());
   return ReadProjectFile(copy.get(), file.size(), root, err);
 }
 
@@ -370,7 +370,7 @@ TEST(ProjectFile, VersionAndMagic) {
     EXPECT_EQ(Read(Build(root.get()), &raw, &err), c.result) << std::hex << c.version;
     RootPtr loaded(raw);
     EXPECT_EQ(raw == nullptr, c.result == -1);
-    if (c.result == -1) EXPECT_EQ(err, ProjectFileError::VersionTooLow);
+    EXPECT_EQ(err, c.result == -1 ? ProjectFileError::VersionTooLow : ProjectFileError::None);
   }
   root->record.version = kProjectVersion;
   std::memcpy(root->record.magic, "XARN", 4);
