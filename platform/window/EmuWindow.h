@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr const char* kEmuWindowTitle = "Tarn Emulator";
 constexpr int kEmuTickMs = 8;
 constexpr int kEmuWindowMaxSide = 10240;
 
@@ -48,8 +49,9 @@ int EmuWindowDisplayPresent();
 void EmuWindowSelect(EmuWindowKind kind);
 
 // Makes the window with the given title and a client area of exactly width x height (not
-// resizable) and a zeroed window image; the tick starts with the loop. 1 on success; 0 when a
-// window exists, the size is outside 1..kEmuWindowMaxSide or the back end fails.
+// resizable) and a zeroed window image. It is shown, and ticks and input are delivered, once
+// EmuWindowRun runs the loop. 1 on success; 0 when a window exists, the size is outside
+// 1..kEmuWindowMaxSide or the back end fails.
 int EmuWindowCreate(int width, int height, const char* title, const EmuWindowCallbacks* callbacks);
 // Closes the window and frees the image. Nothing happens without a window.
 void EmuWindowDestroy();
