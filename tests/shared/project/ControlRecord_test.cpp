@@ -186,7 +186,9 @@ TEST(ControlRecord, PastedRecordTakesTheSourceAndTheNewName) {
   std::unique_ptr<ControlRecord> copy(MakeControlRecord(0xFE00, "new", 2, 0, 0, 0, 0, src.get()));
   EXPECT_EQ(RecordName(copy->bytes.data()), "new");
   for (size_t i = 0; i < copy->bytes.size(); ++i)
-    if (i < 10 || i >= 10 + kNameSize) ASSERT_EQ(copy->bytes[i], src->bytes[i]) << i;
+    if (i < 10 || i >= 10 + kNameSize) {
+      ASSERT_EQ(copy->bytes[i], src->bytes[i]) << i;
+    }
 
   // A roll selection's items go with it.
   std::unique_ptr<ControlRecord> roll(MakeControlRecord(0xA501, "r", 0, 0, 0, 1, 1, nullptr));

@@ -298,7 +298,20 @@ TEST(ProjectFile, ProjectsWithoutPagesOrControlsAreWritten) {
   EXPECT_EQ(ListCount(loaded->pageList), 0);
 
   AddPage(empty.get(), 0, "0.jpg");
-  EXPECT_EQ(Build(empty.get()).size(), 2048u);
+  Bytes one = Build(empty.get());
+  EXPECT_EQ(one.size(), 2048u);
+
+  // The emulator takes the legacy byte at 44 when the page count is 0.
+  PutU32(one.data(), 256, 0);
+  one[44] = 1;
+  ProjectReadOptions legacy;
+  legacy.legacyPageCount = true;
+  ASSERT_EQ(ReadProjectFile(one.data(), one.size(), &raw, nullptr, legacy), 1);
+  RootPtr fromLegacy(raw);
+  EXPECT_EQ(ListCount(fromLegacy->pageList), 1);
+  ASSERT_EQ(Read(one, &raw), 1);
+  RootPtr editor(raw);
+  EXPECT_EQ(ListCount(editor->pageList), 0);
 }
 
 TEST(ProjectFile, PageWithoutPictureIsDroppedWithoutShiftingLaterPages) {
