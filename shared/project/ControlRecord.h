@@ -10,7 +10,7 @@
 //     the icon count at 178 and every icon's area count at 14 equal the vectors' sizes.
 // The pointer slots inside `bytes` stay 0.
 #pragma once
-#include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,13 +34,17 @@ struct ControlRecord {
   uint16_t TypeCode() const { return GetU16(bytes.data(), TypeCodeOffset(list)); }
   uint8_t Kind() const { return bytes[TypeCodeOffset(list)]; }
   size_t Size() const { return bytes.size(); }
+  // The bytes viewed as one of the packed layouts of Records.h; the record must be that large.
   template <class T>
   T& As() {
     static_assert(alignof(T) == 1);
+    assert(bytes.size() >= sizeof(T));
     return *reinterpret_cast<T*>(bytes.data());
   }
   template <class T>
   const T& As() const {
+    static_assert(alignof(T) == 1);
+    assert(bytes.size() >= sizeof(T));
     return *reinterpret_cast<const T*>(bytes.data());
   }
   bool operator==(const ControlRecord&) const;

@@ -112,8 +112,9 @@ int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileErro
 // 19 and 146. Returns 1, or -1 (NotWritable) leaving `out` empty.
 int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out,
                      ProjectFileError* error = nullptr);
-// Writes the model to the path: 1 written; 0 the file could not be created; -1 refused by
-// BuildProjectFile. Nothing is written unless 1. A project without pages is written too.
+// Writes the model to the path: 1 written; 0 the file could not be created or written
+// (CannotCreate); -1 refused by BuildProjectFile, nothing written. A project without pages is
+// written too: the root block with page count 0.
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error = nullptr);
 
 // Releases the pages with their lists and records; the page list becomes empty, the root stays.
