@@ -1,0 +1,312 @@
+#include "platform/vcl/ExtCtrls.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/vcl/VclPrivate.h"
+
+using vcl::Q;
+using vcl::S;
+
+// ---- TPanel
+
+class PanelWidget : public QFrame {
+ public:
+  TPanel* panel = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    if (!panel || panel->caption_.empty()) return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, Q(panel->caption_));
+  }
+};
+
+static PanelWidget* MakePanel() {
+  vcl::EnsureApplication();
+  return new PanelWidget;
+}
+
+TPanel::TPanel(TWinControl* parent, const std::string& name)
+    : TWinControl(parent, parent, MakePanel(), name) {
+  static_cast<PanelWidget*>(Widget())->panel = this;
+  Widget()->setFocusPolicy(Qt::NoFocus);
+  Widget()->resize(185, 41);
+  SetBevelOuter(bvRaised);
+  SetColor(clBtnFace);
+}
+
+void TPanel::SetCaption(const std::string& s) {
+  caption_ = s;
+  Widget()->update();
+}
+
+void TPanel::SetBevelOuter(TBevelCut b) {
+  bevelOuter_ = b;
+  auto* f = static_cast<QFrame*>(Widget());
+  switch (b) {
+    case bvLowered: f->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    case bvRaised: f->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    default: f->setFrameStyle(QFrame::NoFrame); break;
+  }
+  f->setLineWidth(1);
+}
+
+// ---- TImage
+
+class ImageWidget : public QWidget {
+ public:
+  TImage* image = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!image || image->picture_.Empty()) return;
+    const QImage& img = image->picture_.Image();
+    QPainter p(this);
+    QRectF target(0, 0, img.width(), img.height());
+    if (image->stretch_) {
+      target = QRectF(rect());
+      if (image->proportional_) {
+        QSizeF s = QSizeF(img.size()).scaled(size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(0, 0), s);
+      }
+    } else if (image->proportional_ && (img.width() > width() || img.height() > height())) {
+      target = QRectF(QPointF(0, 0), QSizeF(img.size()).scaled(size(), Qt::KeepAspectRatio));
+    }
+    if (image->center_)
+      target.moveTopLeft(QPointF((width() - target.width()) / 2, (height() - target.height()) / 2));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, image->stretch_ || image->proportional_);
+    p.drawImage(target, img);
+  }
+};
+
+static ImageWidget* MakeImage() {
+  vcl::EnsureApplication();
+  return new ImageWidget;
+}
+
+TImage::TImage(TWinControl* parent, const std::string& name)
+    : TControl(parent, parent, MakeImage(), name) {
+  static_cast<ImageWidget*>(Widget())->image = this;
+  Widget()->resize(105, 105);
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+TImage::~TImage() { picture_.OnChange = nullptr; }
+
+TCanvas* TImage::Canvas() {
+  if (picture_.Empty()) {
+    auto keep = picture_.OnChange;
+    picture_.OnChange = nullptr;
+    picture_.SetSize(std::max(1, Width()), std::max(1, Height()), clWhite);
+    picture_.OnChange = keep;
+  }
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(&picture_);
+  return canvas_.get();
+}
+
+void TImage::PictureChanged() {
+  if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  Widget()->update();
+}
+
+void TImage::SetStretch(bool v) {
+  stretch_ = v;
+  Widget()->update();
+}
+void TImage::SetCenter(bool v) {
+  center_ = v;
+  Widget()->update();
+}
+void TImage::SetProportional(bool v) {
+  proportional_ = v;
+  Widget()->update();
+}
+void TImage::SetTransparent(bool v) {
+  transparent_ = v;
+  Widget()->update();
+}
+void TImage::SetAutoSize(bool v) {
+  autoSize_ = v;
+  PictureChanged();
+}
+
+// ---- TShape
+
+class ShapeWidget : public QWidget {
+ public:
+  TShape* shape = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!shape) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, shape->shape_ >= stRoundRect);
+    const TPen& pen = shape->pen_;
+    if (pen.Style == psClear || pen.Width <= 0) {
+      p.setPen(Qt::NoPen);
+    } else {
+      Qt::PenStyle st = pen.Style == psDash ? Qt::DashLine
+                        : pen.Style == psDot ? Qt::DotLine
+                        : pen.Style == psDashDot ? Qt::DashDotLine : Qt::SolidLine;
+      QPen qp(vcl::ToQColor(pen.Color), pen.Width, st);
+      qp.setJoinStyle(Qt::MiterJoin);
+      p.setPen(qp);
+    }
+    if (shape->brush_.Style == bsClear)
+      p.setBrush(Qt::NoBrush);
+    else
+      p.setBrush(vcl::ToQColor(shape->brush_.Color));
+    double inset = pen.Style == psClear ? 0 : pen.Width / 2.0;
+    QRectF r(inset, inset, width() - 2 * inset, height() - 2 * inset);
+    if (shape->shape_ == stSquare || shape->shape_ == stRoundSquare || shape->shape_ == stCircle) {
+      double s = std::min(r.width(), r.height());
+      r = QRectF(r.x() + (r.width() - s) / 2, r.y() + (r.height() - s) / 2, s, s);
+    }
+    switch (shape->shape_) {
+      case stRoundRect:
+      case stRoundSquare: {
+        double rad = std::min(r.width(), r.height()) / 4;
+        p.drawRoundedRect(r, rad, rad);
+        break;
+      }
+      case stEllipse:
+      case stCircle: p.drawEllipse(r); break;
+      default: p.drawRect(r); break;
+    }
+  }
+};
+
+static ShapeWidget* MakeShape() {
+  vcl::EnsureApplication();
+  return new ShapeWidget;
+}
+
+TShape::TShape(TWinControl* parent, const std::string& name)
+    : TControl(parent, parent, MakeShape(), name) {
+  static_cast<ShapeWidget*>(Widget())->shape = this;
+  Widget()->resize(65, 65);
+}
+
+void TShape::SetShape(TShapeType s) {
+  shape_ = s;
+  Widget()->update();
+}
+void TShape::SetPen(const TPen& p) {
+  pen_ = p;
+  Widget()->update();
+}
+void TShape::SetBrush(const TBrush& b) {
+  brush_ = b;
+  Widget()->update();
+}
+
+// ---- TScrollBox
+
+static QScrollArea* MakeScrollArea() {
+  vcl::EnsureApplication();
+  return new QScrollArea;
+}
+
+TScrollBox::TScrollBox(TWinControl* parent, const std::string& name)
+    : TWinControl(parent, parent, MakeScrollArea(), name) {
+  auto* a = static_cast<QScrollArea*>(Widget());
+  a->resize(185, 41);
+  a->setWidgetResizable(false);
+  content_ = new QWidget;
+  content_->setObjectName("content");
+  a->setWidget(content_);
+  AddEventWidget(a->viewport());
+  AddEventWidget(content_);
+  UpdateRange();
+}
+
+TScrollBox::~TScrollBox() = default;
+
+QWidget* TScrollBox::ClientWidget() const { return content_; }
+
+void TScrollBox::UpdateRange() {
+  auto* a = static_cast<QScrollArea*>(Widget());
+  int w = 0, h = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    w = std::max(w, c->Left() + c->Width());
+    h = std::max(h, c->Top() + c->Height());
+  }
+  if (horz_.range_ > 0) w = horz_.range_;
+  if (vert_.range_ > 0) h = vert_.range_;
+  QSize vp = a->maximumViewportSize();
+  content_->resize(std::max(w, vp.width()), std::max(h, vp.height()));
+  a->setHorizontalScrollBarPolicy(horz_.visible_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  a->setVerticalScrollBarPolicy(vert_.visible_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TScrollBox::ChildBoundsChanged(TControl* child) {
+  TWinControl::ChildBoundsChanged(child);
+  UpdateRange();
+}
+
+void TScrollBox::Resized() {
+  TWinControl::Resized();
+  UpdateRange();
+}
+
+void TControlScrollBar::SetRange(int r) {
+  range_ = std::max(0, r);
+  box_->UpdateRange();
+}
+
+int TControlScrollBar::Position() const {
+  auto* a = static_cast<QScrollArea*>(box_->Widget());
+  return vertical_ ? a->verticalScrollBar()->value() : a->horizontalScrollBar()->value();
+}
+
+void TControlScrollBar::SetPosition(int p) {
+  auto* a = static_cast<QScrollArea*>(box_->Widget());
+  (vertical_ ? a->verticalScrollBar() : a->horizontalScrollBar())->setValue(p);
+}
+
+void TControlScrollBar::SetVisible(bool v) {
+  visible_ = v;
+  box_->UpdateRange();
+}
+
+// ---- TTimer
+
+struct TTimer::Impl {
+  QTimer timer;
+};
+
+TTimer::TTimer(TComponent* owner, const std::string& name) : TComponent(owner, name) {
+  vcl::EnsureApplication();
+  d_ = std::make_unique<Impl>();
+  QObject::connect(&d_->timer, &QTimer::timeout, &d_->timer, [this] {
+    if (OnTimer) OnTimer(this);
+  });
+  Restart();
+}
+
+TTimer::~TTimer() { d_->timer.stop(); }
+
+void TTimer::SetInterval(int ms) {
+  interval_ = ms;
+  Restart();
+}
+
+void TTimer::SetEnabled(bool v) {
+  enabled_ = v;
+  Restart();
+}
+
+void TTimer::Restart() {
+  d_->timer.stop();
+  if (enabled_ && interval_ > 0) d_->timer.start(interval_);
+}
