@@ -373,6 +373,11 @@ struct TForm::FormImpl {
   TWinControl* pendingActive = nullptr;
 };
 
+// The offscreen platform has no stacking of windows.
+static void Raise(QWidget* w) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+}
+
 static QWidget* MakeWindow() {
   vcl::EnsureApplication();
   return new QWidget(nullptr, Qt::Window);
@@ -502,7 +507,7 @@ void TForm::Place() {
 
 void TForm::Show() {
   if (Visible()) {
-    Widget()->raise();
+    Raise(Widget());
     return;
   }
   std::weak_ptr<bool> alive = alive_;
@@ -510,7 +515,7 @@ void TForm::Show() {
   if (Dead(alive)) return;
   Place();
   Widget()->show();
-  Widget()->raise();
+  Raise(Widget());
   Widget()->activateWindow();
   if (f_->pendingActive) f_->pendingActive->SetFocus();
 }
