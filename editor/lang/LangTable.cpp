@@ -1,0 +1,20 @@
+#include "editor/lang/LangTable.h"
+
+namespace {
+TLangTable* g_inUse = nullptr;
+}
+
+static TLangTable& OwnTable() {
+  static TLangTable table(kLangTableBuckets);
+  return table;
+}
+
+TLangTable& LanguageTable() { return g_inUse ? *g_inUse : OwnTable(); }
+
+TLangTable* UseLanguageTable(TLangTable* table) {
+  TLangTable* prev = g_inUse;
+  g_inUse = table;
+  return prev;
+}
+
+const std::string& LangText(const std::string& key) { return LanguageTable().find(key); }

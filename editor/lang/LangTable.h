@@ -1,0 +1,17 @@
+// The editor's language text table: one map of the chosen language's texts by text key
+// ("Form-Control"); a key that is not present yields an empty text.
+#pragma once
+#include <string>
+
+#include "editor/lang/HashMap.h"
+
+using TLangTable = HashMap<std::string, std::string, StringHash>;
+
+constexpr uint32_t kLangTableBuckets = 100;
+
+// The table in use; built empty on first use, lives for the program.
+TLangTable& LanguageTable();
+// Puts another table in use (tests); null restores the program's own. Returns the previous one.
+TLangTable* UseLanguageTable(TLangTable* table);
+// The text of a key in the table in use.
+const std::string& LangText(const std::string& key);

@@ -1,0 +1,6 @@
+#include "editor/mainwindow/MainState.h"
+
+TMainState& MainState() {
+  static TMainState state;
+  return state;
+}

@@ -1,0 +1,73 @@
+#include "editor/mainwindow/VApplication.h"
+
+#include "editor/lang/LangTable.h"
+
+TVApplication* VApplication = nullptr;
+
+TVApplication::TVApplication(TComponent* owner) : TForm(owner, "VApplication") {
+  SetClientWidth(331);
+  SetClientHeight(144);
+  SetColor(clBtnHighlight);
+  SetBorderStyle(bsDialog);
+  SetPosition(poMainFormCenter);
+  Font()->SetName("Tahoma");
+  Font()->SetSize(8);
+
+  Label1 = new TLabel(this, "Label1");
+  Label1->SetAutoSize(false);
+  Label1->SetWordWrap(true);
+  Label1->SetBounds(24, 24, 283, 57);
+
+  const char* designed[] = {"确定", "取消", "忽略"};
+  TButton** buttons[] = {&Button1, &Button2, &Button3};
+  for (int i = 0; i < 3; ++i) {
+    *buttons[i] = new TButton(this, "Button" + std::to_string(i + 1));
+    (*buttons[i])->SetBounds(0, 111, 75, 25);
+    (*buttons[i])->SetCaption(designed[i]);
+  }
+}
+
+void ApplyVApplicationTexts(TVApplication* form) {
+  static const char* const kKeys[TVApplication::kSlots] = {
+      "VApplication-AnsiOK",    "VApplication-AnsiYes",   "VApplication-AnsiNo",
+      "VApplication-AnsiCanc",  "VApplication-AnsiAbort", "VApplication-AnsiRetry",
+      "VApplication-AnsiClose",
+  };
+  for (int i = 0; i < TVApplication::kSlots; ++i) form->ButtonText[i] = LangText(kKeys[i]);
+}
+
+int TVApplication::ShowMsg(const std::string& text, const std::string& caption, unsigned kind) {
+  ApplyVApplicationTexts(this);
+  SetCaption(caption);
+  Label1->SetCaption(text);
+  Button1->Hide();
+  Button2->Hide();
+  Button3->Hide();
+  auto use = [this](TButton* b, Slot slot, int left, int result) {
+    b->SetCaption(ButtonText[slot]);
+    b->SetLeft(left);
+    b->SetModalResult(result);
+    b->Show();
+  };
+  switch (kind) {
+    case 0:
+      use(Button1, kOK, 120, mrOk);
+      break;
+    case 1:
+      use(Button1, kOK, 48, mrOk);
+      use(Button2, kCancel, 192, mrCancel);
+      break;
+    case 3:
+      use(Button1, kYes, 24, mrYes);
+      use(Button2, kNo, 128, mrNo);
+      use(Button3, kCancel, 232, mrCancel);
+      break;
+    case 4:
+      use(Button1, kYes, 48, mrYes);
+      use(Button2, kNo, 192, mrNo);
+      break;
+    default:
+      break;
+  }
+  return ShowModal();
+}

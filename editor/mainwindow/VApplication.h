@@ -1,0 +1,30 @@
+// The editor's message box: one form, reconfigured for every message.
+#pragma once
+#include <string>
+
+#include "platform/vcl/Vcl.h"
+
+class TVApplication : public TForm {
+ public:
+  explicit TVApplication(TComponent* owner);
+
+  // Shows `text` with `caption`; kind 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No, any other
+  // kind no button. Returns the modal result: OK 1, Cancel 2, Yes 6, No 7; the window's close
+  // button gives 2.
+  int ShowMsg(const std::string& text, const std::string& caption, unsigned kind);
+
+  enum Slot { kOK, kYes, kNo, kCancel, kAbort, kRetry, kClose, kSlots };
+  // Button caption table, refreshed from the language texts before every message.
+  std::string ButtonText[kSlots];
+
+  TLabel* Label1;
+  TButton* Button1;
+  TButton* Button2;
+  TButton* Button3;
+};
+
+// Fills the button caption table from the language text table.
+void ApplyVApplicationTexts(TVApplication* form);
+
+// The message box form of the program, made at start-up.
+extern TVApplication* VApplication;
