@@ -37,6 +37,8 @@ struct Case {
   Log expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class HandlerRules : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HandlerRules, RunExactlyTheHandlersOfTheClassLibrary) {
