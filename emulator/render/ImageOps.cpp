@@ -115,10 +115,12 @@ int ConvertTo16(ImageRecord* dst, const ImageRecord* src, int nch, const char* s
   for (int y = 0; y < src->height; ++y) {
     const uint8_t* s = PixelAt(src, 0, y);
     uint8_t* d = PixelAt(dst, 0, y);
-    for (int x = 0; x < src->width; ++x, s += nch, d += 2) {
-      const uint8_t b = s[0], g = s[1], r = s[2];
-      d[1] = uint8_t((r & 0xF8) | (g >> 5));
-      d[0] = uint8_t(((g >> 2) << 5) | (b >> 3));
+    const int w = src->width;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t b = s[x * nch], g = s[x * nch + 1], r = s[x * nch + 2];
+      const uint32_t v = ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3);
+      d[2 * x] = uint8_t(v);
+      d[2 * x + 1] = uint8_t(v >> 8);
     }
   }
   return 1;

@@ -328,8 +328,11 @@ bool DecodeJpegFile(FILE* file, J_COLOR_SPACE space, size_t align, JpegOut* out)
       jpeg_start_decompress(cinfo);
       const size_t rowBytes = size_t(cinfo->output_width) * cinfo->output_components;
       const size_t stride = (rowBytes + align - 1) / align * align;
-      ctx->buffer = static_cast<uint8_t*>(std::calloc(stride * cinfo->output_height, 1));
+      ctx->buffer = static_cast<uint8_t*>(std::malloc(stride * cinfo->output_height));
       if (ctx->buffer) {
+        if (stride > rowBytes)
+          for (JDIMENSION y = 0; y < cinfo->output_height; ++y)
+            std::memset(ctx->buffer + y * stride + rowBytes, 0, stride - rowBytes);
         JSAMPROW rows[16];
         while (cinfo->output_scanline < cinfo->output_height) {
           const JDIMENSION at = cinfo->output_scanline;

@@ -63,7 +63,7 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
   Le32(b, 46, s.coloursUsed);
   size_t at = 54;
   for (uint32_t m : s.masks) Le32(b, at, m), at += 4;
-  std::memcpy(b.data() + at, s.palette.data(), s.palette.size());
+  if (!s.palette.empty()) std::memcpy(b.data() + at, s.palette.data(), s.palette.size());
   for (size_t r = 0; r < s.rows.size(); ++r) {
     const size_t fileRow = s.topDown ? r : s.rows.size() - 1 - r;
     std::memcpy(b.data() + offset + fileRow * stride, s.rows[r].data(), stride);
