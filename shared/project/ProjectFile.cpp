@@ -98,7 +98,9 @@ ProjectFileError ReadRecord(Reader& rd, ControlList list, std::unique_ptr<Contro
   return ProjectFileError::None;
 }
 
-ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out) {
+// With `salvage`, a page whose own record is whole is handed out even when one of its control
+// records is not: it keeps the records read before that one.
+ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out, bool salvage) {
   if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
   auto page = std::make_unique<ProjectPage>();
   std::memcpy(&page->record, rd.data + rd.pos, sizeof(PageRecord));
@@ -114,13 +116,16 @@ ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out) {
     if (c < 0) return ProjectFileError::BadCount;
     total += c;
   }
-  if (total > static_cast<int64_t>(rd.BlocksLeft())) return ProjectFileError::Truncated;
+  if (!salvage && total > static_cast<int64_t>(rd.BlocksLeft())) return ProjectFileError::Truncated;
   const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
   for (int l = 0; l < 3; ++l) {
     for (int32_t i = 0; i < counts[l]; ++i) {
       std::unique_ptr<ControlRecord> rec;
       ProjectFileError e = ReadRecord(rd, lists[l], &rec);
-      if (e != ProjectFileError::None) return e;
+      if (e != ProjectFileError::None) {
+        if (salvage) *out = std::move(page);
+        return e;
+      }
       if (rec) ListAppend(&page->List(lists[l]), rec.release());
     }
   }
@@ -282,25 +287,37 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
   }
   if (options.legacyPageCount && r.pageCount == 0)
     r.pageCount = static_cast<int8_t>(r.legacyPageCount);
+  const bool salvage = options.keepWhatIsWhole;
   if (r.pageCount < 0) {
     err = ProjectFileError::BadCount;
-    return -1;
+    if (!salvage) return -1;
+    *root = model.release();
+    return 1;
   }
   Reader rd{data, size, kBlockSize};
-  if (r.pageCount > static_cast<int64_t>(rd.BlocksLeft())) {
+  if (!salvage && r.pageCount > static_cast<int64_t>(rd.BlocksLeft())) {
     err = ProjectFileError::Truncated;
     return -1;
   }
   for (int32_t i = 0; i < r.pageCount; ++i) {
     std::unique_ptr<ProjectPage> page;
-    err = ReadPage(rd, &page);
-    if (err != ProjectFileError::None) return -1;
+    const ProjectFileError e = ReadPage(rd, &page, salvage);
+    if (e != ProjectFileError::None && !salvage) {
+      err = e;
+      return -1;
+    }
     // A page without a picture is not kept; its blocks are read all the same, so the pages
     // after it keep their places and numbers.
-    if (page->record.pictureName[0] == 0 && !options.keepPagesWithoutPicture)
-      DeletePage(page.release());
-    else
-      AppendPage(model.get(), page.release());
+    if (page) {
+      if (page->record.pictureName[0] == 0 && !options.keepPagesWithoutPicture)
+        DeletePage(page.release());
+      else
+        AppendPage(model.get(), page.release());
+    }
+    if (e != ProjectFileError::None) {  // salvage: nothing after the damage is read
+      err = e;
+      break;
+    }
   }
   *root = model.release();
   return 1;

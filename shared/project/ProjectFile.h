@@ -97,6 +97,10 @@ std::vector<T*> ListItems(GenericList list) {
 struct ProjectReadOptions {
   bool keepPagesWithoutPicture = false;  // the editor drops them; the emulator keeps them
   bool legacyPageCount = false;          // page count 0: take the signed byte at 44
+  // A short or damaged file gives 1 with what lies before the damage: the pages read whole, and
+  // the page being read when its own record was whole, with its records read before the damaged
+  // one. Nothing after the damage is read; *error names it. A negative page count reads no page.
+  bool keepWhatIsWhole = false;
 };
 
 // Reads a whole project file held in memory into a new model. Returns 1 and *root = the model, or

@@ -1,0 +1,275 @@
+#include "emulator/core/ProjectLoader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "emulator/core/EmuPaths.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/SpBlock.h"
+#include "platform/fs/Fs.h"
+#include "shared/project/ProjectFile.h"
+
+using tarn::ControlList;
+
+EmuProjectRoot* g_ProjectRoot = nullptr;
+EmuPage* g_PageTable = nullptr;
+GenericList g_TimerList = nullptr;
+
+namespace {
+
+// Slider_Res.txt with one NUL added behind its bytes, so the last name is terminated too.
+std::vector<char> g_sliderNames;
+bool g_sliderNamesLoaded = false;
+// Names of earlier reads: slider icons of the loaded project may still point into them.
+std::vector<std::vector<char>> g_retiredSliderNames;
+
+struct KindSize {
+  uint8_t kind;
+  uint16_t size;
+};
+
+constexpr KindSize kTouchSizes[] = {{0, 232},  {1, 200},  {2, 196},  {3, 200},  {4, 212},
+                                    {5, 194},  {6, 220},  {7, 204},  {8, 208},  {9, 200},
+                                    {15, 194}, {16, 190}, {17, 190}, {18, 256}, {23, 192},
+                                    {24, 208}, {25, 692}, {153, 228}};
+constexpr KindSize kDisplaySizes[] = {{0, 198},  {1, 200},  {2, 204},  {3, 192},  {4, 188},
+                                      {5, 208},  {6, 204},  {16, 238}, {17, 204}, {18, 220},
+                                      {19, 204}, {20, 192}, {21, 202}, {22, 192}, {23, 716},
+                                      {32, 190}, {33, 184}, {34, 204}, {37, 186}, {146, 204}};
+constexpr KindSize kSpecialSizes[] = {{1, 628}, {2, 220}, {3, 248}, {4, 192}};
+
+template <size_t N>
+int SizeIn(const KindSize (&table)[N], uint8_t kind) {
+  for (const KindSize& k : table)
+    if (k.kind == kind) return k.size;
+  return 0;
+}
+
+void PutLE16(uint8_t* r, size_t at, uint16_t v) { tarn::PutU16(r, at, v); }
+
+void AdjustDisplay(uint8_t* r, uint8_t kind) {
+  switch (kind) {
+    case 0: r[195] = 0xFF; break;  // last drawn value: none
+    case 2: r[202] = 0xFF; break;
+    case 5: r[206] = 0xFF; break;
+    case 34: std::memcpy(r + 186, r + 2, 8); break;  // the rectangle
+    case 146: std::memcpy(r + 180, r + 2, 4); break;  // left, top
+    default: break;
+  }
+}
+
+void AdjustSpecial(uint8_t* r, uint8_t kind) {
+  switch (kind) {
+    case 1:
+      std::memset(r + offsetof(tarn::RollTextRecord, itemSlots), 0,
+                  sizeof(tarn::RollTextRecord::itemSlots));
+      r[300] = r[299];
+      break;
+    case 2:
+      PutLE16(r, 168, tarn::kNone);  // no press effect of the dispatch
+      PutLE16(r, 166, tarn::kNone);  // no page switch of the dispatch
+      std::memset(r + 192, 0, 4);    // icon array slot
+      tarn::PutU32(r, 200, 0);       // strip slot
+      if (tarn::GetI16(r, 178) == 1) PutLE16(r, 216, 1);
+      break;
+    case 3: tarn::PutU32(r, 244, 0); break;
+    default: break;
+  }
+}
+
+void FreeRecordList(GenericList* list) {
+  for (ListNode* n = *list; n; n = n->next) delete static_cast<EmuRecord*>(n->data);
+  ListFreeNodes(list);
+}
+
+// The staged picture path of a page, or "" when the name cannot make one.
+std::string PicturePath(const tarn::PageRecord& page, int index) {
+  const std::string name = tarn::FieldText(page.pictureName, sizeof page.pictureName);
+  const std::string path = std::string(kEmuPicturePrefix) + name;
+  if (!name.empty() && !plat::IsPlainName(name)) {
+    std::printf("page %d: picture name is not a file name\n", index);
+    return std::string();
+  }
+  if (path.size() + 1 > kPicturePathSize) {
+    std::printf("page %d: picture name too long\n", index);
+    return std::string();
+  }
+  return path;
+}
+
+void AddSliderIcons(EmuRecord& rec, const tarn::ControlRecord& from) {
+  const bool fileMode = rec.bytes[188] != 0;  // pictures from Slider_Res.txt
+  for (const tarn::SliderIconEntry& e : from.sliderIcons) {
+    EmuSliderIcon icon{};
+    icon.item = e.icon;
+    std::memset(icon.item.r16, 0, sizeof icon.item.r16);  // name slots
+    std::memset(icon.item.areaSlot, 0, sizeof icon.item.areaSlot);
+    icon.pressName = nullptr;
+    icon.displayName = nullptr;
+    if (fileMode) {
+      if (icon.item.pressIndex >= 0) icon.pressName = SliderResName(icon.item.pressIndex);
+      if (icon.item.displayIndex >= 0) icon.displayName = SliderResName(icon.item.displayIndex);
+    }
+    icon.areas = e.areas;
+    rec.icons.push_back(std::move(icon));
+  }
+}
+
+}  // namespace
+
+EmuPage::~EmuPage() {
+  FreeRecordList(&touchList);
+  FreeRecordList(&displayList);
+  FreeRecordList(&specialList);
+}
+
+int EmuRecordSize(ControlList list, uint8_t kind) {
+  switch (list) {
+    case ControlList::Touch: return SizeIn(kTouchSizes, kind);
+    case ControlList::Display: return SizeIn(kDisplaySizes, kind);
+    case ControlList::Special: return SizeIn(kSpecialSizes, kind);
+  }
+  return 0;
+}
+
+EmuRecord* NewEmuRecord(ControlList list, const uint8_t* source, size_t size, int page) {
+  const size_t kindAt = tarn::TypeCodeOffset(list);
+  if (size <= kindAt) return nullptr;
+  const uint8_t kind = source[kindAt];
+  const int runSize = EmuRecordSize(list, kind);
+  if (runSize == 0) return nullptr;
+  auto* rec = new EmuRecord;
+  rec->list = list;
+  rec->kind = kind;
+  rec->size = runSize;
+  const size_t editorSize = static_cast<size_t>(tarn::RecordSizeOfKind(list, kind));
+  rec->bytes.assign(std::max<size_t>(size_t(runSize), editorSize), 0);
+  std::memcpy(rec->bytes.data(), source, std::min<size_t>(size, size_t(runSize)));
+  uint8_t* r = rec->bytes.data();  // bytes past the run-time size stay zero
+  if (list != ControlList::Special) PutLE16(r, 0, static_cast<uint16_t>(page));
+  if (list == ControlList::Display) AdjustDisplay(r, kind);
+  if (list == ControlList::Special) AdjustSpecial(r, kind);
+  return rec;
+}
+
+void EmuFreeProject() {
+  ListFreeNodes(&g_TimerList);
+  delete[] g_PageTable;
+  g_PageTable = nullptr;
+  delete g_ProjectRoot;
+  g_ProjectRoot = nullptr;
+  g_sliderNames = std::vector<char>();
+  g_retiredSliderNames.clear();
+  g_sliderNamesLoaded = false;
+}
+
+int EmuLoadProject(const char* path) {
+  EmuFreeProject();
+  std::vector<uint8_t> data;
+  if (!path || !plat::ReadFile(EmuPath(path), data)) return -1;
+  LoadSliderRes();
+  if (data.size() < 4 || std::memcmp(data.data(), "TARN", 4) != 0) {
+    std::puts("file is bad!!");
+    return 0;
+  }
+  auto* root = new (std::nothrow) EmuProjectRoot{};
+  if (!root) return -1;
+  std::memcpy(root, data.data(), std::min(sizeof(EmuProjectRoot), data.size()));
+  std::memset(root->record.r252, 0, sizeof root->record.r252);  // DGUS flag
+  if (root->record.version < kEmuOldestVersion) {
+    delete root;
+    return -1;
+  }
+  std::memset(root->record.pageListSlot, 0, sizeof root->record.pageListSlot);
+  g_ProjectRoot = root;
+
+  tarn::ProjectReadOptions options;
+  options.keepPagesWithoutPicture = true;
+  options.legacyPageCount = true;
+  options.keepWhatIsWhole = true;
+  tarn::ProjectRoot* model = nullptr;
+  tarn::ProjectFileError error = tarn::ProjectFileError::None;
+  tarn::ReadProjectFile(data.data(), data.size(), &model, &error, options);
+  const std::vector<tarn::ProjectPage*> pages =
+      model ? tarn::ListItems<tarn::ProjectPage>(model->pageList) : std::vector<tarn::ProjectPage*>();
+  if (error != tarn::ProjectFileError::None)
+    std::printf("tarnuart.prj: %s; %zu pages loaded\n", tarn::ProjectFileErrorText(error),
+                pages.size());
+
+  const int count = static_cast<int>(pages.size());
+  root->record.pageCount = count;
+  g_PageTable = new EmuPage[size_t(count)];
+  const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
+  for (int i = 0; i < count; ++i) {
+    const tarn::ProjectPage& from = *pages[size_t(i)];
+    EmuPage& page = g_PageTable[i];
+    page.record = from.record;
+    page.record.pageNumber = static_cast<int16_t>(i);
+    std::memset(page.record.touchListSlot, 0, 4);
+    std::memset(page.record.displayListSlot, 0, 4);
+    std::memset(page.record.specialListSlot, 0, 4);
+    const std::string picture = PicturePath(from.record, i);
+    std::memset(page.record.pictureName, 0, sizeof page.record.pictureName);
+    std::memcpy(page.record.pictureName, picture.data(), picture.size());
+    page.picturePath = picture.empty() ? std::string() : EmuPath(picture);
+
+    for (ControlList l : lists) {
+      GenericList& to = l == ControlList::Touch     ? page.touchList
+                        : l == ControlList::Display ? page.displayList
+                                                    : page.specialList;
+      for (ListNode* n = from.List(l); n; n = n->next) {
+        const auto* src = static_cast<const tarn::ControlRecord*>(n->data);
+        EmuRecord* rec = NewEmuRecord(l, src->bytes.data(), src->bytes.size(), i);
+        if (!rec) continue;  // a kind the emulator does not read
+        if (l == ControlList::Display && StoreSpBlock(rec->data(), size_t(rec->size)) < 0)
+          std::printf("page %d: description block at 0x%04X does not fit the variables\n", i,
+                      unsigned(tarn::GetU16(rec->data(), kSpOffset)));
+        if (l == ControlList::Special && rec->kind == 1) rec->items = src->rollItems;
+        if (l == ControlList::Special && rec->kind == 2) AddSliderIcons(*rec, *src);
+        ListAppend(&to, rec);
+        if (l == ControlList::Touch && rec->kind == 16) ListAppend(&g_TimerList, rec);
+      }
+    }
+  }
+  tarn::DeleteProjectRoot(model);
+  return 1;
+}
+
+int EmuPageCount() { return g_ProjectRoot && g_PageTable ? g_ProjectRoot->record.pageCount : 0; }
+
+EmuPage* EmuGetPage(int index) {
+  return index >= 0 && index < EmuPageCount() ? &g_PageTable[index] : nullptr;
+}
+
+void NotifyTimerControls() {
+  for (ListNode* n = g_TimerList; n; n = n->next) PostEBMessage(n->data, EB_SECOND, 0, 0);
+}
+
+int IsDgusProject() {
+  return g_ProjectRoot ? tarn::GetI32(g_ProjectRoot->record.r252, 0) : 0;
+}
+
+void LoadSliderRes() {
+  if (g_sliderNamesLoaded) g_retiredSliderNames.push_back(std::move(g_sliderNames));
+  g_sliderNames = std::vector<char>();
+  g_sliderNamesLoaded = false;
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(EmuPath(kSliderResPath), bytes)) return;
+  g_sliderNames.assign(bytes.begin(), bytes.end());
+  g_sliderNames.push_back('\0');
+  g_sliderNamesLoaded = true;
+}
+
+const char* SliderResName(int index) {
+  if (!g_sliderNamesLoaded || index < 0) return nullptr;
+  const size_t end = g_sliderNames.size() - 1;  // the added NUL
+  size_t at = 0;
+  for (int i = 0; i < index; ++i) {
+    while (at < end && g_sliderNames[at] != '\0') ++at;
+    while (at < end && g_sliderNames[at] == '\0') ++at;
+    if (at >= end) return nullptr;
+  }
+  return at < end ? g_sliderNames.data() + at : nullptr;
+}
