@@ -192,8 +192,8 @@ int EmuLoadProject(const char* path) {
   tarn::ProjectRoot* model = nullptr;
   tarn::ProjectFileError error = tarn::ProjectFileError::None;
   tarn::ReadProjectFile(data.data(), data.size(), &model, &error, options);
-  const std::vector<tarn::ProjectPage*> pages =
-      model ? tarn::ListItems<tarn::ProjectPage>(model->pageList) : std::vector<tarn::ProjectPage*>();
+  std::vector<tarn::ProjectPage*> pages;
+  if (model) pages = tarn::ListItems<tarn::ProjectPage>(model->pageList);
   if (error != tarn::ProjectFileError::None)
     std::printf("tarnuart.prj: %s; %zu pages loaded\n", tarn::ProjectFileErrorText(error),
                 pages.size());

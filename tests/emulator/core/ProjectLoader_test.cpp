@@ -193,7 +193,8 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   // Display adjustments.
   const std::vector<EmuRecord*> d0 = Records(p0.displayList);
   EXPECT_EQ(d0[0]->data()[195], 0xFF);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(GetU16(d0[2]->data(), 186 + 2 * i), GetU16(d0[2]->data(), 2 + 2 * i));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(GetU16(d0[2]->data(), 186 + 2 * i), GetU16(d0[2]->data(), 2 + 2 * i));
   EXPECT_EQ(GetU16(d0[2]->data(), 186), 30);
   EXPECT_EQ(GetI16(d0[3]->data(), 180), 11);
   EXPECT_EQ(GetI16(d0[3]->data(), 182), 22);

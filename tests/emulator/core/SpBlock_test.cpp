@@ -132,7 +132,10 @@ TEST_F(SpBlockTest, BlocksFollowTheirLayouts) {
          EXPECT_EQ(r[186], 0x22);
        }},
       {0x14,  // the whole rectangle travels in the block
-       [](uint8_t* r) { PutU16(r, 2, 1), PutU16(r, 4, 2), PutU16(r, 6, 3), PutU16(r, 8, 4), r[182] = 9; },
+       [](uint8_t* r) {
+         for (int i = 0; i < 4; ++i) PutU16(r, 2 + 2 * i, uint16_t(i + 1));
+         r[182] = 9;
+       },
        {0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0},
        [](uint16_t sp) { WriteVarInt16(sp + 7, 300); },
        [](const uint8_t* r) { EXPECT_EQ(GetU16(r, 8), 300); }},

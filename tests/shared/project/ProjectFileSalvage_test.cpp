@@ -28,7 +28,8 @@ Bytes TwoPages() {
 
 std::vector<int> TouchCounts(ProjectRoot* root) {
   std::vector<int> v;
-  for (ProjectPage* p : ListItems<ProjectPage>(root->pageList)) v.push_back(ListCount(p->touchList));
+  for (ProjectPage* p : ListItems<ProjectPage>(root->pageList))
+    v.push_back(ListCount(p->touchList));
   return v;
 }
 
