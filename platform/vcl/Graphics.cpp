@@ -85,6 +85,39 @@ TColor TPicture::Pixel(int x, int y) const {
   return vcl::FromQColor(image_->pixelColor(x, y));
 }
 
+void TPicture::SetRgba(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Clear();
+    return;
+  }
+  QImage img(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const uint8_t* src = rgba + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, src += 4) row[x] = qRgba(src[0], src[1], src[2], src[3]);
+  }
+  *image_ = std::move(img);
+  Changed();
+}
+
+std::vector<uint8_t> TPicture::Rgba() const {
+  std::vector<uint8_t> out;
+  if (image_->isNull()) return out;
+  const int w = image_->width(), h = image_->height();
+  out.resize(static_cast<size_t>(w) * h * 4);
+  uint8_t* dst = out.data();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+    for (int x = 0; x < w; ++x, dst += 4) {
+      dst[0] = static_cast<uint8_t>(qRed(row[x]));
+      dst[1] = static_cast<uint8_t>(qGreen(row[x]));
+      dst[2] = static_cast<uint8_t>(qBlue(row[x]));
+      dst[3] = static_cast<uint8_t>(qAlpha(row[x]));
+    }
+  }
+  return out;
+}
+
 // ---- TCanvas
 
 namespace {

@@ -39,6 +39,9 @@ class TPicture : public TObject {
   QImage& Image();
   // Pixel as 0x00BBGGRR; clNone outside.
   TColor Pixel(int x, int y) const;
+  // Whole picture from / to 8-bit red, green, blue, alpha samples, rows top-down.
+  void SetRgba(int width, int height, const uint8_t* rgba);
+  std::vector<uint8_t> Rgba() const;
 
   std::function<void()> OnChange;
   void Changed();

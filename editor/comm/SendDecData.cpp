@@ -1,0 +1,5 @@
+#include "editor/comm/SendDecData.h"
+
+TSendDecData* SendDecData = nullptr;
+
+TSendDecData::TSendDecData(TComponent* owner) : TForm(owner, "SendDecData") { SetCaption("SendDecData"); }

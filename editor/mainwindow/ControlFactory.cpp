@@ -1,0 +1,54 @@
+// Making canvas controls and switching their pictures.
+#include "editor/mainwindow/MainForm.h"
+#include "editor/project/BuildControlRecord.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "editor/project/Placeholder.h"
+#include "editor/resources/ImageLib.h"
+#include "editor/resources/LibraryEntry.h"
+#include "platform/text/Text.h"
+#include "shared/project/TypeCodes.h"
+
+TMyImage* TMainForm::NewImage4Form(const std::u16string& name, int typeCode, int left, int top,
+                                   int right, int bottom, const tarn::ControlRecord* record) {
+  auto* control = new TMyImage(Panel3);
+  control->ControlName = name;
+  BuildControlRecord(control, plat::Utf16ToUtf8(name), typeCode,
+                     static_cast<int16_t>(ListBox1->ItemIndex()), left, top, right, bottom, record);
+  control->ShowPng(MakeNamedPlaceholderPng(name, control->Width(), control->Height(),
+                                           kPlaceholderAlphaPercent, GroupColour(typeCode)));
+  control->TypeCode = typeCode;
+  if (CurrentPageIndex >= 0 && CurrentPageIndex < static_cast<int>(PageVector.size()))
+    PageVector[static_cast<size_t>(CurrentPageIndex)]->Controls.push_back(control);
+  control->SetBounds(left + Image1->Left(), top + Image1->Top(), right - left > 0 ? right - left : 1,
+                     bottom - top > 0 ? bottom - top : 1);
+  control->BringToFront();
+  return control;
+}
+
+std::u16string TMainForm::NextControlName(int typeCode) {
+  std::u16string name = tarn::TypeCodeToTag(static_cast<uint16_t>(typeCode)) +
+                        plat::Utf8ToUtf16(std::to_string(ControlNameCounter));
+  ++ControlNameCounter;
+  return name;
+}
+
+void TMainForm::UpdateControlPreview(int show, int library, int entry) {
+  TMyImage* c = SelectedControl;
+  if (!c) return;
+  if (show) {
+    if (!ImageLibraryList || library < 0 || library >= ListCount(ImageLibraryList)) return;
+    auto* lib = static_cast<CMyImageLib*>(ListGet(ImageLibraryList, library));
+    if (!lib) return;
+    std::unique_ptr<TPicture> pic = LibraryEntryToPicture(plat::Utf16ToUtf8(lib->FullPath), entry);
+    if (!pic) return;
+    c->ShowBitmap(*pic);
+    return;
+  }
+  TColor colour;
+  if (!RecordColour(*c, &colour)) {
+    c->ShowPng({});
+    return;
+  }
+  c->ShowPng(MakePlaceholderPng(c->Width(), c->Height(), kPlaceholderAlphaPercent, colour));
+}

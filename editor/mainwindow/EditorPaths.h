@@ -1,0 +1,12 @@
+// Folders the editor works from: the proposed folder of a new project and the current directory
+// (recent list, emulator staging). Tests point both at temporary folders.
+#pragma once
+#include <string>
+
+struct TEditorPaths {
+  std::string defaultProjectFolder;  // no trailing '/'
+  std::string currentDirectory;      // ends with '/'
+};
+
+// Starts as ~/tarnwork and the process's current directory.
+TEditorPaths& EditorPaths();

@@ -1,0 +1,66 @@
+// The File and Help menus and the tool-bar open.
+#include "editor/mainwindow/AboutBox.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "platform/fs/Fs.h"
+
+namespace {
+
+void ShowSaved(int language) {
+  if (language == 1) VApplication->ShowMsg("Successful File Preservation！！", "Tips", 0);
+  else VApplication->ShowMsg("文件保存成功！！", "文件保存提醒", 0);
+}
+
+}  // namespace
+
+void TMainForm::N2Click(TObject*) { RunNewProject(); }
+
+void TMainForm::N3Click(TObject*) {
+  OpenProjectCommand();
+  if (ProjectRootRecord && ProjectRootRecord->record.protocol == 2) CreateExcelAutomationObject();
+}
+
+void TMainForm::ToolButton87Click(TObject*) {
+  ToolbarOpenFlag = 1;
+  OpenProjectCommand();
+  ToolbarOpenFlag = 0;
+}
+
+void TMainForm::N4Click(TObject*) {
+  if (!ProjectRootRecord) return;
+  SaveProjectInto(SettingsFolderPath);
+  ShowSaved(LanguageFlag());
+}
+
+void TMainForm::N5Click(TObject*) {
+  std::string folder;
+  if (!SelectDirectory("请选择文件夹另存为", EditorPaths().defaultProjectFolder, folder)) return;
+  if (!ProjectRootRecord) return;
+  SaveProjectInto(plat::EnsureSlash(folder));
+  ShowSaved(LanguageFlag());
+}
+
+void TMainForm::N8Click(TObject*) {
+  if (!ProjectRootRecord) return;
+  const bool english = LanguageFlag() == 1;
+  const int answer = VApplication->ShowMsg(
+      english ? "Make sure you save the open file？" : "请确认是否保存已打开文件？",
+      english ? "Tips" : "文件保存提醒", 3);
+  if (answer == mrYes) {
+    FileSaveItemClick(this);
+    tarn::FreeProjectPages(ProjectRootRecord);
+    CloseProject();
+    FreeSelectionMarkers();
+  } else if (answer == mrNo) {
+    tarn::FreeProjectPages(ProjectRootRecord);
+    CloseProject();
+  } else {
+    return;
+  }
+  ReleaseProject();
+}
+
+void TMainForm::N9Click(TObject*) { Close(); }
+
+void TMainForm::A1Click(TObject*) { AboutBox->ShowModal(); }

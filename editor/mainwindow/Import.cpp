@@ -1,0 +1,5 @@
+#include "editor/mainwindow/Import.h"
+
+Timport* ImportForm = nullptr;
+
+Timport::Timport(TComponent* owner) : TForm(owner, "import") { SetCaption("import"); }

@@ -1,0 +1,203 @@
+#include "editor/mainwindow/MainForm.h"
+
+#include <cstdio>
+
+#include "editor/mainwindow/MainState.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "editor/resources/ImageLib.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+
+tarn::ProjectRoot* ProjectRootRecord = nullptr;
+int EditState = 0;
+int PendingTypeCode = 0;
+int ControlNameCounter = 0;
+GenericList SelectionMarkerList = nullptr;
+TMainForm* MainForm = nullptr;
+
+
+TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
+  if (!MainForm) MainForm = this;
+  CurrentPageIndex = -1;
+  SelectedControl = nullptr;
+  SetLanguageFlag(0);
+  for (auto& column : BacnetPointTable) column.resize(kBacnetRows);
+  SetCaption("MainForm");
+  SetClientWidth(1280);
+  SetClientHeight(760);
+  SetPosition(poScreenCenter);
+  SetKeyPreview(true);
+  BuildMenus();
+  BuildLayout();
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+TMainForm::~TMainForm() {
+  if (Application) Application->OnMessage = nullptr;
+  if (MainForm == this) MainForm = nullptr;
+}
+
+int TMainForm::LanguageFlag() const { return MainState().languageFlag; }
+void TMainForm::SetLanguageFlag(int flag) { MainState().languageFlag = flag; }
+
+void TMainForm::BuildMenus() {
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  auto item = [this](TMenuItem* parent, const char* name, const char* caption,
+                     void (TMainForm::*handler)(TObject*)) {
+    auto* m = new TMenuItem(this, name);
+    m->SetCaption(caption);
+    if (handler) m->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+    parent->Add(m);
+    return m;
+  };
+  N1 = item(MainMenu1->Items(), "N1", "文件(&F)", nullptr);
+  N2 = item(N1, "N2", "新建", &TMainForm::N2Click);
+  N3 = item(N1, "N3", "打开", &TMainForm::N3Click);
+  N4 = item(N1, "N4", "保存", &TMainForm::N4Click);
+  N5 = item(N1, "N5", "另存为", &TMainForm::N5Click);
+  N8 = item(N1, "N8", "关闭", &TMainForm::N8Click);
+  N7 = item(N1, "N7", "-", nullptr);
+  N6 = item(N1, "N6", "最近打开", nullptr);
+  N9 = item(N1, "N9", "退出", &TMainForm::N9Click);
+  N23 = item(MainMenu1->Items(), "N23", "帮助(&H)", nullptr);
+  A1 = item(N23, "A1", "关于(&A)", &TMainForm::A1Click);
+  SetMenu(MainMenu1);
+}
+
+void TMainForm::BuildLayout() {
+  ToolBar1 = new TToolBar(this, "ToolBar1");
+  ToolBar1->SetAlign(alTop);
+  ToolBar1->SetHeight(30);
+  ToolButton86 = new TToolButton(ToolBar1, "ToolButton86");
+  ToolButton86->SetCaption("新建");
+  ToolButton86->SetHint("新建工程");
+  ToolButton86->OnClick = [this](TObject* s) { FileNew1Execute(s); };
+  ToolButton87 = new TToolButton(ToolBar1, "ToolButton87");
+  ToolButton87->SetCaption("打开");
+  ToolButton87->SetHint("打开工程");
+  ToolButton87->OnClick = [this](TObject* s) { ToolButton87Click(s); };
+
+  Panel1 = new TPanel(this, "Panel1");
+  Panel1->SetAlign(alLeft);
+  Panel1->SetWidth(200);
+  Panel1->SetBevelOuter(bvNone);
+  const char* pageButtons[] = {"添加", "删除", "上移", "下移"};
+  TButton** buttons[] = {&Button5, &Button6, &Button7, &Button8};
+  for (int i = 0; i < 4; ++i) {
+    *buttons[i] = new TButton(Panel1, "Button" + std::to_string(5 + i));
+    (*buttons[i])->SetCaption(pageButtons[i]);
+    (*buttons[i])->SetBounds(4 + i * 48, 4, 46, 25);
+  }
+  Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+  PageControl1 = new TPageControl(Panel1, "PageControl1");
+  PageControl1->SetBounds(2, 34, 196, 680);
+  pagelist = new TTabSheet(PageControl1, "pagelist");
+  pagelist->SetCaption("页面列表");
+  ListBox1 = new TListBox(pagelist, "ListBox1");
+  ListBox1->SetBounds(0, 0, 188, 600);
+  controllist = new TTabSheet(PageControl1, "controllist");
+  controllist->SetCaption("控件列表");
+  ListBox4 = new TListBox(controllist, "ListBox4");
+  ListBox4->SetBounds(0, 0, 188, 600);
+  ListBox4->SetMultiSelect(true);
+
+  Panel2 = new TScrollBox(this, "Panel2");
+  Panel2->SetAlign(alRight);
+  Panel2->SetWidth(330);
+  GroupBox1 = new TGroupBox(Panel2, "GroupBox1");
+  GroupBox1->SetCaption("区域范围设置");
+  GroupBox1->SetBounds(4, 4, 300, 80);
+  const char* positionLabels[] = {"X坐标", "Y坐标", "宽度", "高度"};
+  TLabel** labels[] = {&Label15, &Label16, &Label17, &Label18};
+  TEdit** edits[] = {&Edit15, &Edit16, &Edit17, &Edit18};
+  for (int i = 0; i < 4; ++i) {
+    const int x = 8 + (i % 2) * 145, y = 20 + (i / 2) * 28;
+    *labels[i] = new TLabel(GroupBox1, "Label" + std::to_string(15 + i));
+    (*labels[i])->SetCaption(positionLabels[i]);
+    (*labels[i])->SetLeft(x);
+    (*labels[i])->SetTop(y + 4);
+    *edits[i] = new TEdit(GroupBox1, "Edit" + std::to_string(15 + i));
+    (*edits[i])->SetBounds(x + 50, y, 80, 22);
+  }
+  pageControl = new TPageControl(Panel2, "pageControl");
+  pageControl->SetBounds(4, 90, 300, 600);
+
+  Panel3 = new TScrollBox(this, "Panel3");
+  Panel3->SetAlign(alClient);
+  Panel3->SetColor(clGray);
+  Image1 = new TImage(Panel3, "Image1");
+  Image1->SetBounds(3, 3, 800, 480);
+  Image1->SetStretch(true);
+  Image1->Hide();
+  selectRect = new TShape(Panel3, "selectRect");
+  TPen dashed;
+  dashed.Style = psDot;
+  selectRect->SetPen(dashed);
+  TBrush clear;
+  clear.Style = bsClear;
+  selectRect->SetBrush(clear);
+  selectRect->Hide();
+  Label312 = new TLabel(Panel3, "Label312");
+  Image6 = new TImage(Panel3, "Image6");
+  Image6->Hide();
+
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+}
+
+void TMainForm::FormCreate(TObject*) {
+  TitleText = u"欢迎使用串口屏编辑器";
+  static const char* const kBacnetTypes[6] = {"AnalogInput",  "AnalogOutput", "AnalogVaule",
+                                              "BinaryInput",  "BinaryOutput", "BinaryVaule"};
+  for (int i = 0; i < 6; ++i) BacnetObjectTypeNames[i] = kBacnetTypes[i];
+  LoadLanguage();
+  DisableSomeCtrl();
+  Panel2->SetHeight(Image1->Height());
+  Panel2->VertScrollBar()->SetRange(Image1->Height());
+  const int listHeight =
+      ClientHeight() - Panel1->Top() - PageControl1->Top() - controllist->Top() - 30;
+  ListBox4->SetHeight(listHeight);
+  ListBox1->SetHeight(listHeight);
+  Image1->SetLeft(3);
+  Image1->SetTop(3);
+  Image6->Hide();
+  ShowPropertyList(-1);
+  Label312->Hide();
+  PageControl1->SetActivePage(pagelist);
+  SetCaption(plat::Utf16ToUtf8(TitleText));
+  Application->OnMessage = [this](TMsg& msg, bool& handled) { MoveSelectionByKey(msg, handled); };
+  LoadRecentList();
+}
+
+void TMainForm::LoadLanguage() {
+  // Without the language settings beside the program the designed (Chinese) texts stay.
+  FILE* f = plat::OpenFile(plat::ProgramDir() + "Language.ini", "rb");
+  if (!f) return;
+  std::fclose(f);
+}
+
+void TMainForm::LoadRecentList() {
+  // No list file: no recent items.
+  FILE* f = plat::OpenFile(EditorPaths().currentDirectory + "recentfile.txt", "rb");
+  if (!f) return;
+  std::fclose(f);
+}
+
+void TMainForm::MoveSelectionByKey(TMsg&, bool& handled) { handled = false; }
+
+void TMainForm::CreateExcelAutomationObject() {}
+
+void TMainForm::EnableSomeCtrl() {
+  for (TWinControl* c : {static_cast<TWinControl*>(PageControl1), static_cast<TWinControl*>(Button5),
+                         static_cast<TWinControl*>(Button6), static_cast<TWinControl*>(Button7),
+                         static_cast<TWinControl*>(Button8)})
+    c->SetEnabled(true);
+}
+
+void TMainForm::DisableSomeCtrl() {
+  for (TWinControl* c : {static_cast<TWinControl*>(PageControl1), static_cast<TWinControl*>(Button5),
+                         static_cast<TWinControl*>(Button6), static_cast<TWinControl*>(Button7),
+                         static_cast<TWinControl*>(Button8)})
+    c->SetEnabled(false);
+}

@@ -1,0 +1,111 @@
+// The page vector, the page list and the shown page.
+#include <cstdio>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+
+void TMainForm::HideControlHandle() {
+  // The resize handles come with canvas editing; none are shown before.
+}
+
+void TMainForm::FreeSelectionMarkers() {
+  for (ListNode* n = SelectionMarkerList; n; n = n->next) delete static_cast<TControl*>(n->data);
+  ListFreeNodes(&SelectionMarkerList);
+}
+
+void TMainForm::SelectPage(int n) {
+  HideControlHandle();
+  SelectionList.clear();
+  SelectedControl = nullptr;
+  FreeSelectionMarkers();
+  if (CurrentPageIndex >= 0 && CurrentPageIndex < static_cast<int>(PageVector.size()))
+    for (TMyImage* c : PageVector[static_cast<size_t>(CurrentPageIndex)]->Controls) c->Hide();
+  CurrentPageIndex = n;
+  Panel3->HorzScrollBar()->SetRange(0);
+  if (n < 0 || n >= static_cast<int>(PageVector.size())) return;
+  CMyPageManage* page = PageVector[static_cast<size_t>(n)];
+  if (page->PicturePath.empty()) {
+    if (LanguageFlag() == 1)
+      VApplication->ShowMsg(
+          "Your version belongs to the old version. There is something wrong with deleting "
+          "pages. Please update it in time.",
+          "Tips", 0);
+    else
+      VApplication->ShowMsg("您版本属于旧版本，对于删除页面处理有问题.请及时更新。", "版本更新提醒", 0);
+    return;
+  }
+  if (!Image1->Picture()->LoadFromFile(page->PicturePath)) {
+    MessageBox("Cannot load the picture " + page->PicturePath, "Error", mbOK);
+  }
+  if (ProjectRootRecord)
+    Image1->SetBounds(Image1->Left(), Image1->Top(), ProjectRootRecord->record.screenWidth,
+                      ProjectRootRecord->record.screenHeight);
+  Image1->Show();
+  for (TMyImage* c : page->Controls) {
+    c->Show();
+    c->BringToFront();
+  }
+  ListPageControls(page);
+}
+
+void TMainForm::ClearSelection() {
+  HideControlHandle();
+  SelectedControl = nullptr;
+  ShowPropertyList(-1);
+  selectRect->Hide();
+  FreeSelectionMarkers();
+  SelectionList.clear();
+  ListBox4->SetItemIndex(-1);
+}
+
+void TMainForm::ListPageControls(CMyPageManage* page) {
+  ListBox4->Clear();
+  for (TMyImage* c : page->Controls) ListBox4->Items()->Add(plat::Utf16ToUtf8(c->ControlName));
+}
+
+void TMainForm::AddPageListRow(int n, const std::string& pictureFileName) {
+  const std::string number = std::to_string(n);
+  ListBox1->Items()->Add((n > 9 ? number : " " + number) + " | " + pictureFileName);
+}
+
+void TMainForm::ResetPageList() {
+  for (CMyPageManage* page : PageVector) {
+    for (TMyImage* c : page->Controls) delete c;
+    delete page;
+  }
+  PageVector.clear();
+}
+
+std::string TMainForm::GetPagePicturePath(int n) const {
+  if (n < 0 || n >= static_cast<int>(PageVector.size())) return "0";
+  return PageVector[static_cast<size_t>(n)]->PicturePath;
+}
+
+void TMainForm::Button5Click(TObject*) {
+  if (ProjectRootRecord) {
+    switch (ProjectRootRecord->record.imageFormat) {
+      case 0:
+      case 2: OpenDialog1->Filter = "Image files |*.bmp;*.jpg"; break;
+      case 1: OpenDialog1->Filter = "Image files |*.jpg;*.bmp"; break;
+      default: break;
+    }
+  }
+  OpenDialog1->Options |= ofAllowMultiSelect;
+  if (!ProjectRootRecord || !OpenDialog1->Execute()) return;
+  for (int i = 0; i < OpenDialog1->Files.Count(); ++i) {
+    auto* page = new CMyPageManage;
+    page->PicturePath = OpenDialog1->Files[i];
+    page->PictureFileName = plat::FileNameOf(page->PicturePath);
+    AddPageListRow(ListBox1->Items()->Count(), page->PictureFileName);
+    PageVector.push_back(page);
+  }
+  ShowPropertyList(-1);
+  const int last = ListBox1->Items()->Count() - 1;
+  SelectPage(last);
+  PageControl1->SetActivePage(pagelist);
+  CurrentPageIndex = last;
+}

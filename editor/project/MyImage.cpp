@@ -1,0 +1,105 @@
+#include "editor/project/MyImage.h"
+
+#include <string>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/project/Placeholder.h"
+#include "editor/project/TypeGeometry.h"
+#include "editor/resources/LibraryEntry.h"
+
+TMyImage::TMyImage(TWinControl* parent) : TImage(parent) {
+  OnResize = [this](TObject* s) { MyImageResize(s); };
+  PreviewFromLib = 0;
+  FirstResize = 1;
+  PreviewMode = 0;
+  PreviewMode2 = 0;
+}
+
+TMyImage::~TMyImage() { OnResize = nullptr; }
+
+void TMyImage::SetBounds(int left, int top, int width, int height) {
+  const int oldLeft = Left(), oldTop = Top(), oldWidth = Width(), oldHeight = Height();
+  TImage::SetBounds(left, top, width, height);
+  // A change of size ran the resize event already.
+  if (Width() == oldWidth && Height() == oldHeight && (Left() != oldLeft || Top() != oldTop))
+    MyImageResize(this);
+}
+
+uint8_t* TMyImage::RecordBytes() {
+  if (TouchRecord) return TouchRecord->bytes.data();
+  if (DisplayRecord) return DisplayRecord->bytes.data();
+  if (SpecialRecord) return SpecialRecord->bytes.data();
+  if (IconSlider) return reinterpret_cast<uint8_t*>(&IconSlider->head);
+  return nullptr;
+}
+
+void TMyImage::ShowPng(const PngPicture& png) {
+  AssignPng(Picture(), png);
+  PictureIsBitmap = false;
+}
+
+void TMyImage::ShowBitmap(const TPicture& picture) {
+  Picture()->Assign(picture);
+  PictureIsBitmap = !picture.Empty();
+}
+
+bool RecordColour(const TMyImage& c, TColor* colour) {
+  if (c.TouchRecord) *colour = RGBColor(255, 255, 0);
+  else if (c.DisplayRecord) *colour = RGBColor(0, 255, 255);
+  else if (c.SpecialRecord || c.IconSlider) *colour = RGBColor(0, 0, 255);
+  else return false;
+  return true;
+}
+
+namespace {
+
+// The 16-bit library-picture flag at byte 162 of a touch or special record.
+bool LibraryFlagClear(const std::unique_ptr<tarn::ControlRecord>& r) {
+  return r && r->bytes.size() >= 164 && tarn::GetU16(r->bytes.data(), 162) == 0;
+}
+
+void StoreRect(uint8_t* record, int x1, int y1, int width, int height) {
+  tarn::PutU16(record, 2, static_cast<uint16_t>(x1));
+  tarn::PutU16(record, 4, static_cast<uint16_t>(y1));
+  tarn::PutU16(record, 6, static_cast<uint16_t>(x1 + width));
+  tarn::PutU16(record, 8, static_cast<uint16_t>(y1 + height));
+}
+
+}  // namespace
+
+void TMyImage::MyImageResize(TObject*) {
+  TColor colour = RGBColor(0, 255, 255);
+  const bool hasRecord = RecordColour(*this, &colour);
+  if (!PictureIsBitmap || Picture()->Empty() || LibraryFlagClear(TouchRecord) ||
+      LibraryFlagClear(SpecialRecord)) {
+    ShowPng(MakeNamedPlaceholderPng(ControlName, Width(), Height(), kPlaceholderAlphaPercent, colour));
+  }
+  if (PreviewFromLib == 1) {
+    std::unique_ptr<TPicture> pic = LibraryEntryToPicture(PreviewLibFile, PreviewIcon);
+    if (FirstResize == 1) {
+      if (pic) {
+        ShowBitmap(*pic);
+        FirstResize = 0;
+      } else {
+        PreviewFromLib = 0;
+        PreviewIcon = -1;
+      }
+    } else if (pic) {
+      ShowBitmap(*pic);
+    }
+  }
+  TMainForm* main = MainForm;
+  if (!main) return;
+  const int x1 = Left() - main->Image1->Left();
+  const int y1 = Top() - main->Image1->Top();
+  main->Edit15->SetText(std::to_string(x1));
+  main->Edit16->SetText(std::to_string(y1));
+  main->Edit17->SetText(std::to_string(Width()));
+  main->Edit18->SetText(std::to_string(Height()));
+  if (!hasRecord) return;
+  if (TouchRecord) StoreRect(TouchRecord->bytes.data(), x1, y1, Width(), Height());
+  if (DisplayRecord) StoreRect(DisplayRecord->bytes.data(), x1, y1, Width(), Height());
+  if (SpecialRecord) StoreRect(SpecialRecord->bytes.data(), x1, y1, Width(), Height());
+  if (IconSlider) StoreRect(reinterpret_cast<uint8_t*>(&IconSlider->head), x1, y1, Width(), Height());
+  CopyTypeGeometry(this);
+}

@@ -1,0 +1,47 @@
+#include "editor/resources/LibraryEntry.h"
+
+#include <cstdio>
+
+#include "platform/fs/Fs.h"
+#include "shared/image/ImageLibrary.h"
+#include "shared/image/PixelConvert.h"
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TPicture> LibraryEntryToPicture(const std::string& path, int entry) {
+  if (entry == -1) return nullptr;
+  FILE* f = plat::OpenFile(path, "rb");
+  if (!f) return nullptr;
+  std::fclose(f);
+  auto picture = std::make_unique<TPicture>();
+  LibraryFormat format;
+  if (EndsWith(path, ".ilib")) format = LibraryFormat::kIlib;
+  else if (EndsWith(path, ".ico") || EndsWith(path, ".ICO")) format = LibraryFormat::kIco;
+  else return picture;
+  ImageRecord* rec = ReadLibraryEntry(path, format, entry);
+  if (!rec) return picture;
+  Bitmap bmp = ShownPictureToBitmap(ShowImageRecord(rec));
+  ReleaseImage(&rec);
+  if (bmp.Empty()) return picture;
+  std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4);
+  const int bytes = bmp.bitsPerPixel / 8;
+  for (int y = 0; y < bmp.height; ++y) {
+    const uint8_t* src = bmp.Row(y);
+    uint8_t* dst = rgba.data() + static_cast<size_t>(y) * bmp.width * 4;
+    for (int x = 0; x < bmp.width; ++x, src += bytes, dst += 4) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      dst[3] = 255;
+    }
+  }
+  picture->SetRgba(bmp.width, bmp.height, rgba.data());
+  return picture;
+}

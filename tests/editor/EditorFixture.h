@@ -1,0 +1,46 @@
+// The editor's forms for the GUI tests of the editor, made once per test program with the
+// default project folder and the current directory inside a temporary folder.
+#pragma once
+#include <stdlib.h>
+
+#include <string>
+
+#include "editor/mainwindow/EditorForms.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/MainForm.h"
+#include "platform/fs/Fs.h"
+#include "platform/vcl/Vcl.h"
+
+namespace editortest {
+
+// A fresh folder for this test program, removed at exit.
+inline const std::string& TempRoot() {
+  static const std::string root = [] {
+    char pattern[] = "/tmp/tarn-editor-test-XXXXXX";
+    std::string dir = mkdtemp(pattern) ? pattern : "";
+    atexit([] { plat::DeleteTree(TempRoot()); });
+    return dir;
+  }();
+  return root;
+}
+
+inline void EnsureEditorForms() {
+  static const bool made = [] {
+    EditorPaths().defaultProjectFolder = TempRoot() + "/tarnwork";
+    EditorPaths().currentDirectory = TempRoot() + "/";
+    vcl::EnsureApplication();
+    CreateEditorForms();
+    return true;
+  }();
+  (void)made;
+}
+
+// Drops any open project without questions.
+inline void DropProject() {
+  MainForm->CloseProject();
+  MainForm->ReleaseProject();
+  MainForm->ProjectFilePath.clear();
+  MainForm->SettingsFolderPath.clear();
+}
+
+}  // namespace editortest
