@@ -1,0 +1,3 @@
+#include "EditorLink.h"
+
+void* SocketLinkThread(void*) { return nullptr; }
