@@ -1,0 +1,54 @@
+// Helpers of the script machine tests: real compiled scripts from source text.
+#pragma once
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/ScriptCommands.h"
+#include "emulator/core/ScriptFiles.h"
+#include "emulator/core/ScriptMachine.h"
+#include "emulator/core/ScriptOperands.h"
+#include "emulator/core/SendFifo.h"
+#include "emulator/core/VarMemory.h"
+#include "shared/script/Assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+inline script::CompiledScript CompileSource(std::string_view text) {
+  script::ScriptLineList lines;
+  std::vector<script::ScriptMessage> messages;
+  script::ParseScriptSource(text, lines, &messages);
+  EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text);
+  script::ScriptSymbols symbols;
+  script::CompiledScript compiled;
+  script::ScriptMessage m;
+  EXPECT_TRUE(script::AssembleScript(lines, symbols, &compiled, &m)) << m.text << "\n" << text;
+  return compiled;
+}
+
+inline bool LoadCompiled(const script::CompiledScript& compiled) {
+  std::vector<uint8_t> image = script::ScrambledImage(compiled);
+  return LoadOsScriptImage(image.data(), image.size());
+}
+
+inline void LoadSource(std::string_view text) { ASSERT_TRUE(LoadCompiled(CompileSource(text))); }
+
+// Zeroed storage, empty queue and send FIFO, no open file, the default register writer.
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZeroScriptRegisters();
+    ZeroVarMemory();
+    ZeroRegisterFile();
+    InitEBMessageQueue();
+    EmuSendClear();
+    ScriptCloseFile();
+    ScriptSetRegisterWriter(nullptr);
+    ClearOsScript();
+  }
+  void TearDown() override {
+    ScriptCloseFile();
+    ClearOsScript();
+  }
+};
