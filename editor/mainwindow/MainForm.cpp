@@ -36,6 +36,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
 
 TMainForm::~TMainForm() {
   if (Application) Application->OnMessage = nullptr;
+  FreeImageLibraryList(&ImageLibraryList);
   if (MainForm == this) MainForm = nullptr;
 }
 

@@ -15,13 +15,22 @@ namespace editortest {
 
 // A fresh folder for this test program, removed at exit.
 inline const std::string& TempRoot() {
-  static const std::string root = [] {
+  // Kept for the whole run: the exit handler removes the folder after other statics are gone.
+  static const std::string* root = [] {
     char pattern[] = "/tmp/tarn-editor-test-XXXXXX";
-    std::string dir = mkdtemp(pattern) ? pattern : "";
-    atexit([] { plat::DeleteTree(TempRoot()); });
+    auto* dir = new std::string(mkdtemp(pattern) ? pattern : "");
+    atexit([] {
+      if (!TempRoot().empty()) plat::DeleteTree(TempRoot());
+    });
     return dir;
   }();
-  return root;
+  return *root;
+}
+
+// The main window's caption right after the forms were made.
+inline std::string& StartCaption() {
+  static std::string caption;
+  return caption;
 }
 
 inline void EnsureEditorForms() {
@@ -30,6 +39,7 @@ inline void EnsureEditorForms() {
     EditorPaths().currentDirectory = TempRoot() + "/";
     vcl::EnsureApplication();
     CreateEditorForms();
+    StartCaption() = MainForm->Caption();
     return true;
   }();
   (void)made;

@@ -27,7 +27,7 @@ TEST(Startup, FormsMainWindowStateWithoutLanguageFile) {
   EXPECT_EQ(made, order);
   EXPECT_EQ(Application->MainForm(), MainForm);
 
-  EXPECT_EQ(MainForm->Caption(), "欢迎使用串口屏编辑器");
+  EXPECT_EQ(editortest::StartCaption(), "欢迎使用串口屏编辑器");
   EXPECT_EQ(MainForm->TitleText, u"欢迎使用串口屏编辑器");
   EXPECT_EQ(MainForm->LanguageFlag(), 0);
   EXPECT_EQ(ProjectRootRecord, nullptr);
