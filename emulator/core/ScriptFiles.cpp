@@ -118,7 +118,8 @@ ScriptNode* ScriptFOpen(ScriptNode* n) {
   }
   const bool reading = ScriptOperandValue(n->op[1], 2) == 0;
   const std::string path = PathFromOperand(n->op[0]);
-  if (!path.empty()) g_file = plat::OpenFile(path, reading ? "rb" : "wb");
+  if (!path.empty() && (!reading || plat::FileExists(path)))
+    g_file = plat::OpenFile(path, reading ? "rb" : "wb");
   uint32_t result = 0xFFFFFFFFu;
   if (g_file) {
     result = 0;

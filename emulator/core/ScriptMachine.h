@@ -33,6 +33,9 @@ extern const ScriptCommand kScriptCommands[kScriptCommandCount];
 
 constexpr int kScriptCallDepthMax = 4096;
 
+// The compiled script start-up loads, as a staged path for EmuPath.
+constexpr char kOsScriptFile[] = "tmpemu\\Tarn_Set\\Tarn_Res\\tarnos.tmo";
+
 // Loads the compiled script at `path` (opened case-insensitively), replacing any loaded one. A
 // missing or damaged file leaves no script: every run ends at once.
 void LoadOsScript(const std::string& path);

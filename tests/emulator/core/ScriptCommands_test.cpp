@@ -236,6 +236,11 @@ TEST_F(ScriptFileCommands, WriteReadSeekDeleteCopy) {
   EXPECT_EQ(Result(100), 0u);
   EXPECT_TRUE(plat::FileExists(root_ + "tmpEmu/Tarn_Set/x.txt"));
 
+  // A folder is not a file to read.
+  LoadSource("TEXT,n,tmpEmu\nFOPEN,n,0,R100\nEND\n");
+  RunScriptMain();
+  EXPECT_EQ(Result(100), 0xFFFFFFFFu);
+
   LoadSource("TEXT,n,data.bin\nFDEL,n\nFDEL,n\nFOPEN,n,0,R100\nEND\n");
   RunScriptMain();
   EXPECT_FALSE(plat::FileExists(root_ + "data.bin"));
