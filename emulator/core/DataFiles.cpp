@@ -28,7 +28,7 @@ std::vector<FolderEntry> g_songs;
 std::vector<FolderEntry> g_userFiles;
 std::vector<tarn::CDataTrans> g_trans;
 std::vector<std::vector<uint8_t>> g_transFrames;
-std::atomic<int> g_transSent{0};
+std::atomic<int> g_transNext{0};  // first frame not yet pushed
 
 std::string ResPath(const char* name) { return EmuPath(std::string("tmpemu\\Tarn_Set\\Tarn_Res\\") + name); }
 
@@ -71,7 +71,7 @@ void DataFilesReset() {
   g_userFiles.clear();
   g_trans.clear();
   g_transFrames.clear();
-  g_transSent.store(0);
+  g_transNext.store(0);
   SaveDataReset();
   RulesReset();
 }
@@ -290,14 +290,22 @@ void EmuBuildVarFrames(uint16_t address, uint32_t words, std::vector<std::vector
 void EmuBuildTransFrames() {
   g_transFrames.clear();
   for (const tarn::CDataTrans& e : g_trans) EmuBuildVarFrames(e.address, e.length, g_transFrames);
-  g_transSent.store(0);
+  g_transNext.store(0);
 }
 
 const std::vector<std::vector<uint8_t>>& EmuTransFrames() { return g_transFrames; }
 
 int EmuSendTransFrames() {
-  if (g_transSent.exchange(1)) return 0;
   int n = 0;
-  for (const auto& f : g_transFrames) n += EmuSendPush(f.data(), int(f.size()));
+  size_t next = size_t(g_transNext.load());
+  while (next < g_transFrames.size() && EmuSendPending() < kSendFifoMessages) {
+    const auto& f = g_transFrames[next];
+    if (!EmuSendPush(f.data(), int(f.size()))) break;
+    ++next;
+    ++n;
+  }
+  g_transNext.store(int(next));
   return n;
 }
+
+int EmuTransFramesLeft() { return int(g_transFrames.size()) - g_transNext.load(); }

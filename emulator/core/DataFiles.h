@@ -75,6 +75,8 @@ void EmuBuildVarFrames(uint16_t address, uint32_t words, std::vector<std::vector
 // Builds the transfer frames from the kept entries and the variable memory as it stands now.
 void EmuBuildTransFrames();
 const std::vector<std::vector<uint8_t>>& EmuTransFrames();
-// The link calls this after its handshake: the first call pushes every transfer frame into the send
-// queue and returns how many; later calls push nothing and return 0.
+// The link calls this after its handshake, and again from its send loop while EmuTransFramesLeft()
+// is not 0: pushes the frames not yet sent, in order, while the send queue has room, and returns
+// how many it pushed. Each frame goes out once per process.
 int EmuSendTransFrames();
+int EmuTransFramesLeft();

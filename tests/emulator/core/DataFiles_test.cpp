@@ -146,6 +146,7 @@ TEST_F(DataFilesTest, StagedResourceFolderLoadsIntoTheRuntimeState) {
   EXPECT_EQ(EmuSendPending(), 0);
   EXPECT_EQ(EmuSendTransFrames(), 1);
   EXPECT_EQ(EmuSendTransFrames(), 0);
+  EXPECT_EQ(EmuTransFramesLeft(), 0);
   EXPECT_EQ(DrainSends(), EmuTransFrames());
 }
 
@@ -230,6 +231,26 @@ TEST_F(DataFilesTest, TransferFramesFollowProtocolFormatAndLength) {
     EXPECT_TRUE(emulink::FrameCrcOk(f.data(), f.size()));
   }
   EXPECT_EQ(frames[1][7], 0x42);
+}
+
+TEST_F(DataFilesTest, TransferFramesWaitForRoomInTheSendQueue) {
+  std::vector<tarn::CDataTrans> entries;
+  for (int i = 0; i < kSendFifoMessages + 6; ++i) entries.push_back({uint16_t(i), 1});
+  Stage("tmpEmu/Tarn_Set/Tarn_Res/tarntrans.data", tarn::BuildTransDataFile(entries));
+  tarn::ProjectRootRecord plain = Root(0, 0);
+  LoadTransData(&plain);
+  EmuBuildTransFrames();
+  uint8_t other[1] = {1};
+  ASSERT_EQ(EmuSendPush(other, 1), 1);  // another writer got in first
+  EXPECT_EQ(EmuSendTransFrames(), kSendFifoMessages - 1);
+  EXPECT_EQ(EmuTransFramesLeft(), 7);
+  EXPECT_EQ(EmuSendTransFrames(), 0);
+  std::vector<std::vector<uint8_t>> sent = DrainSends();
+  EXPECT_EQ(EmuSendTransFrames(), 7);
+  EXPECT_EQ(EmuTransFramesLeft(), 0);
+  for (auto& f : DrainSends()) sent.push_back(f);
+  ASSERT_EQ(sent.size(), entries.size() + 1);
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(sent[i + 1], EmuTransFrames()[i]) << i;
 }
 
 TEST(FileNameHelpersTest, ExtensionsAndLeadingNumbers) {
