@@ -1,0 +1,35 @@
+// The register writers with effects: the host's register write (link command 0x80, link thread)
+// and the script's (runtime thread), and the state they own: the touch-enabled flag and the lock
+// of the bit-wise configuration writes.
+//
+// Page switches, simulated touches and key codes are posted to the event queue, so their effects
+// run on the runtime thread. Writes with no effect, and values outside a register's range, are
+// ignored without a message.
+#pragma once
+#include <cstdint>
+
+// What the page switch of registers 3 and 4 needs of the page display; null members restore the
+// defaults (no keyboard open, the current page of PanelCurrentPage, no page playback).
+struct PanelRegisterHooks {
+  int (*keyboardOpen)();              // 1 while an input keyboard or menu is open
+  int (*currentPage)();               // the page shown
+  void (*setPlaybackPage)(int page);  // page playback page = page; stops when outside its range
+};
+void PanelRegistersSetHooks(const PanelRegisterHooks& hooks);
+
+// Start-up state: touch enabled, configuration writes unlocked. Hooks are kept.
+void PanelRegistersReset();
+
+int PanelTouchEnabled();          // register 0x0B; 1 at start-up
+void SetPanelTouchEnabled(int on);
+int PanelConfigLocked();          // register 0x1D
+
+// The host's write of `reg` with the value bytes of its frame (D0, D1, ...). Registers 3, 0x12,
+// 0x1C and 0x4A take two bytes, the others one. Returns 0 (with a console line) when the frame
+// carried fewer bytes than the register takes, else 1.
+int HostWriteRegister(int reg, const uint8_t* values, int count);
+
+// The script's write: `value` stands for D0 (registers 3 and 4: the page; 0x4A: high and low
+// byte); registers 0x12 and 0x1C take their bit value from data[0] and are not written without
+// data. Matches ScriptRegisterWriter.
+void WriteRegister(int reg, int value, const uint8_t* data, int length);
