@@ -1,3 +1,335 @@
-#include "EditorLink.h"
+#include "emulator/core/EditorLink.h"
 
-void* SocketLinkThread(void*) { return nullptr; }
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/EmuClock.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/PanelRegisters.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/SendFifo.h"
+#include "emulator/core/VarMemory.h"
+#include "platform/net/Tcp.h"
+#include "shared/link/Crc16.h"
+#include "shared/link/LinkStream.h"
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 100;
+constexpr unsigned kReconnectPauseMs = 200;
+constexpr uint64_t kHandshakeLimitMs = 3000;
+constexpr int kHandshakeTryMs = 100;
+constexpr int kPollMs = 1;          // also the send queue's latency
+constexpr size_t kReadBytes = 4096;
+
+std::atomic<uint16_t> g_port{emulink::kPort};
+std::atomic<int> g_stop{0};
+std::atomic<int> g_connected{0};
+
+std::atomic<uint32_t> g_curveCount[kCurveChannels];
+std::atomic<uint16_t> g_curveSamples[kCurveChannels][kCurveSamples];
+
+bool Stopping() { return g_stop.load(std::memory_order_acquire) != 0; }
+
+// Pauses up to `ms` in steps that notice a stop.
+void PauseMs(unsigned ms) {
+  for (unsigned done = 0; done < ms && !Stopping(); done += 10) EmuSleepMs(ms - done < 10 ? ms - done : 10);
+}
+
+uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+void PushFrame(const uint8_t* frame, size_t size, uint8_t command) {
+  if (!size) {
+    std::printf("EmuLinkFrame 0x%02X: reply does not fit a send message, dropped\n", command);
+    return;
+  }
+  EmuSendPush(frame, int(size));
+}
+
+void ReadRegisters(const uint8_t* data) {
+  const int reg = data[0];
+  const size_t count = data[1];
+  if (reg + count > size_t(kRegisterCount)) {
+    std::printf("EmuLinkFrame 0x81: %zu registers from 0x%02X pass register 255, dropped\n", count, reg);
+    return;
+  }
+  uint8_t registers[kRegisterCount];
+  RegReadBytes(registers, reg, count);
+  uint8_t out[kSendMessageBytes];
+  PushFrame(out, emulink::BuildRegReadReply(out, sizeof out, EmuLinkFormat(), uint8_t(reg), registers, count),
+            emulink::kReadRegister);
+}
+
+void WriteVariables(const uint8_t* data, size_t size) {
+  const uint16_t address = Be16(data);
+  const size_t bytes = size - 2;
+  if (size_t(address) * 2 + bytes > kVarBytes) {
+    std::printf("EmuLinkFrame 0x82: %zu bytes at 0x%04X pass the variable memory, dropped\n", bytes, address);
+    return;
+  }
+  WriteVarBytes(address, data + 2, bytes);
+  PostEBMessage(nullptr, EB_UPDATA, 0, int(address + bytes));
+}
+
+void ReadVariables(const uint8_t* data) {
+  const uint16_t address = Be16(data);
+  const size_t words = data[2];
+  if (address + words > kVarWords) {
+    std::printf("EmuLinkFrame 0x83: %zu words at 0x%04X pass the variable memory, dropped\n", words, address);
+    return;
+  }
+  uint8_t bytes[2 * 255];
+  ReadVarBytes(bytes, address, 2 * words);
+  uint8_t out[kSendMessageBytes];
+  PushFrame(out, emulink::BuildVarReadReply(out, sizeof out, EmuLinkFormat(), emulink::kReadVariables, address,
+                                            bytes, 2 * words),
+            emulink::kReadVariables);
+}
+
+void WriteCurves(const uint8_t* data, size_t size) {
+  const uint8_t mask = data[0] & ((1u << kCurveChannels) - 1);
+  if (!mask) {
+    std::printf("EmuLinkFrame 0x84: mask 0x%02X names no channel, dropped\n", data[0]);
+    return;
+  }
+  const size_t samples = (size - 1) / 2;
+  int channel = -1;
+  for (size_t i = 0; i < samples; ++i) {
+    do channel = (channel + 1) % kCurveChannels;
+    while (!(mask & (1u << channel)));
+    const uint32_t w = g_curveCount[channel].load(std::memory_order_relaxed);
+    g_curveSamples[channel][w % kCurveSamples].store(Be16(data + 1 + 2 * i), std::memory_order_relaxed);
+    g_curveCount[channel].store(w + 1, std::memory_order_release);
+  }
+  PostEBMessage(nullptr, EB_UPDATA, 0, 0);
+}
+
+// ---- The connection ----
+
+// What stays of one connection: the stream's reassembler and the send in progress.
+struct Session {
+  explicit Session(std::unique_ptr<plat::TcpConnection> c) : connection(std::move(c)) {}
+  std::unique_ptr<plat::TcpConnection> connection;
+  emulink::FrameReassembler frames;
+  uint8_t out[kSendMessageBytes];
+  int outLength = 0;
+  int outSent = 0;
+};
+
+void FeedFrames(Session& s, const uint8_t* data, size_t size) {
+  s.frames.Feed(data, size, [](const uint8_t* frame, size_t n) { EmuLinkHandleFrame(frame, n); });
+}
+
+// Collects the server greeting; bytes after it go to the frames. False when the connection
+// ended or a stop came first.
+bool WaitServerHandshake(Session& s) {
+  emulink::GreetingCollector greeting(emulink::kServerGreeting);
+  uint8_t in[kReadBytes];
+  while (!Stopping()) {
+    plat::RecvResult got = s.connection->Receive(in, sizeof in, 50);
+    if (got.status == plat::RecvResult::Timeout) continue;
+    if (got.status != plat::RecvResult::Data) return false;
+    size_t at = 0;
+    while (at < got.size) {
+      at += greeting.Feed(in + at, got.size - at);
+      if (greeting.GetState() == emulink::GreetingCollector::State::Mismatched) {
+        std::printf("editor link: unexpected greeting \"%s\", waiting for another\n", greeting.Received().c_str());
+        greeting.Reset();
+      } else if (greeting.GetState() == emulink::GreetingCollector::State::Matched) {
+        std::printf("rcvData = %s\n", greeting.Received().c_str());
+        FeedFrames(s, in + at, got.size - at);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Sends what can go without waiting: the rest of the current message, then queued ones.
+// False when the connection failed.
+bool SendPending(Session& s) {
+  const int fd = s.connection->Fd();
+  for (;;) {
+    if (s.outSent == s.outLength) {
+      s.outLength = EmuSendPop(s.out);
+      s.outSent = 0;
+      if (!s.outLength) return true;
+    }
+    ssize_t n = send(fd, s.out + s.outSent, size_t(s.outLength - s.outSent), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      s.outSent += int(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    std::printf("Send fial!!!\n");
+    return false;
+  }
+}
+
+// Receives and sends until the connection ends or a stop comes.
+void RunSession(Session& s) {
+  uint8_t in[kReadBytes];
+  const int fd = s.connection->Fd();
+  while (!Stopping()) {
+    if (!SendPending(s)) return;
+    pollfd p{fd, short(POLLIN | (s.outSent < s.outLength ? POLLOUT : 0)), 0};
+    int r = poll(&p, 1, kPollMs);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || (p.revents & (POLLERR | POLLNVAL))) {
+      std::printf("socket fial!!!\n");
+      return;
+    }
+    if (!(p.revents & (POLLIN | POLLHUP))) continue;
+    plat::RecvResult got = s.connection->Receive(in, sizeof in, 0);
+    if (got.status == plat::RecvResult::Data) {
+      FeedFrames(s, in, got.size);
+    } else if (got.status == plat::RecvResult::Closed) {
+      std::printf("editor link closed\n");
+      return;
+    } else if (got.status == plat::RecvResult::Error) {
+      std::printf("socket fial!!!\n");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Frames ----
+
+emulink::LinkFormat EmuLinkFormat() {
+  emulink::LinkFormat f;
+  uint8_t header[2];
+  PanelFrameHeader(header);
+  f.header1 = header[0];
+  f.header2 = header[1];
+  f.crc = PanelFrameCrcOn() != 0;
+  return f;
+}
+
+void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
+  if (!frame || size < 4 || size != size_t(frame[2]) + 3) return;
+  const size_t length = frame[2];
+  const uint8_t command = frame[3];
+  const bool crc = PanelFrameCrcOn() != 0;
+  if (length < emulink::MinLength(command, crc)) {
+    std::printf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
+    return;
+  }
+  if (crc) {
+    uint8_t mine[2];
+    CalcFrameCrc16(frame + 3, length - 2, mine);
+    if (command == emulink::kWriteVariables)
+      std::printf("111111111111111111111: %x, %x, %x, %x\n", mine[0], mine[1], frame[length + 1], frame[length + 2]);
+    if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
+      std::printf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      return;
+    }
+  }
+  const uint8_t* data = frame + 4;
+  const size_t dataSize = length - 1 - (crc ? 2 : 0);
+  switch (command) {
+    case emulink::kWriteRegister: HostWriteRegister(data[0], data + 1, int(dataSize - 1)); break;
+    case emulink::kReadRegister: ReadRegisters(data); break;
+    case emulink::kWriteVariables: WriteVariables(data, dataSize); break;
+    case emulink::kReadVariables:
+      if (length != emulink::MinLength(command, crc)) {
+        std::printf("EmuLinkFrame 0x83: length %zu, dropped\n", length);
+        break;
+      }
+      ReadVariables(data);
+      break;
+    case emulink::kWriteCurves: WriteCurves(data, dataSize); break;
+    default: std::printf("EmuLinkFrame 0x%02X: unknown command, dropped\n", command); break;
+  }
+}
+
+void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian) {
+  if (!bigEndian) {
+    std::memcpy(destination, source, 2 * count);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) destination[i] = Be16(source + 2 * i);
+}
+
+uint32_t CurveWriteCount(int channel) {
+  if (channel < 0 || channel >= kCurveChannels) return 0;
+  return g_curveCount[channel].load(std::memory_order_acquire);
+}
+
+uint16_t CurveSample(int channel, int position) {
+  if (channel < 0 || channel >= kCurveChannels) return 0;
+  return g_curveSamples[channel][unsigned(position) % kCurveSamples].load(std::memory_order_relaxed);
+}
+
+void CurveChannelsReset() {
+  for (int c = 0; c < kCurveChannels; ++c) {
+    for (auto& s : g_curveSamples[c]) s.store(0, std::memory_order_relaxed);
+    g_curveCount[c].store(0, std::memory_order_release);
+  }
+}
+
+// ---- The thread ----
+
+void EmuLinkSetPort(uint16_t port) { g_port.store(port, std::memory_order_relaxed); }
+void EmuLinkStop() { g_stop.store(1, std::memory_order_release); }
+void EmuLinkClearStop() { g_stop.store(0, std::memory_order_release); }
+int EmuLinkConnected() { return g_connected.load(std::memory_order_acquire); }
+
+int SendClientHandshake(int socket) {
+  const auto* text = reinterpret_cast<const uint8_t*>(emulink::kClientGreeting.data());
+  const size_t size = emulink::kClientGreeting.size();
+  size_t sent = 0;
+  const uint64_t start = EmuTickMs();
+  while (sent < size) {
+    pollfd p{socket, POLLOUT, 0};
+    int r = poll(&p, 1, kHandshakeTryMs);
+    if (r < 0 && errno != EINTR) return -1;
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return -1;
+    if (r > 0 && (p.revents & POLLOUT)) {
+      ssize_t n = send(socket, text + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) sent += size_t(n);
+      else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+    }
+    if (sent < size && EmuTickMs() - start >= kHandshakeLimitMs) return -1;
+  }
+  return int(sent);
+}
+
+void* SocketLinkThread(void*) {
+  uint8_t drop[kSendMessageBytes];
+  while (!Stopping()) {
+    // Messages made while no editor listens go nowhere.
+    while (EmuSendPop(drop)) {
+    }
+    int error = 0;
+    auto connection = plat::ConnectLoopback(g_port.load(std::memory_order_relaxed), kConnectTimeoutMs, &error);
+    if (!connection) {
+      PauseMs(kReconnectPauseMs);
+      continue;
+    }
+    std::printf("socket connect ok ret =\n");
+    Session session(std::move(connection));
+    if (SendClientHandshake(session.connection->Fd()) < 0) {
+      std::printf("editor link: greeting not sent\n");
+      PauseMs(kReconnectPauseMs);
+      continue;
+    }
+    if (!WaitServerHandshake(session)) continue;
+    g_connected.store(1, std::memory_order_release);
+    EmuSendTransFrames();
+    RunSession(session);
+    g_connected.store(0, std::memory_order_release);
+    session.connection->Close();
+  }
+  return nullptr;
+}

@@ -1,9 +1,54 @@
-// The emulator's TCP link to the editor: the panel side connects to the editor on loopback,
-// exchanges the greeting texts, then handles the editor's EmuLinkFrames and sends what the
-// other threads pushed on the send queue.
+// The emulator's TCP link to the editor. The panel side is the client: it connects to the
+// editor on 127.0.0.1, sends the client greeting, waits for the server greeting, then handles
+// the editor's EmuLinkFrames (0x80-0x84) and sends what the other threads pushed on the send
+// queue (SendFifo.h). A closed or failed connection is closed and connected again.
+//
+// Received frames: the header bytes are not checked; every complete frame of a read is handled
+// and a partial tail waits for the next read. When the configuration's CRC bit is set, frames
+// carry a CRC-16/MODBUS and those with a wrong one are dropped. Frames shorter than their
+// command needs, or reaching past the variable memory, the register file or a send message,
+// are dropped with a console line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-// Thread entry of the link; the argument is unused. Runs until EmuLinkStop is called (only tests
-// stop it), reconnecting whenever the connection closes or fails.
+#include "shared/link/EmuLinkFrame.h"
+
+// Thread entry of the link; the argument is unused. Runs until EmuLinkStop (tests only; the
+// program never stops it).
 void* SocketLinkThread(void* unused);
+
+// The editor's port (default emulink::kPort); read at each connection attempt.
+void EmuLinkSetPort(uint16_t port);
+// Asks a running link thread to close its connection and return; EmuLinkClearStop allows a
+// later start.
+void EmuLinkStop();
+void EmuLinkClearStop();
+// 1 while a connection with a matched greeting is open.
+int EmuLinkConnected();
+
+// The greeting steps on a connected socket. SendClientHandshake: the client text, waiting for
+// the socket to be writable at most 100 ms per try and 3 s in all; the number of bytes sent or
+// -1. The server greeting is collected on the link thread until its length has arrived.
+int SendClientHandshake(int socket);
+
+// Handles one whole frame (L + 3 bytes, as from the reassembler): the command's action, and the
+// reply pushed on the send queue. Link thread.
+void EmuLinkHandleFrame(const uint8_t* frame, size_t size);
+
+// The format of frames the panel sends: the configured header bytes once config.txt was read
+// (else 0x5A 0xA5) and the configured CRC switch.
+emulink::LinkFormat EmuLinkFormat();
+
+// destination gets `count` 16-bit words from `source`: with `bigEndian` set each byte pair is
+// read high byte first, else the bytes are copied unchanged.
+void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian);
+
+// ---- Curve channel buffers (command 0x84) ----
+// One ring of 1024 samples per channel 0..6 and its write count W: the newest sample is at
+// position (W - 1) mod 1024. Written by the link thread, read by the curve renderer.
+constexpr int kCurveChannels = 7;
+constexpr int kCurveSamples = 1024;
+uint32_t CurveWriteCount(int channel);           // 0 outside 0..6
+uint16_t CurveSample(int channel, int position); // position taken mod 1024; 0 outside 0..6
+void CurveChannelsReset();
