@@ -1,0 +1,387 @@
+#include "emulator/core/DgusImport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "emulator/core/EmuPaths.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/SpBlock.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/IconLibrary.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "shared/project/Records.h"
+#include "shared/project/TypeCodes.h"
+
+using tarn::ControlList;
+
+namespace {
+
+std::vector<FolderEntry> g_pictures;
+std::vector<FolderEntry> g_fonts;
+std::vector<FolderEntry> g_iconFiles;
+std::vector<FolderEntry> g_dataFiles;
+// The table this import built and its length (the root's page count may be smaller).
+EmuPage* g_dgusTable = nullptr;
+int g_dgusTableSize = 0;
+int g_dgusTableRoom = 0;
+
+// One field of a conversion: record bytes from entry bytes.
+enum class Op : uint8_t {
+  Word,       // n u16 from `to` <- big-endian pairs from `from`
+  Byte,       // n bytes from `to` <- bytes from `from`
+  ByteWord,   // u16 `to` <- byte `from`, zero-extended
+  Long,       // u32 `to` <- big-endian bytes from .. from + 3
+  Constant,   // u16 `to` <- `from`
+};
+
+struct Field {
+  Op op;
+  uint16_t to;
+  uint16_t from;
+  uint8_t n = 1;
+};
+
+struct Conversion {
+  uint8_t kind;  // record kind; its run-time size comes from EmuRecordSize
+  std::vector<Field> fields;
+};
+
+Field W(uint16_t to, uint16_t from, uint8_t n = 1) { return {Op::Word, to, from, n}; }
+Field B(uint16_t to, uint16_t from, uint8_t n = 1) { return {Op::Byte, to, from, n}; }
+Field Z(uint16_t to, uint16_t from) { return {Op::ByteWord, to, from, 1}; }
+Field L(uint16_t to, uint16_t from) { return {Op::Long, to, from, 1}; }
+Field C(uint16_t to, uint16_t value) { return {Op::Constant, to, value, 1}; }
+
+// Touch entries: common fields first (page, rectangle, 166, 168, kind at 170, 172), then these.
+const Conversion kTouchBasic = {15, {C(172, 0), W(178, 14)}};
+const Conversion kTouchTypes[10] = {
+    {0, {W(174, 17), Z(176, 19), B(178, 20, 2), W(180, 22, 3), B(186, 28, 4), B(191, 33),
+         W(192, 34, 7), B(207, 49), L(208, 50), L(212, 54), B(216, 58), W(218, 59), W(220, 61)}},
+    {1, {W(174, 17), Z(176, 19), W(178, 20, 6), W(192, 33)}},
+    {2, {W(174, 17), Z(176, 19), B(178, 20, 2), W(180, 22, 3), B(186, 28)}},
+    {3, {W(174, 17), B(178, 19), W(180, 20, 6)}},
+    {4, {C(172, 0), W(178, 20, 3), B(184, 26, 4), W(188, 30), W(192, 33, 6)}},
+    {5, {W(174, 17), Z(176, 19), W(178, 20)}},
+    {6, {W(174, 17), Z(176, 19), B(178, 20, 5), W(184, 25, 3), B(190, 31), W(192, 33, 2),
+         B(196, 37), W(198, 38, 5), W(210, 49, 2), B(214, 53)}},
+    {7, {B(178, 17), B(179, 18, 14)}},
+    {8, {B(178, 17), W(180, 18, 2), B(185, 23), B(187, 25), W(188, 26, 2), B(193, 31),
+         B(195, 33), W(196, 34, 2), B(201, 39)}},
+    {9, {W(174, 17), Z(182, 19), W(178, 20, 2), W(184, 24, 4), W(192, 33, 2)}},
+};
+// Type 6 with byte 63 = 2.
+const Conversion kTouchType6Alt = {
+    153, {W(174, 17), Z(176, 19), B(178, 20, 6), W(184, 26, 2), B(188, 30, 2), W(192, 33, 6),
+          B(204, 45), B(206, 47), W(208, 49, 7), B(222, 63)}};
+constexpr int kTouchLines[10] = {4, 3, 2, 2, 3, 2, 4, 2, 3, 3};
+
+// Display entries: common fields first (type code at 166, SP at 168, VP at 172), then these.
+const Conversion kDisplayKinds[] = {
+    {0, {W(180, 8, 6), B(192, 20, 2)}},
+    {1, {W(180, 8, 8), B(196, 24, 2)}},
+    {2, {W(180, 8, 6), B(192, 20, 5)}},
+    {3, {W(180, 8, 3), B(186, 14, 6)}},
+    {4, {W(182, 8, 2), Z(186, 12)}},
+    {5, {W(180, 8, 9), B(198, 26, 3), W(2, 14, 2)}},
+    {6, {W(180, 8, 2), B(184, 12, 2), W(186, 14), W(188, 16, 7)}},
+    {16, {W(180, 8, 3), B(186, 14, 7), B(193, 21, 11)}},
+    {17, {W(180, 8, 8), B(196, 24, 6), B(202, 31)}},
+    {18, {W(180, 8, 3), B(186, 14, 2), B(188, 16, 16)}},
+    {20, {W(2, 14, 4), B(179, 8, 4), W(184, 12), B(186, 22, 6)}},
+    {32, {W(2, 8, 4), W(180, 16, 4), B(188, 24, 2)}},
+    {33, {W(2, 8, 4), B(179, 16, 5)}},
+    {34, {B(179, 8, 6), W(186, 14, 6), B(198, 26, 6)}},
+    {37, {W(180, 8, 2), Z(184, 12)}},
+};
+// Kind 18 with byte 7 = 1: the clock dial.
+const Conversion kDisplayClock = {146, {C(166, 0x5A92), W(180, 8, 11), B(202, 30)}};
+
+uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+void Apply(uint8_t* r, const uint8_t* e, const std::vector<Field>& fields) {
+  for (const Field& f : fields) {
+    switch (f.op) {
+      case Op::Word:
+        for (int k = 0; k < f.n; ++k) tarn::PutU16(r, f.to + 2 * k, BE16(e + f.from + 2 * k));
+        break;
+      case Op::Byte: std::memcpy(r + f.to, e + f.from, f.n); break;
+      case Op::ByteWord: tarn::PutU16(r, f.to, e[f.from]); break;
+      case Op::Long:
+        tarn::PutU32(r, f.to, uint32_t(BE16(e + f.from)) << 16 | BE16(e + f.from + 2));
+        break;
+      case Op::Constant: tarn::PutU16(r, f.to, f.from); break;
+    }
+  }
+}
+
+// A zero-filled run-time record of the kind (bytes up to the editor's size at least).
+EmuRecord* NewRecord(ControlList list, uint8_t kind) {
+  const int size = EmuRecordSize(list, kind);
+  if (size == 0) return nullptr;
+  auto* rec = new EmuRecord;
+  rec->list = list;
+  rec->kind = kind;
+  rec->size = size;
+  const int editorSize = tarn::RecordSizeOfKind(list, kind);
+  rec->bytes.assign(size_t(std::max(size, editorSize)), 0);
+  return rec;
+}
+
+// Makes the table at least `count` pages long, keeping what it holds; new pages are empty with
+// their numbers set. Room grows by doubling, so ascending page numbers do not copy the table
+// each time.
+void GrowPageTable(int count) {
+  if (g_PageTable != g_dgusTable) {  // a table of the project loader, or none
+    g_dgusTable = g_PageTable;
+    g_dgusTableSize = g_dgusTableRoom = EmuPageCount();
+  }
+  if (g_PageTable && count <= g_dgusTableSize) return;
+  if (g_PageTable && count <= g_dgusTableRoom) {
+    g_dgusTableSize = count;
+    return;
+  }
+  const int room = std::max(count, g_dgusTableSize > 0 ? 2 * g_dgusTableRoom : count);
+  auto* table = new EmuPage[size_t(room)];
+  for (int i = 0; i < room; ++i) {
+    EmuPage& to = table[i];
+    if (i < g_dgusTableSize) {
+      EmuPage& from = g_PageTable[i];
+      to.record = from.record;
+      to.picturePath = std::move(from.picturePath);
+      to.touchList = from.touchList;
+      to.displayList = from.displayList;
+      to.specialList = from.specialList;
+      from.touchList = from.displayList = from.specialList = nullptr;
+    } else {
+      to.record.pageNumber = static_cast<int16_t>(i);
+    }
+  }
+  delete[] g_PageTable;
+  g_PageTable = g_dgusTable = table;
+  g_dgusTableSize = count;
+  g_dgusTableRoom = room;
+}
+
+// The picture of page i into its name field and path; false when no picture has its number.
+bool SetPagePicture(EmuPage& page, int i) {
+  auto it = std::find_if(g_pictures.begin(), g_pictures.end(),
+                         [i](const FolderEntry& e) { return e.number == i; });
+  if (it == g_pictures.end()) return false;
+  std::memset(page.record.pictureName, 0, kPicturePathSize);
+  const std::string name = std::string(kDgusFolder) + it->name;
+  if (!plat::IsPlainName(it->name) || name.size() + 1 > kPicturePathSize) {
+    std::printf("page %d: picture name too long\n", i);
+    return true;
+  }
+  std::memcpy(page.record.pictureName, name.data(), name.size());
+  page.picturePath = EmuPath(name);
+  return true;
+}
+
+void ConvertDisplay(EmuPage& page, int i, const uint8_t* e) {
+  const uint8_t kind = e[1];
+  const Conversion* conv = nullptr;
+  if (kind == 18 && e[7] == 1) {
+    conv = &kDisplayClock;
+  } else {
+    for (const Conversion& c : kDisplayKinds)
+      if (c.kind == kind) conv = &c;
+  }
+  if (!conv) return;  // not converted
+  EmuRecord* rec = NewRecord(ControlList::Display, conv->kind);
+  if (!rec) return;
+  uint8_t* r = rec->data();
+  tarn::PutU16(r, 0, static_cast<uint16_t>(i));
+  tarn::PutU16(r, kDisplayKindOffset, BE16(e));
+  tarn::PutU16(r, kSpOffset, BE16(e + 2));
+  tarn::PutU16(r, 172, BE16(e + 6));
+  Apply(r, e, conv->fields);
+  if (StoreSpBlock(r, size_t(rec->size)) < 0)
+    std::printf("page %d: description block at 0x%04X does not fit the variables\n", i,
+                unsigned(tarn::GetU16(r, kSpOffset)));
+  ++page.record.displayCount;
+  ListAppend(&page.displayList, rec);
+}
+
+void ScanDgus(const std::string& extension, std::vector<FolderEntry>& list) {
+  ScanFolderByPattern(EmuPath(std::string(kDgusFolder) + "*"), extension, list);
+}
+
+std::string AsciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return s;
+}
+
+}  // namespace
+
+void DgusImportReset() {
+  g_pictures.clear();
+  g_fonts.clear();
+  g_iconFiles.clear();
+  g_dataFiles.clear();
+}
+
+const std::vector<FolderEntry>& DgusFontList() { return g_fonts; }
+const std::vector<FolderEntry>& DgusIconLibList() { return g_iconFiles; }
+const std::vector<FolderEntry>& DgusFileList() { return g_dataFiles; }
+int DgusPageTableSize() { return g_PageTable && g_PageTable == g_dgusTable ? g_dgusTableSize : 0; }
+
+const char* FindIconLibFile(int number) {
+  for (const FolderEntry& e : g_iconFiles)
+    if (e.number == number) return e.name.c_str();
+  return nullptr;
+}
+
+std::string DgusIconFileName(int number) {
+  const char* name = FindIconLibFile(number);
+  return name ? std::string(name) : std::string();
+}
+
+std::string FindDgusFile(const std::string& utf8Name) {
+  std::string folder = plat::ResolvePath(EmuPath(kDgusFolder));
+  if (folder.empty()) return std::string();
+  folder = plat::EnsureSlash(folder);
+  const std::string want = AsciiLower(utf8Name);
+  const std::string wantGbk = plat::Utf8ToGbk(utf8Name);
+  for (const std::string& name : plat::ListFolder(folder, "*")) {
+    const bool match = name == wantGbk || (plat::IsUtf8(name) && AsciiLower(name) == want) ||
+                       AsciiLower(plat::GbkToUtf8(name)) == want;
+    if (match) return folder + name;
+  }
+  return std::string();
+}
+
+void LoadVarMemoryImage(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (!path || !plat::ReadFile(EmuPath(path), bytes)) return;
+  if (bytes.size() > kVarBytes)
+    std::printf("%s: %zu bytes, the variables keep the first %zu\n", path, bytes.size(), kVarBytes);
+  WriteVarBytes(0, bytes.data(), bytes.size());
+}
+
+void ParseDwinVariableFile(int* pageCount, const uint8_t* data, size_t size) {
+  const size_t entries = (PanelConfigByte(kCfgRC) & kCfgDgusBit) ? 128 : 64;
+  const size_t pageBytes = entries * kDgusVariableEntry;
+  const int count = data ? static_cast<int>(size / pageBytes) : 0;
+  if (pageCount) *pageCount = count;
+  if (g_ProjectRoot) {
+    g_ProjectRoot->record.legacyPageCount = static_cast<uint8_t>(count);
+    std::memset(g_ProjectRoot->record.pageListSlot, 0, 4);
+  }
+  ListFreeNodes(&g_TimerList);  // its records go with the old table
+  delete[] g_PageTable;
+  g_PageTable = g_dgusTable = nullptr;
+  g_dgusTableSize = g_dgusTableRoom = 0;
+  GrowPageTable(count);
+  for (int i = 0; i < count; ++i) {
+    EmuPage& page = g_PageTable[i];
+    if (!SetPagePicture(page, i)) continue;
+    for (size_t j = 0; j < entries; ++j) {
+      const uint8_t* e = data + size_t(i) * pageBytes + j * kDgusVariableEntry;
+      if (e[0] == 0x5A) ConvertDisplay(page, i, e);
+    }
+  }
+  g_pictures.clear();
+}
+
+void ParseDwinTouchFile(int* pageBound, const uint8_t* data, size_t size) {
+  int bound = 0;
+  size_t at = 0;
+  while (data && at + kDgusTouchLine <= size) {
+    const uint8_t* e = data + at;
+    if (e[1] == 0xFF) break;
+    if (e[0] == 0xFE) {
+      at += kDgusTouchLine;
+      continue;
+    }
+    const bool extended = e[14] == 0xFE || e[14] == 0xFD;
+    const Conversion* conv = &kTouchBasic;
+    size_t lines = 1;
+    if (extended && e[15] <= 9) {
+      lines = size_t(kTouchLines[e[15]]);
+      if (at + lines * kDgusTouchLine > size) {
+        std::printf("touch file: entry at %zu runs past the end\n", at);
+        break;
+      }
+      conv = e[15] == 6 && e[63] == 2 ? &kTouchType6Alt : &kTouchTypes[e[15]];
+    }
+    const int pageNo = BE16(e);
+    GrowPageTable(pageNo + 1);
+    EmuPage& page = g_PageTable[pageNo];
+    page.record.pageNumber = static_cast<int16_t>(pageNo);
+    bound = std::max(bound, pageNo + 1);
+    if (extended && e[15] > 9) {  // not converted: the line alone is passed over
+      at += kDgusTouchLine;
+      continue;
+    }
+    EmuRecord* rec = NewRecord(ControlList::Touch, conv->kind);
+    if (!rec) break;
+    uint8_t* r = rec->data();
+    for (int k = 0; k < 5; ++k) tarn::PutU16(r, size_t(2 * k), BE16(e + 2 * k));
+    tarn::PutU16(r, 166, BE16(e + 10));
+    tarn::PutU16(r, 168, BE16(e + 12));
+    tarn::PutU16(r, 170, conv->kind);
+    tarn::PutU16(r, 172, e[14] == 0xFE ? 1 : 0);
+    Apply(r, e, conv->fields);
+    ++page.record.touchCount;
+    ListAppend(&page.touchList, rec);
+    at += lines * kDgusTouchLine;
+  }
+  if (pageBound) *pageBound = bound;
+}
+
+int ImportDwinSet() {
+  DgusImportReset();
+  ScanDgus(".bmp", g_pictures);
+  if (g_pictures.empty()) ScanDgus(".jpg", g_pictures);
+  if (g_pictures.empty()) return -1;
+  ScanDgus(".DZK", g_fonts);
+  ScanDgus(".HZK", g_fonts);
+  ScanDgus(".ICO", g_iconFiles);
+  ScanDgus(".BIN", g_dataFiles);
+  for (const FolderEntry& e : g_dataFiles)
+    if (e.number == kDgusInitImageNumber)
+      LoadVarMemoryImage((std::string(kDgusFolder) + e.name).c_str());
+
+  EmuFreeProject();
+  g_dgusTable = nullptr;
+  g_dgusTableSize = g_dgusTableRoom = 0;
+  g_ProjectRoot = new EmuProjectRoot{};
+  int result = 0;
+  bool variableRead = false;
+  std::vector<uint8_t> bytes;
+  const std::string variablePath = FindDgusFile(kDgusVariableFile);
+  if (!variablePath.empty() && plat::ReadFile(variablePath, bytes)) {
+    int pages = 0;
+    ParseDwinVariableFile(&pages, bytes.data(), bytes.size());
+    tarn::PutU32(g_ProjectRoot->record.r252, 0, 1);
+    variableRead = true;
+  } else {
+    result += 1;
+  }
+  g_pictures.clear();
+
+  const std::string touchPath = FindDgusFile(kDgusTouchFile);
+  if (!touchPath.empty() && plat::ReadFile(touchPath, bytes)) {
+    if (variableRead) {
+      tarn::PutU32(g_ProjectRoot->record.r252, 0, 1);
+      int bound = 0;
+      ParseDwinTouchFile(&bound, bytes.data(), bytes.size());
+      g_ProjectRoot->record.pageCount = std::max(g_ProjectRoot->record.pageCount, bound);
+    }
+  } else {
+    result += 2;
+  }
+
+  if (result != 0) {
+    delete g_ProjectRoot;
+    g_ProjectRoot = nullptr;
+    return result;
+  }
+  IconLibSetDgus(true, DgusIconFileName);
+  return 0;
+}
