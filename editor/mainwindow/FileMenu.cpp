@@ -29,16 +29,14 @@ void TMainForm::ToolButton87Click(TObject*) {
 
 void TMainForm::N4Click(TObject*) {
   if (!ProjectRootRecord) return;
-  SaveProjectInto(SettingsFolderPath);
-  ShowSaved(LanguageFlag());
+  if (SaveProjectInto(SettingsFolderPath)) ShowSaved(LanguageFlag());
 }
 
 void TMainForm::N5Click(TObject*) {
   std::string folder;
   if (!SelectDirectory("请选择文件夹另存为", EditorPaths().defaultProjectFolder, folder)) return;
   if (!ProjectRootRecord) return;
-  SaveProjectInto(plat::EnsureSlash(folder));
-  ShowSaved(LanguageFlag());
+  if (SaveProjectInto(plat::EnsureSlash(folder))) ShowSaved(LanguageFlag());
 }
 
 void TMainForm::N8Click(TObject*) {

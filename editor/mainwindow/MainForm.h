@@ -76,8 +76,27 @@ class TMainForm : public TForm {
   void FileSaveItemClick(TObject* sender);
   // The open command (menu and tool bar).
   void OpenProjectCommand();
-  // Writes the project into `settingsFolder` (ending in '/') as the menu's Save and Save As do.
-  void SaveProjectInto(const std::string& settingsFolder);
+  // Writes the project into `settingsFolder` (ending in '/') as the menu's Save and Save As do;
+  // false (with its message shown) when a picture, a library or the project file failed.
+  bool SaveProjectInto(const std::string& settingsFolder);
+
+  // ---- Saving, opening and emulator staging
+  // Page pictures into settingsFolder + "Tarn_Pic" in the image format, then SaveIconLibrary.
+  // rename 1: every page takes its exported file. False (message shown, Tarn_Pic untouched) when a
+  // picture could not be read or written.
+  bool ExportPagePictures(const std::string& settingsFolder, int rename);
+  // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
+  // when a write or copy failed.
+  bool SaveIconLibrary(const std::string& settingsFolder);
+  // Page records and control lists of the root record from the page vector.
+  void SyncProjectRecords();
+  // Picture file names of the last export, one per page (unique within the export).
+  std::vector<std::string> ExportedPictureNames;
+  // The open from the layout check on (the open dialog and the recent list).
+  void OpenProjectFile(const std::string& path);
+  void CopyDefaultFont();
+  // The run-emulator command: stages the project into tmpEmu/Tarn_Set and starts the emulator.
+  void ToolButton95Click(TObject* sender);
 
   // ---- File menu and tool bar
   void N2Click(TObject* sender);
@@ -98,7 +117,6 @@ class TMainForm : public TForm {
   void ResetPageList();
   std::string GetPagePicturePath(int n) const;
   void Button5Click(TObject* sender);
-  void HideControlHandle();
 
   // ---- Controls
   // The one road by which a canvas control comes into being: a control of the current page with
@@ -114,6 +132,104 @@ class TMainForm : public TForm {
 
   // ---- Property panel
   void ShowPropertyList(int typeCode);
+
+  // ---- Canvas editing: placing, selection, handles, edit commands, page list, page references
+  struct TRectI {
+    int left, top, right, bottom;
+  };
+  int PressAnchorX = 0, PressAnchorY = 0;  // page-picture point of the last left press
+  int BandDirection = 1;  // 1 while the band is dragged right and down, 0 once left or up
+  int BandHitMode = 0;
+  // The controls copied or cut (live canvas controls); a destroyed control leaves the list.
+  std::vector<TMyImage*> ClipboardList;
+  bool ClipboardPresent = false;
+  int CutPending = 0;
+  TShape *tlhandle = nullptr, *tmhandle = nullptr, *trhandle = nullptr, *mlhandle = nullptr,
+         *mrhandle = nullptr, *dlhandle = nullptr, *dmhandle = nullptr, *drhandle = nullptr;
+  void BuildCanvasEditing();
+  // Drops every reference of the editing state to a control that is being destroyed.
+  void ForgetControl(TMyImage* control);
+  void Image1MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void Image1MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void Image1MouseLeave(TObject* sender);
+  void AddToSelection(TMyImage* control);
+  void AddSelectionMarkers(TMyImage* control);
+  TRectI GroupBounds() const;
+  // Whether the rubber band (canvas rectangle) hits the control under the band direction rule.
+  bool ControlHitTest(const TRectI& band, TMyImage* control) const;
+  void ShowControlHandle(TMyImage* control);
+  void HideControlHandle();
+  void HandleMouseMove(int handle, TShiftState shift, int x, int y);
+  void tlhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void tmhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void trhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void mlhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void mrhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void dlhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void dmhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void drhandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void tlhandleMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  // Position edits: 0 X, 1 Y, 2 width, 3 height; `fromLeave` when the pointer left the edit.
+  void CommitPositionEdit(int which, bool fromLeave);
+  void Edit15KeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void Edit16KeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void Edit17KeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void Edit18KeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void Edit15MouseLeave(TObject* sender);
+  void Edit16MouseLeave(TObject* sender);
+  void Edit17MouseLeave(TObject* sender);
+  void Edit18MouseLeave(TObject* sender);
+  void Edit15Change(TObject* sender);
+  void EnableKeyControlGroup(TMyImage* control);
+  void ShowTouchCommonFields(TMyImage* control);
+  void CopySelection();
+  void CutSelection();
+  void PasteSelection();
+  void CompleteCut();
+  void DeleteSelection();
+  void SelectAllControls();
+  void NudgeLeft();
+  void NudgeUp();
+  void NudgeRight();
+  void NudgeDown();
+  void AlignTops();
+  void AlignBottoms();
+  void AlignLefts();
+  void AlignRights();
+  void DistributeHorizontally();
+  void DistributeVertically();
+  void MoveControlToBack();
+  void MoveControlToFront();
+  void DeleteControl(int pageIndex, TMyImage* control);
+  void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void ToolButton31Click(TObject* sender);
+  void ToolButton32Click(TObject* sender);
+  void ToolButton33Click(TObject* sender);
+  void ToolButton34Click(TObject* sender);
+  void ToolButton35Click(TObject* sender);
+  void ToolButton36Click(TObject* sender);
+  void ToolButton37Click(TObject* sender);
+  void ToolButton38Click(TObject* sender);
+  void ToolButton39Click(TObject* sender);
+  void ToolButton52Click(TObject* sender);
+  void ToolButton53Click(TObject* sender);
+  void ToolButton40Click(TObject* sender);
+  void ToolButton91Click(TObject* sender);
+  void Button6Click(TObject* sender);
+  void Button7Click(TObject* sender);
+  void Button8Click(TObject* sender);
+  void ListBox1Click(TObject* sender);
+  void PageControl1Change(TObject* sender);
+  void ListBox4Click(TObject* sender);
+  void ListBox4MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  int PageNumberOfRow(int row) const { return row; }
+  int PageIndexByName(const std::string& name) const;
+  // ExtractFileName of GetPagePicturePath: "0" for a position outside the page vector.
+  std::string PageNameOf(int position) const;
+  void LinkTouchPageNames();
+  void LinkSliderPageNames();
+  void RelinkPageReferences();
 
   // ---- Components
   TMainMenu* MainMenu1;
