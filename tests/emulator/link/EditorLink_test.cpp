@@ -165,15 +165,16 @@ class EditorLinkTest : public testing::Test {
     link_.join();
   }
   // Accepts the next connection and answers its greeting; `split` sends the server text in two
-  // segments, `after` rides in the greeting's last segment.
-  Peer Connect(bool split = false, const Bytes& after = {}) {
+  // segments, `before` and `after` ride in the greeting's segments.
+  Peer Connect(bool split = false, const Bytes& after = {}, const std::string& before = "") {
     Peer p;
     p.c = editor_.Accept();
     EXPECT_NE(p.c, nullptr);
     if (!p.c) return p;
     const Bytes hello = p.ReadBytes(emulink::kClientGreeting.size());
     EXPECT_EQ(std::string(hello.begin(), hello.end()), emulink::kClientGreeting);
-    Bytes text(emulink::kServerGreeting.begin(), emulink::kServerGreeting.end());
+    Bytes text(before.begin(), before.end());
+    text.insert(text.end(), emulink::kServerGreeting.begin(), emulink::kServerGreeting.end());
     if (split) {
       p.Send(Bytes(text.begin(), text.begin() + 8));
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -191,9 +192,11 @@ TEST_F(EditorLinkTest, GreetingThenReadAnsweredWithExactBytes) {
   WriteVarInt16(0x11, 0xABCD);
   const Bytes read = {0x5A, 0xA5, 0x04, 0x83, 0x00, 0x10, 0x02};
   const Bytes reply = {0x5A, 0xA5, 0x08, 0x83, 0x00, 0x10, 0x02, 0x12, 0x34, 0xAB, 0xCD};
-  // Whole, split over two segments, and with a frame behind the greeting in its segment.
-  for (int variant = 0; variant < 3; ++variant) {
-    Peer p = Connect(variant == 1, variant == 2 ? read : Bytes{});
+  // Whole, split over two segments, with a frame behind the greeting in its segment, and after
+  // a wrong text of the same length.
+  const std::string wrong(emulink::kServerGreeting.size(), '?');
+  for (int variant = 0; variant < 4; ++variant) {
+    Peer p = Connect(variant == 1, variant == 2 ? read : Bytes{}, variant == 3 ? wrong : "");
     if (variant != 2) p.Send(read);
     EXPECT_EQ(p.Next(), reply) << variant;
     editor_.Release(p.c);
