@@ -1,0 +1,167 @@
+#include "emulator/core/EmuStartup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/DgusImport.h"
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuSettings.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelRegisters.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/RuntimeThread.h"
+#include "emulator/core/ScriptMachine.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/PageDisplay.h"
+#include "emulator/render/ScreenImage.h"
+#include "emulator/render/TouchDispatch.h"
+#include "platform/fs/Fs.h"
+#include "shared/project/Records.h"
+
+int g_SettingsFolderFlag = 0;
+void (*g_EmuFontStartup)() = nullptr;
+
+namespace {
+
+int g_pressed = 0;     // window thread: the left button is down
+int g_tickCounter = 0; // window thread: 8 ms ticks
+
+pthread_t g_runtimeThread{};
+bool g_runtimeStarted = false;
+
+int XY(int x, int y) { return int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)); }
+
+void OnDown(void*, int x, int y, unsigned keys) {
+  if (g_StartSettings.cmdFlag) return;
+  g_pressed = 1;
+  PostEBMessage(nullptr, EB_PRESS, int(keys), XY(x, y));
+}
+
+void OnUp(void*, int x, int y, unsigned keys) {
+  if (g_StartSettings.cmdFlag) return;
+  g_pressed = 0;
+  PostEBMessage(nullptr, EB_RELEASE, int(keys), XY(x, y));
+}
+
+void OnMoveTo(void*, int x, int y, unsigned) {
+  if (g_pressed) PostEBMessage(nullptr, EB_MOVE, g_pressed, XY(x, y));
+}
+
+void OnLeave(void*) { g_pressed = 0; }
+void OnTick(void*) { OnTimerTick(); }
+
+const EmuWindowCallbacks kHandlers = {nullptr, OnDown, OnUp, OnMoveTo, OnLeave, OnTick, nullptr};
+
+void* LinkEntry(void*) { return SocketLinkThread(nullptr); }
+
+void Say(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void ReadProjectScreenSize(const char* path) {
+  FILE* f = plat::OpenFile(EmuPath(path), "rb");
+  if (f == nullptr) return;
+  uint8_t head[1024];
+  const size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (got < 34) return;
+  g_StartSettings.screenWidth = tarn::GetI16(head, 30);
+  g_StartSettings.screenHeight = tarn::GetI16(head, 32);
+}
+
+void EmuStartup() { EmuStartupWith(kEmuStartAll); }
+
+void EmuStartupWith(const EmuStartupOptions& options) {
+  InitEBMessageQueue();
+  ZeroVarMemory();
+  ZeroRegisterFile();
+  PanelRegistersReset();
+  ResetRuntimeState();
+
+  if (!CreateScreenImages(g_StartSettings.screenWidth, g_StartSettings.screenHeight)) {
+    Say("screen images cannot be made\n");
+  } else {
+    g_StartSettings.screenWidth = ScreenWidth();
+    g_StartSettings.screenHeight = ScreenHeight();
+  }
+
+  g_SettingsFolderFlag = plat::FolderExists(EmuPath("tmpemu\\Tarn_Set")) ? 1 : 0;
+  EmuReadConfigTxt(g_SettingsFolderFlag ? "tmpemu\\Tarn_Set\\config.txt" : "tmpemu\\config.txt");
+
+  if (ImportDwinSet() != 0) EmuLoadProject(kEmuProjectPath);
+
+  LoadDataFilesAtStart(g_ProjectRoot != nullptr ? &g_ProjectRoot->record : nullptr);
+  LoadOsScript(EmuPath(kOsScriptFile));
+  if (g_EmuFontStartup != nullptr) g_EmuFontStartup();
+
+  g_CurrentPage.store(0);
+  InstallDisplayRenderers();
+  InstallTouchHandlers();
+  RuntimeInstallHooks();
+
+  if (options.startLinkThread) {
+    pthread_t link;
+    if (pthread_create(&link, nullptr, LinkEntry, nullptr) == 0) pthread_detach(link);
+  }
+  if (options.startRuntimeThread && !g_runtimeStarted)
+    g_runtimeStarted = pthread_create(&g_runtimeThread, nullptr, RuntimeThread, nullptr) == 0;
+
+  // Page 0 is shown by the runtime thread, the only thread that draws.
+  if (!g_StartSettings.cmdFlag) PostEBMessage(nullptr, EB_SHOW_PAGE, 0, 0);
+}
+
+const EmuWindowCallbacks* EmuWindowHandlers() { return &kHandlers; }
+
+void OnTimerTick() {
+  PagePlayTick();
+  if (g_tickCounter % 5 == 0) PostEBMessage(nullptr, EB_TICK, 0, 10);
+  ++g_tickCounter;
+  BuzzerStep();
+}
+
+void EmuWindowStateReset() {
+  g_pressed = 0;
+  g_tickCounter = 0;
+}
+
+int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
+  ReadDwinSetTxt();
+  if (!g_StartSettings.runFlag) ReadProjectScreenSize(kEmuProjectPath);
+  int w = g_StartSettings.screenWidth, h = g_StartSettings.screenHeight;
+  if (!ScreenSizeUsable(w, h)) {
+    std::printf("screen size %d x %d cannot be used, using %d x %d\n", w, h, kFallbackScreenWidth,
+                kFallbackScreenHeight);
+    std::fflush(stdout);
+    w = kFallbackScreenWidth;
+    h = kFallbackScreenHeight;
+  }
+  EmuWindowStateReset();
+  if (!EmuWindowCreate(w, h, kEmuWindowTitle, &kHandlers)) {
+    std::printf("window of %d x %d cannot be made, using %d x %d\n", w, h, kFallbackScreenWidth,
+                kFallbackScreenHeight);
+    std::fflush(stdout);
+    w = kFallbackScreenWidth;
+    h = kFallbackScreenHeight;
+    if (!EmuWindowCreate(w, h, kEmuWindowTitle, &kHandlers)) return 0;
+  }
+  g_StartSettings.screenWidth = w;
+  g_StartSettings.screenHeight = h;
+  EmuStartupWith(options);
+  return 1;
+}
+
+long EmuStopRuntimeThread() {
+  if (!g_runtimeStarted) return 0;
+  PostEBMessage(nullptr, EB_QUIT, 0, 0);
+  void* result = nullptr;
+  pthread_join(g_runtimeThread, &result);
+  g_runtimeStarted = false;
+  return reinterpret_cast<long>(result);
+}

@@ -1,0 +1,496 @@
+#include "emulator/core/RuntimeThread.h"
+
+#include <cstdlib>
+
+#include "emulator/core/DataSave.h"
+#include "emulator/core/EmuClock.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelRegisters.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/Rules.h"
+#include "emulator/core/ScriptMachine.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/PageDisplay.h"
+#include "emulator/render/ScreenImage.h"
+#include "emulator/render/IconLibrary.h"
+#include "emulator/render/TouchDispatch.h"
+#include "shared/project/Records.h"
+
+std::atomic<int> g_CurrentPage{0};
+std::atomic<int> g_PreviousPage{0};
+std::atomic<EmuRecord*> g_InputControl{nullptr};
+std::atomic<int> g_PopupOpen{0};
+std::atomic<int> g_ClickFlag{0};
+std::atomic<int> g_TextCursorFlag{0};
+std::atomic<int> g_CandidateMenuOpen{0};
+
+EmuRecord* g_PressedControl = nullptr;
+int g_HitKind = 0;
+int g_PressX = 0;
+int g_PressY = 0;
+std::deque<EmuRecord*> g_DisplayPollList;
+
+namespace {
+
+void NoModbusPoll(int) {}
+int NoCandidateHit(int, int, int) { return 0; }
+void Nothing() {}
+
+const RuntimeHooks kDefaultHooks = {RunScriptMain, NoModbusPoll, NoCandidateHit, Nothing, Nothing};
+RuntimeHooks g_hooks = kDefaultHooks;
+
+int g_tickCount = 0;
+int g_modbusTicks = 0;
+EmuLocalTime g_tickClock{};
+EmuLocalTime g_timerClock{};
+
+// Field access on a record's bytes; fields past its end read 0.
+uint16_t U16(const EmuRecord* r, int offset) {
+  return r->bytes.size() >= size_t(offset) + 2 ? tarn::GetU16(r->bytes.data(), size_t(offset)) : 0;
+}
+int32_t I32(const EmuRecord* r, int offset) {
+  return r->bytes.size() >= size_t(offset) + 4 ? tarn::GetI32(r->bytes.data(), size_t(offset)) : 0;
+}
+uint8_t U8(const EmuRecord* r, int offset) { return r->bytes.size() > size_t(offset) ? r->bytes[offset] : 0; }
+RectU16 RectOf(const EmuRecord* r) { return {U16(r, 2), U16(r, 4), U16(r, 6), U16(r, 8)}; }
+int DisplayKindOf(const EmuRecord* r) { return U8(r, 166); }
+int TouchKindOf(const EmuRecord* r) { return U16(r, kTouchTypeCode) & 0xFF; }
+bool HighByteNone(uint16_t v) { return (v >> 8) == 0xFF; }
+int XY(int x, int y) { return int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)); }
+
+template <class F>
+void ForEach(GenericList list, F f) {
+  for (ListNode* n = list; n != nullptr; n = n->next) f(static_cast<EmuRecord*>(n->data));
+}
+
+EmuPage* Current() { return EmuGetPage(g_CurrentPage.load()); }
+
+bool ModbusMaster() { return g_ProjectRoot != nullptr && g_ProjectRoot->record.protocol == 1; }
+
+// The display controls' Modbus extension.
+bool LinkOn(const EmuRecord* r) { return U8(r, 160) != 0; }
+int32_t RefreshMs(const EmuRecord* r) { return I32(r, 152); }
+bool RefreshWanted(const EmuRecord* r) { return U8(r, 158) != 0 || ReadVarUInt16(U16(r, 164)) != 0; }
+
+void TouchRegisters(int x, int y, int state) {
+  RegSet16(7, x);
+  RegSet16(9, y);
+  RegSet(0xE9, state);
+}
+
+void TakePoint(int param2, int* x, int* y) {
+  *x = int(unsigned(param2) & 0xFFFF);
+  *y = int(unsigned(param2) >> 16);
+}
+
+// First control of the list under the point (area-less controls, x0 = 0xFFFF, never match).
+EmuRecord* HitIn(GenericList list, int x, int y, bool dragKindsOnly) {
+  for (ListNode* n = list; n != nullptr; n = n->next) {
+    auto* r = static_cast<EmuRecord*>(n->data);
+    const RectU16 rc = RectOf(r);
+    if (rc.left == 0xFFFF || !PointInRect(x, y, &rc)) continue;
+    if (dragKindsOnly && !IsDragTouchKind(r)) continue;
+    return r;
+  }
+  return nullptr;
+}
+
+void OnPress(const EBMessage& e) {
+  int x, y;
+  TakePoint(e.param2, &x, &y);
+  g_PressX = x;
+  g_PressY = y;
+  TouchRegisters(x, y, 1);
+  PanelClockNotePress();
+  g_HitKind = 0;
+  int ox = 0, oy = 0;
+  if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
+  EmuPage* p = Current();
+  if (p == nullptr) return;
+  EmuRecord* hit = HitIn(p->touchList, x, y, false);
+  int kind = 1;
+  if (hit == nullptr) {
+    hit = HitIn(p->specialList, x, y, false);
+    kind = 2;
+  }
+  if (hit == nullptr) return;
+  g_HitKind = kind;
+  g_PressedControl = hit;
+  TouchPressProc(kind, EB_PRESS, hit, ox, oy, x, y);
+}
+
+void OnMove(const EBMessage& e) {
+  int x, y;
+  TakePoint(e.param2, &x, &y);
+  TouchRegisters(x, y, 0);
+  EmuPage* p = Current();
+  if (p == nullptr) return;
+  if (g_PressedControl != nullptr) {
+    int ox = 0, oy = 0;
+    if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
+    if (EmuRecord* drag = HitIn(p->touchList, x, y, true)) {
+      if (drag != g_PressedControl) {
+        TouchControl(g_PressedControl, EB_RELEASE, e.param1, XY(x, y));
+        g_HitKind = 0;
+      } else {
+        g_HitKind = 1;
+      }
+    }
+    if (g_HitKind == 0) {
+      if (EmuRecord* special = HitIn(p->specialList, x, y, false))
+        g_HitKind = special == g_PressedControl ? 2 : 0;
+    }
+    if (g_HitKind != 0) TouchControl(g_PressedControl, e.code, e.param1, XY(x, y));
+  }
+  if (p->record.swipeEnabled != 0 && g_HitKind == 0) {
+    const int d = g_PressX - x;
+    if (d > 0 && p->record.swipeLeftPage >= 0) UpdateWindowBuffer(ScreenWidth() + d);
+    if (d < 0 && p->record.swipeRightPage >= 0) UpdateWindowBuffer(ScreenWidth() + d);
+  }
+}
+
+void OnRelease(const EBMessage& e) {
+  int x, y;
+  TakePoint(e.param2, &x, &y);
+  TouchRegisters(x, y, 1);
+  if (g_CandidateMenuOpen.load() && g_hooks.candidateHit(EB_RELEASE, x, y) != 0) return;
+  if (g_PressedControl != nullptr) {
+    int ox = 0, oy = 0;
+    if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
+    EmuRecord* pressed = g_PressedControl;
+    const int kind = g_HitKind;
+    g_PressedControl = nullptr;
+    g_HitKind = 0;
+    TouchReleaseProc(kind, EB_RELEASE, pressed, ox, oy, x, y);
+    return;
+  }
+  EmuPage* p = Current();
+  if (p == nullptr || p->record.swipeEnabled == 0) return;
+  const int d = x - g_PressX;
+  const int half = ScreenWidth() / 2;
+  const int current = g_CurrentPage.load();
+  if (d > 0 ? d > half : -d > half) {
+    ShowPage(current, d > 0 ? p->record.swipeRightPage : p->record.swipeLeftPage);
+  } else {
+    PostRegionUpdate(0, 0, ScreenWidth(), ScreenHeight());
+  }
+}
+
+void OnVariablesChanged() {
+  EmuPage* p = Current();
+  if (ModbusMaster()) {
+    if (g_PopupOpen.load()) {
+      RedrawRtcUnderKeyboard();
+      return;
+    }
+    if (p == nullptr) return;
+    ForEach(p->displayList, [](EmuRecord* r) {
+      if (!LinkOn(r))
+        DispControl(r, kDispRefresh);
+      else if (RefreshMs(r) != 0 && RefreshWanted(r))
+        DispControl(r, kDispPoll);
+    });
+    return;
+  }
+  if (g_PopupOpen.load()) {
+    RedrawRtcUnderKeyboard();
+    if (p == nullptr) return;
+    ForEach(p->displayList, [](EmuRecord* r) {
+      if (DisplayKindOf(r) == kValueDisp || DisplayKindOf(r) == kTextDisp) DispControl(r, kDispRefresh);
+    });
+    return;
+  }
+  if (p == nullptr) return;
+  ForEach(p->displayList, [](EmuRecord* r) { DispControl(r, kDispRefresh); });
+  ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });
+}
+
+void ModbusTick() {
+  ++g_modbusTicks;
+  if (g_PopupOpen.load()) {
+    RedrawRtcUnderKeyboard();
+    return;
+  }
+  if (!g_DisplayPollList.empty()) {
+    EmuRecord* r = g_DisplayPollList.front();
+    DispControl(r, kDispPoll);
+    if (!g_DisplayPollList.empty()) g_DisplayPollList.pop_front();
+  }
+  for (EmuRecord* r : PagePollList()) {
+    const int32_t t = RefreshMs(r);
+    if (!LinkOn(r) || t == 0) continue;
+    // Refresh times below 50 ms refresh on every tick.
+    int32_t k = t / 50;
+    if (k < 1) k = 1;
+    if (g_modbusTicks % k == 0 && RefreshWanted(r)) g_DisplayPollList.push_front(r);
+  }
+}
+
+void OnTick() {
+  ++g_tickCount;
+  ClockRefresh();
+  PageTimerTick();
+  RunRules();
+  if (g_tickCount % 5 == 0) g_hooks.runScriptMain();
+  if (g_tickCount % 25 == 0 && g_PopupOpen.load() && g_TextCursorFlag.load()) {
+    g_hooks.cursorBlink();
+    g_hooks.cursorDraw();
+  }
+  SaveDataStep();
+  if (ModbusMaster()) ModbusTick();
+  g_hooks.modbusTablePoll(g_tickCount);
+}
+
+void OnRegisterEvent(const EBMessage& e) {
+  if (e.param1 == 3) {
+    const int page = RegGet16(3);
+    const int current = g_CurrentPage.load();
+    if (page != current) PostEBMessage(nullptr, EB_SHOW_PAGE, current, page);
+  }
+}
+
+void OnKeyCode(const EBMessage& e) {
+  EmuPage* p = Current();
+  if (p == nullptr) return;
+  for (ListNode* n = p->touchList; n != nullptr; n = n->next) {
+    auto* r = static_cast<EmuRecord*>(n->data);
+    if (U16(r, 2) == 0xFFFF && (U16(r, 4) >> 8) == e.param1) {
+      TouchControl(r, EB_RELEASE, e.param1, 0);
+      return;
+    }
+  }
+}
+
+void OnAudio(const EBMessage& e) {
+  EmuPage* p = Current();
+  if (p == nullptr) return;
+  ForEach(p->displayList, [](EmuRecord* r) {
+    if (DisplayKindOf(r) == kMp3Disp) DispControl(r, kDispRefresh);
+  });
+  ForEach(p->touchList, [&](EmuRecord* r) {
+    if (TouchKindOf(r) == kMp3Set) TouchControl(r, EB_AUDIO, e.param1, e.param2);
+  });
+}
+
+// The RTC display of the panel clock's once-a-second refresh: the first RTC_DISP or RTC_CLOCK of
+// the page (of the page under the keyboard while one is open).
+void RedrawClockDisplay() {
+  EmuPage* p = EmuGetPage(g_PopupOpen.load() ? g_PreviousPage.load() : g_CurrentPage.load());
+  if (p == nullptr) return;
+  for (ListNode* n = p->displayList; n != nullptr; n = n->next) {
+    auto* r = static_cast<EmuRecord*>(n->data);
+    if (DisplayKindOf(r) == kRtcDisp || DisplayKindOf(r) == kRtcClock) {
+      DispControl(r, kDispRefresh);
+      return;
+    }
+  }
+}
+
+void NotifyTimersUnlessPopup() {
+  if (!g_PopupOpen.load()) NotifyTimerControls();
+}
+
+int KeyboardOpen() { return g_PopupOpen.load(); }
+int CurrentPage() { return g_CurrentPage.load(); }
+void SetPlaybackPage(int page) { PagePlaySetPage(page, page); }
+
+}  // namespace
+
+void ResetRuntimeState() {
+  g_CurrentPage = 0;
+  g_PreviousPage = 0;
+  g_InputControl = nullptr;
+  g_PopupOpen = 0;
+  g_ClickFlag = 0;
+  g_TextCursorFlag = 0;
+  g_CandidateMenuOpen = 0;
+  g_PressedControl = nullptr;
+  g_HitKind = 0;
+  g_PressX = g_PressY = 0;
+  g_DisplayPollList.clear();
+  g_tickCount = 0;
+  g_modbusTicks = 0;
+  g_tickClock = g_timerClock = EmuLocalTime{};
+  PageDisplayReset();
+}
+
+void RuntimeSetHooks(const RuntimeHooks& hooks) {
+  g_hooks.runScriptMain = hooks.runScriptMain ? hooks.runScriptMain : kDefaultHooks.runScriptMain;
+  g_hooks.modbusTablePoll = hooks.modbusTablePoll ? hooks.modbusTablePoll : kDefaultHooks.modbusTablePoll;
+  g_hooks.candidateHit = hooks.candidateHit ? hooks.candidateHit : kDefaultHooks.candidateHit;
+  g_hooks.cursorBlink = hooks.cursorBlink ? hooks.cursorBlink : kDefaultHooks.cursorBlink;
+  g_hooks.cursorDraw = hooks.cursorDraw ? hooks.cursorDraw : kDefaultHooks.cursorDraw;
+}
+
+void RuntimeInstallHooks() {
+  PanelRegistersSetHooks({KeyboardOpen, CurrentPage, SetPlaybackPage});
+  PanelClockSetHooks({CurrentPage, RedrawClockDisplay, NotifyTimersUnlessPopup});
+}
+
+void HandleEvent(const EBMessage& e) {
+  switch (e.code) {
+    case EB_REGION:
+      FreeRegionList(e.regions);
+      CopyScreenToWindow();
+      return;
+    case EB_TICK:
+      OnTick();
+      return;
+    case EB_KEY:
+      if (g_PopupOpen.load()) TouchControl(static_cast<EmuRecord*>(e.target), e.code, e.param1, e.param2);
+      return;
+    case EB_REG_EVENT:
+      OnRegisterEvent(e);
+      return;
+    case 420:
+      return;
+    case EB_PRESS:
+      if (PanelTouchEnabled()) OnPress(e);
+      return;
+    case EB_MOVE:
+    case 527:
+      if (PanelTouchEnabled()) OnMove(e);
+      return;
+    case EB_RELEASE:
+      if (PanelTouchEnabled()) OnRelease(e);
+      return;
+    case EB_UPDATA:
+    case EB_VAR_CHANGED:
+      OnVariablesChanged();
+      return;
+    case EB_SHOW_PAGE:
+      g_PagePlay.current.store(e.param2);
+      ShowPage(e.param1, e.param2);
+      return;
+    case EB_KEY_CODE:
+      OnKeyCode(e);
+      return;
+    case EB_AUDIO:
+      OnAudio(e);
+      return;
+    default:
+      TouchControl(static_cast<EmuRecord*>(e.target), e.code, e.param1, e.param2);
+      return;
+  }
+}
+
+void RuntimeClocksStart() {
+  EmuGetLocalTime(&g_tickClock);
+  g_timerClock = g_tickClock;
+}
+
+void RuntimeClockStep() {
+  EmuLocalTime now;
+  EmuGetLocalTime(&now);
+  if (std::abs(now.milliseconds - g_tickClock.milliseconds) > 10) {
+    g_tickClock = now;
+    PostEBMessage(nullptr, EB_TICK, 0, 100);
+  }
+  if (std::abs(now.milliseconds - g_timerClock.milliseconds) > 4) {
+    g_timerClock = now;
+    StepTimerRegisters();
+  }
+}
+
+int RuntimeLoopStep() {
+  RuntimeClockStep();
+  EBMessage e{};
+  const int got = GetEBMessage(&e);
+  if (got == 0) return 0;
+  if (got < 0) {
+    EmuSleepMs(1);
+    return -1;
+  }
+  HandleEvent(e);
+  return 1;
+}
+
+void* RuntimeThread(void*) {
+  RuntimeClocksStart();
+  while (RuntimeLoopStep() != 0) {
+  }
+  return reinterpret_cast<void*>(1);
+}
+
+int RuntimeTickCount() { return g_tickCount; }
+int RuntimeModbusTicks() { return g_modbusTicks; }
+
+void StepTimerRegisters() {
+  const int counter = RegGet16(0x4A);
+  if (counter != 0) RegSet16(0x4A, counter - 1);
+  for (int reg = 0x4C; reg <= 0x4E; ++reg) {
+    const int v = RegGet(reg);
+    if (v != 0) RegSet(reg, v - 1);
+  }
+}
+
+void RedrawRtcUnderKeyboard() {
+  EmuPage* p = EmuGetPage(g_PreviousPage.load());
+  if (p == nullptr) return;
+  ForEach(p->displayList, [](EmuRecord* r) {
+    if (DisplayKindOf(r) == kRtcDisp) DispControl(r, kDispRefresh);
+  });
+}
+
+void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
+  if (control == nullptr || hitKind == 0) return;
+  const RectU16 rc = RectOf(control);
+  const uint16_t pressPage = U16(control, kTouchPressPage);
+  if (int16_t(U16(control, kTouchEffectSwitch)) != 0) {
+    ImageRecord* icon = GetIconImage(int16_t(U16(control, kTouchEffectLibrary)), pressPage);
+    DrawImageToScreen(icon, 0, rc.left, rc.top, 0);
+    FreeIconImage(icon);
+    if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
+    return;
+  }
+  if (HighByteNone(pressPage)) {
+    TouchControl(control, EB_PRESS, 0, XY(x, y));
+    return;
+  }
+  const int page = pressPage & 0xFF;
+  if (g_PopupOpen.load())
+    RestoreRectFromBack(&rc, ox, oy, page);
+  else if (hitKind == 1)
+    TouchPressEffect(control, code, page);
+  else
+    TouchPressEffect2(control, code, page);
+}
+
+void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
+  if (control == nullptr || hitKind == 0) return;
+  const uint16_t switchPage = U16(control, kTouchSwitchPage);
+  if (HighByteNone(switchPage)) {
+    if (!HighByteNone(U16(control, kTouchPressPage))) {
+      const RectU16 rc = RectOf(control);
+      const int own = int16_t(U16(control, 0));
+      if (g_PopupOpen.load())
+        RestoreRectFromBack(&rc, ox, oy, own);
+      else if (hitKind == 1)
+        TouchPressEffect(control, code, own);
+      else
+        TouchPressEffect2(control, code, own);
+    }
+    TouchControl(control, EB_RELEASE, 0, XY(x, y));
+    return;
+  }
+  const int target = switchPage & 0xFF;
+  TouchControl(control, EB_RELEASE, 0, XY(x, y));
+  // A page number from the record is used only when the project has that page.
+  const bool known = target < EmuPageCount();
+  if (known) {
+    PagePlaySetPage(switchPage, target);
+    BuildPagePollLists(target);
+  }
+  const int current = g_CurrentPage.load();
+  if (hitKind == 1) {
+    ShowPage(current, switchPage);
+    g_ClickFlag.store(0);
+    return;
+  }
+  if (TouchKindOf(control) == 4) {
+    if (g_ClickFlag.exchange(0)) ShowPage(current, switchPage);
+    return;
+  }
+  ShowPage(current, switchPage);
+}

@@ -1,0 +1,74 @@
+// The runtime thread: the panel's main loop, the only reader of the event queue and the only
+// thread that draws, runs touch handlers, steps timers and rules, polls Modbus and runs the script.
+//
+// HandleEvent does the whole work of one event; RuntimeLoopStep is one pass of the loop (its two
+// software clocks, one event or a 1 ms sleep), so tests drive the thread's work on their own
+// thread with the manual clock of EmuClock.h.
+#pragma once
+#include <atomic>
+#include <deque>
+
+#include "emulator/core/EventQueue.h"
+
+struct EmuRecord;
+
+// ---- Page and input state ----
+// Written on the runtime thread (page display, input controls); the link thread reads the current
+// page and the keyboard-open flag for the register page switch, so they are atomics.
+extern std::atomic<int> g_CurrentPage;   // the page shown; the keyboard page while a pop-up is open
+extern std::atomic<int> g_PreviousPage;  // the page shown before; the page under an open keyboard
+extern std::atomic<EmuRecord*> g_InputControl;  // the control whose pop-up is open, or null
+extern std::atomic<int> g_PopupOpen;     // keyboard-open flag
+extern std::atomic<int> g_ClickFlag;     // floating-text flag: set by the floating control's handler
+extern std::atomic<int> g_TextCursorFlag;  // the data-input keyboard shows a cursor
+extern std::atomic<int> g_CandidateMenuOpen;  // the GBK input's candidate menu is shown
+
+// The pressed control and how it was hit (0 nothing, 1 touch control, 2 special control).
+extern EmuRecord* g_PressedControl;
+extern int g_HitKind;
+extern int g_PressX;
+extern int g_PressY;
+// Controls waiting for a Modbus refresh; put at the front and taken from the front.
+extern std::deque<EmuRecord*> g_DisplayPollList;
+
+// Back to the start: page 0, no pop-up, nothing pressed, counters 0, lists empty, clocks unset.
+void ResetRuntimeState();
+
+// ---- Work that later parts provide ----
+// Null members restore the defaults: the panel script (RunScriptMain), no Modbus table polling,
+// no candidate menu hit, no cursor.
+struct RuntimeHooks {
+  void (*runScriptMain)();                 // every fifth tick event
+  void (*modbusTablePoll)(int tickCount);  // every tick event, with the tick-event counter
+  int (*candidateHit)(int code, int x, int y);  // release while the candidate menu is open
+  void (*cursorBlink)();
+  void (*cursorDraw)();
+};
+void RuntimeSetHooks(const RuntimeHooks& hooks);
+
+// Installs the page display into the register writers and the panel clock (current page,
+// keyboard-open flag, page playback, RTC redraw, timer notices). Start-up, before the threads.
+void RuntimeInstallHooks();
+
+// ---- The loop ----
+void HandleEvent(const EBMessage& event);
+// Takes the local time into both saved times (the thread does this first).
+void RuntimeClocksStart();
+// Step 2 of the loop: posts the tick (37, param2 100) when the milliseconds moved by more than 10
+// and steps the timer registers when they moved by more than 4.
+void RuntimeClockStep();
+// Clocks, then one event: 1 handled, -1 nothing pending (slept 1 ms), 0 EB_QUIT taken.
+int RuntimeLoopStep();
+// The thread function: clocks started, loop steps until EB_QUIT; returns (void*)1 then.
+void* RuntimeThread(void* unused);
+
+int RuntimeTickCount();    // tick events handled
+int RuntimeModbusTicks();  // Modbus tick counter
+
+// Registers 0x4A-0x4B (16-bit) and 0x4C, 0x4D, 0x4E count down to 0, one step per call.
+void StepTimerRegisters();
+// DispControl mode 0 for every RTC_DISP control of the page under the keyboard.
+void RedrawRtcUnderKeyboard();
+// Press and release of a hit control (hit kind 1 touch, 2 special).
+void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);
+void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);

@@ -1,0 +1,248 @@
+#include "emulator/render/ScreenImage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "emulator/core/EmuSettings.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/render/IconLibrary.h"
+#include "emulator/render/ImageOps.h"
+#include "emulator/render/PictureFile.h"
+#include "platform/window/EmuWindow.h"
+
+ImageRecord* g_ScreenImage = nullptr;
+ImageRecord* g_PageBackImage = nullptr;
+ImageRecord* g_WindowImage = nullptr;
+ImageRecord* g_WindowBuffer = nullptr;
+ScreenDescriptor g_ScreenDesc{};
+
+namespace {
+
+void Say(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+// The window buffer may be wider than an image record made by CreatImage may be, so it is made
+// here: 3 x width by height, 2 bytes per pixel.
+ImageRecord* MakeWindowBuffer(int width, int height) {
+  auto* rec = static_cast<ImageRecord*>(std::calloc(1, sizeof(ImageRecord)));
+  if (rec == nullptr) return nullptr;
+  rec->kind = kImageRgb565;
+  rec->width = width * 3;
+  rec->height = height;
+  rec->nchannels = 2;
+  rec->stride = (width * 6 + 3) & ~3;
+  rec->size = rec->stride * height;
+  rec->cptr = static_cast<uint8_t*>(std::calloc(size_t(rec->stride), size_t(height)));
+  if (rec->cptr == nullptr) {
+    std::free(rec);
+    return nullptr;
+  }
+  return rec;
+}
+
+void FreeRecord(ImageRecord** holder) {
+  if (*holder == nullptr) return;
+  std::free((*holder)->cptr);
+  (*holder)->cptr = nullptr;
+  std::free(*holder);
+  *holder = nullptr;
+}
+
+void FreeAll() {
+  ReleaseImage(&g_WindowImage);
+  ReleaseImage(&g_PageBackImage);
+  FreeRecord(&g_WindowBuffer);
+  ReleaseImage(&g_ScreenImage);
+  g_ScreenDesc = ScreenDescriptor{};
+}
+
+int MakeAll(int width, int height) {
+  FreeAll();
+  g_WindowImage = CreatImage(width, height, 2);
+  g_PageBackImage = g_WindowImage ? CreatImage(width, height, 2) : nullptr;
+  g_WindowBuffer = g_PageBackImage ? MakeWindowBuffer(width, height) : nullptr;
+  g_ScreenImage = g_WindowBuffer ? CreatImage(width, height, 2) : nullptr;
+  if (g_ScreenImage == nullptr) {
+    FreeAll();
+    return 0;
+  }
+  g_ScreenDesc = {width, height, 16, g_ScreenImage->size, g_ScreenImage->stride, 2, g_ScreenImage->cptr};
+  return 1;
+}
+
+// RGB565 of a blue, green, red pixel.
+inline void Put565(uint8_t* d, const uint8_t* bgr) {
+  const uint16_t v = uint16_t(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
+  d[0] = uint8_t(v);
+  d[1] = uint8_t(v >> 8);
+}
+
+inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
+
+bool IsBmpPath(const std::string& path) {
+  if (path.size() < 3) return false;
+  const char c = path[path.size() - 3];
+  return c == 'b' || c == 'B';
+}
+
+// The window takes the frame only when it has the frame's size.
+void HandToWindow() {
+  if (g_WindowImage == nullptr || EmuWindowWidth() != g_WindowImage->width ||
+      EmuWindowHeight() != g_WindowImage->height)
+    return;
+  EmuWindowCopyIn(g_WindowImage->cptr, size_t(g_WindowImage->stride));
+}
+
+}  // namespace
+
+int ScreenSizeUsable(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kMaxScreenSide && height <= kMaxScreenSide;
+}
+
+int CreateScreenImages(int width, int height) {
+  if (ScreenSizeUsable(width, height) && MakeAll(width, height)) return 1;
+  std::printf("screen size %d x %d cannot be used, using %d x %d\n", width, height, kFallbackScreenWidth,
+              kFallbackScreenHeight);
+  std::fflush(stdout);
+  return MakeAll(kFallbackScreenWidth, kFallbackScreenHeight);
+}
+
+int ScreenWidth() { return g_ScreenDesc.width; }
+int ScreenHeight() { return g_ScreenDesc.height; }
+
+void PostRegionUpdate(int x, int y, int w, int h) {
+  const unsigned x1 = unsigned(x + w), y1 = unsigned(y + h);
+  PostEBMessage(nullptr, EB_REGION, int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)),
+                int((x1 & 0xFFFF) | (y1 << 16)));
+}
+
+void CopyScreenToWindow() {
+  if (g_ScreenImage == nullptr || g_WindowImage == nullptr) return;
+  std::memcpy(g_WindowImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
+  HandToWindow();
+}
+
+void DrawImageToScreen(const ImageRecord* image, int opaque, int x, int y, int rightAligned) {
+  if (image == nullptr || g_ScreenImage == nullptr) return;
+  if (rightAligned) x -= image->width;
+  const RectU16 r = BlitImageRect(g_ScreenImage, x, y, image, 0, 0, image->width, image->height, opaque);
+  if (r.right > r.left && r.bottom > r.top) PostRegionUpdate(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void DrawIcon(int library, int icon, int opaque, int x, int y, int* w, int* h, int rightAligned) {
+  ImageRecord* image = GetIconImage(library, icon);
+  if (w) *w = image ? image->width : 0;
+  if (h) *h = image ? image->height : 0;
+  if (image == nullptr) return;
+  DrawImageToScreen(image, opaque, x, y, rightAligned);
+  FreeIconImage(image);
+}
+
+void RestoreBackgroundRect(int x, int y, int w, int h) {
+  if (g_ScreenImage == nullptr) return;
+  CopyImageRect(g_ScreenImage, x, y, g_PageBackImage, x, y, w, h);
+}
+
+void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h) {
+  const EmuPage* p = EmuGetPage(page);
+  if (p == nullptr || p->picturePath.empty() || g_ScreenImage == nullptr) return;
+  const int width = ScreenWidth(), height = ScreenHeight();
+  if (sx < 0 || sy < 0 || dx < 0 || dy < 0) return;
+  w = std::min(w, width - sx);
+  h = std::min(h, height - sy);
+  w = std::min(w, width - dx);
+  h = std::min(h, height - dy);
+  if (w <= 0 || h <= 0) return;
+  if (IsBmpPath(p->picturePath)) {
+    ImageRecord* part = BMPLoadFromFile(p->picturePath.c_str(), sx, sy, w, h);
+    if (part == nullptr) return;
+    const int bpp = part->nchannels;
+    for (int i = 0; i < h; ++i) {
+      const uint8_t* s = part->cptr + size_t(i) * size_t(part->stride);
+      uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
+      if (bpp >= 3) {
+        for (int c = 0; c < w; ++c, s += bpp, d += 2) Put565(d, s);
+      } else if (bpp == 2) {
+        std::memcpy(d, s, size_t(w) * 2);
+      }
+    }
+    ReleaseImage(&part);
+    PostRegionUpdate(dx, dy, w, h);
+    return;
+  }
+  DecodedPicture* pic = JpegLoadToImage(p->picturePath.c_str());
+  if (pic == nullptr) return;
+  w = std::min(w, pic->width - sx);
+  h = std::min(h, pic->height - sy);
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* s = pic->pixels + size_t(sy + i) * size_t(pic->stride) + size_t(sx) * 3;
+    uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
+    for (int c = 0; c < w; ++c) Put565(d + c * 2, s + c * 3);
+    std::memcpy(Row(g_PageBackImage, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
+  }
+  FreeDecodedPicture(pic);
+  PostRegionUpdate(0, 0, width, height);
+}
+
+void RestoreRectFromBack(const RectU16* rect, int dx, int dy, int page) {
+  if (rect == nullptr) return;
+  const int w = RectWidth(rect), h = RectHeight(rect);
+  DrawPagePictureRect(page, dx + rect->left, dy + rect->top, rect->left, rect->top, w, h);
+  PostRegionUpdate(rect->left, rect->top, w, h);
+}
+
+void CopyRenderToWindowBuffer() {
+  if (g_ScreenImage == nullptr || g_WindowBuffer == nullptr) return;
+  CopyImageRect(g_WindowBuffer, ScreenWidth(), 0, g_ScreenImage, 0, 0, ScreenWidth(), ScreenHeight());
+}
+
+void CopyImageToWindowSlot(const ImageRecord* image, int slot) {
+  if (image == nullptr || g_WindowBuffer == nullptr || slot < 0 || slot > 2 || image->nchannels != 2) return;
+  CopyImageRect(g_WindowBuffer, slot * ScreenWidth(), 0, image, 0, 0, std::min(image->width, ScreenWidth()),
+                image->height);
+}
+
+void LoadPageIntoWindowSlot(int page, int slot) {
+  const EmuPage* p = EmuGetPage(page);
+  if (p == nullptr || p->picturePath.empty()) {
+    Say("fileName is NULL\n");
+    return;
+  }
+  DecodedPicture* pic = JpegLoadToImage(p->picturePath.c_str());
+  ImageRecord view{};
+  if (pic == nullptr || !DecodedPictureAsImage(pic, &view) || view.nchannels != 3) {
+    FreeDecodedPicture(pic);
+    Say("decode bitmap file fail!!!\n");
+    return;
+  }
+  const int width = ScreenWidth(), height = ScreenHeight();
+  ImageRecord* scaled = nullptr;
+  const ImageRecord* source = &view;
+  if (view.width != width || view.height != height) {
+    scaled = CreatImage(width, height, 3);
+    if (scaled == nullptr || ScaleImageBilinear(scaled, &view) == nullptr) {
+      ReleaseImage(&scaled);
+      FreeDecodedPicture(pic);
+      return;
+    }
+    source = scaled;
+  }
+  ImageRecord* rgb565 = CreatImage(width, height, 2);
+  if (rgb565 != nullptr && Conver24to16(rgb565, source)) CopyImageToWindowSlot(rgb565, slot);
+  ReleaseImage(&rgb565);
+  ReleaseImage(&scaled);
+  FreeDecodedPicture(pic);
+}
+
+void UpdateWindowBuffer(int column) {
+  if (g_WindowBuffer == nullptr || g_WindowImage == nullptr) return;
+  const int width = ScreenWidth();
+  column = std::clamp(column, 0, 2 * width);
+  CopyImageRect(g_WindowImage, 0, 0, g_WindowBuffer, column, 0, width, ScreenHeight());
+  HandToWindow();
+}
