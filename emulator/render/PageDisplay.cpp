@@ -41,42 +41,6 @@ void ForEach(GenericList list, F f) {
   for (ListNode* n = list; n != nullptr; n = n->next) f(static_cast<EmuRecord*>(n->data));
 }
 
-bool IsBmpPath(const std::string& path) {
-  if (path.size() < 3) return false;
-  const char c = path[path.size() - 3];
-  return c == 'b' || c == 'B';
-}
-
-// A picture of the screen's size into the render image: 16-bit rows copied, 24- and 32-bit
-// converted; other depths leave it alone.
-void PutScreenSized(const ImageRecord* picture) {
-  switch (picture->nchannels) {
-    case 2:
-      CopyImageRect(g_ScreenImage, 0, 0, picture, 0, 0, picture->width, picture->height);
-      break;
-    case 3:
-      Conver24to16(g_ScreenImage, picture);
-      break;
-    case 4:
-      Conver32to16(g_ScreenImage, picture);
-      break;
-    default:
-      break;
-  }
-}
-
-void PutPicture(const DecodedPicture* pic) {
-  ImageRecord view{};
-  if (!DecodedPictureAsImage(pic, &view)) return;
-  if (view.width == ScreenWidth() && view.height == ScreenHeight()) {
-    PutScreenSized(&view);
-    return;
-  }
-  ImageRecord* scaled = CreatImage(ScreenWidth(), ScreenHeight(), view.nchannels);
-  if (scaled != nullptr && ScaleImageBilinear(scaled, &view) != nullptr) PutScreenSized(scaled);
-  ReleaseImage(&scaled);
-}
-
 }  // namespace
 
 void SetDisplayRenderer(int kind, DisplayRenderer renderer) {
@@ -112,14 +76,13 @@ void ShowPage(int previous, int page) {
   RegSet(3, page >> 8);
   RegSet(4, page & 0xFF);
 
-  DecodedPicture* pic =
-      IsBmpPath(p->picturePath) ? BMPLoadFromFileW(p->picturePath.c_str()) : JpegLoadToImage(p->picturePath.c_str());
+  DecodedPicture* pic = DecodePagePicture(p->picturePath);
   if (pic == nullptr) {
     Say("decode bitmap file fail!!!\n");
     g_PageRedraw = 0;
     return;
   }
-  PutPicture(pic);
+  PutPictureOnScreenImage(g_ScreenImage, pic);
   g_TextCursorFlag.store(0);
   std::memcpy(g_PageBackImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
   g_PopupOpen.store(0);

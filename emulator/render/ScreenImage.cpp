@@ -213,30 +213,50 @@ void LoadPageIntoWindowSlot(int page, int slot) {
     Say("fileName is NULL\n");
     return;
   }
-  DecodedPicture* pic = JpegLoadToImage(p->picturePath.c_str());
-  ImageRecord view{};
-  if (pic == nullptr || !DecodedPictureAsImage(pic, &view) || view.nchannels != 3) {
-    FreeDecodedPicture(pic);
+  DecodedPicture* pic = DecodePagePicture(p->picturePath);
+  if (pic == nullptr) {
     Say("decode bitmap file fail!!!\n");
     return;
   }
-  const int width = ScreenWidth(), height = ScreenHeight();
-  ImageRecord* scaled = nullptr;
-  const ImageRecord* source = &view;
-  if (view.width != width || view.height != height) {
-    scaled = CreatImage(width, height, 3);
-    if (scaled == nullptr || ScaleImageBilinear(scaled, &view) == nullptr) {
-      ReleaseImage(&scaled);
-      FreeDecodedPicture(pic);
-      return;
-    }
-    source = scaled;
-  }
-  ImageRecord* rgb565 = CreatImage(width, height, 2);
-  if (rgb565 != nullptr && Conver24to16(rgb565, source)) CopyImageToWindowSlot(rgb565, slot);
-  ReleaseImage(&rgb565);
-  ReleaseImage(&scaled);
+  ImageRecord* image = CreatImage(ScreenWidth(), ScreenHeight(), 2);
+  if (image != nullptr && PutPictureOnScreenImage(image, pic)) CopyImageToWindowSlot(image, slot);
+  ReleaseImage(&image);
   FreeDecodedPicture(pic);
+}
+
+DecodedPicture* DecodePagePicture(const std::string& path) {
+  return IsBmpPath(path) ? BMPLoadFromFileW(path.c_str()) : JpegLoadToImage(path.c_str());
+}
+
+namespace {
+
+int PutScreenSized(ImageRecord* destination, const ImageRecord* picture) {
+  switch (picture->nchannels) {
+    case 2:
+      CopyImageRect(destination, 0, 0, picture, 0, 0, picture->width, picture->height);
+      return 1;
+    case 3:
+      return Conver24to16(destination, picture);
+    case 4:
+      return Conver32to16(destination, picture);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int PutPictureOnScreenImage(ImageRecord* destination, const DecodedPicture* picture) {
+  ImageRecord view{};
+  if (destination == nullptr || picture == nullptr || !DecodedPictureAsImage(picture, &view)) return 0;
+  if (view.width == destination->width && view.height == destination->height)
+    return PutScreenSized(destination, &view);
+  if (view.nchannels < 2) return 0;
+  ImageRecord* scaled = CreatImage(destination->width, destination->height, view.nchannels);
+  int done = 0;
+  if (scaled != nullptr && ScaleImageBilinear(scaled, &view) != nullptr) done = PutScreenSized(destination, scaled);
+  ReleaseImage(&scaled);
+  return done;
 }
 
 void UpdateWindowBuffer(int column) {

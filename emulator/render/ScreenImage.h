@@ -7,6 +7,7 @@
 // threads) and the readers of the sizes.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "emulator/render/Rect.h"
 #include "shared/image/ImageRecord.h"
@@ -66,11 +67,20 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h)
 // the rectangle.
 void RestoreRectFromBack(const RectU16* rect, int dx, int dy, int page);
 
+// Decodes a page picture: the BMP reader when the third-last character of the path is 'b' or
+// 'B', else the JPEG reader. Null when it cannot be decoded.
+struct DecodedPicture;
+DecodedPicture* DecodePagePicture(const std::string& path);
+// Puts a decoded picture into a screen-sized 2-byte image: scaled to the screen size (bilinear)
+// when its size differs, 16-bit rows copied, 24- and 32-bit pixels converted to RGB565. Pictures of
+// other depths leave the image as it was (result 0).
+int PutPictureOnScreenImage(ImageRecord* destination, const DecodedPicture* picture);
+
 // Window buffer: slot s is columns s * width .. (s + 1) * width - 1.
 void CopyRenderToWindowBuffer();
 void CopyImageToWindowSlot(const ImageRecord* image, int slot);
-// Decodes the page's picture (JPEG reader whatever the extension), scaled to the screen when its
-// size differs, into the slot. "fileName is NULL" for a page outside the table or without a
+// Decodes the page's picture (DecodePagePicture) into the slot, scaled to the screen when its
+// size differs. "fileName is NULL" for a page outside the table or without a
 // picture, "decode bitmap file fail!!!" when it cannot be decoded; the slot is kept then.
 void LoadPageIntoWindowSlot(int page, int slot);
 // Copies the screen-wide view of the window buffer from column `column` (held to 0 .. 2 * width)

@@ -1,0 +1,328 @@
+#include "emulator/core/RuntimeThread.h"
+
+#include <gtest/gtest.h>
+
+#include "emulator/core/EmuStartup.h"
+#include "tests/emulator/core/RuntimeFixture.h"
+
+namespace {
+
+using namespace rtfix;
+
+class RuntimeTest : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    SetTouchHandler(kBaseTouch, RecordingHandler);
+    SetTouchHandler(kDragAdjust, RecordingHandler);
+    SetSpecialHandler(3, RecordingHandler);
+  }
+};
+
+TEST_F(RuntimeTest, PressGoesToFirstTouchControlThenSpecialWithEdgesExcluded) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xFE0F, "keyless", -1, 0, 479, 271);  // x0 0xFFFF: an area-less key never matches
+  Add(p, 0xFE0F, "A", 10, 10, 110, 60);
+  Add(p, 0xFE0F, "B", 50, 30, 150, 80);
+  Add(p, 0xA503, "S", 0, 0, 300, 200);
+  Load();
+  struct Case {
+    int x, y;
+    const char* hit;  // null: nothing
+  } cases[] = {
+      {60, 40, "A"},    // covered by A and B: A comes first
+      {109, 59, "A"},   // last pixel of A
+      {110, 59, "B"},   // A's right edge is outside it
+      {60, 60, "B"},    // A's bottom edge is outside it
+      {150, 40, "S"},   // B's right edge: only the special control
+      {5, 5, "S"},
+      {310, 210, nullptr},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    Handle(EB_PRESS, kEmuMouseLeft, XY(c.x, c.y));
+    Handle(EB_RELEASE, 0, XY(c.x, c.y));
+    std::vector<Call> want;
+    if (c.hit) want = {{c.hit, EB_PRESS, 0, XY(c.x, c.y)}, {c.hit, EB_RELEASE, 0, XY(c.x, c.y)}};
+    EXPECT_EQ(g_calls, want) << c.x << "," << c.y;
+    EXPECT_EQ(RegGet16(7), c.x);
+    EXPECT_EQ(RegGet16(9), c.y);
+    EXPECT_EQ(RegGet(0xE9), 1);
+  }
+}
+
+TEST_F(RuntimeTest, TouchDisabledDropsEventsWhole) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xFE0F, "A", 10, 10, 110, 60);
+  Load();
+  SetPanelTouchEnabled(0);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(20, 20));
+  Handle(EB_MOVE, 1, XY(21, 21));
+  Handle(EB_RELEASE, 0, XY(20, 20));
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(RegGet16(7), 0);
+  EXPECT_EQ(RegGet(0xE9), 0);
+}
+
+// A move from the pressed drag control onto another one releases the pressed control and stops
+// its moves until the pointer is back over it; outside every control the last hit kind holds.
+TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xFE03, "D1", 0, 0, 100, 50);
+  Add(p, 0xFE03, "D2", 100, 0, 200, 50);
+  Load();
+  Handle(EB_PRESS, kEmuMouseLeft, XY(10, 10));
+  struct Step {
+    int code, x, y;
+    std::vector<Call> calls;
+  } steps[] = {
+      {EB_MOVE, 50, 10, {{"D1", EB_MOVE, 1, XY(50, 10)}}},
+      {EB_MOVE, 99, 49, {{"D1", EB_MOVE, 1, XY(99, 49)}}},
+      {EB_MOVE, 60, 100, {{"D1", EB_MOVE, 1, XY(60, 100)}}},  // off every control: still moving
+      {EB_MOVE, 100, 10, {{"D1", EB_RELEASE, 1, XY(100, 10)}}},  // D2's left edge belongs to D2
+      {EB_MOVE, 150, 10, {{"D1", EB_RELEASE, 1, XY(150, 10)}}},
+      {EB_MOVE, 60, 100, {}},                                  // off every control: no moves now
+      {EB_MOVE, 40, 10, {{"D1", EB_MOVE, 1, XY(40, 10)}}},     // back over D1
+      {EB_RELEASE, 40, 10, {{"D1", EB_RELEASE, 0, XY(40, 10)}}},
+      {EB_MOVE, 41, 10, {}},  // nothing pressed any more
+  };
+  for (const Step& s : steps) {
+    g_calls.clear();
+    Handle(s.code, s.code == EB_MOVE ? 1 : 0, XY(s.x, s.y));
+    EXPECT_EQ(g_calls, s.calls) << s.code << " " << s.x << "," << s.y;
+    EXPECT_EQ(RegGet(0xE9), s.code == EB_MOVE ? 0 : 1);
+  }
+}
+
+// Page 0 can be dragged: to the left it shows page 1, to the right page 2; a drag of exactly half
+// the width (240) brings page 0 back.
+TEST_F(RuntimeTest, PageDragReleaseEdges) {
+  tarn::ProjectPage* p0 = AddPage();
+  p0->record.swipeEnabled = 1;
+  p0->record.swipeLeftPage = 1;
+  p0->record.swipeRightPage = 2;
+  AddPage();
+  AddPage();
+  Load();
+  struct Case {
+    int from, to, page;
+  } cases[] = {{300, 60, 0}, {300, 59, 1}, {100, 340, 0}, {100, 341, 2}, {200, 200, 0}};
+  for (const Case& c : cases) {
+    ShowPage(0, 0);
+    Events();
+    Handle(EB_PRESS, kEmuMouseLeft, XY(c.from, 100));
+    Handle(EB_MOVE, 1, XY((c.from + c.to) / 2, 100));
+    Handle(EB_RELEASE, 0, XY(c.to, 100));
+    EXPECT_EQ(g_CurrentPage.load(), c.page) << c.from << "->" << c.to;
+    EXPECT_EQ(RegGet16(3), c.page);
+    // One full-screen region update, which puts the render image back into the window.
+    EBMessage e{};
+    ASSERT_EQ(GetEBMessage(&e), 1);
+    EXPECT_EQ(e.code, EB_REGION);
+    HandleEvent(e);
+    EXPECT_EQ(GetEBMessage(&e), -1);
+    EXPECT_EQ(Rows(g_WindowImage), Expected565(kW, kH, c.page));
+  }
+  // The drag view shows the neighbour page's picture beside the current one.
+  ShowPage(0, 0);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(400, 100));
+  Handle(EB_MOVE, 1, XY(100, 100));  // 300 pixels to the left: columns 300.. of slot 1, then page 1
+  const Bytes page0 = Expected565(kW, kH, 0), page1 = Expected565(kW, kH, 1);
+  const Bytes view = Rows(g_WindowImage);
+  for (int y : {0, 100, kH - 1}) {
+    EXPECT_EQ(0, std::memcmp(&view[size_t(y) * kW * 2], &page0[(size_t(y) * kW + 300) * 2], 180 * 2)) << y;
+    EXPECT_EQ(0, std::memcmp(&view[(size_t(y) * kW + 180) * 2], &page1[size_t(y) * kW * 2], 300 * 2)) << y;
+  }
+}
+
+TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
+  AddPage();
+  AddPage(true);
+  Load();
+  ShowPage(0, 0);
+  Events();
+  struct Case {
+    int reg, page;
+    bool posted;
+  } cases[] = {{3, 0, false}, {3, 1, true}, {4, 1, false}, {0x56, 1, false}};
+  for (const Case& c : cases) {
+    RegSet16(3, c.page);
+    Handle(EB_REG_EVENT, c.reg, c.page);
+    std::vector<EBMessage> ev = Events();
+    if (!c.posted) {
+      EXPECT_TRUE(ev.empty()) << c.reg;
+      continue;
+    }
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].code, EB_SHOW_PAGE);
+    EXPECT_EQ(ev[0].param1, 0);
+    EXPECT_EQ(ev[0].param2, 1);
+  }
+  RegSet16(3, 0);
+  Handle(EB_SHOW_PAGE, 0, 1);
+  EXPECT_EQ(g_CurrentPage.load(), 1);
+  EXPECT_EQ(RegGet16(3), 1);
+  EXPECT_EQ(Rows(g_ScreenImage), Rows(g_PageBackImage));
+  Drain();
+  EXPECT_EQ(Rows(g_WindowImage), Rows(g_ScreenImage));
+}
+
+// Page numbers of records are used only when the project has the page; the handler still runs.
+TEST_F(RuntimeTest, ReleaseSwitchesPageOnlyToExistingPages) {
+  tarn::ProjectPage* p0 = AddPage();
+  tarn::PutU16(Add(p0, 0xFE0F, "to1", 0, 0, 100, 100)->bytes.data(), kTouchSwitchPage, 1);
+  tarn::PutU16(Add(p0, 0xFE0F, "to7", 100, 0, 200, 100)->bytes.data(), kTouchSwitchPage, 7);
+  AddPage();
+  Load();
+  ShowPage(0, 0);
+  testing::internal::CaptureStdout();
+  Handle(EB_PRESS, kEmuMouseLeft, XY(150, 50));
+  Handle(EB_RELEASE, 0, XY(150, 50));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("fileName is NULL"), std::string::npos);
+  EXPECT_EQ(g_CurrentPage.load(), 0);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(50, 50));
+  Handle(EB_RELEASE, 0, XY(50, 50));
+  EXPECT_EQ(g_CurrentPage.load(), 1);
+  const std::vector<Call> want = {{"to7", EB_PRESS, 0, XY(150, 50)}, {"to7", EB_RELEASE, 0, XY(150, 50)},
+                                  {"to1", EB_PRESS, 0, XY(50, 50)}, {"to1", EB_RELEASE, 0, XY(50, 50)}};
+  EXPECT_EQ(g_calls, want);
+}
+
+std::vector<int> g_scriptAt;
+void CountScript() { g_scriptAt.push_back(RuntimeTickCount()); }
+
+// The loop's own clock posts a tick when the milliseconds moved by more than 10 and steps the
+// timer registers when they moved by more than 4; the script runs on every fifth tick event.
+TEST_F(RuntimeTest, SoftwareClocksAndScriptEveryFifthTick) {
+  AddPage();
+  Load();
+  g_scriptAt.clear();
+  RuntimeSetHooks({CountScript, nullptr, nullptr, nullptr, nullptr});
+  RegSet16(0x4A, 100);
+  RegSet(0x4C, 100);
+  RuntimeClocksStart();
+  struct Step {
+    int advanceMs;
+    int ticks;  // tick events handled so far
+    int timer;  // register 0x4C
+  } steps[] = {{3, 0, 100}, {2, 0, 99}, {4, 0, 99}, {2, 1, 98}, {11, 2, 97}, {11, 3, 96},
+               {11, 4, 95}, {11, 5, 94}, {11, 6, 93}};
+  for (const Step& s : steps) {
+    EmuManualClockAdvance(uint64_t(s.advanceMs));
+    while (RuntimeLoopStep() == 1) {
+    }
+    EXPECT_EQ(RuntimeTickCount(), s.ticks) << s.advanceMs;
+    EXPECT_EQ(RegGet(0x4C), s.timer);
+    EXPECT_EQ(RegGet16(0x4A), s.timer);
+  }
+  for (int i = 0; i < 4; ++i) Handle(EB_TICK, 0, 10);
+  EXPECT_EQ(g_scriptAt, (std::vector<int>{5, 10}));
+}
+
+TEST_F(RuntimeTest, WindowTimerPostsTickOnFirstAndEverySixthTick) {
+  EmuWindowStateReset();
+  std::vector<int> posted;
+  for (int tick = 1; tick <= 11; ++tick) {
+    OnTimerTick();
+    for (const EBMessage& e : Events()) {
+      EXPECT_EQ(e.code, EB_TICK);
+      posted.push_back(tick);
+    }
+  }
+  EXPECT_EQ(posted, (std::vector<int>{1, 6, 11}));
+}
+
+TEST_F(RuntimeTest, WindowMouseBecomesTouchEvents) {
+  const EmuWindowCallbacks* cb = EmuWindowHandlers();
+  struct Case {
+    int cmd;
+    std::vector<int> codes;
+  } cases[] = {{0, {EB_PRESS, EB_MOVE, EB_RELEASE}}, {1, {}}};
+  for (const Case& c : cases) {
+    EmuWindowStateReset();
+    g_StartSettings.cmdFlag = c.cmd;
+    cb->mouseMove(nullptr, 5, 5, 0);  // button up: nothing
+    cb->mouseDown(nullptr, 7, 9, kEmuMouseLeft);
+    cb->mouseMove(nullptr, 8, 9, kEmuMouseLeft);
+    cb->mouseLeave(nullptr);          // forgets the press, posts nothing
+    cb->mouseMove(nullptr, 9, 9, kEmuMouseLeft);
+    cb->mouseUp(nullptr, 9, 9, 0);
+    std::vector<EBMessage> ev = Events();
+    std::vector<int> codes;
+    for (const EBMessage& e : ev) codes.push_back(e.code);
+    EXPECT_EQ(codes, c.codes) << c.cmd;
+    if (c.cmd == 0) {
+      EXPECT_EQ(ev[0].param1, int(kEmuMouseLeft));
+      EXPECT_EQ(ev[0].param2, XY(7, 9));
+      EXPECT_EQ(ev[1].param1, 1);
+      EXPECT_EQ(ev[1].param2, XY(8, 9));
+      EXPECT_EQ(ev[2].param2, XY(9, 9));
+    }
+  }
+}
+
+// Modbus master project: linked display controls are queued for a refresh every T / 50 ticks;
+// refresh times below 50 ms refresh on every tick.
+TEST_F(RuntimeTest, ModbusRefreshPeriodsWithShortTimes) {
+  project_->record.protocol = 1;
+  tarn::ProjectPage* p = AddPage();
+  for (auto [name, ms] : {std::pair{"t20", 20}, {"t100", 100}, {"t0", 0}}) {
+    tarn::ControlRecord* r = Add(p, 0x5A10, name, 0, 0, 10, 10);
+    r->bytes[160] = 1;  // link on
+    r->bytes[158] = 1;  // auto refresh
+    tarn::PutU32(r->bytes.data(), 152, uint32_t(ms));
+  }
+  Load();
+  SetDisplayRenderer(kValueDisp, RecordingRenderer);
+  BuildPagePollLists(0);
+  std::vector<Call> drawn;
+  for (int i = 0; i < 4; ++i) {
+    g_calls.clear();
+    Handle(EB_TICK, 0, 10);
+    for (const Call& c : g_calls) drawn.push_back({c.name, c.code, RuntimeModbusTicks(), 0});
+  }
+  // Tick 1 queues t20; tick 2 draws it and queues t20 and t100; ticks 3, 4 draw one each.
+  const std::vector<Call> want = {{"t20", 1, 2, 0}, {"t100", 1, 3, 0}, {"t20", 1, 4, 0}};
+  EXPECT_EQ(drawn, want);
+}
+
+TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0x5A10, "v", 0, 0, 10, 10);
+  Add(p, 0x5A11, "t", 0, 20, 10, 30);
+  Add(p, 0x5A12, "rtc", 0, 40, 10, 50);
+  Load();
+  for (int k : {kValueDisp, kTextDisp, kRtcDisp}) SetDisplayRenderer(k, RecordingRenderer);
+  EmuRecord* v = static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->displayList, 0));
+  v->bytes[237] = 1;
+  Handle(EB_VAR_CHANGED, 0, 0);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"v", 0, 0, 0}, {"t", 0, 0, 0}, {"rtc", 0, 0, 0}}));
+  EXPECT_EQ(v->bytes[237], 0);
+  // With a keyboard open: the RTC displays of the page under it, then values and texts.
+  g_calls.clear();
+  g_PopupOpen = 1;
+  g_PreviousPage = 0;
+  Handle(EB_UPDATA, 0, 0);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"rtc", 0, 0, 0}, {"v", 0, 0, 0}, {"t", 0, 0, 0}}));
+}
+
+TEST_F(RuntimeTest, KeyCodeAndTargetedEvents) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xFE0F, "area", 0, 0, 10, 10);
+  Add(p, 0xFE0F, "k12", -1, 0x1234, 0, 0);
+  Add(p, 0xFE0F, "k34", -1, 0x3400, 0, 0);
+  Load();
+  auto* area = static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->touchList, 0));
+  Handle(EB_KEY_CODE, 0x34, 0);
+  Handle(EB_KEY_CODE, 0x99, 0);  // no key control carries it
+  Handle(EB_KEY, 0, 0x41, area);  // no keyboard open: dropped
+  g_PopupOpen = 1;
+  Handle(EB_KEY, 0, 0x42, area);
+  Handle(EB_SECOND, 0, 0, area);
+  Handle(0x8002, 5, 6, area);
+  const std::vector<Call> want = {{"k34", EB_RELEASE, 0x34, 0}, {"area", EB_KEY, 0, 0x42},
+                                  {"area", EB_SECOND, 0, 0}, {"area", 0x8002, 5, 6}};
+  EXPECT_EQ(g_calls, want);
+}
+
+}  // namespace
