@@ -18,6 +18,6 @@ std::string HomeFolder() {
 }  // namespace
 
 TEditorPaths& EditorPaths() {
-  static TEditorPaths paths{HomeFolder() + "/tarnwork", plat::CurrentDir()};
+  static TEditorPaths paths{HomeFolder() + "/tarnwork", plat::CurrentDir(), plat::ProgramDir()};
   return paths;
 }

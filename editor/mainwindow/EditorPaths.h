@@ -6,7 +6,8 @@
 struct TEditorPaths {
   std::string defaultProjectFolder;  // no trailing '/'
   std::string currentDirectory;      // ends with '/'
+  std::string programDirectory;      // folder of the editor's program file, ends with '/'
 };
 
-// Starts as ~/tarnwork and the process's current directory.
+// Starts as ~/tarnwork, the process's current directory and the program's folder.
 TEditorPaths& EditorPaths();

@@ -2,6 +2,8 @@
 // the page canvas, the page and control lists, the property panel and the File menu.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,15 +84,17 @@ class TMainForm : public TForm {
 
   // ---- Saving, opening and emulator staging
   // Page pictures into settingsFolder + "Tarn_Pic" in the image format, then SaveIconLibrary.
-  // rename 1: every page takes its exported file. False (message shown, Tarn_Pic untouched) when a
-  // picture could not be read or written.
-  bool ExportPagePictures(const std::string& settingsFolder, int rename);
+  // rename 1: every page takes its exported file. 1 all written; 0 pictures written, the library
+  // step failed; -1 a picture could not be read or written (Tarn_Pic untouched). Failures show
+  // their message.
+  int ExportPagePictures(const std::string& settingsFolder, int rename);
   // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
   // when a write or copy failed.
   bool SaveIconLibrary(const std::string& settingsFolder);
   // Page records and control lists of the root record from the page vector.
   void SyncProjectRecords();
-  // Picture file names of the last export, one per page (unique within the export).
+  // Picture file names of the last export, one per page (unique within the export); while it
+  // holds one per page, SyncProjectRecords names the page records by it. Cleared after each write.
   std::vector<std::string> ExportedPictureNames;
   // The open from the layout check on (the open dialog and the recent list).
   void OpenProjectFile(const std::string& path);
@@ -139,7 +143,6 @@ class TMainForm : public TForm {
   };
   int PressAnchorX = 0, PressAnchorY = 0;  // page-picture point of the last left press
   int BandDirection = 1;  // 1 while the band is dragged right and down, 0 once left or up
-  int BandHitMode = 0;
   // The controls copied or cut (live canvas controls); a destroyed control leaves the list.
   std::vector<TMyImage*> ClipboardList;
   bool ClipboardPresent = false;
@@ -147,6 +150,7 @@ class TMainForm : public TForm {
   TShape *tlhandle = nullptr, *tmhandle = nullptr, *trhandle = nullptr, *mlhandle = nullptr,
          *mrhandle = nullptr, *dlhandle = nullptr, *dmhandle = nullptr, *drhandle = nullptr;
   void BuildCanvasEditing();
+  void BuildPositionFields();
   // Drops every reference of the editing state to a control that is being destroyed.
   void ForgetControl(TMyImage* control);
   void Image1MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
@@ -182,7 +186,8 @@ class TMainForm : public TForm {
   void Edit18MouseLeave(TObject* sender);
   void Edit15Change(TObject* sender);
   void EnableKeyControlGroup(TMyImage* control);
-  void ShowTouchCommonFields(TMyImage* control);
+  // True when the text's last character is a hex digit.
+  static bool IsHexDigitText(const std::string& text);
   void CopySelection();
   void CutSelection();
   void PasteSelection();
@@ -253,6 +258,91 @@ class TMainForm : public TForm {
   TEdit *Edit15, *Edit16, *Edit17, *Edit18;
   TPageControl* pageControl;  // property sheets
   TOpenDialog* OpenDialog1;
+
+  // ---- palette, menus and sheets
+  // Palette: every button of ToolBar1 and ToolBar3 and every item of the control menu.
+  // Arms the canvas: edit state 1 with `typeCode` pending; nothing else changes.
+  void PaletteClick(int typeCode);
+  // Commands of the system tool bar and the Edit, Control, Tools and Help menus.
+  void ToolButton90Click(TObject* sender);   // close project
+  void ToolButton93Click(TObject* sender);   // control list (also N39)
+  void ToolButton96Click(TObject* sender);   // image-library builder
+  void ToolButton97Click(TObject* sender);   // image-library list (also N30)
+  void ToolButton98Click(TObject* sender);   // Modbus table, then its check box
+  void Modbus1Click(TObject* sender);
+  void ToolButton99Click(TObject* sender);   // data presets (also N32)
+  void ToolButton100Click(TObject* sender);  // data save, modeless (also N33)
+  void ToolButton101Click(TObject* sender);  // screen configuration
+  void N34Click(TObject* sender);
+  void ToolButton102Click(TObject* sender);  // script dialog (also TarnOS1)
+  void ToolButton103Click(TObject* sender);  // font dialog
+  void N35Click(TObject* sender);
+  void ToolButton104Click(TObject* sender);  // starts the font tool
+  void ToolButton105Click(TObject* sender);  // BACnet dialog
+  void ToolButton106Click(TObject* sender);  // communication test, modeless (also N31)
+  void ToolButton107Click(TObject* sender);  // media dialog
+  void ToolButton108Click(TObject* sender);  // protocol dialog
+  void ToolButton109Click(TObject* sender);  // rule editor
+  void ToolButton110Click(TObject* sender);  // data transfer
+  void ToolButton111Click(TObject* sender);  // download
+  void N19Click(TObject* sender);  // selected control to the back of the canvas
+  void N20Click(TObject* sender);  // selected control to the front of the canvas
+  void N69Click(TObject* sender);  // format dialog
+  void N70Click(TObject* sender);  // stage and start the emulator
+  // Path by which the font tool is started: beside the editor, then the current directory.
+  std::string FontToolPath() const;
+
+  // Property sheets. Each control type's sheet is a tab of pageControl named as in the type
+  // table; a sheet's unit fills it and registers the function that copies the selected
+  // control's record into its widgets.
+  TTabSheet* PropertySheet(int typeCode) const;  // null for a code without a sheet
+  void SetSheetShowFunction(int typeCode, std::function<void()> show);
+  void ShowPageProperty();
+  bool IsPageIndexValid(unsigned position) const;
+  static int ModbusReadCodeOfIndex(int row);
+  static int ModbusReadIndexOfCode(int code);
+  static int ModbusWriteCodeOfIndex(int row);
+  static int ModbusWriteIndexOfCode(int code);
+  // Row of the BACnet point table whose second and third columns are `first` and `second`;
+  // -1 when none or `first` is 0.
+  int FindBacnetPointIndex(int first, int second);
+  // Page properties and the key and voice fields of the area group.
+  void CheckBox259Click(TObject* sender);
+  void Button161Click(TObject* sender);
+  void Button162Click(TObject* sender);
+  void CheckBox139Click(TObject* sender);
+  void CheckBox140Click(TObject* sender);
+  void Edit260Change(TObject* sender);
+  void Edit261Change(TObject* sender);
+  void Edit273Change(TObject* sender);
+
+  TPageControl* PageControl2;  // tool-bar tabs below the canvas
+  TTabSheet *SystemToolTab, *TouchToolTab, *DisplayToolTab, *EditToolTab;
+  TToolBar *ToolBar5, *ToolBar3, *ToolBar4;  // system, display palette, edit (ToolBar1: touch)
+  TMenuItem *EditMenu, *ControlMenu, *ToolsMenu;
+  TTabSheet *PageProp, *TabSheet16, *TabSheet18;
+  TGroupBox* GroupBox124;
+  TCheckBox* CheckBox259;
+  TLabel *Label626, *Label627;
+  TEdit *Edit626, *Edit627;
+  TImage *Image41, *Image42;
+  TButton *Button161, *Button162;
+  TCheckBox *CheckBox139, *CheckBox140;
+  TLabel *Label260, *Label273;
+  TEdit *Edit260, *Edit261, *Edit273;
+
+ private:
+  void BuildToolBars();
+  void BuildCommandMenus();
+  void BuildControlMenu();
+  void WireEditCommands();
+  void BuildPropertySheets();
+  void BuildPagePropSheet();
+  void BuildAreaKeyFields();
+  void SwipePagePick(TEdit* edit, int16_t* page, TImage* image);
+  void LoadPagePictureInto(TImage* image, int page);
+  std::map<int, std::function<void()>> sheetShowFunctions_;
+  // ---- end of palette, menus and sheets
 
  private:
   // The new command up to the dialog's result; false when the user kept the open project.

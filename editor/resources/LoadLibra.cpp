@@ -11,9 +11,13 @@ TLoadLibra::TLoadLibra(TComponent* owner) : TForm(owner, "LoadLibra") {
   SetClientHeight(520);
   ListBox1 = new TListBox(this, "ListBox1");
   ListBox1->SetBounds(8, 8, 220, 460);
+  ScrollBox1 = new TScrollBox(this, "ScrollBox1");
+  ScrollBox1->SetBounds(236, 8, 516, 460);
 }
 
 void TLoadLibra::ClearLibraries() {
   if (MainForm) FreeImageLibraryList(&MainForm->ImageLibraryList);
   ListBox1->Clear();
+  for (TImage* t : Thumbnails) delete t;
+  Thumbnails.clear();
 }

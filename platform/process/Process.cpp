@@ -37,6 +37,11 @@ std::string FindProgram(const std::string& program) {
 int StartProgram(const std::string& program) {
   std::string path = FindProgram(program);
   if (path.empty()) return -1;
+  return StartProgramIn(path, "");
+}
+
+int StartProgramIn(const std::string& path, const std::string& workingFolder) {
+  if (!IsExecutable(path)) return -1;
   // Children are never waited for: let the system reap them.
   static bool reaping = [] {
     struct sigaction sa {};
@@ -45,10 +50,18 @@ int StartProgram(const std::string& program) {
     return ::sigaction(SIGCHLD, &sa, nullptr) == 0;
   }();
   (void)reaping;
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
+  if (!workingFolder.empty() &&
+      ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   pid_t pid = -1;
-  if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  return pid;
+  const int failed = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 }  // namespace plat

@@ -9,6 +9,10 @@ namespace plat {
 // Returns the process id, or -1 when it could not be started.
 int StartProgram(const std::string& program);
 
+// Starts the program file at `path` with no arguments and no shell in `workingFolder` (empty: the
+// current folder), not waiting for it. Returns the process id, or -1.
+int StartProgramIn(const std::string& path, const std::string& workingFolder);
+
 // Path by which StartProgram finds `program`, or "" when it finds it nowhere.
 std::string FindProgram(const std::string& program);
 

@@ -1,0 +1,79 @@
+// The run-emulator command: the project copied, in the form the emulator reads, into
+// tmpEmu/Tarn_Set of the current directory, and the emulator started there.
+#include "editor/mainwindow/EmulatorStaging.h"
+
+#include <unistd.h>
+
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/ExportPagePictures.h"
+#include "editor/mainwindow/MainForm.h"
+#include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+
+namespace {
+
+std::string NoSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void RemoveFolder(const std::string& folder) { ::rmdir(NoSlash(folder).c_str()); }
+
+}  // namespace
+
+void ClearEmulatorFolder(const std::string& folder) {
+  const std::string real = plat::ResolvePath(NoSlash(folder));
+  if (real.empty() || !plat::FolderExists(real)) return;
+  const std::string f = plat::EnsureSlash(real);
+  for (const char* sub : {"Tarn_Pic", "Tarn_Res"}) {
+    const std::string path = plat::ResolvePath(f + sub);
+    if (path.empty()) continue;
+    DeleteFolderTree(path);
+    RemoveFolder(path);
+  }
+  DeleteFolderTree(f);
+  RemoveFolder(f);
+}
+
+std::string EmulatorProgramPath() {
+  for (const std::string& folder : {EditorPaths().programDirectory, EditorPaths().currentDirectory}) {
+    if (folder.empty()) continue;
+    const std::string path = plat::EnsureSlash(folder) + "TarnusEmulator";
+    if (::access(path.c_str(), X_OK) == 0 && plat::FileExists(path)) return path;
+  }
+  return "";
+}
+
+void TMainForm::ToolButton95Click(TObject*) {
+  if (!ProjectRootRecord) return;
+  const std::string current = plat::EnsureSlash(EditorPaths().currentDirectory);
+  const std::string stagingRoot = current + "tmpEmu/";
+  ClearEmulatorFolder(stagingRoot);
+  plat::CreateFolder(stagingRoot);
+  const std::string staging = stagingRoot + "Tarn_Set/";
+  ClearEmulatorFolder(staging);
+  plat::CreateFolder(staging);
+
+  // A picture that cannot be staged ends the command (its message is shown): the emulator is
+  // not started on a half-made folder.
+  if (ExportPagePictures(staging, 0) < 0) return;
+  const std::string project = SettingsFolderPath;
+  if (plat::FileExists(project + "CONFIG.txt"))
+    plat::CopyFile(project + "CONFIG.txt", staging + "CONFIG.txt", false);
+  if (plat::FolderExists(staging + "Tarn_Res")) DeleteFolderTree(staging + "Tarn_Res");
+  else plat::CreateFolder(staging + "Tarn_Res");
+  CopyFolderFiles(project + "Tarn_Res", staging + "Tarn_Res");
+  // The song, user and data-file folders the emulator reads from the staged copy.
+  for (const char* folder : {"Tarn_Mp3", "Tarn_User", "Tarn_Files"}) {
+    const std::string from = plat::ResolvePath(project + folder);
+    if (!from.empty() && plat::FolderExists(from)) plat::CopyFolder(from, staging + folder);
+  }
+  for (const char* pattern : {"*.DZK", "*.TMK"})
+    for (const std::string& name : plat::ListFolder(project, pattern))
+      plat::CopyFile(project + name, staging + name, true);
+
+  if (!WriteProjectRecords(this, staging + "Tarnuart.prj")) return;
+
+  const std::string program = EmulatorProgramPath();
+  if (!program.empty()) plat::StartProgramIn(program, current);
+}

@@ -1,0 +1,253 @@
+// The page picture export and the library export of a save.
+#include "editor/mainwindow/ExportPagePictures.h"
+
+#include <dirent.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/project/PageManage.h"
+#include "editor/resources/ImageLib.h"
+#include "editor/resources/LoadLibra.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "shared/image/PageExport.h"
+#include "shared/image/PictureFiles.h"
+
+namespace {
+
+std::string NameWithoutTail(const std::string& path) {
+  std::u16string name = plat::Utf8ToUtf16(plat::FileNameOf(plat::ToSlashes(path)));
+  auto blank = [](char16_t c) { return c <= 0x20; };
+  while (!name.empty() && blank(name.back())) name.pop_back();
+  size_t first = 0;
+  while (first < name.size() && blank(name[first])) ++first;
+  name.erase(0, first);
+  if (name.size() >= 4) name.resize(name.size() - 4);
+  return plat::Utf16ToUtf8(name);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = plat::FileNameOf(plat::ToSlashes(path));
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string NoSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool IsRegular(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ShowPictureFailure(const std::string& detail) {
+  if (MainForm && MainForm->LanguageFlag() == 1)
+    VApplication->ShowMsg("Failed to save the page pictures！！\n" + detail, "Tips", 0);
+  else
+    VApplication->ShowMsg("页面图片保存失败！！\n" + detail, "文件保存提醒", 0);
+}
+
+void ShowLibraryFailure() {
+  if (MainForm && MainForm->LanguageFlag() == 1)
+    VApplication->ShowMsg("Failed to save Icon Library！！", "Tips", 0);
+  else
+    VApplication->ShowMsg("图标库保存失败！！", "图标库保存提醒", 0);
+}
+
+}  // namespace
+
+std::string PictureNameAsBmp(const std::string& path) { return NameWithoutTail(path) + ".bmp"; }
+std::string PictureNameAsJpg(const std::string& path) { return NameWithoutTail(path) + ".jpg"; }
+
+void DeleteFolderTree(const std::string& folder) { plat::DeleteFilesKeepFolders(NoSlash(folder)); }
+
+bool CopyFolderFiles(const std::string& source, const std::string& destination,
+                     std::string* failed) {
+  const std::string from = plat::ResolvePath(NoSlash(source));
+  if (from.empty()) return true;  // nothing to copy
+  const std::string to = plat::EnsureSlash(destination);
+  for (const std::string& name : plat::ListFolder(from, "*")) {
+    if (name.empty() || name[0] == '.') continue;
+    const std::string path = plat::EnsureSlash(from) + name;
+    if (!IsRegular(path)) continue;
+    if (!plat::CopyFile(path, to + name, false)) {
+      if (failed) *failed = path;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReplaceFolder(const std::string& work, const std::string& target) {
+  const std::string wanted = NoSlash(target);
+  const std::string old = plat::ResolvePath(wanted);
+  std::string aside;
+  if (!old.empty()) {
+    for (int i = 0;; ++i) {
+      aside = NoSlash(old) + ".old" + std::to_string(i);
+      if (plat::ResolvePath(aside).empty()) break;
+    }
+    if (::rename(NoSlash(old).c_str(), aside.c_str()) != 0) return false;
+  }
+  if (::rename(NoSlash(work).c_str(), wanted.c_str()) != 0) {
+    if (!aside.empty()) ::rename(aside.c_str(), NoSlash(old).c_str());
+    return false;
+  }
+  if (!aside.empty()) plat::DeleteTree(aside);
+  return true;
+}
+
+bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
+                       int height, std::string* error) {
+  if (format == 1 && ExtensionOf(source) == ".jpg") {
+    if (plat::CopyFile(source, file, false)) return true;
+    *error = "cannot copy " + source + " to " + file;
+    return false;
+  }
+  Bitmap picture;
+  if (!LoadBitmapFile(source, &picture)) {
+    *error = "cannot read " + source;
+    return false;
+  }
+  Bitmap screen = StretchBitmap(picture, width, height, format == 2 ? 32 : 24);
+  if (screen.Empty()) {
+    *error = "cannot scale " + source;
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (format == 1) {
+    if (!EncodeJpeg(screen, 100, &bytes)) bytes.clear();
+  } else {
+    bytes = format == 2 ? EncodeBmp565(screen) : EncodeBmp24(screen);
+  }
+  if (bytes.empty() || !plat::WriteFile(file, bytes)) {
+    *error = "cannot write " + file;
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ExportNames(const std::vector<std::string>& sources, int format) {
+  std::vector<std::string> names;
+  std::map<std::string, std::string> bySource;
+  std::set<std::string> used;  // lower-case
+  for (const std::string& source : sources) {
+    const std::string resolved = plat::ResolvePath(source);
+    const std::string key = resolved.empty() ? source : resolved;
+    if (auto it = bySource.find(key); it != bySource.end()) {
+      names.push_back(it->second);
+      continue;
+    }
+    const std::string base = format == 1 ? PictureNameAsJpg(source) : PictureNameAsBmp(source);
+    const std::string stem = base.substr(0, base.size() - 4), ext = base.substr(base.size() - 4);
+    std::string name = base;
+    for (int k = 1; used.count(Lower(name)); ++k) name = stem + "_" + std::to_string(k) + ext;
+    used.insert(Lower(name));
+    bySource.emplace(key, name);
+    names.push_back(name);
+  }
+  return names;
+}
+
+int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename) {
+  ExportedPictureNames.clear();
+  if (PageVector.empty()) return 1;
+  const std::string folder = plat::EnsureSlash(settingsFolder);
+  const int format = ProjectRootRecord ? static_cast<int>(ProjectRootRecord->record.imageFormat) : 0;
+  const int width = ProjectRootRecord ? ProjectRootRecord->record.screenWidth : 0;
+  const int height = ProjectRootRecord ? ProjectRootRecord->record.screenHeight : 0;
+  std::vector<std::string> sources;
+  for (const CMyPageManage* page : PageVector) sources.push_back(page->PicturePath);
+  const std::vector<std::string> names = ExportNames(sources, format);
+
+  auto fail = [&](const std::string& detail) {
+    ListBox1->Clear();
+    for (size_t n = 0; n < PageVector.size(); ++n)
+      AddPageListRow(static_cast<int>(n), PageVector[n]->PictureFileName);
+    ShowPictureFailure(detail);
+    return -1;
+  };
+  const std::string work = folder + "Tarn_Pic1/";
+  if (plat::FolderExists(work)) plat::DeleteTree(NoSlash(work));
+  if (!plat::CreateFolder(work)) return fail("cannot create " + work);
+  ListBox1->Clear();
+  std::set<std::string> written;
+  for (size_t n = 0; n < PageVector.size(); ++n) {
+    std::string error;
+    bool ok;
+    if (names[n].size() > sizeof(tarn::PageRecord::pictureName) - 1) {
+      error = "name too long: " + names[n];
+      ok = false;
+    } else if (!written.insert(names[n]).second) {
+      ok = true;  // a page of the same source as an earlier one
+    } else {
+      ok = ExportPagePicture(sources[n], work + names[n], format, width, height, &error);
+    }
+    if (!ok) {
+      plat::DeleteTree(NoSlash(work));
+      return fail(error);
+    }
+    AddPageListRow(static_cast<int>(n), names[n]);
+  }
+  if (!ReplaceFolder(work, folder + "Tarn_Pic")) {
+    plat::DeleteTree(NoSlash(work));
+    return fail("cannot replace " + folder + "Tarn_Pic");
+  }
+  if (rename == 1) {
+    for (size_t n = 0; n < PageVector.size(); ++n) {
+      PageVector[n]->PictureFileName = names[n];
+      PageVector[n]->PicturePath = folder + "Tarn_Pic/" + names[n];
+    }
+  }
+  ExportedPictureNames = names;
+  return SaveIconLibrary(folder) ? 1 : 0;
+}
+
+bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
+  if (!ImageLibraryList || ListCount(ImageLibraryList) == 0) return true;
+  const std::string folder = plat::EnsureSlash(settingsFolder);
+  const std::string work = folder + "Tarn_Res1/";
+  auto fail = [&] {
+    plat::DeleteTree(NoSlash(work));
+    ShowLibraryFailure();
+    return false;
+  };
+  if (plat::FolderExists(work)) plat::DeleteTree(NoSlash(work));
+  if (!plat::CreateFolder(work)) return fail();
+  std::string index;
+  std::vector<CMyImageLib*> libraries = tarn::ListItems<CMyImageLib>(ImageLibraryList);
+  for (const CMyImageLib* lib : libraries) {
+    const std::string name = plat::Utf16ToUtf8(lib->FileName);
+    if (!plat::IsPlainName(name)) return fail();
+    index += plat::Utf8ToGbk(name) + '\n';
+  }
+  if (!plat::WriteFile(work + "icon_lib.res", index.data(), index.size())) return fail();
+  for (const CMyImageLib* lib : libraries) {
+    const std::string source = plat::Utf16ToUtf8(lib->FullPath);
+    const std::string target = work + plat::Utf16ToUtf8(lib->FileName);
+    if (source != target && !plat::CopyFile(source, target, false)) return fail();
+  }
+  if (ProjectRootRecord)
+    ProjectRootRecord->record.iconLibraryCount =
+        LoadLibra ? LoadLibra->ListBox1->Items()->Count() : ListCount(ImageLibraryList);
+  std::string resources = plat::ResolvePath(folder + "Tarn_Res");
+  if (resources.empty()) resources = folder + "Tarn_Res";
+  if (!plat::CreateFolder(resources) || !CopyFolderFiles(work, resources)) return fail();
+  plat::DeleteTree(NoSlash(work));
+  return true;
+}

@@ -1,0 +1,39 @@
+// Building blocks of the save, the save-as and the emulator staging: picture names, folder copies
+// and the page picture export.
+#pragma once
+#include <string>
+#include <vector>
+
+class TMainForm;
+
+// The file name of `path`, trimmed of blanks and control characters at both ends, without its last
+// four characters (a shorter name keeps its text), followed by ".bmp" / ".jpg".
+std::string PictureNameAsBmp(const std::string& path);
+std::string PictureNameAsJpg(const std::string& path);
+
+// Deletes every file of the folder and of its sub-folders; the folders stay.
+void DeleteFolderTree(const std::string& folder);
+// Copies every file of `source` (hidden files and sub-folders are skipped) to the same name in
+// `destination`, replacing existing files. Stops at the first file that cannot be copied and
+// gives false with its name in *failed.
+bool CopyFolderFiles(const std::string& source, const std::string& destination,
+                     std::string* failed = nullptr);
+// Puts the finished folder `work` in the place of `target` (any spelling of its name): the old
+// folder is moved aside, `work` renamed, and the old one deleted. False, with `target` as it was,
+// when the folders could not be moved.
+bool ReplaceFolder(const std::string& work, const std::string& target);
+
+// One page picture written into `file` in the image format (0 24-bit BMP, 1 JPEG, 2 RGB565 BMP)
+// at width x height; format 1 copies a source whose extension is exactly ".jpg" unchanged.
+// False with the reason in *error.
+bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
+                       int height, std::string* error);
+
+// Exported names of the pages' sources: the format's name of each source, made unique where two
+// different sources would share one (a suffix "_1", "_2" ... before the extension; names are
+// compared without regard to ASCII case). Pages with the same source share their name.
+std::vector<std::string> ExportNames(const std::vector<std::string>& sources, int format);
+
+// The record model rebuilt from the pages (SyncProjectRecords, with the control name counter)
+// and written to `path`, then freed again; false, with its message shown, when not written.
+bool WriteProjectRecords(TMainForm* form, const std::string& path);

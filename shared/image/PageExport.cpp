@@ -1,0 +1,167 @@
+#include "shared/image/PageExport.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "shared/image/ImageRecord.h"
+
+namespace {
+
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool Usable(const Bitmap& bmp) {
+  return !bmp.Empty() && (bmp.bitsPerPixel == 24 || bmp.bitsPerPixel == 32) &&
+         bmp.stride >= bmp.width * (bmp.bitsPerPixel / 8) &&
+         bmp.pixels.size() >= static_cast<size_t>(bmp.stride) * bmp.height;
+}
+
+// File and information headers of a bottom-up BMP; `extra` bytes (masks) follow them.
+std::vector<uint8_t> BmpHeaders(const Bitmap& bmp, int bits, uint32_t compression, uint32_t extra,
+                                size_t rowBytes) {
+  const uint32_t offset = 54 + extra;
+  const size_t dataSize = rowBytes * static_cast<size_t>(bmp.height);
+  std::vector<uint8_t> out(offset + dataSize, 0);
+  uint8_t* p = out.data();
+  p[0] = 'B';
+  p[1] = 'M';
+  Put32(p + 2, static_cast<uint32_t>(out.size()));
+  Put32(p + 10, offset);
+  Put32(p + 14, 40);
+  Put32(p + 18, static_cast<uint32_t>(bmp.width));
+  Put32(p + 22, static_cast<uint32_t>(bmp.height));
+  Put16(p + 26, 1);
+  Put16(p + 28, static_cast<uint32_t>(bits));
+  Put32(p + 30, compression);
+  Put32(p + 34, static_cast<uint32_t>(dataSize));
+  Put32(p + 38, 2835);  // 72 dpi
+  Put32(p + 42, 2835);
+  return out;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+
+}  // namespace
+
+Bitmap StretchBitmap(const Bitmap& src, int width, int height, int bitsPerPixel) {
+  if (!Usable(src) || width <= 0 || height <= 0 || width > kImageMaxSide ||
+      height > kImageMaxSide || (bitsPerPixel != 24 && bitsPerPixel != 32))
+    return {};
+  Bitmap dst = MakeBitmap(width, height, bitsPerPixel);
+  const int sb = src.bitsPerPixel / 8, db = bitsPerPixel / 8;
+  std::vector<int> column(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x)
+    column[static_cast<size_t>(x)] =
+        static_cast<int>((static_cast<int64_t>(2 * x + 1) * src.width) / (2 * width)) * sb;
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>((static_cast<int64_t>(2 * y + 1) * src.height) / (2 * height));
+    const uint8_t* s = src.Row(sy);
+    uint8_t* d = dst.Row(y);
+    for (int x = 0; x < width; ++x, d += db) {
+      const uint8_t* p = s + column[static_cast<size_t>(x)];
+      d[0] = p[0];
+      d[1] = p[1];
+      d[2] = p[2];
+    }
+  }
+  return dst;
+}
+
+std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp) {
+  if (!Usable(bmp)) return {};
+  const size_t rowBytes = (static_cast<size_t>(bmp.width) * 3 + 3) & ~size_t{3};
+  std::vector<uint8_t> out = BmpHeaders(bmp, 24, 0, 0, rowBytes);
+  const int sb = bmp.bitsPerPixel / 8;
+  for (int y = 0; y < bmp.height; ++y) {
+    const uint8_t* s = bmp.Row(y);
+    uint8_t* d = out.data() + 54 + rowBytes * static_cast<size_t>(bmp.height - 1 - y);
+    if (sb == 3) {
+      std::memcpy(d, s, static_cast<size_t>(bmp.width) * 3);
+      continue;
+    }
+    for (int x = 0; x < bmp.width; ++x, s += sb, d += 3) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp) {
+  if (!Usable(bmp)) return {};
+  const size_t rowBytes = (static_cast<size_t>(bmp.width) * 2 + 3) & ~size_t{3};
+  std::vector<uint8_t> out = BmpHeaders(bmp, 16, 3 /* bit fields */, 12, rowBytes);
+  Put32(out.data() + 54, 0xF800);
+  Put32(out.data() + 58, 0x07E0);
+  Put32(out.data() + 62, 0x001F);
+  const int sb = bmp.bitsPerPixel / 8;
+  for (int y = 0; y < bmp.height; ++y) {
+    const uint8_t* s = bmp.Row(y);
+    uint8_t* d = out.data() + 66 + rowBytes * static_cast<size_t>(bmp.height - 1 - y);
+    for (int x = 0; x < bmp.width; ++x, s += sb, d += 2) {
+      const uint8_t b = s[0], g = s[1], r = s[2];
+      d[1] = static_cast<uint8_t>((r & 0xF8) | (g >> 5));
+      d[0] = static_cast<uint8_t>((((g >> 2) << 5) & 0xE0) | (b >> 3));
+    }
+  }
+  return out;
+}
+
+bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out) {
+  out->clear();
+  if (!Usable(bmp)) return false;
+  jpeg_compress_struct c{};
+  JpegError err{};
+  c.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  std::vector<uint8_t> row(static_cast<size_t>(bmp.width) * 3);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    std::free(buffer);
+    return false;
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(bmp.width);
+  c.image_height = static_cast<JDIMENSION>(bmp.height);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  const int sb = bmp.bitsPerPixel / 8;
+  while (c.next_scanline < c.image_height) {
+    const uint8_t* s = bmp.Row(static_cast<int>(c.next_scanline));
+    uint8_t* d = row.data();
+    for (int x = 0; x < bmp.width; ++x, s += sb, d += 3) {
+      d[0] = s[2];
+      d[1] = s[1];
+      d[2] = s[0];
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  out->assign(buffer, buffer + size);
+  std::free(buffer);
+  return true;
+}
