@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,9 @@ struct Call {
   int param1;
   int param2;
   bool operator==(const Call&) const = default;
+  friend void PrintTo(const Call& c, std::ostream* os) {
+    *os << c.name << "(" << c.code << ", " << c.param1 << ", " << c.param2 << ")";
+  }
 };
 inline std::vector<Call> g_calls;
 
