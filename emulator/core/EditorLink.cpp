@@ -180,6 +180,7 @@ void RunSession(Session& s) {
   uint8_t in[kReadBytes];
   const int fd = s.connection->Fd();
   while (!Stopping()) {
+    if (EmuTransFramesLeft() != 0) EmuSendTransFrames();
     if (!SendPending(s)) return;
     pollfd p{fd, short(POLLIN | (s.outSent < s.outLength ? POLLOUT : 0)), 0};
     int r = poll(&p, 1, kPollMs);

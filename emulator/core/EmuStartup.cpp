@@ -9,11 +9,13 @@
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EmuSettings.h"
 #include "emulator/core/EventQueue.h"
+#include "emulator/core/ModbusMaster.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelRegisters.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/RuntimeThread.h"
+#include "emulator/core/ScriptCommands.h"
 #include "emulator/core/ScriptMachine.h"
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/PageDisplay.h"
@@ -99,6 +101,8 @@ void EmuStartupWith(const EmuStartupOptions& options) {
 
   LoadDataFilesAtStart(g_ProjectRoot != nullptr ? &g_ProjectRoot->record : nullptr);
   LoadOsScript(EmuPath(kOsScriptFile));
+  ScriptSetRegisterWriter(WriteRegister);
+  ModbusMasterStart();
   if (g_EmuFontStartup != nullptr) g_EmuFontStartup();
 
   g_CurrentPage.store(0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "emulator/core/DataFiles.h"
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/SpBlock.h"
@@ -178,6 +179,7 @@ int EmuLoadProject(const char* path) {
   if (!root) return -1;
   std::memcpy(root, data.data(), std::min(sizeof(EmuProjectRoot), data.size()));
   std::memset(root->record.r252, 0, sizeof root->record.r252);  // DGUS flag
+  LoadIconLib(&root->record);
   if (root->record.version < kEmuOldestVersion) {
     delete root;
     return -1;

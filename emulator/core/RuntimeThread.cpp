@@ -4,6 +4,7 @@
 
 #include "emulator/core/DataSave.h"
 #include "emulator/core/EmuClock.h"
+#include "emulator/core/ModbusPoll.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelRegisters.h"
 #include "emulator/core/ProjectLoader.h"
@@ -33,11 +34,11 @@ std::deque<EmuRecord*> g_DisplayPollList;
 
 namespace {
 
-void NoModbusPoll(int) {}
+void PollModbusTable(int tickCount) { ModbusPollStep(uint64_t(tickCount)); }
 int NoCandidateHit(int, int, int) { return 0; }
 void Nothing() {}
 
-const RuntimeHooks kDefaultHooks = {RunScriptMain, NoModbusPoll, NoCandidateHit, Nothing, Nothing};
+const RuntimeHooks kDefaultHooks = {RunScriptMain, PollModbusTable, NoCandidateHit, Nothing, Nothing};
 RuntimeHooks g_hooks = kDefaultHooks;
 
 int g_tickCount = 0;

@@ -5,6 +5,7 @@
 
 #include "emulator/core/DataFiles.h"
 #include "emulator/core/EventQueue.h"
+#include "emulator/core/ModbusPoll.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/RuntimeThread.h"
@@ -199,7 +200,7 @@ void PageTimerTick() {
 }
 
 void BuildPagePollLists(int page) {
-  ModBusSelectPageItems(page);
+  ModbusShowPage(page);
   g_pollList.clear();
   EmuPage* p = EmuGetPage(page);
   if (p == nullptr) return;
