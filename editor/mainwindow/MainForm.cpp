@@ -31,6 +31,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   SetKeyPreview(true);
   BuildMenus();
   BuildLayout();
+  BuildCanvasEditing();
   OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -184,8 +185,6 @@ void TMainForm::LoadRecentList() {
   if (!f) return;
   std::fclose(f);
 }
-
-void TMainForm::MoveSelectionByKey(TMsg&, bool& handled) { handled = false; }
 
 void TMainForm::CreateExcelAutomationObject() {}
 

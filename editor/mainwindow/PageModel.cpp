@@ -8,10 +8,6 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 
-void TMainForm::HideControlHandle() {
-  // The resize handles come with canvas editing; none are shown before.
-}
-
 void TMainForm::FreeSelectionMarkers() {
   for (ListNode* n = SelectionMarkerList; n; n = n->next) delete static_cast<TControl*>(n->data);
   ListFreeNodes(&SelectionMarkerList);

@@ -9,13 +9,25 @@
 
 TMyImage::TMyImage(TWinControl* parent) : TImage(parent) {
   OnResize = [this](TObject* s) { MyImageResize(s); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    MyImageMouseDown(s, b, sh, x, y);
+  };
+  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { MyImageMouseMove(s, sh, x, y); };
+  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    MyImageMouseUp(s, b, sh, x, y);
+  };
+  OnClick = [this](TObject* s) { MyImageClick(s); };
+  OnDblClick = [this](TObject* s) { MyImageDblClick(s); };
   PreviewFromLib = 0;
   FirstResize = 1;
   PreviewMode = 0;
   PreviewMode2 = 0;
 }
 
-TMyImage::~TMyImage() { OnResize = nullptr; }
+TMyImage::~TMyImage() {
+  OnResize = nullptr;
+  if (MainForm) MainForm->ForgetControl(this);
+}
 
 void TMyImage::SetBounds(int left, int top, int width, int height) {
   const int oldLeft = Left(), oldTop = Top(), oldWidth = Width(), oldHeight = Height();

@@ -21,6 +21,12 @@ class TMyImage : public TImage {
 
   // Keeps the placeholder at the control's size and writes the canvas rectangle into the record.
   void MyImageResize(TObject* sender);
+  // Canvas mouse: press, drag, release, click (selection and dragging on the page canvas).
+  void MyImageMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void MyImageMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void MyImageMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void MyImageClick(TObject* sender);
+  void MyImageDblClick(TObject* sender);
 
   // The record of the control's group, or the slider's head; null when it has none.
   uint8_t* RecordBytes();

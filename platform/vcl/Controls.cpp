@@ -197,6 +197,13 @@ bool ControlHook::eventFilter(QObject* obj, QEvent* e) {
         VclAccess::Exit(w);
       return Dead(alive);
     }
+    case QEvent::Enter:
+    case QEvent::Leave: {
+      if (obj != main) return false;
+      TNotifyEvent& ev = e->type() == QEvent::Enter ? c->OnMouseEnter : c->OnMouseLeave;
+      if (ev) ev(c);
+      return Dead(alive);
+    }
     case QEvent::Resize:
       if (obj == main) VclAccess::Resized(c);
       return false;
@@ -395,6 +402,19 @@ void TControl::FontChanged() {
   pal.setColor(QPalette::Text, fc);
   pal.setColor(QPalette::ButtonText, fc);
   w->setPalette(pal);
+}
+
+void TControl::SetCursor(TCursor c) {
+  cursor_ = c;
+  QWidget* w = Widget();
+  if (!w) return;
+  switch (c) {
+    case crSizeNESW: w->setCursor(Qt::SizeBDiagCursor); break;
+    case crSizeNS: w->setCursor(Qt::SizeVerCursor); break;
+    case crSizeNWSE: w->setCursor(Qt::SizeFDiagCursor); break;
+    case crSizeWE: w->setCursor(Qt::SizeHorCursor); break;
+    default: w->unsetCursor(); break;
+  }
 }
 
 void TControl::BringToFront() {

@@ -9,6 +9,7 @@ class TForm;
 class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TCursor { crDefault, crSizeNESW, crSizeNS, crSizeNWSE, crSizeWE };
 
 class TControl : public TComponent {
  public:
@@ -58,6 +59,8 @@ class TControl : public TComponent {
   TFont* Font() { return &font_; }
   TColor Color() const { return color_; }
   virtual void SetColor(TColor c);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor c);
   TPopupMenu* PopupMenu() const { return popup_; }
   void SetPopupMenu(TPopupMenu* m) { popup_ = m; }
 
@@ -75,6 +78,8 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnResize;
+  // The pointer entered or left the control's widget.
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
 
  protected:
   TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name);
@@ -111,6 +116,7 @@ class TControl : public TComponent {
   TFont font_;
   TColor color_ = clDefault;
   TPopupMenu* popup_ = nullptr;
+  TCursor cursor_ = crDefault;
 };
 
 // A control that takes the keyboard focus and may hold other controls.

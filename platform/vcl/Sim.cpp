@@ -74,6 +74,11 @@ void SimMouseUp(TControl* c, int x, int y, TMouseButton b, TShiftState s) {
   SendMouse(c->Widget(), QEvent::MouseButtonRelease, QPoint(x, y), QtButton(b), Qt::NoButton, s);
 }
 
+void SimMouseLeave(TControl* c) {
+  QEvent e(QEvent::Leave);
+  QApplication::sendEvent(c->Widget(), &e);
+}
+
 void SimClick(TControl* c, int x, int y, TMouseButton b) {
   QPoint p = Centre(c, x, y);
   SimMouseDown(c, p.x(), p.y(), b);

@@ -14,6 +14,8 @@ namespace vcl {
 void SimMouseDown(TControl* c, int x, int y, TMouseButton b = mbLeft, TShiftState s = 0);
 void SimMouseMove(TControl* c, int x, int y, TShiftState s = 0);
 void SimMouseUp(TControl* c, int x, int y, TMouseButton b = mbLeft, TShiftState s = 0);
+// The pointer leaves the control.
+void SimMouseLeave(TControl* c);
 // Press and release at (x, y); the centre of the control when x < 0 (a check box or radio
 // button without caption takes clicks on its box only).
 void SimClick(TControl* c, int x = -1, int y = -1, TMouseButton b = mbLeft);

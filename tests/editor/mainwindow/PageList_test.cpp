@@ -1,0 +1,209 @@
+// The page list (delete, move up and down, clicks), the control list, and the page references of
+// the controls that follow their pages.
+#include <gtest/gtest.h>
+
+#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+
+namespace {
+
+using canvastest::CanvasTest;
+
+std::vector<std::string> Rows(TListBox* list) { return list->Items()->ToVector(); }
+
+// A y inside row `row` of the list, in the list's coordinates.
+int RowY(TListBox* list, int row) {
+  for (int y = 0; y < list->Height(); ++y)
+    if (list->ItemAtPos(5, y) == row) return y + 2;
+  return -1;
+}
+
+int16_t At(TMyImage* c, size_t offset) { return tarn::GetI16(c->RecordBytes(), offset); }
+void Set(TMyImage* c, size_t offset, int v) {
+  tarn::PutU16(c->RecordBytes(), offset, static_cast<uint16_t>(v));
+}
+
+class PageRefTest : public CanvasTest {
+ protected:
+  // Pages 0-4 (0.bmp .. 4.bmp); the referring controls on page 0 and one control on page 4.
+  void SetUp() override {
+    CanvasTest::SetUp();
+    MakePages(5);
+    toThree = Place(0xFE05, 0, 0, 10, 10);
+    Set(toThree, 166, 3);
+    Set(toThree, 168, 4);  // press effect from page 4
+    toTwo = Place(0xFE05, 20, 0, 10, 10);
+    Set(toTwo, 166, 2);
+    fromLibrary = Place(0xFE05, 40, 0, 10, 10);
+    Set(fromLibrary, 162, 1);
+    Set(fromLibrary, 168, 3);  // library entry 3, not a page
+    none = Place(0xFE05, 60, 0, 10, 10);  // target -1 from the factory
+    struct Keyboard {
+      int code;
+      size_t offset;
+      int page;
+    } keyboards[] = {{0xFE00, 192, 4}, {0xFE01, 178, 3}, {0xFE04, 188, 1}, {0xFE06, 198, 2},
+                     {0xFE99, 208, 4}};
+    for (const Keyboard& k : keyboards) {
+      TMyImage* c = Place(k.code, 80, 20, 10, 10);
+      ASSERT_GE(c->TouchRecord->bytes.size(), k.offset + 2);
+      Set(c, k.offset, k.page);
+      keyboard.push_back({c, k.offset});
+    }
+    slider = Place(0xA502, 100, 100, 50, 50);
+    tarn::TD_IconProp icon;
+    icon.TargetPage = 3;
+    tarn::TD_IconOperat area;
+    area.AreaPage = 2;
+    icon.Areas = {area};
+    icon.AreaCount = 1;
+    tarn::TD_IconProp pageless;
+    pageless.TargetPage = -1;
+    slider->IconSlider->icons = {icon, pageless};
+    slider->IconSlider->head.iconCount = 2;
+    special = Place(0xA501, 200, 100, 50, 50);
+    Set(special, 166, 4);
+    special->TargetPageName = "4.bmp";  // as the sheet's page picker sets it
+    ShowPage(4);
+    onLast = Place(0x5A00, 0, 0, 10, 10);
+    ASSERT_EQ(At(onLast, 0), 4);
+    ShowPage(0);
+    // As the open does.
+    MainForm->LinkTouchPageNames();
+    MainForm->LinkSliderPageNames();
+  }
+
+  TMyImage *toThree, *toTwo, *fromLibrary, *none, *slider, *special, *onLast;
+  std::vector<std::pair<TMyImage*, size_t>> keyboard;
+
+  std::vector<int> KeyboardPages() {
+    std::vector<int> v;
+    for (auto& [c, offset] : keyboard) v.push_back(At(c, offset));
+    return v;
+  }
+};
+
+TEST_F(PageRefTest, OpenNamesEveryReference) {
+  EXPECT_EQ(toThree->TargetPageName, "3.bmp");
+  EXPECT_EQ(toThree->EffectPageName, "4.bmp");
+  EXPECT_EQ(fromLibrary->EffectPageName, "");
+  EXPECT_EQ(none->TargetPageName, "");
+  const std::vector<std::string> names = {"4.bmp", "3.bmp", "1.bmp", "2.bmp", "4.bmp"};
+  for (size_t i = 0; i < keyboard.size(); ++i)
+    EXPECT_EQ(keyboard[i].first->KeyboardPageName, names[i]) << std::hex << keyboard[i].first->TypeCode;
+  EXPECT_EQ(slider->IconSlider->icons[0].TargetPagePath, "3.bmp");
+  EXPECT_EQ(slider->IconSlider->icons[0].Areas[0].AreaPagePath, "2.bmp");
+  EXPECT_EQ(slider->IconSlider->icons[1].TargetPagePath, "0");
+}
+
+TEST_F(PageRefTest, DeletingPageTwoThenMovingAKeyboardPage) {
+  MainForm->ListBox1->SetItemIndex(2);
+  MainForm->Button6Click(nullptr);
+  EXPECT_EQ(Rows(MainForm->ListBox1),
+            (std::vector<std::string>{" 0 | 0.bmp", " 1 | 1.bmp", " 2 | 3.bmp", " 3 | 4.bmp"}));
+  EXPECT_EQ(MainForm->CurrentPageIndex, 3);
+  EXPECT_EQ(MainForm->ListBox1->ItemIndex(), 3);
+  EXPECT_EQ(Page(3)->PictureFileName, "4.bmp");
+  EXPECT_EQ(MainForm->ListBox4->Items()->Count(), 1);  // the shown page's control list
+  EXPECT_EQ(At(toThree, 166), 2);
+  EXPECT_EQ(At(toThree, 168), 3);
+  EXPECT_EQ(At(toTwo, 166), -1);
+  EXPECT_EQ(toTwo->TargetPageName, "");
+  EXPECT_EQ(At(fromLibrary, 168), 3);
+  EXPECT_EQ(At(none, 166), -1);
+  EXPECT_EQ(KeyboardPages(), (std::vector<int>{3, 2, 1, -1, 3}));
+  EXPECT_EQ(keyboard[3].first->KeyboardPageName, "");
+  EXPECT_EQ(slider->IconSlider->icons[0].TargetPage, 2);
+  EXPECT_EQ(slider->IconSlider->icons[0].Areas[0].AreaPage, -1);
+  EXPECT_EQ(slider->IconSlider->icons[1].TargetPage, -1);
+  EXPECT_EQ(slider->IconSlider->icons[1].TargetPagePath, "");
+  EXPECT_EQ(At(special, 166), 3);
+  EXPECT_EQ(At(onLast, 0), 3);
+
+  // Page 3 (4.bmp, a keyboard page) moves up to position 2.
+  MainForm->Button7Click(nullptr);
+  EXPECT_EQ(Rows(MainForm->ListBox1),
+            (std::vector<std::string>{" 0 | 0.bmp", " 1 | 1.bmp", " 2 | 4.bmp", " 3 | 3.bmp"}));
+  EXPECT_EQ(MainForm->CurrentPageIndex, 2);
+  EXPECT_EQ(MainForm->ListBox1->ItemIndex(), 2);
+  EXPECT_EQ(At(toThree, 166), 3);
+  EXPECT_EQ(At(toThree, 168), 2);
+  EXPECT_EQ(At(fromLibrary, 168), 3);
+  EXPECT_EQ(KeyboardPages(), (std::vector<int>{2, 3, 1, -1, 2}));
+  EXPECT_EQ(slider->IconSlider->icons[0].TargetPage, 3);
+  EXPECT_EQ(At(special, 166), 2);
+  EXPECT_EQ(At(onLast, 0), 2);
+  EXPECT_EQ(At(toThree, 0), 0);
+
+  // And back down; the first page up and the last page down do nothing.
+  MainForm->Button8Click(nullptr);
+  EXPECT_EQ(KeyboardPages(), (std::vector<int>{3, 2, 1, -1, 3}));
+  EXPECT_EQ(MainForm->CurrentPageIndex, 3);
+  MainForm->Button8Click(nullptr);
+  EXPECT_EQ(MainForm->CurrentPageIndex, 3);
+  EXPECT_EQ(Page(3)->PictureFileName, "4.bmp");
+  MainForm->ListBox1->SetItemIndex(0);
+  MainForm->Button7Click(nullptr);
+  EXPECT_EQ(Page(0)->PictureFileName, "0.bmp");
+}
+
+TEST_F(CanvasTest, DeletingTheOnlyPageEmptiesBothLists) {
+  TMyImage* a = Place(0xFE00, 10, 10, 20, 20);
+  EditState = 2;
+  vcl::SimClick(a, 2, 2);
+  MainForm->ListBox1->SetItemIndex(0);
+  MainForm->Button6Click(nullptr);
+  EXPECT_TRUE(MainForm->PageVector.empty());
+  EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 0);
+  EXPECT_EQ(MainForm->ListBox4->Items()->Count(), 0);
+  EXPECT_FALSE(MainForm->Image1->Visible());
+  EXPECT_EQ(MainForm->SelectedControl, nullptr);
+  EXPECT_FALSE(MainForm->tlhandle->Visible());
+}
+
+TEST_F(CanvasTest, PageRowsClicksAndTabs) {
+  MakePages(12);
+  EXPECT_EQ(MainForm->ListBox1->Items()->Strings(10), "10 | 10.bmp");
+  vcl::SimSelect(MainForm->ListBox1, 3);
+  EXPECT_EQ(MainForm->CurrentPageIndex, 3);
+  EXPECT_EQ(MainForm->Image1->Width(), kPageW);
+  vcl::SimTab(MainForm->PageControl1, 1);
+  EXPECT_FALSE(MainForm->Button6->Enabled());
+  vcl::SimTab(MainForm->PageControl1, 0);
+  EXPECT_TRUE(MainForm->Button6->Enabled());
+}
+
+TEST_F(CanvasTest, ControlListDrivesTheSelection) {
+  MainForm->PageControl1->SetActivePage(MainForm->controllist);
+  TMyImage* a = Place(0xFE00, 10, 10, 20, 20);
+  TMyImage* b = Place(0x5A00, 40, 10, 20, 20);
+  TMyImage* c = Place(0xFE00, 70, 10, 20, 20);
+  TMyImage* twin = MainForm->NewImage4Form(a->ControlName, 0xFE00, 100, 10, 120, 30, nullptr);
+  MainForm->ListPageControls(Page(0));
+  TListBox* list = MainForm->ListBox4;
+  // One row: that control with its handles.
+  vcl::SimSelect(list, 1);
+  EXPECT_EQ(EditState, 2);
+  EXPECT_EQ(MainForm->SelectedControl, b);
+  EXPECT_TRUE(MainForm->tlhandle->Visible());
+  // Three rows by Ctrl-click: a group of those three with markers.
+  for (int row : {0, 2}) {
+    const int y = RowY(list, row);
+    vcl::SimMouseDown(list, 5, y, mbLeft, ssCtrl);
+    vcl::SimMouseUp(list, 5, y, mbLeft, ssCtrl);
+  }
+  EXPECT_EQ(EditState, 6);
+  EXPECT_EQ(MainForm->SelectionList, (std::vector<TMyImage*>{a, b, c}));
+  EXPECT_EQ(Markers(), 12);
+  // The twin's row selects the first control of that name.
+  vcl::SimSelect(list, 3);
+  EXPECT_EQ(MainForm->SelectedControl, a);
+  EXPECT_NE(MainForm->SelectedControl, twin);
+  // A click below the last row clears the selection.
+  vcl::SimClick(list, 5, list->Height() - 3);
+  EXPECT_EQ(MainForm->SelectedControl, nullptr);
+  EXPECT_EQ(list->SelCount(), 0);
+  EXPECT_FALSE(MainForm->tlhandle->Visible());
+  MainForm->PageControl1->SetActivePage(MainForm->pagelist);
+}
+
+}  // namespace
