@@ -1,6 +1,7 @@
 // The File and Help menus and the tool-bar open.
 #include "editor/mainwindow/AboutBox.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/RotatedCopy.h"
 #include "editor/mainwindow/VApplication.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "platform/fs/Fs.h"
@@ -29,14 +30,10 @@ void TMainForm::ToolButton87Click(TObject*) {
 
 void TMainForm::N4Click(TObject*) {
   if (!ProjectRootRecord) return;
-  if (SaveProjectInto(SettingsFolderPath)) ShowSaved(LanguageFlag());
-}
-
-void TMainForm::N5Click(TObject*) {
-  std::string folder;
-  if (!SelectDirectory("请选择文件夹另存为", EditorPaths().defaultProjectFolder, folder)) return;
-  if (!ProjectRootRecord) return;
-  if (SaveProjectInto(plat::EnsureSlash(folder))) ShowSaved(LanguageFlag());
+  if (!SaveProjectInto(SettingsFolderPath)) return;
+  if (ProjectRootRecord->record.rotation != 0)
+    WriteRotatedProject(SettingsFolderPath, ProjectRootRecord->record.rotation * 90);
+  ShowSaved(LanguageFlag());
 }
 
 void TMainForm::N8Click(TObject*) {

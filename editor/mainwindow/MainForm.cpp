@@ -33,6 +33,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildLayout();
   BuildCanvasEditing();
   OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }
 
 TMainForm::~TMainForm() {
@@ -175,13 +176,6 @@ void TMainForm::FormCreate(TObject*) {
 void TMainForm::LoadLanguage() {
   // Without the language settings beside the program the designed (Chinese) texts stay.
   FILE* f = plat::OpenFile(plat::ProgramDir() + "Language.ini", "rb");
-  if (!f) return;
-  std::fclose(f);
-}
-
-void TMainForm::LoadRecentList() {
-  // No list file: no recent items.
-  FILE* f = plat::OpenFile(EditorPaths().currentDirectory + "recentfile.txt", "rb");
   if (!f) return;
   std::fclose(f);
 }

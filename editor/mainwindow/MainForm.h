@@ -97,10 +97,26 @@ class TMainForm : public TForm {
   // holds one per page, SyncProjectRecords names the page records by it. Cleared after each write.
   std::vector<std::string> ExportedPictureNames;
   // The open from the layout check on (the open dialog and the recent list).
-  void OpenProjectFile(const std::string& path);
+  void OpenProjectFile(const std::string& path, bool fromRecentList = false);
   void CopyDefaultFont();
   // The run-emulator command: stages the project into tmpEmu/Tarn_Set and starts the emulator.
   void ToolButton95Click(TObject* sender);
+
+  // ---- Recent projects, save as and closing
+  // recentfile.txt with the open project's entry (the list rules of AddRecentEntry).
+  void SaveRecentList();
+  // Opens the project of a recent item; nothing when its file is gone.
+  void RecentOnClick(TMenuItem* item);
+  // The tool-bar save-as: the project into the chosen folder's Tarn_Set.
+  void ToolButton89Click(TObject* sender);
+  // Writes the open project into `settingsFolder` with the other files and folders of its
+  // settings folder; false (message shown) when something was not written. The window's
+  // project paths stay.
+  bool SaveProjectAs(const std::string& settingsFolder);
+  // The tool-bar save with its messages; false when something was not written.
+  bool SaveCurrentProject();
+  void FormCloseQuery(TObject* sender, bool& canClose);
+  // ---- end of recent projects, save as and closing
 
   // ---- File menu and tool bar
   void N2Click(TObject* sender);

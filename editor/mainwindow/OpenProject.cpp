@@ -92,7 +92,7 @@ void TMainForm::OpenProjectCommand() {
   OpenProjectFile(OpenDialog1->FileName);
 }
 
-void TMainForm::OpenProjectFile(const std::string& chosen) {
+void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) {
   const int language = LanguageFlag();
   ProjectFilePath = plat::ToSlashes(chosen);
   SettingsFolderPath = plat::FolderOf(ProjectFilePath);
@@ -108,8 +108,10 @@ void TMainForm::OpenProjectFile(const std::string& chosen) {
     SettingsFolderPath = set;
     if (language == 1)
       VApplication->ShowMsg(
-          "To be compatible with older versions, the Tarn_Set folder has been automatically "
-          "created！！",
+          fromRecentList ? "In order to be compatible with the old version, the Tarn_Set folder "
+                           "has been created automatically!!"
+                         : "To be compatible with older versions, the Tarn_Set folder has been "
+                           "automatically created！！",
           "Tips", 0);
     else
       VApplication->ShowMsg("为了兼容旧版本，已自动建立 Tarn_Set文件夹！！", "提醒", 0);

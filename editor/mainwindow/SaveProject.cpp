@@ -1,6 +1,7 @@
 // The save commands and the rebuild of the record model from the pages.
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/RotatedCopy.h"
 #include "editor/mainwindow/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
@@ -92,12 +93,16 @@ bool WriteProjectRecords(TMainForm* form, const std::string& path) {
   return false;
 }
 
-void TMainForm::FileSaveItemClick(TObject*) {
-  if (!ProjectRootRecord) return;
+void TMainForm::FileSaveItemClick(TObject*) { SaveCurrentProject(); }
+
+bool TMainForm::SaveCurrentProject() {
+  if (!ProjectRootRecord) return false;
   const int row = ListBox1->ItemIndex();
   const int exported = ExportPagePictures(SettingsFolderPath, 1);
   bool saved = exported == 1;
   if (exported >= 0) saved = WriteProjectRecords(this, ProjectFilePath) && saved;
+  if (saved && ProjectRootRecord->record.rotation != 0)
+    WriteRotatedProject(SettingsFolderPath, ProjectRootRecord->record.rotation * 90);
   if (saved) {
     if (LanguageFlag() == 1)
       VApplication->ShowMsg("Successful File Preservation！！", "File save reminder", 0);
@@ -105,6 +110,7 @@ void TMainForm::FileSaveItemClick(TObject*) {
       VApplication->ShowMsg("文件保存成功！！", "文件保存提醒", 0);
   }
   if (row >= 0 && row < ListBox1->Items()->Count()) ListBox1->SetItemIndex(row);
+  return saved;
 }
 
 bool TMainForm::SaveProjectInto(const std::string& settingsFolder) {

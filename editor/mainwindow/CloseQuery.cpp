@@ -1,0 +1,36 @@
+// The main window's close query: save, discard or stay, then the recent list and the emulator's
+// staging folder.
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/EmulatorStaging.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "platform/fs/Fs.h"
+
+void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
+  std::string text, caption;
+  switch (LanguageFlag()) {
+    case 0: text = "请确认是否保存已打开文件？"; caption = "文件保存提醒"; break;
+    case 1: text = "Make sure you save the open file？"; caption = "Tips"; break;
+    default: break;
+  }
+  if (!ProjectRootRecord) return;
+  const int answer = VApplication->ShowMsg(text, caption, 3);
+  if (answer == mrYes) {
+    SaveRecentList();
+    // A save that failed has told the user why; the project stays open so nothing is lost.
+    if (!SaveCurrentProject()) {
+      canClose = false;
+      return;
+    }
+  } else if (answer == mrNo) {
+    SaveRecentList();
+    tarn::FreeProjectPages(ProjectRootRecord);
+  } else {
+    canClose = false;
+    return;
+  }
+  CloseProject();
+  canClose = true;
+  ReleaseProject();
+  ClearEmulatorFolder(plat::EnsureSlash(EditorPaths().currentDirectory) + "tmpEmu/");
+}
