@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFileInfo>
 
 #include "platform/vcl/Forms.h"
@@ -57,6 +59,7 @@ TOpenDialog::TOpenDialog(TComponent* owner, const std::string& name) : TFileDial
 TSaveDialog::TSaveDialog(TComponent* owner, const std::string& name) : TFileDialogBase(owner, name) {}
 TFolderDialog::TFolderDialog(TComponent* owner, const std::string& name) : TComponent(owner, name) {}
 TColorDialog::TColorDialog(TComponent* owner, const std::string& name) : TComponent(owner, name) {}
+TFontDialog::TFontDialog(TComponent* owner, const std::string& name) : TComponent(owner, name) {}
 
 bool TOpenDialog::Execute() {
   vcl::EnsureApplication();
@@ -76,6 +79,11 @@ bool TFolderDialog::Execute() {
 bool TColorDialog::Execute() {
   vcl::EnsureApplication();
   return ModalDriver().RunColor(*this);
+}
+
+bool TFontDialog::Execute() {
+  vcl::EnsureApplication();
+  return ModalDriver().RunFont(*this);
 }
 
 bool SelectDirectory(const std::string& title, const std::string& start, std::string& folder) {
@@ -146,6 +154,22 @@ bool RealColor(TColorDialog& d) {
   QColor c = QColorDialog::getColor(ToQColor(d.Color), nullptr);
   if (!c.isValid()) return false;
   d.Color = FromQColor(c);
+  return true;
+}
+
+bool RealFont(TFontDialog& d) {
+  bool ok = false;
+  QFont f = QFontDialog::getFont(&ok, ToQFont(d.Font), nullptr);
+  if (!ok) return false;
+  QFontInfo info(f);
+  d.Font.SetName(S(info.family()));
+  if (f.pointSize() > 0) d.Font.SetSize(f.pointSize());
+  unsigned style = 0;
+  if (f.bold()) style |= fsBold;
+  if (f.italic()) style |= fsItalic;
+  if (f.underline()) style |= fsUnderline;
+  if (f.strikeOut()) style |= fsStrikeOut;
+  d.Font.SetStyle(style);
   return true;
 }
 

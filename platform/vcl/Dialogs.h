@@ -1,4 +1,4 @@
-// File, folder and colour pickers. Execute runs through the modal driver and returns true when
+// File, folder, colour and font pickers. Execute runs through the modal driver and returns true when
 // the user chose something.
 #pragma once
 #include "platform/vcl/Classes.h"
@@ -60,5 +60,13 @@ class TColorDialog : public TComponent {
  public:
   explicit TColorDialog(TComponent* owner = nullptr, const std::string& name = {});
   TColor Color = clBlack;
+  bool Execute();
+};
+
+// Picks a font: Font is the proposed one and, after Execute, the choice.
+class TFontDialog : public TComponent {
+ public:
+  explicit TFontDialog(TComponent* owner = nullptr, const std::string& name = {});
+  TFont Font;
   bool Execute();
 };

@@ -288,6 +288,13 @@ TModalScript& TModalScript::Color(std::function<bool(TColorDialog&)> step) {
   return *this;
 }
 
+TModalScript& TModalScript::Font(std::function<bool(TFontDialog&)> step) {
+  Step s{kFont, {}, {}, {}, {}, {}, {}, {}};
+  s.font = std::move(step);
+  steps_.push_back(std::move(s));
+  return *this;
+}
+
 bool TModalScript::Take(Kind kind, const std::string& what, Step& step) {
   if (steps_.empty() || steps_.front().kind != kind) {
     errors_.push_back("unexpected " + what);
@@ -354,6 +361,15 @@ bool TModalScript::RunColor(TColorDialog& d) {
   log_.push_back(std::string("color ") + (ok ? std::to_string(d.Color) : "-"));
   return ok;
 }
+
+bool TModalScript::RunFont(TFontDialog& d) {
+  Step st;
+  bool ok = Take(kFont, "font", st) && st.font(d);
+  log_.push_back(std::string("font ") + (ok ? d.Font.Name() : "-"));
+  return ok;
+}
+
+bool TModalDriver::RunFont(TFontDialog& d) { return vcl::RealFont(d); }
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned buttons) {
   vcl::EnsureApplication();

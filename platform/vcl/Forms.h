@@ -12,6 +12,7 @@ class TOpenDialog;
 class TSaveDialog;
 class TFolderDialog;
 class TColorDialog;
+class TFontDialog;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
@@ -125,6 +126,7 @@ class TModalDriver {
   virtual bool RunSave(TSaveDialog& dialog) = 0;
   virtual bool RunFolder(TFolderDialog& dialog) = 0;
   virtual bool RunColor(TColorDialog& dialog) = 0;
+  virtual bool RunFont(TFontDialog& dialog);  // the real font picker unless overridden
 };
 // The driver in use (never null); SetModalDriver(nullptr) restores the real one.
 TModalDriver& ModalDriver();
@@ -147,6 +149,7 @@ class TModalScript : public TModalDriver {
   TModalScript& Save(std::function<bool(TSaveDialog&)> step);
   TModalScript& Folder(std::function<bool(TFolderDialog&)> step);
   TModalScript& Color(std::function<bool(TColorDialog&)> step);
+  TModalScript& Font(std::function<bool(TFontDialog&)> step);
 
   bool Done() const { return steps_.empty() && errors_.empty(); }
   size_t Pending() const { return steps_.size(); }
@@ -160,9 +163,10 @@ class TModalScript : public TModalDriver {
   bool RunSave(TSaveDialog& dialog) override;
   bool RunFolder(TFolderDialog& dialog) override;
   bool RunColor(TColorDialog& dialog) override;
+  bool RunFont(TFontDialog& dialog) override;
 
  private:
-  enum Kind { kForm, kMessage, kOpen, kSave, kFolder, kColor };
+  enum Kind { kForm, kMessage, kOpen, kSave, kFolder, kColor, kFont };
   struct Step {
     Kind kind;
     std::function<void(TForm&)> form;
@@ -171,6 +175,7 @@ class TModalScript : public TModalDriver {
     std::function<bool(TSaveDialog&)> save;
     std::function<bool(TFolderDialog&)> folder;
     std::function<bool(TColorDialog&)> color;
+    std::function<bool(TFontDialog&)> font;
   };
   bool Take(Kind kind, const std::string& what, Step& step);
   std::deque<Step> steps_;

@@ -15,6 +15,7 @@ class TOpenDialog;
 class TSaveDialog;
 class TFolderDialog;
 class TColorDialog;
+class TFontDialog;
 
 namespace vcl {
 
@@ -43,6 +44,7 @@ bool RealOpen(TOpenDialog& d);
 bool RealSave(TSaveDialog& d);
 bool RealFolder(TFolderDialog& d);
 bool RealColor(TColorDialog& d);
+bool RealFont(TFontDialog& d);
 
 // Runs the application-wide key hook; installed once when the application object is made.
 void InstallKeyFilter();
