@@ -1,5 +1,391 @@
 #include "editor/comm/SysSetting.h"
 
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "editor/comm/CommText.h"
+#include "editor/lang/SysSettingTexts.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "platform/text/Text.h"
+
 TSysSetting* SysSetting = nullptr;
 
-TSysSetting::TSysSetting(TComponent* owner) : TForm(owner, "SysSetting") { SetCaption("通信测试设置"); }
+namespace {
+
+constexpr int kInboxPollMs = 30;
+
+// The value of a text of decimal digits only; false for an empty text or any other character.
+bool DigitsValue(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (value < LLONG_MAX / 20) value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+void DigitsOnly(TObject*, char& key) {
+  if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
+}
+
+TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
+                  int left, int top) {
+  auto* l = new TLabel(parent, name);
+  l->SetCaption(caption);
+  l->SetLeft(left);
+  l->SetTop(top);
+  return l;
+}
+
+template <class T>
+T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left,
+        int top, int width, int height) {
+  T* c = new T(parent, name);
+  c->SetBounds(left, top, width, height);
+  if (!caption.empty()) c->SetCaption(caption);
+  return c;
+}
+
+TShape* MakeSwatch(TWinControl* parent, const std::string& name, TShapeType shape, TColor color,
+                   int left, int top, int side) {
+  auto* s = new TShape(parent, name);
+  s->SetBounds(left, top, side, side);
+  s->SetShape(shape);
+  TBrush b = s->Brush();
+  b.Color = color;
+  s->SetBrush(b);
+  return s;
+}
+
+}  // namespace
+
+TSysSetting::TSysSetting(TComponent* owner) : TForm(owner, "SysSetting") {
+  SetCaption("通信测试设置");
+  SetClientWidth(837);
+  SetClientHeight(466);
+  minWidth_ = 853;
+  minHeight_ = 500;
+
+  RadioButton6 = Make<TRadioButton>(this, "RadioButton6", "与模拟器通信", 16, 8, 130, 20);
+  RadioButton7 = Make<TRadioButton>(this, "RadioButton7", "与设备通信", 160, 8, 120, 20);
+
+  GroupBox1 = Make<TGroupBox>(this, "GroupBox1", "模拟器串口端口选择", 8, 34, 285, 56);
+  Label1 = MakeLabel(GroupBox1, "Label1", "端口：", 12, 26);
+  ComboBox1 = Make<TComboBox>(GroupBox1, "ComboBox1", "", 60, 22, 212, 21);
+
+  GroupBox2 = Make<TGroupBox>(this, "GroupBox2", "串口设置", 8, 96, 285, 118);
+  Label4 = MakeLabel(GroupBox2, "Label4", "波特率：", 12, 26);
+  ComboBox3 = Make<TComboBox>(GroupBox2, "ComboBox3", "", 72, 22, 120, 21);
+  for (int rate : plat::OfferedBaudRates()) ComboBox3->Items()->Add(std::to_string(rate));
+  ComboBox3->SetItemIndex(12);
+  Label7 = MakeLabel(GroupBox2, "Label7", "8N1", 204, 26);
+  Label2 = Make<TLabel>(GroupBox2, "Label2",
+                        "提示：串口波特率会用于塔纳嵌入式平台,仅支持标准的8位数据位，1位停止位，"
+                        "无校验位，无流控",
+                        12, 54, 262, 56);
+  Label2->SetAutoSize(false);
+  Label2->SetWordWrap(true);
+  Label2->Font()->SetColor(clRed);
+
+  Button1 = Make<TButton>(this, "Button1", "开始", 8, 222, 64, 25);
+  Button2 = Make<TButton>(this, "Button2", "暂停", 78, 222, 64, 25);
+  Button3 = Make<TButton>(this, "Button3", "关闭", 148, 222, 64, 25);
+  Button7 = Make<TButton>(this, "Button7", "清除", 218, 222, 64, 25);
+  Shape3 = MakeSwatch(this, "Shape3", stCircle, clGray, 12, 254, 18);
+  Label6 = MakeLabel(this, "Label6", "", 40, 256);
+
+  GroupBox4 = Make<TGroupBox>(this, "GroupBox4", "接收设置", 8, 278, 285, 56);
+  RadioButton1 = Make<TRadioButton>(GroupBox4, "RadioButton1", "ASC", 12, 24, 52, 20);
+  RadioButton2 = Make<TRadioButton>(GroupBox4, "RadioButton2", "HEX", 68, 24, 52, 20);
+  RadioButton2->SetChecked(true);
+  CheckBox3 = Make<TCheckBox>(GroupBox4, "CheckBox3", "自动换行", 126, 24, 76, 20);
+  CheckBox4 = Make<TCheckBox>(GroupBox4, "CheckBox4", "显示发送", 204, 24, 76, 20);
+
+  GroupBox5 = Make<TGroupBox>(this, "GroupBox5", "发送设置", 8, 340, 285, 56);
+  RadioButton4 = Make<TRadioButton>(GroupBox5, "RadioButton4", "ASC", 12, 24, 52, 20);
+  RadioButton5 = Make<TRadioButton>(GroupBox5, "RadioButton5", "HEX", 68, 24, 52, 20);
+  RadioButton5->SetChecked(true);
+  CheckBox5 = Make<TCheckBox>(GroupBox5, "CheckBox5", "重复发送", 126, 24, 80, 20);
+  Edit5 = Make<TEdit>(GroupBox5, "Edit5", "", 208, 22, 48, 21);
+  Edit5->SetText("1000");
+  Edit5->OnKeyPress = DigitsOnly;
+  Label9 = MakeLabel(GroupBox5, "Label9", "MS", 260, 26);
+  Timer1 = new TTimer(this, "Timer1");
+  Timer1->SetEnabled(false);
+
+  GroupBox6 = Make<TGroupBox>(this, "GroupBox6", "显示设定", 8, 402, 285, 58);
+  Button6 = Make<TButton>(GroupBox6, "Button6", "字体设置", 12, 22, 72, 25);
+  Label11 = MakeLabel(GroupBox6, "Label11", "接收文本颜色：", 92, 18);
+  Shape1 = MakeSwatch(GroupBox6, "Shape1", stRectangle, clBlack, 250, 16, 16);
+  Label12 = MakeLabel(GroupBox6, "Label12", "发送文本颜色：", 92, 38);
+  Shape2 = MakeSwatch(GroupBox6, "Shape2", stRectangle, clBlue, 250, 36, 16);
+
+  Memo1 = Make<TMemo>(this, "Memo1", "", 304, 8, 513, 298);
+  Memo1->SetReadOnly(true);
+  Memo1->Font()->SetSize(10);  // about 13 pixels
+  Memo2 = Make<TMemo>(this, "Memo2", "", 304, 342, 430, 44);
+  Button5 = Make<TButton>(this, "Button5", "发送", 744, 352, 72, 25);
+  ComboBox2 = Make<TComboBox>(this, "ComboBox2", "", 304, 391, 430, 21);
+  ComboBox2->SetStyle(csDropDownList);
+  CheckBox2 = Make<TCheckBox>(this, "CheckBox2", "保存到日志文件", 304, 418, 120, 20);
+  Edit3 = Make<TEdit>(this, "Edit3", "", 428, 414, 150, 21);
+  SaveFile = Make<TButton>(this, "SaveFile", "SaveFile", 584, 414, 72, 25);
+  Label3 = MakeLabel(this, "Label3", "文件大小上限：", 662, 420);
+  Edit4 = Make<TEdit>(this, "Edit4", "", 760, 414, 44, 21);
+  Edit4->SetText("1024");
+  Edit4->OnKeyPress = DigitsOnly;
+  Label8 = MakeLabel(this, "Label8", "MB", 808, 419);
+
+  LinkServerHost host;
+  host.slot = &slot_;
+  host.paused = [this] { return paused_.load(); };
+  host.showLine = [this](std::string line) { inbox_.PostLine(std::move(line)); };
+  host.log = &log_;
+  server_ = std::make_unique<EmuLinkServer>(std::move(host));
+
+  InboxTimer = new TTimer(this, "InboxTimer");
+  InboxTimer->SetInterval(kInboxPollMs);
+  InboxTimer->OnTimer = [this](TObject*) { DrainInbox(); };
+
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  RadioButton6->OnClick = [this](TObject* s) { RadioButton6Click(s); };
+  RadioButton7->OnClick = [this](TObject* s) { RadioButton7Click(s); };
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  Button7->OnClick = [this](TObject* s) { Button7Click(s); };
+  Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+  ComboBox2->OnChange = [this](TObject* s) { ComboBox2Change(s); };
+  CheckBox5->OnClick = [this](TObject* s) { CheckBox5Click(s); };
+  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+  Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+  CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };
+  SaveFile->OnClick = [this](TObject* s) { SaveFileClick(s); };
+}
+
+TSysSetting::~TSysSetting() {
+  // The workers use the slot, the log and the inbox: they end first.
+  InboxTimer->SetEnabled(false);
+  server_->Stop();
+  port_.Close();
+  log_.Close();
+}
+
+// ---- Start-up, showing, size
+
+void TSysSetting::FormCreate(TObject*) {
+  RadioButton6->SetChecked(true);
+  RadioButton6Click(RadioButton6);
+}
+
+void TSysSetting::FormShow(TObject*) {
+  ComboBox1->Items()->Clear();
+  for (const std::string& port : plat::ListSerialPorts()) ComboBox1->Items()->Add(port);
+  ComboBox1->SetItemIndex(0);
+  ApplySysSettingTexts(this);
+}
+
+void TSysSetting::FormResize(TObject*) {
+  if (Width() < minWidth_ || Height() < minHeight_) {
+    SetBounds(Left(), Top(), std::max(Width(), minWidth_), std::max(Height(), minHeight_));
+    return;  // the new size comes back here
+  }
+  const int w = Width();
+  const int h = Height();
+  Memo1->SetWidth(w - Memo1->Left() - 20);
+  Memo1->SetHeight(h - Memo1->Top() - 160);
+  Memo2->SetTop(h - 158);
+  Button5->SetTop(h - 148);
+  ComboBox2->SetTop(h - 109);
+  CheckBox2->SetTop(h - 82);
+  Edit3->SetTop(h - 86);
+  SaveFile->SetTop(h - 86);
+  Label3->SetTop(h - 80);
+  Edit4->SetTop(h - 86);
+  Label8->SetTop(h - 81);
+}
+
+void TSysSetting::FormClose(TObject* sender, TCloseAction&) {
+  log_.Close();
+  Button3Click(sender);
+}
+
+void TSysSetting::RadioButton6Click(TObject*) {
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
+    c->SetEnabled(false);
+}
+
+void TSysSetting::RadioButton7Click(TObject*) {
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
+    c->SetEnabled(true);
+}
+
+// ---- Running
+
+void TSysSetting::SetLamp(bool running, const std::string& status) {
+  TBrush b = Shape3->Brush();
+  b.Color = running ? clLime : clGray;
+  Shape3->SetBrush(b);
+  Label6->SetCaption(status);
+}
+
+void TSysSetting::Button1Click(TObject*) {
+  if (RadioButton6->Checked()) {
+    SetLamp(true, "RUN");
+    server_->Start(LinkPort);
+    return;
+  }
+  long long baud = 0;
+  const std::string rate = ComboBox3->Text();
+  if (!DigitsValue(rate, baud) || baud <= 0 || baud > INT_MAX) {
+    ShowNote("“" + rate + "”不是有效的波特率", "\"" + rate + "\" is not a valid baud rate.",
+             "提醒", "Tips");
+    return;
+  }
+  // A new start replaces the port of an earlier one, with its reader and writer.
+  port_.Close();
+  portTried_ = true;
+  if (!openport(ComboBox1->Text())) {
+    SetLamp(false, "Failed open");
+    return;
+  }
+  SetLamp(true, "RUN");
+  if (setupDCB(static_cast<int>(baud))) printf("setupDCB success\n");
+  if (setuptimeout(0, 0, 0, 0, 0)) printf("setuptimeout success\n");
+  fflush(stdout);
+  port_.Purge();
+  port_.StartReader([this](const uint8_t* data, size_t size) { inbox_.PostBlock(data, size); });
+  port_.StartWriter(slot_);
+}
+
+void TSysSetting::Button2Click(TObject*) {
+  paused_ = !paused_.load();
+  SetLamp(false, "Stop");
+}
+
+void TSysSetting::Button3Click(TObject*) {
+  SetLamp(false, "Stop");
+  if (portTried_) port_.Close();
+  server_->Stop();
+  DrainInbox();  // what arrived before the close goes above the closing line
+  Memo1->Lines()->Add("本次通信已关闭！");
+}
+
+void TSysSetting::Button7Click(TObject*) { Memo1->Clear(); }
+
+void TSysSetting::Button6Click(TObject*) {
+  TFontDialog dialog;
+  dialog.Font.Assign(*Memo1->Font());
+  if (dialog.Execute()) Memo1->Font()->Assign(dialog.Font);
+}
+
+// ---- Serial port
+
+int TSysSetting::openport(const std::string& name) {
+  if (name.empty()) return 0;
+  return port_.Open(plat::SerialPortPath(name)) ? 1 : 0;
+}
+
+int TSysSetting::setupDCB(int baud) { return port_.SetLine(baud) ? 1 : 0; }
+
+int TSysSetting::setuptimeout(int, int, int, int, int) { return port_.IsOpen() ? 1 : 0; }
+
+// ---- Receive display
+
+void TSysSetting::ReceiveBlock(const uint8_t* data, size_t size) {
+  Memo1->Lines()->Add(RadioButton2->Checked() ? BytesToHex(data, size) : BlockTextLine(data, size));
+}
+
+void TSysSetting::DrainInbox() {
+  std::vector<CommEntry> entries = inbox_.TakeAll();
+  if (entries.empty()) return;
+  TStrings* lines = Memo1->Lines();
+  lines->BeginUpdate();
+  for (const CommEntry& e : entries) {
+    if (e.kind == CommEntry::kLine)
+      lines->Add(e.line);
+    else
+      ReceiveBlock(e.bytes.data(), e.bytes.size());
+  }
+  lines->EndUpdate();
+}
+
+// ---- Send
+
+void TSysSetting::ShowNote(const std::string& chinese, const std::string& english,
+                           const std::string& captionCn, const std::string& captionEn) {
+  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const std::string& text = en ? english : chinese;
+  const std::string& caption = en ? captionEn : captionCn;
+  if (VApplication)
+    VApplication->ShowMsg(text, caption, 0);
+  else
+    MessageBox(text, caption, mbOK);
+}
+
+void TSysSetting::Button5Click(TObject*) {
+  const std::string text = Memo2->Text();
+  if (!text.empty()) {
+    const std::vector<uint8_t> bytes = SendBoxBytes(plat::Utf8ToGbk(text));
+    if (slot_.Put(bytes) == plat::SendSlot::PutResult::TooLong) {
+      const std::string limit = std::to_string(slot_.Capacity());
+      ShowNote("发送的数据超过" + limit + "字节，未发送！",
+               "The data to send is longer than " + limit + " bytes and was not sent.",
+               "发送提醒", "Tips");
+    }
+  }
+  if (ComboBox2->Items()->IndexOf(text) >= 0) return;
+  ComboBox2->Items()->Add(text);
+  ComboBox2->SetItemIndex(0);
+}
+
+void TSysSetting::ComboBox2Change(TObject*) { Memo2->SetText(ComboBox2->Text()); }
+
+void TSysSetting::CheckBox5Click(TObject*) {
+  long long tenths = 0;
+  if (CheckBox5->Checked() && DigitsValue(Edit5->Text(), tenths)) {
+    Timer1->SetInterval(static_cast<int>(std::min<long long>(tenths * 100, INT_MAX)));
+    Timer1->SetEnabled(true);
+    return;
+  }
+  Timer1->SetEnabled(false);
+  slot_.Clear();
+}
+
+void TSysSetting::Timer1Timer(TObject*) { slot_.Raise(); }
+
+// ---- Log
+
+void TSysSetting::CheckBox2Click(TObject*) {
+  logWanted_ = CheckBox2->Checked();
+  if (logWanted_) return;
+  log_.Close();
+  SaveFile->SetCaption("保存");
+}
+
+void TSysSetting::SaveFileClick(TObject*) {
+  const std::string name = Edit3->Text();
+  const size_t dot = name.rfind('.');
+  if (name.empty() || dot == std::string::npos || name.substr(dot) != ".txt") {
+    ShowNote("请输入自动保存的文件名字", "Please enter the name of the automatically saved file.",
+             "保存提醒", "Tips");
+    return;
+  }
+  if (!logWanted_) return;
+  const std::string path = name[0] == '/' ? name : EditorPaths().currentDirectory + name;
+  long long mb = 0;
+  const uint64_t limit = DigitsValue(Edit4->Text(), mb) && mb > 0 && mb < (1LL << 40)
+                             ? static_cast<uint64_t>(mb) << 20
+                             : 0;
+  if (log_.Open(path, limit)) SaveFile->SetCaption("保存中");
+}

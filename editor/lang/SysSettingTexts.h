@@ -1,0 +1,8 @@
+// Texts of the communication test window from the language text table.
+#pragma once
+
+class TSysSetting;
+
+// The window's caption, its group boxes, labels, buttons, check boxes and the two mode radio
+// buttons; a key missing from the table gives an empty text.
+void ApplySysSettingTexts(TSysSetting* form);
