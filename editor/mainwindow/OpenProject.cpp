@@ -285,6 +285,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   ShowPropertyList(-1);
   tarn::FreeProjectPages(root);
   ListPageControls(PageVector[0]);
+  LinkTouchPageNames();
   CopyDefaultFont();
   if (root->record.protocol == 2) CreateExcelAutomationObject();
+  LinkSliderPageNames();
 }

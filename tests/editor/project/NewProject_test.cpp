@@ -139,6 +139,7 @@ TEST_F(ReplaceProjectTest, DialogCancelledAfterSaveQuestion) {
     const std::string oldPath = MainForm->ProjectFilePath;
     TModalScript script;
     script.Answer(answer);
+    if (answer == mrYes) script.Answer(mrOk);  // the save's success message
     Cancel(script);
     MainForm->FileNew1Execute(nullptr);
     EXPECT_TRUE(script.Done()) << answer;
@@ -202,6 +203,7 @@ TEST_F(ReplaceProjectTest, CloseFromMenu) {
     OpenProject("close");
     TModalScript script;
     script.Answer(r.answer);
+    if (r.answer == mrYes) script.Answer(mrOk);  // the save's success message
     MainForm->N8Click(nullptr);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(ProjectRootRecord != nullptr, r.stillOpen) << r.answer;

@@ -1,0 +1,299 @@
+// Saving a project into its folder and opening it again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shared/image/PictureFiles.h"
+#include "tests/editor/project/ProjectFixture.h"
+
+namespace {
+
+using namespace projecttest;
+
+struct FormatCase {
+  uint32_t format;
+  const char* logo;   // exported names
+  const char* three;
+};
+const FormatCase kFormats[] = {{0, "logo.bmp", "3.bmp"}, {1, "logo.jpg", "3.jpg"},
+                               {2, "logo.bmp", "3.bmp"}};
+
+TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
+  for (const FormatCase& fc : kFormats) {
+    SCOPED_TRACE(fc.format);
+    Project p = MakeProject("save" + std::to_string(fc.format), fc.format);
+    plat::CreateFolder(p.base + "bin");
+    plat::WriteFile(p.base + "bin/0_tarn.DZK", "font", 4);
+    EditorPaths().programDirectory = p.base + "bin/";
+    {
+      Messages m;
+      MainForm->FileSaveItemClick(nullptr);
+      ASSERT_EQ(m.shown.size(), 1u);
+      EXPECT_EQ(m.shown[0], std::make_pair(std::string("文件保存提醒"), std::string("文件保存成功！！")));
+    }
+    // Pictures: one per page, at screen size; a JPEG source of a JPEG project is copied as it is.
+    EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"),
+              (std::vector<std::string>{fc.three, fc.logo}));
+    for (const char* name : {fc.logo, fc.three}) {
+      Bitmap b;
+      ASSERT_TRUE(LoadBitmapFile(p.set + "Tarn_Pic/" + name, &b)) << name;
+      const bool copied = fc.format == 1 && std::string(name) == "3.jpg";
+      EXPECT_EQ(b.width, copied ? 20 : 64) << name;
+      EXPECT_EQ(b.height, copied ? 12 : 40) << name;
+      const std::vector<uint8_t> file = Bytes(p.set + "Tarn_Pic/" + name);
+      if (fc.format == 2) {
+        EXPECT_EQ(file[28], 16);  // bits per pixel
+        EXPECT_EQ(file[30], 3);   // bit fields
+        EXPECT_EQ(tarn::GetU32(file.data(), 54), 0xF800u);
+      }
+    }
+    if (fc.format == 1) EXPECT_EQ(Bytes(p.set + "Tarn_Pic/3.jpg"), Bytes(p.src + "3.jpg"));
+    // Libraries.
+    EXPECT_EQ(Text(p.set + "Tarn_Res/icon_lib.res"), "A.ilib\nB.ilib\n");
+    EXPECT_EQ(Bytes(p.set + "Tarn_Res/A.ilib"), Bytes(p.src + "A.ilib"));
+    EXPECT_EQ(Bytes(p.set + "Tarn_Res/B.ilib"), Bytes(p.src + "B.ilib"));
+    EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
+    EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Res1"));
+    EXPECT_EQ(ProjectRootRecord->pageList, nullptr);
+    // Root and control bytes.
+    const std::vector<uint8_t> file = Bytes(MainForm->ProjectFilePath);
+    ASSERT_GE(file.size(), 268u);
+    EXPECT_EQ(std::memcmp(file.data(), "TARN", 4), 0);
+    EXPECT_EQ(tarn::GetU32(file.data(), 236), 2u);
+    EXPECT_EQ(tarn::GetU32(file.data(), 244), fc.format);
+    EXPECT_EQ(tarn::GetU32(file.data(), 248), 7u);
+    tarn::ProjectRoot* saved = nullptr;
+    ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+    auto pages = tarn::ListItems<tarn::ProjectPage>(saved->pageList);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_STREQ(pages[0]->record.pictureName, fc.logo);
+    EXPECT_STREQ(pages[1]->record.pictureName, fc.three);
+    EXPECT_EQ(pages[1]->record.pageNumber, 1);
+    auto touch = tarn::ListItems<tarn::ControlRecord>(pages[0]->touchList);
+    ASSERT_EQ(touch.size(), 1u);
+    const uint8_t* key = touch[0]->bytes.data();
+    EXPECT_EQ(tarn::GetU16(key, 2), 0xFFFF);
+    EXPECT_EQ(tarn::GetU16(key, 4), 0x1B00);
+    EXPECT_EQ(tarn::GetU16(key, 6), 10);
+    EXPECT_EQ(tarn::GetU16(key, 8), 5);
+    auto display = tarn::ListItems<tarn::ControlRecord>(pages[1]->displayList);
+    ASSERT_EQ(display.size(), 1u);
+    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), 2), 4);
+    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), 8), 20);
+    tarn::DeleteProjectRoot(saved);
+    // The pages now take their exported pictures.
+    EXPECT_EQ(MainForm->PageVector[0]->PicturePath, p.set + "Tarn_Pic/" + fc.logo);
+
+    const std::vector<PageView> before = ViewModel();
+    const std::string path = MainForm->ProjectFilePath;
+    editortest::DropProject();
+    {
+      Messages m;
+      MainForm->OpenProjectFile(path);
+      EXPECT_TRUE(m.shown.empty());
+    }
+    ASSERT_NE(ProjectRootRecord, nullptr);
+    EXPECT_EQ(ViewModel(), before);
+    EXPECT_EQ(LibraryNames(), (std::vector<std::u16string>{u"A.ilib", u"B.ilib"}));
+    EXPECT_EQ(ControlNameCounter, 7);
+    EXPECT_EQ(MainForm->SettingsFolderPath, p.set);
+    EXPECT_EQ(MainForm->CurrentPageIndex, 0);
+    EXPECT_TRUE(MainForm->Button5->Enabled());
+    EXPECT_EQ(ProjectRootRecord->pageList, nullptr);
+    EXPECT_TRUE(MainForm->PageVector[0]->Controls[0]->Visible());
+    EXPECT_FALSE(MainForm->PageVector[1]->Controls[0]->Visible());
+    EXPECT_EQ(Text(p.set + "0_tarn.DZK"), "font");
+  }
+  EditorPaths().programDirectory.clear();
+}
+
+TEST(SaveProject, FailedPictureLeavesTheSavedProjectAsItWas) {
+  Project p = MakeProject("badpicture", 0);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  const auto pictures = Bytes(p.set + "Tarn_Pic/logo.bmp");
+  const auto project = Bytes(MainForm->ProjectFilePath);
+  MainForm->PageVector[1]->PicturePath = p.src + "missing.png";
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_TRUE(m.Has("页面图片保存失败！！"));
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"), (std::vector<std::string>{"3.bmp", "logo.bmp"}));
+  EXPECT_EQ(Bytes(p.set + "Tarn_Pic/logo.bmp"), pictures);
+  EXPECT_EQ(Bytes(MainForm->ProjectFilePath), project);
+  EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
+  EXPECT_EQ(MainForm->PageVector[1]->PicturePath, p.src + "missing.png");
+  EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 2);
+}
+
+TEST(SaveProject, FailedWritesShowTheirMessageAndNoSuccess) {
+  struct Case {
+    const char* label;
+    void (*breakIt)(const Project&);
+    const char* message;
+    bool projectWritten;
+    bool librariesWritten;
+  };
+  const Case cases[] = {
+      {"library copy",
+       [](const Project& p) {
+         auto* b = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, 1));
+         b->FullPath = plat::Utf8ToUtf16(p.src + "gone.ilib");
+       },
+       "图标库保存失败！！", true, false},
+      {"library name",
+       [](const Project&) {
+         static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, 1))->FileName = u"../B.ilib";
+       },
+       "图标库保存失败！！", true, false},
+      {"project file",
+       [](const Project& p) { MainForm->ProjectFilePath = p.set + "no/such/tarnuart.prj"; },
+       "工程文件保存失败！！", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Project p = MakeProject("badwrite", 0);
+    c.breakIt(p);
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_TRUE(m.Has(c.message));
+    EXPECT_EQ(plat::FileExists(MainForm->ProjectFilePath), c.projectWritten);
+    EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Res1"));
+    EXPECT_EQ(plat::FileExists(p.set + "Tarn_Res/icon_lib.res"), c.librariesWritten);
+  }
+}
+
+TEST(SaveProject, PagesWhosePicturesShareANameKeepTheirOwn) {
+  Project p = MakeProject("samename", 0);
+  plat::CreateFolder(p.src + "other");
+  WritePng(p.src + "other/logo.png", 8, 8, 10);
+  MainForm->PageVector[1]->PicturePath = p.src + "other/logo.png";
+  AddPage(p.src + "logo.png");  // the first page's picture again
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  EXPECT_TRUE(m.Has("文件保存成功！！"));
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"), (std::vector<std::string>{"logo.bmp", "logo_1.bmp"}));
+  EXPECT_NE(Bytes(p.set + "Tarn_Pic/logo.bmp"), Bytes(p.set + "Tarn_Pic/logo_1.bmp"));
+  EXPECT_EQ(MainForm->PageVector[1]->PictureFileName, "logo_1.bmp");
+  EXPECT_EQ(MainForm->PageVector[2]->PictureFileName, "logo.bmp");
+  tarn::ProjectRoot* saved = nullptr;
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  auto pages = tarn::ListItems<tarn::ProjectPage>(saved->pageList);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_STREQ(pages[1]->record.pictureName, "logo_1.bmp");
+  EXPECT_STREQ(pages[2]->record.pictureName, "logo.bmp");
+  tarn::DeleteProjectRoot(saved);
+}
+
+// A project file written with the given page names and icon_lib.res lines.
+std::string WriteRawProject(const std::string& set, const std::vector<std::string>& pages,
+                            const std::string& iconLib, int libraries) {
+  plat::DeleteTree(set);
+  plat::CreateFolder(set + "Tarn_Pic");
+  plat::CreateFolder(set + "Tarn_Res");
+  tarn::ProjectRoot* root = tarn::NewProjectRoot();
+  root->record.screenWidth = 32;
+  root->record.screenHeight = 20;
+  root->record.iconLibraryCount = libraries;
+  root->record.controlNameCounter = 1;
+  for (const std::string& name : pages) {
+    auto* page = new tarn::ProjectPage;
+    tarn::SetPagePictureName(page->record, name);
+    tarn::AppendPage(root, page);
+  }
+  const std::string path = set + "tarnuart.prj";
+  tarn::SaveProjectFile(path, root);
+  tarn::DeleteProjectRoot(root);
+  plat::WriteFile(set + "Tarn_Res/icon_lib.res", iconLib.data(), iconLib.size());
+  return path;
+}
+
+TEST(OpenProject, NamesThatAreNotPlainFileNamesAreRefused) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string set = editortest::TempRoot() + "/refused/Tarn_Set/";
+  const std::string path = WriteRawProject(set, {"../evil.bmp", "ok.bmp", "sub/x.bmp"},
+                                           "A.ilib\r\n../up.ilib\nC:drive.ilib\nB.ilib\n", 4);
+  WriteLibrary(set + "Tarn_Res/A.ilib", 1);
+  WritePng(set + "Tarn_Pic/ok.bmp", 4, 4, 1);
+  Messages m;
+  MainForm->OpenProjectFile(path);
+  int refused = 0;
+  for (const auto& [caption, text] : m.shown) refused += text.find("不是单纯的文件名") != std::string::npos;
+  EXPECT_EQ(refused, 4);
+  ASSERT_EQ(MainForm->PageVector.size(), 1u);
+  EXPECT_EQ(MainForm->PageVector[0]->PicturePath, set + "Tarn_Pic/ok.bmp");
+  EXPECT_EQ(LibraryNames(), (std::vector<std::u16string>{u"A.ilib", u"B.ilib"}));
+  EXPECT_EQ(LoadLibra->ListBox1->Items()->Count(), 2);
+  EXPECT_EQ(LoadLibra->Thumbnails.size(), 1u);  // B.ilib is not there
+}
+
+TEST(OpenProject, IconLibraryLinesAreReadAsAReaderOf127ByteLinesGivesThem) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string set = editortest::TempRoot() + "/longline/Tarn_Set/";
+  const std::string longName(200, 'n');
+  const std::string path = WriteRawProject(set, {"p.bmp"}, "\n" + longName + "\nZ.ilib", 1);
+  WritePng(set + "Tarn_Pic/p.bmp", 4, 4, 1);
+  Messages m;
+  MainForm->OpenProjectFile(path);
+  EXPECT_EQ(LibraryNames(), (std::vector<std::u16string>{std::u16string(127, u'n'),
+                                                          std::u16string(73, u'n'), u"Z.ilib"}));
+}
+
+TEST(OpenProject, MissingFirstPagePictureIsReportedAndTheOpenFinishes) {
+  Project p = MakeProject("nofirst", 0);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  const std::string path = MainForm->ProjectFilePath;
+  editortest::DropProject();
+  plat::DeleteFile(p.set + "Tarn_Pic/logo.bmp");
+  Messages m;
+  MainForm->OpenProjectFile(path);
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_TRUE(m.Has("第一页的图片文件丢失"));
+  ASSERT_EQ(MainForm->PageVector.size(), 2u);
+  EXPECT_TRUE(MainForm->Button5->Enabled());
+  EXPECT_EQ(ProjectRootRecord->pageList, nullptr);
+  EXPECT_EQ(MainForm->CurrentPageIndex, 0);
+  EXPECT_TRUE(MainForm->PageVector[0]->Controls[0]->Visible());
+  EXPECT_EQ(MainForm->ListBox4->Items()->Count(), 1);
+}
+
+TEST(OpenProject, OlderLayoutMovesIntoTarnSetKeepingWhatCannotBeMoved) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string old = editortest::TempRoot() + "/oldlayout/";
+  plat::DeleteTree(old);
+  const std::string path = WriteRawProject(old, {"p.bmp"}, "A.ilib\n", 1);
+  WritePng(old + "Tarn_Pic/p.bmp", 4, 4, 1);
+  WriteLibrary(old + "Tarn_Res/A.ilib", 1);
+  plat::WriteFile(old + "Tarn_Res/stuck.bin", "keep", 4);
+  // The copy of stuck.bin cannot be written: its place in the new folder is taken by a folder.
+  plat::CreateFolder(old + "Tarn_Set/Tarn_Res/stuck.bin");
+  const auto prj = Bytes(path), pic = Bytes(old + "Tarn_Pic/p.bmp"), lib = Bytes(old + "Tarn_Res/A.ilib");
+  Messages m;
+  MainForm->OpenProjectFile(path);
+  EXPECT_TRUE(m.Has("为了兼容旧版本，已自动建立 Tarn_Set文件夹！！"));
+  EXPECT_TRUE(m.Has("以下文件未能移入 Tarn_Set"));
+  const std::string set = old + "Tarn_Set/";
+  EXPECT_EQ(MainForm->SettingsFolderPath, set);
+  EXPECT_EQ(MainForm->ProjectFilePath, set + "tarnuart.prj");
+  EXPECT_EQ(Bytes(set + "tarnuart.prj"), prj);
+  EXPECT_EQ(Bytes(set + "Tarn_Pic/p.bmp"), pic);
+  EXPECT_EQ(Bytes(set + "Tarn_Res/A.ilib"), lib);
+  EXPECT_FALSE(plat::FileExists(old + "tarnuart.prj"));
+  EXPECT_FALSE(plat::FolderExists(old + "Tarn_Pic"));
+  EXPECT_FALSE(plat::FileExists(old + "Tarn_Res/A.ilib"));
+  EXPECT_EQ(Text(old + "Tarn_Res/stuck.bin"), "keep");
+  ASSERT_EQ(MainForm->PageVector.size(), 1u);
+  EXPECT_EQ(MainForm->PageVector[0]->PicturePath, set + "Tarn_Pic/p.bmp");
+  EXPECT_EQ(LibraryNames(), (std::vector<std::u16string>{u"A.ilib"}));
+}
+
+}  // namespace
