@@ -1,5 +1,458 @@
 #include "editor/mainwindow/AreaDraw.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "platform/fs/Fs.h"
+
 TAreaDraw* AreaDraw = nullptr;
 
-TAreaDraw::TAreaDraw(TComponent* owner) : TForm(owner, "AreaDraw") { SetCaption("范围选择"); }
+namespace {
+
+// Bits per pixel of a BMP file; 0 for anything else.
+int BmpBitsPerPixel(const std::string& path) {
+  FILE* f = plat::OpenFile(path, "rb");
+  if (!f) return 0;
+  unsigned char head[30] = {};
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (n < sizeof head || head[0] != 'B' || head[1] != 'M') return 0;
+  return head[28] | (head[29] << 8);
+}
+
+TRgbaImage ToRgba(const TPicture& p) {
+  return {p.Width(), p.Height(), p.Rgba()};
+}
+
+}  // namespace
+
+void CopyKeyboardArea(const TRgbaImage& source, int x1, int y1, int x2, int y2, TRgbaImage& target,
+                      int dx, int dy, bool rgb565) {
+  const auto fits = [](const TRgbaImage& img) {
+    return img.width > 0 && img.height > 0 &&
+           img.rgba.size() >= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+  };
+  if (!fits(source) || !fits(target)) return;
+  // Cut the area to the source, then its placement to the target.
+  int sx = x1, sy = y1, w = x2 - x1, h = y2 - y1;
+  int tx = dx, ty = dy;
+  auto cut = [](int& s, int& t, int& len, int sourceLimit, int targetLimit) {
+    if (s < 0) { t -= s; len += s; s = 0; }
+    if (t < 0) { s -= t; len += t; t = 0; }
+    len = std::min({len, sourceLimit - s, targetLimit - t});
+  };
+  cut(sx, tx, w, source.width, target.width);
+  cut(sy, ty, h, source.height, target.height);
+  if (w <= 0 || h <= 0) return;
+  for (int n = 0; n < h; ++n) {
+    const uint8_t* from = &source.rgba[(static_cast<size_t>(sy + n) * source.width + sx) * 4];
+    uint8_t* to = &target.rgba[(static_cast<size_t>(ty + n) * target.width + tx) * 4];
+    for (int i = 0; i < w; ++i, from += 4, to += 4) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+      to[3] = from[3];
+      if (rgb565) {
+        to[0] &= 0xF8;
+        to[1] &= 0xFC;
+        to[2] &= 0xF8;
+      }
+    }
+  }
+}
+
+void SetAreaDrawPicture(TAreaDraw* dialog, const std::string& picturePath) {
+  dialog->PicturePath = picturePath;
+}
+
+void SetAreaDrawKeyboard(TAreaDraw* dialog, int keyboardPage, int x1, int y1, int x2, int y2,
+                         int keyboardX, int keyboardY) {
+  dialog->KeyboardPage = keyboardPage;
+  dialog->KeyboardX1 = x1;
+  dialog->KeyboardY1 = y1;
+  dialog->KeyboardX2 = x2;
+  dialog->KeyboardY2 = y2;
+  dialog->KeyboardX = keyboardX;
+  dialog->KeyboardY = keyboardY;
+  dialog->KeyboardValid = keyboardPage >= 0 && x2 - x1 >= 2 ? 1 : 0;
+}
+
+TAreaDraw::TAreaDraw(TComponent* owner) : TForm(owner, "AreaDraw") {
+  SetCaption("范围选择");
+  SetClientWidth(600);
+  SetClientHeight(560);
+  ScrollBox1 = new TScrollBox(this, "ScrollBox1");
+  ScrollBox1->SetBounds(0, 0, 600, 500);
+  Image1 = new TImage(ScrollBox1, "Image1");
+  Image1->SetBounds(3, 3, 480, 272);
+  Image1->SetStretch(true);
+  Shape1 = new TShape(ScrollBox1, "Shape1");
+  TBrush clear;
+  clear.Style = bsClear;
+  Shape1->SetBrush(clear);
+  Shape1->SetBounds(3, 3, 65, 65);
+  Shape1->Hide();
+  Shape2 = new TShape(ScrollBox1, "Shape2");
+  TPen red;
+  red.Color = clRed;
+  red.Width = 2;
+  Shape2->SetPen(red);
+  Shape2->SetBrush(clear);
+  Shape2->SetBounds(0, 0, 7, 7);
+  Shape2->Hide();
+  const char* names[8] = {"tlhandle", "tmhandle", "trhandle", "mlhandle",
+                          "mrhandle", "dlhandle", "dmhandle", "drhandle"};
+  TShape** members[8] = {&tlhandle, &tmhandle, &trhandle, &mlhandle,
+                         &mrhandle, &dlhandle, &dmhandle, &drhandle};
+  TBrush grey;
+  grey.Color = clGray;
+  for (int i = 0; i < 8; ++i) {
+    auto* h = new TShape(ScrollBox1, names[i]);
+    h->SetBrush(grey);
+    h->SetBounds(0, 0, 5, 5);
+    h->Hide();
+    h->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      tlhandleMouseDown(s, b, sh, x, y);
+    };
+    h->OnMouseMove = [this, i](TObject*, TShiftState sh, int x, int y) {
+      HandleMouseMove(static_cast<Handle>(i), sh, x, y);
+    };
+    *members[i] = h;
+    handles_[i] = h;
+  }
+  Label1 = new TLabel(this, "Label1");
+  Button1 = new TButton(this, "Button1");
+  Button1->SetCaption("确认");
+  Button1->SetWidth(80);
+  CheckBox1 = new TCheckBox(this, "CheckBox1");
+  CheckBox1->SetCaption("显示键盘");
+  CheckBox1->SetWidth(76);
+
+  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseDown(s, b, sh, x, y);
+  };
+  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    Image1MouseMove(s, sh, x, y);
+  };
+  Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseUp(s, b, sh, x, y);
+  };
+  Shape1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Shape1MouseDown(s, b, sh, x, y);
+  };
+  Shape1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    Shape1MouseMove(s, sh, x, y);
+  };
+  Shape1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Shape1MouseUp(s, b, sh, x, y);
+  };
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  FormResize(this);
+}
+
+std::string TAreaDraw::Prefix() const {
+  return MainForm && MainForm->LanguageFlag() == 1 ? "Get to：" : "获取到的：坐标值:";
+}
+
+int TAreaDraw::PictureWidth() const { return Image1->Width(); }
+int TAreaDraw::PictureHeight() const { return Image1->Height(); }
+
+void TAreaDraw::LoadInto(const std::string& path) {
+  if (!Image1->Picture()->LoadFromFile(path))
+    MessageBox("Cannot load the picture " + path, "Error", mbOK);
+}
+
+void TAreaDraw::FormShow(TObject*) {
+  switch (MainForm ? MainForm->LanguageFlag() : 0) {
+    case 0:
+      SetCaption("范围选择");
+      Button1->SetCaption("确认");
+      CheckBox1->SetCaption("显示键盘");
+      Label1->SetCaption("获取到的：");
+      break;
+    case 1:
+      SetCaption("Scope selection");
+      Button1->SetCaption("confirm");
+      CheckBox1->SetCaption("keyboard");
+      Label1->SetCaption("Get to:");
+      break;
+    default: break;
+  }
+  Accepted = 0;
+  TImage* mainPicture = MainForm ? MainForm->Image1 : nullptr;
+  const int mainW = mainPicture ? mainPicture->Width() : Image1->Width();
+  const int mainH = mainPicture ? mainPicture->Height() : Image1->Height();
+  if (CallerSized == 0) {
+    if (MainForm) {
+      SetLeft(MainForm->Left() + MainForm->Panel3->Left() + mainPicture->Left());
+      SetTop(MainForm->Top() + MainForm->Panel3->Top() + mainPicture->Top());
+    }
+    Image1->SetBounds(Image1->Left(), Image1->Top(), mainW, mainH);
+    if (mainW > 499) {
+      SetWidth(mainW + 60);
+      ScrollBox1->SetWidth(mainW + 30);
+    } else {
+      SetWidth(600);
+      ScrollBox1->SetWidth(Width());
+    }
+    if (mainH > 499) {
+      SetHeight(mainH + 160);
+      ScrollBox1->SetHeight(mainH + 60);
+    } else {
+      SetHeight(600);
+      ScrollBox1->SetHeight(500);
+    }
+    Shape2->Hide();
+    if (Mode == 2 || Mode == 3) {
+      CheckBox1->SetChecked(false);
+      CheckBox1->SetChecked(true);
+    } else {
+      CheckBox1->SetChecked(false);
+      LoadInto(PicturePath);
+    }
+    ScrollBox1->HorzScrollBar()->SetRange(Image1->Width());
+    ScrollBox1->VertScrollBar()->SetRange(Image1->Height());
+  } else {
+    const int w = Image1->Picture()->Empty() ? Image1->Width() : Image1->Picture()->Width();
+    Image1->SetBounds(Image1->Left(), Image1->Top(), w, mainH);
+    ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), w + 50, mainH + 50);
+    ScrollBox1->HorzScrollBar()->SetRange(w);
+    ScrollBox1->VertScrollBar()->SetRange(mainH);
+    if (MainForm) {
+      SetLeft(MainForm->Left() + MainForm->Panel3->Left() + mainPicture->Left());
+      SetTop(MainForm->Top() + MainForm->Panel3->Top() + mainPicture->Top());
+    }
+    SetWidth(ScrollBox1->Width() + 100);
+    SetHeight(ScrollBox1->Height() + 100);
+    CallerSized = 0;
+  }
+  FormResize(this);
+}
+
+void TAreaDraw::FormResize(TObject*) {
+  Image1->SetLeft(3);
+  Image1->SetTop(3);
+  Label1->SetLeft(10);
+  Label1->SetTop(ScrollBox1->Height() + 15);
+  Button1->SetLeft(Label1->Left() + 460);
+  Button1->SetTop(ScrollBox1->Height() + 10);
+  CheckBox1->SetLeft(Label1->Left() + 380);
+  CheckBox1->SetTop(Label1->Top());
+}
+
+void TAreaDraw::FormClose(TObject*, TCloseAction&) {
+  Shape1->Hide();
+  Image1->SetLeft(3);
+  Image1->SetTop(3);
+  Label1->SetCaption("");
+  HideHandles();
+}
+
+void TAreaDraw::Image1MouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  PressX = x;
+  PressY = y;
+  // Shapes live in the scroll box, the mouse on the picture: place them by the picture's offset.
+  const int ox = Image1->Left(), oy = Image1->Top();
+  if ((Mode == 0 && button == mbLeft && !Shape1->Visible()) || Mode == 3) {
+    Shape1->SetLeft(ox + x);
+    Shape1->SetTop(oy + y);
+    Shape1->Show();
+    Shape1->BringToFront();
+    if (Mode == 0) CheckBox1->SetEnabled(false);
+  }
+  if (Mode == 1 || Mode == 2) {
+    Shape2->SetLeft(ox + x - 2);
+    Shape2->SetTop(oy + y - 2);
+    Shape2->Show();
+    Shape2->BringToFront();
+  }
+}
+
+void TAreaDraw::Image1MouseMove(TObject*, TShiftState, int x, int y) {
+  if (Mode == 2) CheckBox1->SetEnabled(true);
+  if (Mode != 0 || !Shape1->Visible() || tlhandle->Visible()) return;
+  const int ox = Image1->Left(), oy = Image1->Top();
+  const int px = ox + PressX, py = oy + PressY, cx = ox + x, cy = oy + y;
+  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
+  if (cx != px) {
+    left = std::min(px, cx);
+    w = std::abs(cx - px);
+  }
+  if (cy != py) {
+    top = std::min(py, cy);
+    h = std::abs(cy - py);
+  }
+  Shape1->SetBounds(left, top, w, h);
+  if (w != 0 && h != 0 && left != 0 && top != 0) ClampShape1();
+}
+
+void TAreaDraw::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  if (NoHandles != 1) ShowHandles();
+  Dragging = 0;
+  UpdateText();
+}
+
+void TAreaDraw::ClampShape1() {
+  const int ox = Image1->Left(), oy = Image1->Top();
+  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
+  if (left < ox) {
+    w -= ox - left;
+    left = ox;
+  }
+  if (top < oy) {
+    h -= oy - top;
+    top = oy;
+  }
+  if (left + w > ox + PictureWidth()) w = ox + PictureWidth() - left;
+  if (top + h > oy + PictureHeight()) h = oy + PictureHeight() - top;
+  Shape1->SetBounds(left, top, std::max(w, 0), std::max(h, 0));
+}
+
+void TAreaDraw::Shape1MouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  if (button != mbLeft) return;
+  PressX = x;
+  PressY = y;
+  if (NoHandles != 1) ShowHandles();
+  Dragging = 1;
+}
+
+void TAreaDraw::Shape1MouseMove(TObject*, TShiftState, int x, int y) {
+  if (!Dragging) return;
+  HideHandles();
+  const int ox = Image1->Left(), oy = Image1->Top();
+  const int w = Shape1->Width(), h = Shape1->Height();
+  int left = Shape1->Left() + x - PressX, top = Shape1->Top() + y - PressY;
+  // A move past an edge is taken back to it.
+  left = std::max(ox, std::min(left, ox + PictureWidth() - w));
+  top = std::max(oy, std::min(top, oy + PictureHeight() - h));
+  Shape1->SetBounds(left, top, w, h);
+}
+
+void TAreaDraw::Shape1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  Dragging = 0;
+  if (NoHandles != 1) ShowHandles();
+  UpdateText();
+}
+
+void TAreaDraw::tlhandleMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  if (button != mbLeft) return;
+  HandlePressX = x;
+  HandlePressY = y;
+}
+
+void TAreaDraw::HandleMouseMove(Handle handle, TShiftState shift, int x, int y) {
+  if (!(shift & ssLeft)) return;
+  const int dx = x - HandlePressX, dy = y - HandlePressY;
+  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
+  switch (handle) {
+    case kTL: w -= dx; h -= dy; left += dx; top += dy; break;
+    case kTM: h -= dy; top += dy; break;
+    case kTR: w += dx; h -= dy; top += dy; break;
+    case kML: w -= dx; left += dx; break;
+    case kMR: w += dx; break;
+    case kDL: w -= dx; h += dy; left += dx; break;
+    case kDM: h += dy; break;
+    case kDR: w += dx; h += dy; break;
+  }
+  if (w < 5 || h < 5) return;
+  Shape1->SetBounds(left, top, w, h);
+  ClampShape1();
+  ShowHandles();
+  UpdateText();
+}
+
+void TAreaDraw::ShowHandles() {
+  const int l = Shape1->Left(), t = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
+  const int xs[8] = {l, l + w / 2, l + w, l, l + w, l, l + w / 2, l + w};
+  const int ys[8] = {t, t, t, t + h / 2, t + h / 2, t + h, t + h, t + h};
+  for (int i = 0; i < 8; ++i) {
+    handles_[i]->SetLeft(xs[i] - 2);
+    handles_[i]->SetTop(ys[i] - 2);
+    handles_[i]->BringToFront();
+    handles_[i]->Show();
+  }
+}
+
+void TAreaDraw::HideHandles() {
+  for (TShape* h : handles_) h->Hide();
+}
+
+void TAreaDraw::UpdateText() {
+  const int ox = Image1->Left(), oy = Image1->Top();
+  int x1 = Shape1->Left() - ox, y1 = Shape1->Top() - oy;
+  if (Mode == 1 || Mode == 2) {
+    x1 = Shape2->Left() + 2 - ox;
+    y1 = Shape2->Top() + 2 - oy;
+  }
+  Label1->SetCaption(Prefix() + " x1:" + std::to_string(x1) + " y1:" + std::to_string(y1) +
+                     " x2:" + std::to_string(x1 + Shape1->Width()) +
+                     " y2:" + std::to_string(y1 + Shape1->Height()));
+}
+
+void TAreaDraw::Button1Click(TObject*) {
+  const int ox = Image1->Left(), oy = Image1->Top();
+  if (Mode == 1 || Mode == 2) {
+    ResultX1 = Shape2->Left() + 2 - ox;
+    ResultY1 = Shape2->Top() + 2 - oy;
+  } else {
+    ResultX1 = Shape1->Left() - ox;
+    ResultY1 = Shape1->Top() - oy;
+    ResultX2 = ResultX1 + Shape1->Width();
+    ResultY2 = ResultY1 + Shape1->Height();
+  }
+  Accepted = 1;
+  Close();
+  NoHandles = 0;
+}
+
+void TAreaDraw::CheckBox1Click(TObject*) {
+  if (NoHandles == 1) return;
+  ShowHideKeyPad();
+}
+
+void TAreaDraw::ShowHideKeyPad() {
+  auto loadPage = [this](int page) {
+    if (MainForm && page >= 0 && MainForm->IsPageIndexValid(static_cast<unsigned>(page)))
+      LoadInto(MainForm->GetPagePicturePath(page));
+  };
+  const int currentPage = MainForm ? MainForm->CurrentPageIndex : -1;
+  if (!CheckBox1->Checked()) {
+    loadPage(Mode == 0 && ImageSelect ? ImageSelect->PageIndex : currentPage);
+  } else if (KeyboardValid) {
+    LoadInto(PicturePath);
+    TPicture keyboard;
+    if (MainForm && MainForm->IsPageIndexValid(static_cast<unsigned>(KeyboardPage)) &&
+        keyboard.LoadFromFile(MainForm->GetPagePicturePath(KeyboardPage)) &&
+        !Image1->Picture()->Empty()) {
+      // The keyboard page as the panel shows it: stretched to the screen.
+      int sw = keyboard.Width(), sh = keyboard.Height();
+      if (ProjectRootRecord && ProjectRootRecord->record.screenWidth > 0 &&
+          ProjectRootRecord->record.screenHeight > 0) {
+        sw = ProjectRootRecord->record.screenWidth;
+        sh = ProjectRootRecord->record.screenHeight;
+      }
+      TPicture work;
+      work.SetSize(sw, sh, clBlack);
+      TCanvas(&work).StretchDraw(0, 0, sw, sh, keyboard);
+      TRgbaImage target = ToRgba(*Image1->Picture());
+      CopyKeyboardArea(ToRgba(work), KeyboardX1, KeyboardY1, KeyboardX2, KeyboardY2, target,
+                       KeyboardX, KeyboardY, BmpBitsPerPixel(PicturePath) == 16);
+      Image1->Picture()->SetRgba(target.width, target.height, target.rgba.data());
+    }
+  } else {
+    const bool english = MainForm && MainForm->LanguageFlag() == 1;
+    VApplication->ShowMsg(english ? "Please set the keyboard area or the parameters of the keyboard "
+                                    "area correctly first."
+                                  : "请先正确设置键盘区域或键盘区域参数不正确。",
+                          english ? "Tips" : "键盘设置提醒", 0);
+    loadPage(currentPage);
+  }
+  Image1->Repaint();
+}

@@ -66,21 +66,12 @@ void TMainForm::BuildMenus() {
   N9 = item(N1, "N9", "退出", &TMainForm::N9Click);
   N23 = item(MainMenu1->Items(), "N23", "帮助(&H)", nullptr);
   A1 = item(N23, "A1", "关于(&A)", &TMainForm::A1Click);
+  BuildCommandMenus();
   SetMenu(MainMenu1);
 }
 
 void TMainForm::BuildLayout() {
-  ToolBar1 = new TToolBar(this, "ToolBar1");
-  ToolBar1->SetAlign(alTop);
-  ToolBar1->SetHeight(30);
-  ToolButton86 = new TToolButton(ToolBar1, "ToolButton86");
-  ToolButton86->SetCaption("新建");
-  ToolButton86->SetHint("新建工程");
-  ToolButton86->OnClick = [this](TObject* s) { FileNew1Execute(s); };
-  ToolButton87 = new TToolButton(ToolBar1, "ToolButton87");
-  ToolButton87->SetCaption("打开");
-  ToolButton87->SetHint("打开工程");
-  ToolButton87->OnClick = [this](TObject* s) { ToolButton87Click(s); };
+  BuildToolBars();
 
   Panel1 = new TPanel(this, "Panel1");
   Panel1->SetAlign(alLeft);
@@ -126,6 +117,7 @@ void TMainForm::BuildLayout() {
   }
   pageControl = new TPageControl(Panel2, "pageControl");
   pageControl->SetBounds(4, 90, 300, 600);
+  BuildPropertySheets();
 
   Panel3 = new TScrollBox(this, "Panel3");
   Panel3->SetAlign(alClient);

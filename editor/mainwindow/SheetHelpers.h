@@ -1,0 +1,18 @@
+// Checks and conversions that the property sheets share.
+#pragma once
+#include <string>
+
+// 1-based position of the first byte that is not '0'-'9', 'a'-'f' or 'A'-'F'; 0 when none.
+// Bytes of multi-byte characters never count as digits.
+int FirstNonHexChar(const std::string& text);
+// 1-based position of the first byte that is not '0'-'9'; 0 when none.
+int FirstNonDigitChar(const std::string& text);
+// The text when it is all hex digits (either case, kept as given) or empty; else the decimal
+// text of `fallback`.
+std::string HexTextOrDefault(const std::string& text, int fallback);
+// Whether the last byte of the text is a hex digit.
+bool LastCharIsHexDigit(const std::string& text);
+// Value of "0x" + text: false when the text is empty, holds a non-hex byte or more than 8 digits.
+bool ParseHexText(const std::string& text, unsigned* value);
+// Value of a decimal text with an optional sign; false when it is not a whole number in range.
+bool ParseDecimalText(const std::string& text, int* value);

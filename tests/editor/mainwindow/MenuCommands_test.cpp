@@ -1,0 +1,130 @@
+// The dialogs behind the system tool bar and the menus, the close command and the font tool's
+// path.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/project/PageManage.h"
+#include "editor/resources/SaveDataForm.h"
+#include "editor/comm/SysSetting.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace {
+
+void Pick(const std::string& name) {
+  if (auto* b = MainForm->Find<TToolButton>(name)) b->Click();
+  else if (auto* m = MainForm->Find<TMenuItem>(name)) m->Click();
+  else ADD_FAILURE() << "no command " << name;
+}
+
+TEST(MenuCommands, ModalDialogsOpenWithOrWithoutAProjectAsEachCommandNeeds) {
+  editortest::EnsureEditorForms();
+  const struct {
+    const char* command;
+    const char* form;
+    bool needsProject;
+  } rows[] = {
+      {"ToolButton93", "FormLook", false},       {"N39", "FormLook", false},
+      {"ToolButton96", "ImageRepository", true}, {"N29", "ImageRepository", false},
+      {"ToolButton97", "LoadLibra", false},      {"N30", "LoadLibra", false},
+      {"ToolButton98", "Modbusset", true},       {"Modbus1", "Modbusset", false},
+      {"ToolButton99", "DataInitPanel", false},  {"N32", "DataInitPanel", false},
+      {"ToolButton101", "Setcompation", true},   {"N34", "Setcompation", false},
+      {"ToolButton102", "Commonsand", false},    {"TarnOS1", "Commonsand", false},
+      {"ToolButton103", "getFontFile", true},    {"N35", "getFontFile", false},
+      {"ToolButton105", "GetBACNet", false},     {"ToolButton107", "AddMediaSet", false},
+      {"ToolButton108", "ProtocolSW", false},    {"ToolButton109", "ProtocolCon", false},
+      {"ToolButton110", "DataTransfer", true},   {"ToolButton111", "SendDecData", false},
+      {"N69", "FmtJpgConver", false},            {"A1", "AboutBox", false},
+  };
+  for (bool open : {false, true}) {
+    editortest::DropProject();
+    if (open) ProjectRootRecord = tarn::NewProjectRoot();
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.command) + (open ? " open" : " none"));
+      // N29 shares ToolButton96's handler, which needs a project.
+      const bool needs = r.needsProject || std::string(r.command) == "N29";
+      TModalScript script;
+      if (open || !needs) script.CloseBox();
+      Pick(r.command);
+      EXPECT_TRUE(script.Done());
+      if (open || !needs) {
+        ASSERT_FALSE(script.Log().empty());
+        EXPECT_EQ(script.Log()[0].rfind(std::string("form ") + r.form + " ", 0), 0u)
+            << script.Log()[0];
+      } else {
+        EXPECT_TRUE(script.Log().empty());
+      }
+    }
+  }
+  editortest::DropProject();
+  // Two dialogs are shown without waiting.
+  for (const auto& [command, form] : {std::pair<const char*, TForm*>{"ToolButton100", SaveDataForm},
+                                      {"N33", SaveDataForm},
+                                      {"ToolButton106", SysSetting},
+                                      {"N31", SysSetting}}) {
+    TModalScript script;
+    Pick(command);
+    EXPECT_TRUE(form->Visible()) << command;
+    EXPECT_TRUE(script.Done());
+    form->Hide();
+  }
+}
+
+TEST(MenuCommands, CloseProjectAsksAndClosesOnNo) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  // The close writes the recent list: keep the list of the run as it was.
+  const int recentCount = MainForm->RecentCount;
+  const std::string recentFile = EditorPaths().currentDirectory + "recentfile.txt";
+  const bool hadFile = plat::FileExists(recentFile);
+  {
+    TModalScript script;  // no project: no question
+    Pick("ToolButton90");
+    EXPECT_TRUE(script.Done());
+  }
+  for (int answer : {mrCancel, mrNo}) {
+    ProjectRootRecord = tarn::NewProjectRoot();
+    MainForm->PageVector.push_back(new CMyPageManage);
+    TModalScript script;
+    script.Form([answer](TForm& f) {
+      ASSERT_EQ(&f, VApplication);
+      EXPECT_EQ(VApplication->Label1->Caption(), "请确认是否保存已打开文件？");
+      EXPECT_EQ(f.Caption(), "文件保存提醒");
+      EXPECT_TRUE(VApplication->Button3->Visible());  // Yes, No and Cancel
+      f.SetModalResult(answer);
+    });
+    Pick("ToolButton90");
+    EXPECT_TRUE(script.Done());
+    if (answer == mrCancel) {
+      EXPECT_NE(ProjectRootRecord, nullptr);
+      EXPECT_EQ(MainForm->PageVector.size(), 1u);
+    } else {
+      EXPECT_EQ(ProjectRootRecord, nullptr);
+      EXPECT_TRUE(MainForm->PageVector.empty());
+    }
+    editortest::DropProject();
+  }
+  MainForm->RecentCount = recentCount;
+  for (int i = recentCount; i < 10; ++i) MainForm->RecentList[i].clear();
+  if (!hadFile) plat::DeleteFile(recentFile);
+}
+
+TEST(MenuCommands, FontToolIsLookedUpBesideTheEditorThenInTheCurrentDirectory) {
+  editortest::EnsureEditorForms();
+  const std::string tool = EditorPaths().currentDirectory + "tarnFontTake";
+  if (plat::FileExists(plat::ProgramDir() + "tarnFontTake")) GTEST_SKIP() << "a tool beside the tests";
+  EXPECT_EQ(MainForm->FontToolPath(), "");
+  const std::string body = "#!/bin/sh\n";
+  ASSERT_TRUE(plat::WriteFile(tool, body.data(), body.size()));
+  ::chmod(tool.c_str(), 0755);
+  EXPECT_EQ(MainForm->FontToolPath(), tool);
+  ::chmod(tool.c_str(), 0644);  // not a program
+  EXPECT_EQ(MainForm->FontToolPath(), "");
+  ::unlink(tool.c_str());
+}
+
+}  // namespace
