@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/VApplication.h"
@@ -186,21 +188,38 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   if (plat::FolderExists(work)) plat::DeleteTree(NoSlash(work));
   if (!plat::CreateFolder(work)) return fail("cannot create " + work);
   ListBox1->Clear();
-  std::set<std::string> written;
-  for (size_t n = 0; n < PageVector.size(); ++n) {
-    std::string error;
-    bool ok;
-    if (names[n].size() > sizeof(tarn::PageRecord::pictureName) - 1) {
-      error = "name too long: " + names[n];
-      ok = false;
-    } else if (!written.insert(names[n]).second) {
-      ok = true;  // a page of the same source as an earlier one
-    } else {
-      ok = ExportPagePicture(sources[n], work + names[n], format, width, height, &error);
+  // Every distinct name is written once, by the first page that has it; the pictures are made on
+  // worker threads (the readers and writers hold no shared state).
+  std::vector<size_t> jobs;
+  std::vector<std::string> errors(PageVector.size());
+  {
+    std::set<std::string> written;
+    for (size_t n = 0; n < PageVector.size(); ++n) {
+      if (names[n].size() > sizeof(tarn::PageRecord::pictureName) - 1)
+        errors[n] = "name too long: " + names[n];
+      else if (written.insert(names[n]).second)
+        jobs.push_back(n);
     }
-    if (!ok) {
+  }
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      const size_t n = jobs[j];
+      std::string error;
+      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error))
+        errors[n] = error.empty() ? "cannot write " + names[n] : error;
+    }
+  };
+  const size_t threads =
+      std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+  for (size_t n = 0; n < PageVector.size(); ++n) {
+    if (!errors[n].empty()) {
       plat::DeleteTree(NoSlash(work));
-      return fail(error);
+      return fail(errors[n]);
     }
     AddPageListRow(static_cast<int>(n), names[n]);
   }
