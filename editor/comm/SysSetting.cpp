@@ -92,6 +92,7 @@ TSysSetting::TSysSetting(TComponent* owner) : TForm(owner, "SysSetting") {
                         12, 54, 262, 56);
   Label2->SetAutoSize(false);
   Label2->SetWordWrap(true);
+  Label2->SetBounds(12, 54, 262, 56);
   Label2->Font()->SetColor(clRed);
 
   Button1 = Make<TButton>(this, "Button1", "开始", 8, 222, 64, 25);
