@@ -14,6 +14,7 @@
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
 #include "platform/fs/Fs.h"
+#include "shared/image/PageExport.h"
 
 namespace {
 
@@ -31,29 +32,10 @@ const std::string& PicturePath() {
         p[1] = uint8_t(box ? 40 + y / 5 : 255 - y / 3);
         p[2] = uint8_t((x + y) / 7);
       }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = kW;
-    c.image_height = kH;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = &rgb[size_t(c.next_scanline) * kW * 3];
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
+    std::vector<uint8_t> file;
+    EncodeJpegRgb(rgb.data(), kW, kH, 90, &file);
     const std::string p = "/tmp/tarn_jpeg_bench_" + std::to_string(getpid()) + ".jpg";
-    plat::WriteFile(p, mem, size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
+    plat::WriteFile(p, file);
     std::atexit([] { std::remove(PicturePath().c_str()); });
     return p;
   }();

@@ -3,7 +3,6 @@
 // 24-bit BMP and JPEG page pictures, beside a plain memcpy of one frame buffer.
 #include <benchmark/benchmark.h>
 
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "emulator/render/PageDisplay.h"
 #include "emulator/render/ScreenImage.h"
 #include "platform/fs/Fs.h"
+#include "shared/image/PageExport.h"
 #include "shared/project/ProjectFile.h"
 
 namespace {
@@ -59,30 +59,12 @@ std::vector<uint8_t> Bmp(int seed) {
 }
 
 std::vector<uint8_t> Jpeg(int seed) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = kW;
-  c.image_height = kH;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(kW * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < kW; ++x) Pixel(seed, x, int(c.next_scanline), &row[x * 3]);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> out(mem, mem + size);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
+  std::vector<uint8_t> out;
+  EncodeJpegRows(kW, kH, 90, false,
+                 [&](int y, uint8_t* row) {
+                   for (int x = 0; x < kW; ++x) Pixel(seed, x, y, &row[x * 3]);
+                 },
+                 &out);
   return out;
 }
 

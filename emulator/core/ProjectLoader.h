@@ -60,17 +60,9 @@ struct EmuRecord {
   const uint8_t* data() const { return bytes.data(); }
   uint16_t TypeCode() const { return tarn::GetU16(bytes.data(), tarn::TypeCodeOffset(list)); }
   template <class T>
-  T& As() {
-    static_assert(alignof(T) == 1);
-    assert(bytes.size() >= sizeof(T));
-    return *reinterpret_cast<T*>(bytes.data());
-  }
+  T& As() { return tarn::RecordView<T>(bytes); }
   template <class T>
-  const T& As() const {
-    static_assert(alignof(T) == 1);
-    assert(bytes.size() >= sizeof(T));
-    return *reinterpret_cast<const T*>(bytes.data());
-  }
+  const T& As() const { return tarn::RecordView<T>(bytes); }
 };
 
 // Run-time size of a kind in a list; 0 for the kinds the emulator does not read (their blocks are

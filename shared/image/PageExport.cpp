@@ -123,16 +123,17 @@ std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp) {
   return out;
 }
 
-bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out) {
+bool EncodeJpegRows(int width, int height, int quality, bool fullColour,
+                    const std::function<void(int y, uint8_t* rgb)>& fill, std::vector<uint8_t>* out) {
   out->clear();
-  if (!Usable(bmp)) return false;
+  if (width <= 0 || height <= 0 || width > 65500 || height > 65500) return false;
   jpeg_compress_struct c{};
   JpegError err{};
   c.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnJpegError;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  std::vector<uint8_t> row(static_cast<size_t>(bmp.width) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&c);
     std::free(buffer);
@@ -140,22 +141,16 @@ bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out) {
   }
   jpeg_create_compress(&c);
   jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = static_cast<JDIMENSION>(bmp.width);
-  c.image_height = static_cast<JDIMENSION>(bmp.height);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+  if (fullColour) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&c, TRUE);
-  const int sb = bmp.bitsPerPixel / 8;
   while (c.next_scanline < c.image_height) {
-    const uint8_t* s = bmp.Row(static_cast<int>(c.next_scanline));
-    uint8_t* d = row.data();
-    for (int x = 0; x < bmp.width; ++x, s += sb, d += 3) {
-      d[0] = s[2];
-      d[1] = s[1];
-      d[2] = s[0];
-    }
+    fill(static_cast<int>(c.next_scanline), row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&c, rows, 1);
   }
@@ -164,4 +159,27 @@ bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out) {
   out->assign(buffer, buffer + size);
   std::free(buffer);
   return true;
+}
+
+bool EncodeJpegRgb(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>* out,
+                   bool fullColour) {
+  const size_t stride = static_cast<size_t>(width) * 3;
+  return EncodeJpegRows(width, height, quality, fullColour,
+                        [&](int y, uint8_t* d) { std::memcpy(d, rgb + stride * size_t(y), stride); }, out);
+}
+
+bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out) {
+  out->clear();
+  if (!Usable(bmp)) return false;
+  const int sb = bmp.bitsPerPixel / 8;
+  return EncodeJpegRows(bmp.width, bmp.height, quality, false,
+                        [&](int y, uint8_t* d) {
+                          const uint8_t* s = bmp.Row(y);
+                          for (int x = 0; x < bmp.width; ++x, s += sb, d += 3) {
+                            d[0] = s[2];
+                            d[1] = s[1];
+                            d[2] = s[0];
+                          }
+                        },
+                        out);
 }

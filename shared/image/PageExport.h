@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "shared/image/Picture.h"
@@ -19,3 +20,10 @@ std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp);
 std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp);
 // Baseline JPEG of a 24- or 32-bit bitmap at `quality` (1..100). False when encoding failed.
 bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out);
+// Baseline JPEG of width x height pixels; `row(y, rgb)` fills row y as packed R, G, B bytes.
+// With fullColour the colour planes are not subsampled. False when encoding failed.
+bool EncodeJpegRows(int width, int height, int quality, bool fullColour,
+                    const std::function<void(int y, uint8_t* rgb)>& row, std::vector<uint8_t>* out);
+// The same from rows of packed R, G, B bytes, top row first.
+bool EncodeJpegRgb(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>* out,
+                   bool fullColour = false);

@@ -36,17 +36,9 @@ struct ControlRecord {
   size_t Size() const { return bytes.size(); }
   // The bytes viewed as one of the packed layouts of Records.h; the record must be that large.
   template <class T>
-  T& As() {
-    static_assert(alignof(T) == 1);
-    assert(bytes.size() >= sizeof(T));
-    return *reinterpret_cast<T*>(bytes.data());
-  }
+  T& As() { return tarn::RecordView<T>(bytes); }
   template <class T>
-  const T& As() const {
-    static_assert(alignof(T) == 1);
-    assert(bytes.size() >= sizeof(T));
-    return *reinterpret_cast<const T*>(bytes.data());
-  }
+  const T& As() const { return tarn::RecordView<T>(bytes); }
   bool operator==(const ControlRecord&) const;
 };
 

@@ -7,9 +7,11 @@
 // Fields named `rNNN` are reserved and stay 0.
 #pragma once
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little,
               "records are used in place and must match the little-endian file layout");
@@ -32,6 +34,20 @@ inline void PutU16(uint8_t* p, size_t off, uint16_t v) {
 }
 inline void PutU32(uint8_t* p, size_t off, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[off + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A record's bytes viewed as one of the packed layouts below; the bytes must be that large.
+template <class T>
+T& RecordView(std::vector<uint8_t>& bytes) {
+  static_assert(alignof(T) == 1);
+  assert(bytes.size() >= sizeof(T));
+  return *reinterpret_cast<T*>(bytes.data());
+}
+template <class T>
+const T& RecordView(const std::vector<uint8_t>& bytes) {
+  static_assert(alignof(T) == 1);
+  assert(bytes.size() >= sizeof(T));
+  return *reinterpret_cast<const T*>(bytes.data());
 }
 
 constexpr size_t kNameOffset = 10;

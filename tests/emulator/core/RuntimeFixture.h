@@ -3,7 +3,6 @@
 // writer, stand-in touch handlers and renderers that record what reached them.
 #pragma once
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "emulator/render/PageDisplay.h"
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/TouchDispatch.h"
+#include "shared/image/PageExport.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
 
@@ -61,36 +61,18 @@ inline Bytes Bmp24(int w, int h, int seed) {
 }
 
 inline Bytes Jpeg(int w, int h, int seed) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(size_t(w) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t bgr[3];
-      Colour(seed, x, int(c.next_scanline), bgr);
-      row[x * 3] = bgr[2];
-      row[x * 3 + 1] = bgr[1];
-      row[x * 3 + 2] = bgr[0];
-    }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes file(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
+  Bytes file;
+  EncodeJpegRows(w, h, 90, false,
+                 [&](int y, uint8_t* row) {
+                   for (int x = 0; x < w; ++x) {
+                     uint8_t bgr[3];
+                     Colour(seed, x, y, bgr);
+                     row[x * 3] = bgr[2];
+                     row[x * 3 + 1] = bgr[1];
+                     row[x * 3 + 2] = bgr[0];
+                   }
+                 },
+                 &file);
   return file;
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "emulator/render/ImageOps.h"
 #include "platform/fs/Fs.h"
+#include "shared/image/PageExport.h"
 
 namespace {
 
@@ -291,29 +291,8 @@ std::vector<uint8_t> Gradient(int w, int h) {
 }
 
 std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& rgb, int w, int h, int quality) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
-  c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // full-size colour
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(c.next_scanline) * w * 3]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> out(mem, mem + size);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
+  std::vector<uint8_t> out;
+  EncodeJpegRgb(rgb.data(), w, h, quality, &out, true);
   return out;
 }
 

@@ -5,12 +5,12 @@
 #include <map>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/fs/Fs.h"
+#include "shared/image/PageExport.h"
 
 namespace fx {
 
@@ -85,34 +85,16 @@ Bytes Png(int w, int h, int colourType, const std::vector<uint32_t>& rgba) {
 }
 
 Bytes Jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, int quality) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &mem, &size);
-  cinfo.image_width = w;
-  cinfo.image_height = h;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(size_t(w) * 3);
-  for (int x = 0; x < w; ++x) {
-    row[x * 3] = r;
-    row[x * 3 + 1] = g;
-    row[x * 3 + 2] = b;
-  }
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  Bytes out(mem, mem + size);
-  jpeg_destroy_compress(&cinfo);
-  free(mem);
+  Bytes out;
+  EncodeJpegRows(w, h, quality, false,
+                 [&](int, uint8_t* row) {
+                   for (int x = 0; x < w; ++x) {
+                     row[x * 3] = r;
+                     row[x * 3 + 1] = g;
+                     row[x * 3 + 2] = b;
+                   }
+                 },
+                 &out);
   return out;
 }
 
