@@ -10,6 +10,9 @@
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/RuntimeThread.h"
 #include "emulator/core/SpBlock.h"
+#include "emulator/render/GraphicsRender.h"
+#include "emulator/render/IconRender.h"
+#include "emulator/render/QrRender.h"
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/ScreenImage.h"
@@ -57,6 +60,12 @@ ControlHandler GetSpecialHandler(int kind) {
 }
 
 void InstallDisplayRenderers() {
+  SetDisplayRenderer(kVarIcon, VarIconDisp);
+  SetDisplayRenderer(kPicMotion, PicMotionDisp);
+  SetDisplayRenderer(kAnimoIcon, AnimoIconDisp);
+  SetDisplayRenderer(kBitIcon, BitVarIconDisp);
+  SetDisplayRenderer(kBaseGraphic, BaseGraphicDisp);
+  SetDisplayRenderer(kQrBarDisp, QrBarDisp);
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
 
