@@ -26,10 +26,6 @@ uint32_t Get32(const uint8_t* p) {
 
 uint16_t Get16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
-const PackedGlyph* GlyphAt(GenericList list, int i) {
-  return static_cast<const PackedGlyph*>(ListGet(list, i));
-}
-
 // Bytes a glyph takes in the file; its data block may be shorter than its size field says,
 // in which case the missing bytes are zero.
 uint64_t EntryBytes(const PackedGlyph* g) { return g ? 4u + uint64_t(g->dataSize) : 4u; }
@@ -104,7 +100,8 @@ bool BuildFullCodeFont(std::vector<uint8_t>* out, int width, int height, int set
   int count = ListCount(glyphs);
   if (count > kFullCodeMaxEntries) return false;
   uint64_t total = kFullCodeGlyphStart;
-  for (int i = 0; i < count; ++i) total += EntryBytes(GlyphAt(glyphs, i));
+  for (ListNode* n = glyphs; n; n = n->next)
+    total += EntryBytes(static_cast<const PackedGlyph*>(n->data));
   if (total > 0xFFFFFFFFull) return false;
   out->assign(size_t(total), 0);
   uint8_t* base = out->data();

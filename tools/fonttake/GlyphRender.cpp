@@ -1,0 +1,385 @@
+#include "tools/fonttake/GlyphRender.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <cstdlib>
+#include <new>
+
+#include "shared/core/GenericList.h"
+#include "shared/fonts/FontFile.h"
+#include "tools/fonttake/CodeTables.h"
+#include "tools/fonttake/GlyphPacker.h"
+
+namespace fonttake {
+
+// ---- grid ----
+
+bool GlyphGrid::Reset(int width, int height) {
+  Clear();
+  if (width <= 0 || height <= 0) return false;
+  try {
+    pixels_.assign(size_t(width) * size_t(height), 255);
+  } catch (const std::bad_alloc&) {
+    pixels_.clear();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void GlyphGrid::Clear() {
+  std::vector<uint8_t>().swap(pixels_);
+  width_ = height_ = 0;
+}
+
+void GlyphGrid::HLine(int x1, int x2, int y, uint8_t v) {
+  for (int x = x1 < 0 ? 0 : x1; x < x2 && x < width_; ++x) Set(x, y, v);
+}
+
+void GlyphGrid::VLine(int x, int y1, int y2, uint8_t v) {
+  for (int y = y1 < 0 ? 0 : y1; y < y2 && y < height_; ++y) Set(x, y, v);
+}
+
+// ---- face ----
+
+struct FontFace::Impl {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  void Close() {
+    if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+    face = nullptr;
+    lib = nullptr;
+  }
+};
+
+FontFace::FontFace() : d_(std::make_unique<Impl>()) {}
+FontFace::~FontFace() { d_->Close(); }
+
+bool FontFace::Open(const std::string& path) {
+  d_->Close();
+  if (FT_Init_FreeType(&d_->lib)) {
+    d_->lib = nullptr;
+    return false;
+  }
+  if (FT_New_Face(d_->lib, path.c_str(), 0, &d_->face)) {
+    d_->face = nullptr;
+    d_->Close();
+    return false;
+  }
+  return true;
+}
+
+bool FontFace::Valid() const { return d_->face != nullptr; }
+
+bool FontFace::SetPixelSizes(int width, int height) {
+  return d_->face && FT_Set_Pixel_Sizes(d_->face, FT_UInt(width), FT_UInt(height)) == 0;
+}
+
+int FontFace::Ascender() const {
+  if (!d_->face || !d_->face->size) return 0;
+  return int(d_->face->size->metrics.ascender >> 6);
+}
+
+bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
+  *out = CoverageBitmap{};
+  FT_Face face = d_->face;
+  if (!face) return false;
+  FT_UInt index = FT_Get_Char_Index(face, unicode);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) return false;
+  FT_Glyph glyph = nullptr;
+  if (FT_Get_Glyph(face->glyph, &glyph)) return false;
+  FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+  if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) ||
+      glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+    FT_Done_Glyph(glyph);
+    return true;  // loaded, nothing to draw
+  }
+  const FT_Bitmap& bm = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
+  out->left = face->glyph->bitmap_left;
+  out->top = face->glyph->bitmap_top;
+  const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+  const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+  if ((gray || mono) && bm.rows > 0 && bm.width > 0 && bm.buffer) {
+    out->rows = int(bm.rows);
+    out->width = int(bm.width);
+    out->coverage.resize(size_t(out->rows) * out->width);
+    for (int r = 0; r < out->rows; ++r) {
+      const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
+      uint8_t* dst = &out->coverage[size_t(r) * out->width];
+      for (int x = 0; x < out->width; ++x)
+        dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
+    }
+  }
+  FT_Done_Glyph(glyph);
+  return true;
+}
+
+// ---- cells ----
+
+int AsciiBandTop(int size) {
+  int y = kAsciiFirstBand;
+  for (int s = 4; s < size; ++s) y += 6 * (2 * s + 1);
+  return y;
+}
+
+void AsciiCell(int size, int ch, int* x, int* y) {
+  *x = kAsciiFirstBand + ((ch - 32) % 16) * (size + 1);
+  *y = AsciiBandTop(size) + ((ch - 32) / 16) * (2 * size + 1);
+}
+
+void TableCell(int size, int index, int* x, int* y) {
+  *x = (index % 16 + 1) * (size + 1);
+  *y = (index / 16 + 1) * (size + 1);
+}
+
+void TableGridSize(int size, int count, int* width, int* height) {
+  int rows = (count + 15) / 16;
+  *width = 17 * (size + 1) + 1;
+  *height = (rows + 1) * (size + 1) + 1;
+}
+
+void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellHeight,
+                     int rows, int width, const uint8_t* coverage) {
+  int drawn = rows;
+  if (dy + rows > cellHeight) drawn = cellHeight - dy;
+  for (int i = 0; i < drawn; ++i)
+    for (int j = 0; j < width; ++j)
+      grid.Set(cellX + dx + 1 + j, cellY + dy + 1 + i,
+               uint8_t(255 - coverage[size_t(i) * width + j]));
+}
+
+// ---- renderers ----
+
+namespace {
+
+bool StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int count) {
+  data = FontData{};
+  data.set = set;
+  data.width = data.height = size;
+  int w, h;
+  TableGridSize(size, count, &w, &h);
+  try {
+    data.glyphs.resize(size_t(count));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) data.glyphs[i].code = uint16_t(i);
+  return grid.Reset(w, h);
+}
+
+// Offsets of the double-byte sets other than GB2312.
+int LowerDy(int size, const CoverageBitmap& bm) {
+  return size < bm.top + bm.rows ? size - bm.top - 5 : bm.top;
+}
+
+}  // namespace
+
+int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
+  data = FontData{};
+  data.set = CharSet::Ascii;
+  if (!grid.Reset(kAsciiGridWidth, kAsciiGridHeight)) return -1;
+  data.glyphs.resize(fonts::kAsciiEntries);
+  for (int i = 0; i < fonts::kAsciiEntries; ++i) data.glyphs[i].code = uint16_t(i);
+  const int W = grid.Width(), H = grid.Height();
+  grid.VLine(kAsciiFirstBand, 0, H);
+  grid.HLine(0, W, kAsciiFirstBand);
+  FontFace& f = const_cast<FontFace&>(face);
+  CoverageBitmap bm;
+  for (int s = 4; s <= 64; ++s) {
+    f.SetPixelSizes(s, 2 * s);
+    const int y0 = AsciiBandTop(s);
+    for (int k = 1; k <= 16; ++k) grid.VLine(kAsciiFirstBand + k * (s + 1), y0, y0 + 12 * s + 7);
+    for (int l = 1; l <= 6; ++l) grid.HLine(1, W, y0 + l * (2 * s + 1));
+    const int ascender = face.Ascender();
+    for (int c = 32; c <= 127; ++c) {
+      if (!face.Render(uint32_t(c), &bm)) continue;
+      GlyphInfo& g = data.glyphs[(s - 4) * 96 + (c - 32)];
+      g = GlyphInfo{uint16_t(c), bm.width, bm.rows, uint32_t(c)};
+      if (bm.coverage.empty()) continue;
+      int x, y;
+      AsciiCell(s, c, &x, &y);
+      DrawGlyphBitmap(grid, x, y, 0, ascender - bm.top, 2 * s, bm.rows, bm.width,
+                      bm.coverage.data());
+    }
+  }
+  return fonts::kAsciiEntries;
+}
+
+int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
+                       const std::function<void(int)>& progress) {
+  if (!StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries)) return -1;
+  const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  CoverageBitmap bm;
+  for (int i = 0; i < fonts::kGb2312Entries; ++i) {
+    uint32_t u = Gb2312ToUnicode(uint32_t(i));
+    if (face.Render(u, &bm)) {
+      data.glyphs[i] = GlyphInfo{fonts::Gb2312CodeOfIndex(i), bm.width, bm.rows, u};
+      if (!bm.coverage.empty()) {
+        int x, y;
+        TableCell(size, i, &x, &y);
+        DrawGlyphBitmap(grid, x, y, bm.left, 0, size, bm.rows, bm.width, bm.coverage.data());
+      }
+    }
+    if (progress) progress(i + 1);
+  }
+  return fonts::kGb2312Entries;
+}
+
+int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size) {
+  if (!StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries)) return -1;
+  const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  CoverageBitmap bm;
+  for (int i = 0; i < fonts::kGbkEntries; ++i) {
+    uint32_t u = GbkToUnicode(uint32_t(i));
+    if (!face.Render(u, &bm)) continue;
+    data.glyphs[i] = GlyphInfo{fonts::GbkCodeOfIndex(i), bm.width, bm.rows, u};
+    if (bm.coverage.empty()) continue;
+    int x, y;
+    TableCell(size, i, &x, &y);
+    DrawGlyphBitmap(grid, x, y, bm.left, LowerDy(size, bm), size, bm.rows, bm.width,
+                    bm.coverage.data());
+  }
+  return fonts::kGbkEntries;
+}
+
+int RenderCustomTextGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
+                           const std::u16string& text) {
+  const int count = int(text.size());
+  if (!StartTable(grid, data, CharSet::Custom, size, count)) return -1;
+  const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  const std::vector<uint16_t> codes = GbkCodesOf(text);
+  CoverageBitmap bm;
+  int cell = 0;
+  for (int k = 0; k < count; ++k) {
+    const int b0 = codes[k] >> 8, b1 = codes[k] & 0xFF;
+    const uint32_t u = Gb2312ToUnicode(uint16_t((b0 - 0xA1) * 94 + (b1 - 0xA1)));
+    if (!face.Render(u, &bm)) continue;
+    data.glyphs[cell] = GlyphInfo{codes[k], bm.width, bm.rows, u};
+    if (!bm.coverage.empty()) {
+      int x, y;
+      TableCell(size, cell, &x, &y);
+      DrawGlyphBitmap(grid, x, y, bm.left, LowerDy(size, bm), size, bm.rows, bm.width,
+                      bm.coverage.data());
+    }
+    ++cell;
+  }
+  return cell;
+}
+
+void DrawTableHeads(GlyphGrid& grid, int size, bool rowHeads, int headW, int headH,
+                    const std::function<void(GlyphGrid&, int, int, char)>& drawHead) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const int step = size + 1;
+  const int hx = (size + 2 - headW) / 2, hy = (size + 2 - headH) / 2;
+  for (int k = 1; k <= 16; ++k) {
+    if (drawHead) drawHead(grid, k * step + hx, hy, kHex[k - 1]);
+    grid.VLine(k * step, 1, grid.Height());
+  }
+  if (!rowHeads) return;
+  for (int r = 1; r * step < grid.Height() - 1; ++r) {
+    if (drawHead) drawHead(grid, hx, r * step + hy, kHex[(r - 1) % 16]);
+    grid.HLine(1, grid.Width(), r * step);
+  }
+}
+
+// ---- save ----
+
+void SampleGlyph(const GlyphGrid& grid, int cellX, int cellY, int width, int height,
+                 uint8_t* rows) {
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      uint8_t v = grid.At(cellX + 1 + c, cellY + 1 + r);
+      rows[size_t(r) * width + c] = v == 255 ? 0 : uint8_t(255 - v);
+    }
+}
+
+namespace {
+
+// Packed glyphs and a generic list over them, built in one pass (an append per glyph would
+// renumber the whole list each time).
+class PackedList {
+ public:
+  ~PackedList() {
+    ListFreeNodes(&head_);
+  }
+  bool Add(std::unique_ptr<fonts::PackedGlyph> g) {
+    if (!g) return false;
+    glyphs_.push_back(std::move(g));
+    return true;
+  }
+  // The list of every glyph added; valid until the holder goes.
+  GenericList List() {
+    ListFreeNodes(&head_);
+    const int n = int(glyphs_.size());
+    ListNode** link = &head_;
+    for (int i = 0; i < n; ++i) {
+      auto* node = static_cast<ListNode*>(std::malloc(sizeof(ListNode)));
+      if (!node) {
+        ListFreeNodes(&head_);
+        return nullptr;
+      }
+      *node = ListNode{n, glyphs_[i].get(), nullptr};
+      *link = node;
+      link = &node->next;
+    }
+    return head_;
+  }
+  size_t Size() const { return glyphs_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<fonts::PackedGlyph>> glyphs_;
+  GenericList head_ = nullptr;
+};
+
+uint16_t CodeOf(const FontData& data, int i) {
+  return size_t(i) < data.glyphs.size() ? data.glyphs[i].code : uint16_t(i);
+}
+
+}  // namespace
+
+bool GenerateAsciiFont(const GlyphGrid& grid, const FontData& data, const std::string& path) {
+  PackedList packed;
+  std::vector<uint8_t> rows(size_t(64) * 128);
+  for (int s = 4; s <= 64; ++s)
+    for (int c = 32; c <= 127; ++c) {
+      int x, y;
+      AsciiCell(s, c, &x, &y);
+      SampleGlyph(grid, x, y, s, 2 * s, rows.data());
+      if (!packed.Add(PackGlyph(8, CodeOf(data, (s - 4) * 96 + (c - 32)), s, 2 * s, rows.data())))
+        return false;
+    }
+  GenericList list = packed.List();
+  if (!list) return false;
+  return fonts::WriteFontLibraryIndexed(path, fonts::kAsciiEntries, 64, 128, fonts::kSetAscii, 8,
+                                        list);
+}
+
+bool GenerateChineseFont(const GlyphGrid& grid, const FontData& data, CharSet set, int cellCount,
+                         int size, const std::string& path) {
+  if (size < 1 || size > kMaxGlyphWidth || cellCount < 0) return false;
+  if (set == CharSet::Custom && cellCount > fonts::kCustomEntries)
+    cellCount = fonts::kCustomEntries;
+  if (set != CharSet::Custom && cellCount > fonts::kFullCodeMaxEntries) return false;
+  PackedList packed;
+  std::vector<uint8_t> rows(size_t(size) * size);
+  for (int i = 0; i < cellCount; ++i) {
+    int x, y;
+    TableCell(size, i, &x, &y);
+    SampleGlyph(grid, x, y, size, size, rows.data());
+    if (!packed.Add(PackGlyph(8, CodeOf(data, i), size, size, rows.data()))) return false;
+  }
+  GenericList list = packed.List();
+  if (cellCount > 0 && !list) return false;
+  if (set == CharSet::Custom)
+    return fonts::WriteFontLibraryIndexed(path, fonts::kCustomEntries, size, size,
+                                          fonts::kSetCustom, 8, list);
+  return fonts::WriteFontLibrary(path, size, size,
+                                 set == CharSet::Gb2312 ? fonts::kSetGb2312 : fonts::kSetGbk, 8,
+                                 list);
+}
+
+}  // namespace fonttake
