@@ -1,6 +1,7 @@
 // The property sheets of the right-hand panel and the switch that shows the selected control's.
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/display/DisplaySheets.h"
 #include "shared/project/TypeCodes.h"
 
 namespace {
@@ -74,6 +75,7 @@ void TMainForm::BuildPropertySheets() {
   PageProp->SetTabVisible(false);
   BuildPagePropSheet();
   BuildAreaKeyFields();
+  dsheet::BuildDisplaySheets(this);
 }
 
 TTabSheet* TMainForm::PropertySheet(int typeCode) const {

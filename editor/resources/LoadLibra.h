@@ -23,6 +23,9 @@ class TLoadLibra : public TForm {
   std::vector<TImage*> Thumbnails;
   // The property sheets' image-library combo boxes.
   std::vector<TComboBox*> LibraryCombos;
+  // Set when a thumbnail was clicked while the browser was shown as a picker.
+  int Picked = 0;
+  int PickedIcon = -1;
 };
 
 extern TLoadLibra* LoadLibra;

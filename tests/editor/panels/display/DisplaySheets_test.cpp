@@ -1,0 +1,432 @@
+// Display property sheets: typed and set texts against the record bytes they leave, the name
+// and empty-text rules, showing a record, the protocol groups, the colour swatch and the
+// variable icon's pickers, previews and disable boxes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
+#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+
+namespace {
+
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::Width;
+
+enum Mode { kType, kSet };
+
+class DisplaySheetTest : public canvastest::CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    ProjectRootRecord->record.protocol = 0;
+    MainForm->SetLanguageFlag(0);
+  }
+  void TearDown() override {
+    MainForm->SetLanguageFlag(0);
+    CanvasTest::TearDown();
+  }
+
+  // A new control of `code`, selected with its sheet shown after `prepare` edited its record.
+  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
+    TMyImage* c = Place(code, 10, 10, 60, 40);
+    if (prepare) prepare(c->DisplayRecord->bytes.data());
+    MainForm->SelectedControl = c;
+    MainForm->ShowPropertyList(code);
+    return c;
+  }
+  static void Reshow(TMyImage* c) {
+    MainForm->SelectedControl = c;
+    MainForm->ShowPropertyList(c->TypeCode);
+  }
+  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
+  static TEdit* Edit(int code, const std::string& name) { return Sheet(code)->Find<TEdit>(name); }
+  static TCheckBox* Check(int code, const std::string& name) { return Sheet(code)->Find<TCheckBox>(name); }
+  static TComboBox* Combo(int code, const std::string& name) { return Sheet(code)->Find<TComboBox>(name); }
+  static void Enter(TEdit* e, const std::string& text, Mode mode) {
+    if (mode == kSet) {
+      e->SetText(text);
+      return;
+    }
+    e->SetText("");
+    e->SetFocus();
+    vcl::SimType(e, text);
+  }
+  static const uint8_t* Rec(TMyImage* c) { return c->DisplayRecord->bytes.data(); }
+};
+
+struct EditCase {
+  int code;
+  const char* edit;
+  long preset;  // written into the field before the control is shown
+  const char* text;
+  Mode mode;
+  const char* shown;  // edit text afterwards
+  int offset;
+  Width width;
+  long stored;
+};
+
+TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
+  const EditCase cases[] = {
+      // address edits: hex filter, 16-bit store; emptied keeps the old value
+      {0x5A00, "Edit70", 0, "1g2", kType, "12", 172, Width::U16, 0x12},
+      {0x5A00, "Edit70", 0, "ffff", kSet, "ffff", 172, Width::U16, 0xFFFF},
+      {0x5A00, "Edit76", 0x1234, "", kSet, "", 168, Width::U16, 0x1234},
+      {0x5A10, "Edit88", 0, "F8z1", kSet, "F81", 184, Width::U16, 0xF81},
+      // digit-only edits refuse other characters at typing
+      {0x5A00, "Edit71", 0, "1a2", kType, "12", 184, Width::U16, 12},
+      {0x5A00, "Edit71", 77, "", kSet, "", 184, Width::U16, 77},
+      // data variable bounds
+      {0x5A10, "Edit89", 3, "12", kSet, "0", 186, Width::U8, 0},
+      {0x5A10, "Edit89", 3, "10", kSet, "10", 186, Width::U8, 10},
+      {0x5A10, "Edit90", 0, "300", kSet, "255", 187, Width::U8, 255},
+      {0x5A10, "Edit90", 0, "3", kSet, "3", 187, Width::U8, 3},
+      {0x5A10, "Edit91", 0, "20", kSet, "15", 189, Width::U8, 15},
+      {0x5A10, "Edit92", 0, "9", kSet, "8", 190, Width::U8, 8},
+      {0x5A10, "Edit93", 0, "7", kSet, "5", 192, Width::U8, 5},
+      {0x5A10, "Edit90", 44, "", kSet, "", 187, Width::U8, 44},
+      // text display: spacing bounded by the canvas, 8 bits kept; emptied horizontal spacing is 0
+      {0x5A11, "Edit39", 0, "5000", kSet, "800", 201, Width::U8, 32},
+      {0x5A11, "Edit39", 9, "", kSet, "", 201, Width::U8, 0},
+      {0x5A11, "Edit41", 9, "", kSet, "", 202, Width::U8, 9},
+      {0x5A11, "Edit41", 0, "9999", kSet, "480", 202, Width::U8, 480 & 0xFF},
+      {0x5A11, "Edit34", 0, "9999", kSet, "9999", 194, Width::I16, 9999},
+      {0x5A11, "Edit37", 0, "256", kSet, "255", 198, Width::U8, 255},
+      // RTC display
+      {0x5A12, "Edit98", 0, "200", kSet, "127", 186, Width::U8, 127},
+      {0x5A12, "Edit98", 0, "5", kSet, "5", 186, Width::U8, 5},
+      {0x5A12, "Edit99", 0, "999", kSet, "255", 187, Width::U8, 255},
+      // hex display: emptied numbers store 0, emptied address shows "0"; the colour is not filtered
+      {0x5A13, "Edit451", 9, "", kSet, "", 187, Width::U8, 0},
+      {0x5A13, "Edit452", 9, "", kSet, "", 188, Width::U8, 0},
+      {0x5A13, "Edit453", 9, "300", kSet, "255", 186, Width::U8, 255},
+      {0x5A13, "Edit449", 0x55, "", kSet, "0", 172, Width::U16, 0},
+      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", 184, Width::U16, 0x1111},
+      {0x5A13, "Edit450", 0x1111, "1F2E3D", kSet, "1F2E3D", 184, Width::U16, 0x2E3D},
+      // QR module size 2..100
+      {0x5A25, "Edit295", 5, "1", kSet, "2", 184, Width::I16, 2},
+      {0x5A25, "Edit295", 5, "150", kSet, "100", 184, Width::I16, 100},
+      {0x5A25, "Edit295", 5, "", kSet, "", 184, Width::I16, 5},
+      // basic graphics dash lengths 1..255; emptied puts "1"
+      {0x5A21, "Edit341", 7, "0", kSet, "1", 180, Width::U8, 1},
+      {0x5A21, "Edit342", 7, "300", kSet, "255", 181, Width::U8, 255},
+      {0x5A21, "Edit343", 7, "99", kSet, "99", 182, Width::U8, 99},
+      {0x5A21, "Edit344", 7, "", kSet, "1", 183, Width::U8, 1},
+      {0x5A21, "Edit344", 7, "x", kSet, "x", 183, Width::U8, 7},
+  };
+  int messages = 0;
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
+    TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, c.offset, c.width, c.preset); });
+    TEdit* e = Edit(c.code, c.edit);
+    ASSERT_NE(e, nullptr);
+    TModalScript script;
+    script.Message([&](const TMessageRequest&) {
+      ++messages;
+      return mrOk;
+    });
+    Enter(e, c.text, c.mode);
+    EXPECT_EQ(e->Text(), c.shown);
+    EXPECT_EQ(GetField(Rec(control), c.offset, c.width), c.stored);
+  }
+  EXPECT_GE(messages, 1);  // the texts that are not numbers were reported
+}
+
+TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
+  TMyImage* c = Select(0x5A10, [](uint8_t* r) {
+    SetField(r, 172, Width::U16, 0x0AB0);
+    SetField(r, 184, Width::U16, 0xF800);
+    r[186] = 4;
+    r[187] = 24;
+    r[188] = 1;
+    r[189] = 5;
+    r[190] = 2;
+    r[191] = 6;
+    r[192] = 3;
+    std::memcpy(r + 193, "kg", 3);
+    r[204] = 1;
+  });
+  const std::vector<uint8_t> before = c->DisplayRecord->bytes;
+  Reshow(c);
+  EXPECT_EQ(c->DisplayRecord->bytes, before);
+  const int code = 0x5A10;
+  EXPECT_EQ(Edit(code, "Edit87")->Text(), "0AB0");
+  EXPECT_EQ(Edit(code, "Edit567")->Text(), "FFFF");
+  EXPECT_EQ(Edit(code, "Edit88")->Text(), "F800");
+  EXPECT_EQ(Edit(code, "Edit89")->Text(), "4");
+  EXPECT_EQ(Edit(code, "Edit90")->Text(), "24");
+  EXPECT_EQ(Combo(code, "ComboBox21")->ItemIndex(), 1);
+  EXPECT_EQ(Combo(code, "ComboBox22")->ItemIndex(), 6);
+  EXPECT_EQ(Edit(code, "Edit91")->Text(), "5");
+  EXPECT_EQ(Edit(code, "Edit94")->Text(), "kg");
+  EXPECT_TRUE(Check(code, "CheckBox179")->Checked());
+  EXPECT_EQ(ColorToRGB(Sheet(code)->Find<TShape>("Shape4")->Brush().Color), RGBColor(248, 0, 0));
+
+  // Text fields in the local code page, cut to their byte limit; emptied keeps the stored text.
+  TMyImage* rtc = Select(0x5A12);
+  Edit(0x5A12, "Edit100")->SetText("YYYY-MM-DD HH:QQ:SS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + 188), "YYYY-MM-DD HH:Q");
+  Edit(0x5A12, "Edit100")->SetText("");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + 188), "YYYY-MM-DD HH:Q");
+  TMyImage* hex = Select(0x5A13);
+  Edit(0x5A13, "Edit454")->SetText("一二三四五六七八");
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(Rec(hex) + 189)), 14u);
+  Reshow(hex);
+  EXPECT_EQ(Edit(0x5A13, "Edit454")->Text(), "一二三四五六七");
+}
+
+TEST_F(DisplaySheetTest, NameEditDefaultsAndLimits) {
+  struct Case {
+    int code;
+    const char* edit;
+    const char* chinese;
+    const char* english;
+  } cases[] = {
+      {0x5A00, "Edit68", "图标变量显示", "IconVarDisp"}, {0x5A10, "Edit85", "数据变量显示", "VarDataDisp"},
+      {0x5A11, "Edit30", "文本变量显示", "TextVarDisp"}, {0x5A12, "Edit95", "RTC显示", "RTC显示"},
+      {0x5A13, "Edit448", "HexDisplay", "HexDisplay"},    {0x5A25, "Edit294", "二维QR码", "二维QR码"},
+      {0x5A21, "Edit134", "基本图形显示", "BaseGraphicDisp"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.edit);
+    for (int language : {0, 1}) {
+      MainForm->SetLanguageFlag(language);
+      TMyImage* c = Select(k.code);
+      Edit(k.code, k.edit)->SetText("");
+      EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + 10), language ? k.english : k.chinese);
+    }
+    MainForm->SetLanguageFlag(0);
+    // An undecodable stored name gets the default the moment the sheet is shown.
+    TMyImage* bad = Select(k.code, [](uint8_t* r) {
+      std::memset(r + 10, 0, 128);
+      r[10] = 0xC3;
+      r[11] = 0x28;
+    });
+    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(bad) + 10), k.chinese);
+    // A long name keeps 127 bytes (whole characters) and its NUL; byte 138 is not touched.
+    TMyImage* c = Select(k.code, [](uint8_t* r) { r[138] = 0x5A; });
+    std::string longName;
+    for (int i = 0; i < 60; ++i) longName += "名";
+    Edit(k.code, k.edit)->SetText(longName);
+    const char* stored = reinterpret_cast<const char*>(Rec(c) + 10);
+    EXPECT_EQ(std::strlen(stored), 126u);
+    EXPECT_EQ(Rec(c)[138], 0x5A);
+  }
+}
+
+TEST_F(DisplaySheetTest, ChecksCombosAndBitsOfTheEncoding) {
+  TMyImage* t = Select(0x5A11);
+  vcl::SimSelect(Combo(0x5A11, "ComboBox5"), 2);
+  Check(0x5A11, "CheckBox6")->SetChecked(true);
+  EXPECT_EQ(Rec(t)[200], 0x82);
+  Reshow(t);
+  EXPECT_TRUE(Check(0x5A11, "CheckBox6")->Checked());
+  EXPECT_EQ(Combo(0x5A11, "ComboBox5")->ItemIndex(), 2);
+  Check(0x5A11, "CheckBox6")->SetChecked(false);
+  EXPECT_EQ(Rec(t)[200], 0x02);
+
+  TMyImage* v = Select(0x5A10);
+  vcl::SimSelect(Combo(0x5A10, "ComboBox22"), 6);
+  vcl::SimSelect(Combo(0x5A10, "ComboBox21"), 1);
+  EXPECT_EQ(Rec(v)[191], 6);
+  EXPECT_EQ(Rec(v)[188], 1);
+  TMyImage* g = Select(0x5A21, [](uint8_t* r) { std::memcpy(r + 180, "\x02\x03\x04\x05", 4); });
+  EXPECT_EQ(Edit(0x5A21, "Edit341")->Text(), "2");
+  EXPECT_EQ(Edit(0x5A21, "Edit344")->Text(), "5");
+  Check(0x5A21, "CheckBox78")->SetChecked(true);
+  EXPECT_EQ(Rec(g)[179], 1);
+}
+
+TEST_F(DisplaySheetTest, ModbusGroupUnderModbusProtocol) {
+  ProjectRootRecord->record.protocol = 1;
+  TMyImage* c = Select(0x5A10);
+  const int code = 0x5A10;
+  EXPECT_TRUE(Sheet(code)->Find<TGroupBox>("GroupBox39")->Visible());
+  EXPECT_FALSE(Sheet(code)->Find<TGroupBox>("GroupBox84")->Visible());
+  TEdit* station = Edit(code, "Edit264");
+  station->SetText("300");
+  EXPECT_EQ(station->Text(), "255");
+  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 255);
+  Check(code, "CheckBox80")->SetChecked(true);
+  EXPECT_EQ(station->Text(), "0");
+  EXPECT_EQ(Rec(c)[161], 1);
+  EXPECT_TRUE(Sheet(code)->Find<TLabel>("Label191")->Visible());
+  station->SetText("1A");
+  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 0x1A);
+  Reshow(c);
+  EXPECT_EQ(station->Text(), "001A");
+  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 0x1A);
+
+  struct Row {
+    int row, code;
+  } rows[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 7}, {5, 0x11}};
+  for (const Row& r : rows) {
+    vcl::SimSelect(Combo(code, "ComboBox61"), r.row);
+    EXPECT_EQ(Rec(c)[159], r.code);
+  }
+  for (const Row& r : std::vector<Row>{{4, 7}, {0, 0}, {0, 5}, {5, 0x11}}) {
+    c->DisplayRecord->bytes[159] = static_cast<uint8_t>(r.code);
+    Reshow(c);
+    EXPECT_EQ(Combo(code, "ComboBox61")->ItemIndex(), r.row);
+  }
+  // Refresh time: emptied keeps the stored time; auto refresh disables the spare edit.
+  Edit(code, "Edit265")->SetText("500");
+  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 500);
+  Edit(code, "Edit265")->SetText("");
+  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 500);
+  Check(code, "CheckBox43")->SetChecked(true);
+  EXPECT_FALSE(Edit(code, "Edit348")->Enabled());
+  Check(code, "CheckBox58")->SetChecked(true);
+  EXPECT_EQ(Rec(c)[160], 1);
+  Edit(code, "Edit102")->SetText("1g2");
+  EXPECT_EQ(GetField(Rec(c), 162, Width::U16), 0x12);
+
+  // The basic graphics group: decimal station without bound, emptied keeps it.
+  TMyImage* g = Select(0x5A21);
+  Edit(0x5A21, "Edit292")->SetText("300");
+  EXPECT_EQ(GetField(Rec(g), 156, Width::U16), 300);
+  Edit(0x5A21, "Edit292")->SetText("");
+  EXPECT_EQ(GetField(Rec(g), 156, Width::U16), 300);
+  Check(0x5A21, "CheckBox57")->SetChecked(true);
+  EXPECT_FALSE(Edit(0x5A21, "Edit352")->Enabled());
+  vcl::SimSelect(Combo(0x5A21, "ComboBox65"), 2);
+  EXPECT_EQ(Rec(g)[159], 3);
+  Reshow(g);
+  EXPECT_EQ(Combo(0x5A21, "ComboBox65")->ItemIndex(), 2);
+}
+
+TEST_F(DisplaySheetTest, ProtocolVisibilityAndBacnetBinding) {
+  struct Case {
+    int protocol;
+    bool modbus, bacnet, zeroHeight;
+  } cases[] = {{0, false, false, true}, {3, false, false, true}, {1, true, false, false}, {2, false, true, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.protocol);
+    ProjectRootRecord->record.protocol = static_cast<uint32_t>(k.protocol);
+    Select(0x5A00);
+    EXPECT_EQ(Sheet(0x5A00)->Find<TGroupBox>("GroupBox31")->Visible(), k.modbus);
+    EXPECT_EQ(Sheet(0x5A00)->Find<TGroupBox>("GroupBox79")->Visible(), k.bacnet);
+    EXPECT_EQ(Sheet(0x5A00)->Find<TPanel>("Panel11")->Height() == 0, k.zeroHeight);
+  }
+  // Switching the protocol changes nothing until a control is shown again.
+  ProjectRootRecord->record.protocol = 1;
+  EXPECT_FALSE(Sheet(0x5A00)->Find<TGroupBox>("GroupBox31")->Visible());
+
+  // Under BACnet the Modbus widgets are filled but write nothing: the object id keeps 32 bits.
+  ProjectRootRecord->record.protocol = 2;
+  TMyImage* c = Select(0x5A11, [](uint8_t* r) {
+    SetField(r, 152, Width::I32, 0x00123456);
+    SetField(r, 164, Width::I16, 3);
+  });
+  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 0x00123456);
+  EXPECT_EQ(Edit(0x5A11, "Edit384")->Text(), std::to_string(0x00123456));
+  TEdit* address = Edit(0x5A11, "Edit494");
+  address->SetText("77");
+  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), 77);
+  address->SetText("");
+  EXPECT_EQ(address->Text(), "0");
+  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), -1);
+  Reshow(c);
+  EXPECT_EQ(address->Text(), "-1");
+  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), -1);
+  Edit(0x5A11, "Edit346")->SetText("");
+  EXPECT_EQ(Edit(0x5A11, "Edit346")->Text(), "0");
+  Edit(0x5A11, "Edit346")->SetText("250");
+  EXPECT_EQ(GetField(Rec(c), 162, Width::U16), 250);
+  Check(0x5A11, "CheckBox168")->SetChecked(true);
+  EXPECT_EQ(Rec(c)[160], 1);
+  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 0x00123456);
+}
+
+TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
+  TMyImage* c = Select(0x5A10);
+  TModalScript script;
+  script.Color([](TColorDialog& d) {
+    d.Color = RGBColor(255, 128, 64);
+    return true;
+  });
+  script.Color([](TColorDialog&) { return false; });
+  TShape* swatch = Sheet(0x5A10)->Find<TShape>("Shape4");
+  vcl::SimMouseDown(swatch, 2, 2);
+  EXPECT_EQ(Edit(0x5A10, "Edit88")->Text(), "FC08");
+  EXPECT_EQ(GetField(Rec(c), 184, Width::U16), 0xFC08);
+  vcl::SimMouseDown(swatch, 2, 2);  // cancelled
+  EXPECT_EQ(GetField(Rec(c), 184, Width::U16), 0xFC08);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dsheet::ToRgb565(dsheet::FromRgb565(0xFC08)), 0xFC08);
+}
+
+TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
+  const int code = 0x5A00;
+  TMyImage* c = Select(code, [](uint8_t* r) { r[192] = 255; });
+  EXPECT_EQ(Combo(code, "ComboBox16")->ItemIndex(), -1);
+  EXPECT_EQ(Edit(code, "Edit76")->Text(), "FFFF");
+  EXPECT_EQ(Edit(code, "Edit72")->Text(), "0");
+  EXPECT_EQ(Combo(code, "ComboBox17")->ItemIndex(), 0);
+
+  // Page-picture mode: the page picker's choice, or -1 when cancelled.
+  Check(code, "CheckBox267")->SetChecked(true);
+  EXPECT_EQ(Rec(c)[194], 1);
+  EXPECT_FALSE(Check(code, "CheckBox72")->Enabled());
+  TModalScript script;
+  script.Form([](TForm& f) {
+    auto& picker = dynamic_cast<TImageSelect&>(f);
+    picker.Selected = 1;
+    picker.PageIndex = 3;
+    f.SetModalResult(mrOk);
+  });
+  script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
+  Sheet(code)->Find<TButton>("Button19")->Click();
+  EXPECT_EQ(GetField(Rec(c), 188, Width::I16), 3);
+  Sheet(code)->Find<TButton>("Button20")->Click();
+  EXPECT_EQ(GetField(Rec(c), 190, Width::I16), -1);
+  EXPECT_TRUE(script.Done());
+  Check(code, "CheckBox267")->SetChecked(false);
+  EXPECT_EQ(Rec(c)[194], 0);
+  EXPECT_TRUE(Check(code, "CheckBox72")->Enabled());
+
+  // Previews: with no library chosen the placeholder stays; with one, the boxes exclude each other.
+  Check(code, "CheckBox72")->SetChecked(true);
+  EXPECT_EQ(c->PreviewMode, 0);
+  TComboBox* lib = Combo(code, "ComboBox16");
+  if (lib->Items()->Count() == 0) lib->Items()->Add("lib0");
+  lib->SetItemIndex(0);
+  Check(code, "CheckBox72")->SetChecked(false);
+  Check(code, "CheckBox73")->SetChecked(true);
+  EXPECT_EQ(c->PreviewMode2, 1);
+  Check(code, "CheckBox72")->SetChecked(true);
+  EXPECT_EQ(c->PreviewMode, 1);
+  EXPECT_EQ(c->PreviewMode2, 0);
+  EXPECT_FALSE(Check(code, "CheckBox73")->Checked());
+  EXPECT_FALSE(c->Picture()->Empty());
+  Reshow(c);
+  EXPECT_TRUE(Check(code, "CheckBox72")->Checked());
+  EXPECT_FALSE(Check(code, "CheckBox73")->Checked());
+
+  // Disable: -1 stored, picker and preview off; the box is not stored.
+  Check(code, "CheckBox116")->SetChecked(true);
+  EXPECT_EQ(Edit(code, "Edit74")->Text(), "-1");
+  EXPECT_EQ(GetField(Rec(c), 190, Width::I16), -1);
+  EXPECT_FALSE(Sheet(code)->Find<TButton>("Button20")->Enabled());
+  EXPECT_FALSE(Check(code, "CheckBox73")->Enabled());
+  Reshow(c);
+  EXPECT_FALSE(Check(code, "CheckBox116")->Checked());
+  EXPECT_EQ(Edit(code, "Edit74")->Text(), "-1");
+  EXPECT_TRUE(Sheet(code)->Find<TButton>("Button20")->Enabled());
+
+  // Refresh time of the Modbus group: emptied keeps the time.
+  ProjectRootRecord->record.protocol = 1;
+  Reshow(c);
+  Edit(code, "Edit249")->SetText("40");
+  Edit(code, "Edit249")->SetText("");
+  EXPECT_EQ(Edit(code, "Edit249")->Text(), "");
+  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 40);
+}
+
+}  // namespace
