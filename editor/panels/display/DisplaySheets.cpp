@@ -251,8 +251,10 @@ void BuildVarIcon(TMainForm* form) {
   iconRow("Edit73", "Edit74", "Button20", "CheckBox73", "CheckBox116", offsetof(R, maximum),
           offsetof(R, iconAtMaximum), false);
   b->IndexCombo("ComboBox17", "显示模式", offsetof(R, displayMode), {"透明", "显示背景"});
-  auto* initial = b->NumberEdit("Edit143", "初始值", Number(0, Width::U8, 0));
-  initial->OnChange = nullptr;
+  b->Label("Edit143Label", "初始值");
+  auto* initial = new TEdit(b->Container(), "Edit143");
+  initial->SetBounds(130, b->NextTop(), 80, 22);
+  b->Skip(28);
   initial->SetText("0");
   initial->SetEnabled(false);
   NewGroups(*b, "Panel11",

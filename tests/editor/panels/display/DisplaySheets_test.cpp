@@ -168,6 +168,16 @@ TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
   EXPECT_TRUE(Check(code, "CheckBox179")->Checked());
   EXPECT_EQ(ColorToRGB(Sheet(code)->Find<TShape>("Shape4")->Brush().Color), RGBColor(248, 0, 0));
 
+  // A new QR code control shows module size 0, whose echo stores the lower bound 2.
+  TMyImage* qr = Select(0x5A25);
+  EXPECT_EQ(Edit(0x5A25, "Edit295")->Text(), "2");
+  EXPECT_EQ(GetField(Rec(qr), 184, Width::I16), 2);
+  // The variable icon's initial-value edit is fixed.
+  TMyImage* icon = Select(0x5A00, [](uint8_t* r) { r[0] = 7; });
+  EXPECT_EQ(Edit(0x5A00, "Edit143")->Text(), "0");
+  EXPECT_FALSE(Edit(0x5A00, "Edit143")->Enabled());
+  (void)icon;
+
   // Text fields in the local code page, cut to their byte limit; emptied keeps the stored text.
   TMyImage* rtc = Select(0x5A12);
   Edit(0x5A12, "Edit100")->SetText("YYYY-MM-DD HH:QQ:SS");
