@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "editor/help/Document.h"
 #include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
@@ -73,10 +75,16 @@ NumberSpec Bounded(NumberSpec s, long high, std::string overText = {}) {
   return s;
 }
 
-TButton* HelpButton(SheetBinder& b, const std::string& name) {
+// The "?" button: the sheet's help page of the current directory in the help viewer.
+TButton* HelpButton(SheetBinder& b, const std::string& name, int page) {
   auto* button = new TButton(b.Container(), name);
   button->SetCaption("?");
   button->SetBounds(260, 8, 24, 24);
+  button->OnClick = [page](TObject*) {
+    if (!Document) return;
+    Document->PagePath = EditorPaths().currentDirectory + "Doc/cn_help/TabSheet" + std::to_string(page) + ".html";
+    Document->ShowModal();
+  };
   return button;
 }
 
@@ -184,7 +192,7 @@ void BuildVarIcon(TMainForm* form) {
   SheetBinder* b = g_varIcon = NewBinder(form, 0x5A00);
   if (!b) return;
   using R = tarn::VarIconRecord;
-  HelpButton(*b, "Button115");
+  HelpButton(*b, "Button115", 1);
   b->NameEdit("Edit68", "名称定义", "图标变量显示", "IconVarDisp", 100);
   b->HexEdit("Edit70", "变量地址(0x)", Hex16(kVarAddr));
   b->HexEdit("Edit76", "描叙指针(0x)", Hex16(kSpAddr));
@@ -279,7 +287,7 @@ void BuildVarData(TMainForm* form) {
   SheetBinder* b = g_varData = NewBinder(form, 0x5A10);
   if (!b) return;
   using R = tarn::ValueDispRecord;
-  HelpButton(*b, "Button123");
+  HelpButton(*b, "Button123", 10);
   b->NameEdit("Edit85", "名称定义", "数据变量显示", "VarDataDisp");
   b->HexEdit("Edit567", "描述地址(0x)", Hex16(kSpAddr));
   b->HexEdit("Edit87", "变量地址(0x)", Hex16(kVarAddr));
@@ -324,7 +332,7 @@ void BuildTextDisp(TMainForm* form) {
   SheetBinder* b = g_textDisp = NewBinder(form, 0x5A11);
   if (!b) return;
   using R = tarn::TextDispRecord;
-  HelpButton(*b, "Button117");
+  HelpButton(*b, "Button117", 4);
   b->NameEdit("Edit30", "名称定义", "文本变量显示", "TextVarDisp");
   b->HexEdit("Edit568", "描叙地址(0x)", Hex16(kSpAddr));
   b->HexEdit("Edit32", "变量地址(0x)", Hex16(kVarAddr));
@@ -371,7 +379,7 @@ void BuildRtc(TMainForm* form) {
   SheetBinder* b = g_rtc = NewBinder(form, 0x5A12);
   if (!b) return;
   using R = tarn::RtcDispRecord;
-  HelpButton(*b, "Button124");
+  HelpButton(*b, "Button124", 11);
   b->NameEdit("Edit95", "名称定义", "RTC显示", "RTC显示");
   TEdit* colour = b->HexEdit("Edit97", "字体颜色", Hex16(offsetof(R, color)));
   b->Swatch("Shape5", colour, offsetof(R, color));
@@ -400,7 +408,7 @@ void BuildHex(TMainForm* form) {
   SheetBinder* b = g_hex = NewBinder(form, 0x5A13);
   if (!b) return;
   using R = tarn::HexDisplayRecord;
-  HelpButton(*b, "Button149");
+  HelpButton(*b, "Button149", 34);
   SheetBinder::LimitTyping(b->NameEdit("Edit448", "名称定义", "HexDisplay", "HexDisplay"), 4);
   HexSpec addr = Hex16(kVarAddr);
   addr.empty = Empty::PutZero;
@@ -424,7 +432,7 @@ void BuildQr(TMainForm* form) {
   SheetBinder* b = g_qr = NewBinder(form, 0x5A25);
   if (!b) return;
   using R = tarn::QrBarRecord;
-  HelpButton(*b, "Button140");
+  HelpButton(*b, "Button140", 25);
   b->NameEdit("Edit294", "名称定义", "二维QR码", "二维QR码");
   b->HexEdit("Edit86", "变量地址(0x)", Hex16(kVarAddr));
   b->HexEdit("Edit570", "描述地址(0x)", Hex16(kSpAddr));
@@ -443,7 +451,7 @@ void BuildGraphic(TMainForm* form) {
   SheetBinder* b = g_graphic = NewBinder(form, 0x5A21);
   if (!b) return;
   using R = tarn::BaseGraphicRecord;
-  HelpButton(*b, "Button128");
+  HelpButton(*b, "Button128", 14);
   TWinControl* sheet = b->Container();
   b->NameEdit("Edit134", "名称定义", "基本图形显示", "BaseGraphicDisp", 100);
   b->HexEdit("Edit136", "变量地址(0x)", Hex16(kVarAddr));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/help/Document.h"
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
@@ -437,6 +438,34 @@ TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
   Edit(code, "Edit249")->SetText("");
   EXPECT_EQ(Edit(code, "Edit249")->Text(), "");
   EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplaySheetTest, HelpButtonsOpenTheirSheetPage) {
+  struct Case {
+    int code;
+    const char* button;
+    const char* page;
+  } cases[] = {{0x5A00, "Button115", "TabSheet1.html"},  {0x5A10, "Button123", "TabSheet10.html"},
+               {0x5A11, "Button117", "TabSheet4.html"},  {0x5A12, "Button124", "TabSheet11.html"},
+               {0x5A13, "Button149", "TabSheet34.html"}, {0x5A25, "Button140", "TabSheet25.html"},
+               {0x5A21, "Button128", "TabSheet14.html"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.button);
+    Select(k.code);
+    std::string opened;
+    TModalScript script;
+    script.Form([&](TForm& f) {
+      opened = dynamic_cast<TDocument&>(f).PagePath;
+      f.SetModalResult(mrOk);
+    });
+    Sheet(k.code)->Find<TButton>(k.button)->Click();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(opened, EditorPaths().currentDirectory + "Doc/cn_help/" + k.page);
+  }
 }
 
 }  // namespace
