@@ -127,7 +127,12 @@ TEST_F(PagesFixture, ShowPropertyListShowsTheSheetOfEveryTypeCode) {
 TEST_F(PagesFixture, ScrollRangeFollowsTheRangeControlOfTheSheet) {
   auto* control = new TMyImage(MainForm->Panel3);
   MainForm->SelectedControl = control;
-  auto* panel = new TPanel(MainForm->PropertySheet(0x5A00), "Panel11");
+  // The sheet's own range control when it has one, else a stand-in.
+  TTabSheet* sheet = MainForm->PropertySheet(0x5A00);
+  TPanel* own = sheet->Find<TPanel>("Panel11");
+  TPanel* panel = own ? own : new TPanel(sheet, "Panel11");
+  const int oldLeft = panel->Left(), oldTop = panel->Top(), oldWidth = panel->Width(),
+            oldHeight = panel->Height();
   panel->SetBounds(0, 20, 100, 300);
   MainForm->ShowPropertyList(0x5A00);
   EXPECT_EQ(MainForm->PropertyPanelRange, 20 + 300 + 157);
@@ -146,7 +151,9 @@ TEST_F(PagesFixture, ScrollRangeFollowsTheRangeControlOfTheSheet) {
   EXPECT_TRUE(VisibleSheets().empty());
   EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), 10);
   EXPECT_EQ(MainForm->PropertyPanelRange, 477);
-  delete panel;
+  if (own) panel->SetBounds(oldLeft, oldTop, oldWidth, oldHeight);
+  else delete panel;
+  MainForm->SelectedControl = nullptr;
   delete control;
 }
 
