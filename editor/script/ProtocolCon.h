@@ -1,10 +1,3 @@
-// The dialog form ProtocolCon, made once at start-up.
+// The editor's rule dialog lives with the rule editor window.
 #pragma once
-#include "platform/vcl/Vcl.h"
-
-class TProtocolCon : public TForm {
- public:
-  explicit TProtocolCon(TComponent* owner);
-};
-
-extern TProtocolCon* ProtocolCon;
+#include "editor/rules/ProtocolCon.h"

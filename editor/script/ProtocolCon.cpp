@@ -1,5 +1,0 @@
-#include "editor/script/ProtocolCon.h"
-
-TProtocolCon* ProtocolCon = nullptr;
-
-TProtocolCon::TProtocolCon(TComponent* owner) : TForm(owner, "ProtocolCon") { SetCaption("ProtocolCon"); }
