@@ -189,9 +189,9 @@ TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
       if (MainForm->LanguageFlag() == 1) e->SetText(english);
       return;
     }
+    // The text and its NUL; bytes after the NUL stay as they were.
     const std::string cut = plat::CutUtf8(text, kNameSize - 1);
-    std::memset(r + kNameOffset, 0, kNameSize);
-    std::memcpy(r + kNameOffset, cut.data(), cut.size());
+    std::memcpy(r + kNameOffset, cut.c_str(), cut.size() + 1);
   };
   steps_.push_back([e] {
     const uint8_t* r = SelectedRecord(kNameOffset + kNameSize);
@@ -305,8 +305,7 @@ TEdit* SheetBinder::CodePageEdit(const std::string& name, const std::string& lab
     uint8_t* r = SelectedRecord(need);
     if (!r || e->Text().empty()) return;
     const std::string local = plat::CutGbk(plat::Utf8ToGbk(e->Text()), static_cast<size_t>(textBytes));
-    std::memset(r + offset, 0, static_cast<size_t>(textBytes + 1));
-    std::memcpy(r + offset, local.data(), local.size());
+    std::memcpy(r + offset, local.c_str(), local.size() + 1);
   };
   steps_.push_back([e, offset, textBytes, need] {
     const uint8_t* r = SelectedRecord(need);

@@ -3,6 +3,7 @@
 // variable icon's pickers, previews and disable boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "editor/help/Document.h"
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
+#include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 
@@ -150,12 +152,15 @@ TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
     r[190] = 2;
     r[191] = 6;
     r[192] = 3;
-    std::memcpy(r + 193, "kg", 3);
+    std::memcpy(r + 193, "kg\0\x7F", 4);  // a byte after the unit's NUL is kept
+    std::memcpy(r + 10, "abc\0\x33", 5);  // likewise after the name's NUL
     r[204] = 1;
   });
   const std::vector<uint8_t> before = c->DisplayRecord->bytes;
   Reshow(c);
   EXPECT_EQ(c->DisplayRecord->bytes, before);
+  EXPECT_EQ(before[196], 0x7F);
+  EXPECT_EQ(before[14], 0x33);
   const int code = 0x5A10;
   EXPECT_EQ(Edit(code, "Edit87")->Text(), "0AB0");
   EXPECT_EQ(Edit(code, "Edit567")->Text(), "FFFF");
@@ -370,6 +375,10 @@ TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
   vcl::SimMouseDown(swatch, 2, 2);  // cancelled
   EXPECT_EQ(GetField(Rec(c), 184, Width::U16), 0xFC08);
   EXPECT_TRUE(script.Done());
+  // The library combos are the browser's to refill.
+  EXPECT_NE(std::find(LoadLibra->LibraryCombos.begin(), LoadLibra->LibraryCombos.end(),
+                      Combo(0x5A00, "ComboBox16")),
+            LoadLibra->LibraryCombos.end());
   EXPECT_EQ(dsheet::ToRgb565(dsheet::FromRgb565(0xFC08)), 0xFC08);
 }
 
