@@ -1,0 +1,207 @@
+#include "tools/fonttake/GlyphRender.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/fonts/FontFile.h"
+#include "tests/tools/fonttake/TestFont.h"
+#include "tools/fonttake/CodeTables.h"
+
+using namespace fonttake;
+
+namespace {
+
+std::string Out(const std::string& name) { return std::string(TARN_TEST_OUT) + "/" + name; }
+
+struct FaceFixture : ::testing::Test {
+  void SetUp() override {
+    path = TestFontPath();
+    if (path.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+    ASSERT_TRUE(face.Open(path));
+  }
+  std::string path;
+  FontFace face;
+};
+
+// Ink (value) of pixel (x, y) of a decoded glyph.
+int Ink(const std::vector<uint8_t>& px, int w, int x, int y) { return px[size_t(y) * w + x]; }
+
+}  // namespace
+
+TEST(CodeTables, CodePagePoints) {
+  struct Case {
+    const char* what;
+    uint16_t got, want;
+  } cases[] = {
+      {"gb2312 B0A1", Gb2312ToUnicode(fonts::Gb2312GlyphIndex(0xB0A1)), 0x554A},
+      {"gb2312 A1A1", Gb2312ToUnicode(0), 0x3000},
+      {"gb2312 A1A4 as the code page", Gb2312ToUnicode(fonts::Gb2312GlyphIndex(0xA1A4)), 0x00B7},
+      {"gb2312 row AA unassigned", Gb2312ToUnicode(fonts::Gb2312GlyphIndex(0xAAA1)), 0},
+      {"gb2312 A2A1 unassigned", Gb2312ToUnicode(fonts::Gb2312GlyphIndex(0xA2A1)), 0},
+      {"gb2312 index 8742", Gb2312ToUnicode(8742), 0},
+      {"gb2312 row FE", Gb2312ToUnicode(fonts::Gb2312GlyphIndex(0xFEA1)), 0},
+      {"gbk 8140", GbkToUnicode(fonts::GbkGlyphIndex(0x8140)), 0x4E02},
+      {"gbk C4E3", GbkToUnicode(fonts::GbkGlyphIndex(0xC4E3)), 0x4F60},
+      {"gbk AAA1 user area", GbkToUnicode(fonts::GbkGlyphIndex(0xAAA1)), 0xE000},
+      {"gbk FEFE user area", GbkToUnicode(fonts::GbkGlyphIndex(0xFEFE)), 0xE4C5},
+      {"gbk A140 user area", GbkToUnicode(fonts::GbkGlyphIndex(0xA140)), 0xE4C6},
+      {"gbk A7A0 user area", GbkToUnicode(fonts::GbkGlyphIndex(0xA7A0)), 0xE765},
+      {"gbk out of range", GbkToUnicode(23940), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(GbkCodesOf(u"啊A你\U0001F600"),
+            (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00, 0x3F00}));
+}
+
+TEST(GlyphGrid, DrawsClippedAndCut) {
+  GlyphGrid g;
+  ASSERT_TRUE(g.Reset(8, 8));
+  const uint8_t cov[] = {255, 1, 0, 128, 255, 255, 7, 7, 7};
+  // 3 x 3 bitmap at dy 2 in a cell 4 high: one row is cut; dx -3 puts column 0 off the picture.
+  DrawGlyphBitmap(g, 1, 0, 1, 2, 4, 3, 3, cov);
+  EXPECT_EQ(g.At(3, 3), 0);
+  EXPECT_EQ(g.At(4, 3), 254);
+  EXPECT_EQ(g.At(5, 3), 255);
+  EXPECT_EQ(g.At(3, 4), 127);
+  EXPECT_EQ(g.At(3, 5), 255);  // cut row
+  DrawGlyphBitmap(g, 0, 6, -3, 0, 8, 3, 3, cov);  // mostly outside: no crash, nothing wrapped
+  EXPECT_EQ(g.At(7, 6), 255);
+  std::vector<uint8_t> rows(4);
+  SampleGlyph(g, 2, 2, 2, 2, rows.data());
+  EXPECT_EQ(rows, (std::vector<uint8_t>{255, 1, 128, 255}));
+  SampleGlyph(g, 6, 6, 2, 2, rows.data());  // outside counts as no ink
+  EXPECT_EQ(rows, (std::vector<uint8_t>(4, 0)));
+}
+
+TEST_F(FaceFixture, LetterAHasInkWhereExpected) {
+  const std::string latin = LatinFontPath();
+  FontFace f;
+  ASSERT_TRUE(f.Open(latin));
+  ASSERT_TRUE(f.SetPixelSizes(16, 16));
+  CoverageBitmap bm;
+  ASSERT_TRUE(f.Render('A', &bm));
+  ASSERT_GE(bm.rows, 8);
+  ASSERT_GE(bm.width, 6);
+  auto at = [&](int x, int y) { return int(bm.coverage[size_t(y) * bm.width + x]); };
+  int top = 0, bottomLeft = 0, bottomRight = 0, bottomMiddle = 0;
+  for (int x = 0; x < bm.width; ++x) top = std::max(top, at(x, 0));
+  const int last = bm.rows - 1;
+  for (int x = 0; x < bm.width / 4; ++x) bottomLeft = std::max(bottomLeft, at(x, last));
+  for (int x = bm.width * 3 / 4; x < bm.width; ++x)
+    bottomRight = std::max(bottomRight, at(x, last));
+  for (int x = bm.width * 3 / 8; x < (bm.width * 5 + 7) / 8; ++x)
+    bottomMiddle = std::max(bottomMiddle, at(x, last));
+  EXPECT_GT(top, 128) << "apex";
+  EXPECT_GT(bottomLeft, 128) << "left leg";
+  EXPECT_GT(bottomRight, 128) << "right leg";
+  EXPECT_LT(bottomMiddle, 64) << "open between the legs";
+  // The apex is in the middle third of the top row.
+  int best = 0;
+  for (int x = 1; x < bm.width; ++x)
+    if (at(x, 0) > at(best, 0)) best = x;
+  EXPECT_GE(best, bm.width / 3);
+  EXPECT_LE(best, bm.width * 2 / 3);
+}
+
+TEST_F(FaceFixture, Gb2312FileCoversItsCodeRange) {
+  GlyphGrid grid;
+  FontData data;
+  int progressed = 0;
+  ASSERT_EQ(RenderGb2312Glyphs(grid, data, face, 12, [&](int n) { progressed = n; }), 8836);
+  EXPECT_EQ(progressed, 8836);
+  EXPECT_EQ(grid.Width(), 17 * 13 + 1);
+  EXPECT_EQ(grid.Height(), (553 + 1) * 13 + 1);
+  const std::string path = Out("gb2312_12.TMK");
+  ASSERT_TRUE(GenerateChineseFont(grid, data, CharSet::Gb2312, 8836, 12, path));
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(path));
+  const std::vector<uint8_t>& b = f.Bytes();
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4),
+            (std::vector<uint8_t>{12, 12, 0x82, 8}));
+  // Glyph entries follow each other from 0x40000 and the file ends after the last.
+  uint32_t expect = 0x40000;
+  for (int i = 0; i < 8836; ++i) {
+    ASSERT_EQ(f.EntryOffset(i), expect) << i;
+    expect += 4 + ((b[expect] << 8) | b[expect + 1]);
+  }
+  EXPECT_EQ(b.size(), expect);
+  for (size_t at = 4 + 4 * 8836; at < 0x40000; ++at) ASSERT_EQ(b[at], 0) << at;
+
+  int w, h;
+  std::vector<uint8_t> ah, missingA, missingB;
+  ASSERT_TRUE(f.ReadGlyph(fonts::Gb2312GlyphIndex(0xB0A1), &w, &h, &ah));
+  EXPECT_EQ(w, 12);
+  int inked = 0;
+  for (uint8_t v : ah) inked += v != 0;
+  EXPECT_GT(inked, 10) << "啊 has ink";
+  // A code without a character and row FE both show the missing-glyph shape.
+  ASSERT_TRUE(f.ReadGlyph(fonts::Gb2312GlyphIndex(0xAAA1), &w, &h, &missingA));
+  ASSERT_TRUE(f.ReadGlyph(fonts::Gb2312GlyphIndex(0xFEA1), &w, &h, &missingB));
+  EXPECT_EQ(missingA, missingB);
+  EXPECT_NE(missingA, ah);
+}
+
+TEST_F(FaceFixture, CustomTextFileTable) {
+  GlyphGrid grid;
+  FontData data;
+  ASSERT_EQ(RenderCustomTextGlyphs(grid, data, face, 16, u"啊你A"), 3);
+  EXPECT_EQ(data.glyphs[0].code, 0xB0A1);
+  EXPECT_EQ(data.glyphs[0].unicode, 0x554Au);
+  EXPECT_EQ(data.glyphs[1].code, 0xC4E3);
+  EXPECT_EQ(data.glyphs[2].code, 0x4100);
+  EXPECT_EQ(data.glyphs[2].unicode, 0u) << "an ASCII letter reaches the font as character 0";
+  const std::string path = Out("custom_16.TMK");
+  ASSERT_TRUE(GenerateChineseFont(grid, data, CharSet::Custom, 3, 16, path));
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(path));
+  const std::vector<uint8_t>& b = f.Bytes();
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4),
+            (std::vector<uint8_t>{16, 16, 0x8A, 8}));
+  EXPECT_EQ(f.EntryOffset(0), 12004u);
+  EXPECT_EQ(f.EntryCode(0), 0xB0A1);
+  EXPECT_EQ(f.EntryCode(1), 0xC4E3);
+  EXPECT_EQ(f.EntryCode(2), 0x4100);
+  for (size_t at = 4 + 6 * 3; at < 12004; ++at) ASSERT_EQ(b[at], 0) << at;
+  const uint32_t last = f.EntryOffset(2);
+  EXPECT_EQ(b.size(), last + 4 + ((b[last] << 8) | b[last + 1]));
+  EXPECT_EQ(f.FindCode(0xC4E3), 1);
+
+  // More cells than the layout holds: only 2000 index entries.
+  std::u16string many;
+  for (int i = 0; i < 2100; ++i) many.push_back(char16_t(0x4E00 + i));
+  ASSERT_GT(RenderCustomTextGlyphs(grid, data, face, 4, many), 2000);
+  ASSERT_TRUE(GenerateChineseFont(grid, data, CharSet::Custom, 2100, 4, path));
+  ASSERT_TRUE(f.LoadFile(path));
+  EXPECT_EQ(f.EntryOffset(0), 12004u);
+  const uint32_t end = f.EntryOffset(1999);
+  ASSERT_NE(end, 0u);
+  EXPECT_EQ(f.Bytes().size(), end + 4 + ((f.Bytes()[end] << 8) | f.Bytes()[end + 1]));
+}
+
+TEST_F(FaceFixture, AsciiFileHoldsEverySize) {
+  GlyphGrid grid;
+  FontData data;
+  ASSERT_EQ(RenderAsciiGlyphs(grid, data, face), 5856);
+  EXPECT_EQ(grid.Width(), 1106);
+  EXPECT_EQ(grid.Height(), 33184);
+  EXPECT_EQ(AsciiBandTop(4), 32);
+  EXPECT_EQ(AsciiBandTop(64), 24512);
+  const std::string path = Out("ascii.TMK");
+  ASSERT_TRUE(GenerateAsciiFont(grid, data, path));
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(path));
+  EXPECT_EQ(f.Header().setCode, 0x81);
+  EXPECT_EQ(f.EntryOffset(0), 35140u);
+  const int i = fonts::AsciiGlyphIndex(24, 'H');
+  EXPECT_EQ(f.EntryCode(i), 'H');
+  int w, h;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(f.ReadGlyph(i, &w, &h, &px));
+  EXPECT_EQ(w, 24);
+  EXPECT_EQ(h, 48);
+  int inked = 0;
+  for (uint8_t v : px) inked += v != 0;
+  EXPECT_GT(inked, 40) << "H at 24 has ink";
+  std::vector<uint8_t> space;
+  ASSERT_TRUE(f.ReadGlyph(fonts::AsciiGlyphIndex(24, ' '), &w, &h, &space));
+  EXPECT_EQ(space, std::vector<uint8_t>(24 * 48, 0));
+}
