@@ -323,7 +323,7 @@ void BuildVarData(TMainForm* form) {
   b->Into(g->ModbusGroup(), 200);
   TCheckBox* f = b->FlagCheck("CheckBox218", "是否使用浮点数", offsetof(R, floatValue));
   f->SetLeft(90);
-  f->SetTop(20);
+  f->SetTop(188);
 }
 
 // ---- Text display
