@@ -88,7 +88,14 @@ TProtocolCon::TProtocolCon(TComponent* owner, TRuleBoardKind kind)
     : TForm(owner, "ProtocolCon"), kind_(kind) {
   BuildWindow();
   OnCreate = [this](TObject* s) { FormCreate(s); };
-  if (Embedded()) OnShow = [this](TObject* s) { FormShow(s); };
+  if (Embedded()) {
+    OnShow = [this](TObject* s) { FormShow(s); };
+  } else {
+    // The standalone window's width is fixed; its height is free.
+    OnResize = [this](TObject*) {
+      if (Width() != kStandaloneWidth) SetWidth(kStandaloneWidth);
+    };
+  }
 }
 
 TProtocolCon::~TProtocolCon() {
@@ -638,7 +645,7 @@ void TProtocolCon::Button5Click(TObject*) {
     if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   } else {
     std::string chosen;
-    if (!SelectDirectory("D:", "D:", chosen)) return;
+    if (!SelectDirectory("D:", plat::CurrentDir(), chosen)) return;
     folder = plat::EnsureSlash(chosen);
   }
   std::vector<const ProcessRule*> list;

@@ -21,6 +21,7 @@ class TProtocolCon : public TForm {
   ~TProtocolCon() override;
 
   TRuleBoardKind Kind() const { return kind_; }
+  static constexpr int kStandaloneWidth = 758;
 
   // ---- Trigger
   TRadioButton* RadioButton7;  // condition

@@ -77,6 +77,9 @@ TEST_F(RuleBoardTest, StartsWithConditionAndAssignChosen) {
   EXPECT_EQ(f.Edit24->Text(), "Edit24");
   EXPECT_EQ(f.ComboBox1->Text(), "等于");
   EXPECT_EQ(f.RuleList(), nullptr);
+  f.SetBounds(0, 0, 900, 700);  // only the height follows
+  EXPECT_EQ(f.Width(), 758);
+  EXPECT_EQ(f.Height(), 700);
 
   f.RadioButton8->SetChecked(true);
   EXPECT_EQ(f.WorkingCondition().triggerKind, 1);
