@@ -1,0 +1,234 @@
+#include "tools/fonttake/FontTake.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/vcl/Sim.h"
+#include "shared/fonts/FontFile.h"
+#include "tests/tools/fonttake/TestFont.h"
+#include "tools/fonttake/FontLang.h"
+
+namespace {
+
+std::string OutDir(const std::string& sub) {
+  std::string d = std::string(TARN_TEST_OUT) + "/" + sub;
+  ::mkdir(d.c_str(), 0755);
+  return d;
+}
+
+class FontTakeWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { form.DoCreate(); }
+  // Opens the font through the file picker.
+  void OpenFont(TModalScript& script, const std::string& path) {
+    script.Open([path](TOpenDialog& d) {
+      EXPECT_EQ(d.Filter, "BIN file|*.ttf;*.ttc");
+      d.FileName = path;
+      return true;
+    });
+    vcl::SimClick(form.Button1);
+  }
+  TForm1 form{nullptr};
+};
+
+// Radio buttons take clicks on their box and caption only.
+void ClickRadio(TRadioButton* r) { vcl::SimClick(r, 6, r->Height() / 2); }
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(FontTakeWindow, PreviewAndSaveGb2312) {
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  EXPECT_FALSE(form.tarNewWid->Visible());
+  EXPECT_FALSE(form.Tabsheet1->TabVisible());
+  EXPECT_FALSE(form.Button2->Enabled());
+  TModalScript script;
+  OpenFont(script, font);
+  EXPECT_EQ(form.Edit1->Text(), font);
+  EXPECT_TRUE(form.Button2->Enabled());
+  EXPECT_FALSE(form.RadioButton3->Enabled());
+  EXPECT_TRUE(form.RadioButton3->Checked());
+  EXPECT_TRUE(form.Memo1->Enabled());
+
+  ClickRadio(form.RadioButton5);
+  EXPECT_TRUE(form.tarNewWid->Visible());
+  EXPECT_TRUE(form.RadioButton9->Enabled());
+  form.tarNewWid->SetValue(12);
+  vcl::SimClick(form.Button2);
+  EXPECT_TRUE(form.Button3->Enabled());
+  EXPECT_EQ(form.cellCount, 8836);
+  EXPECT_EQ(form.Label2->Caption(), "8836");
+  EXPECT_EQ(form.tarImage->Picture()->Width(), 17 * 13 + 1);
+  EXPECT_EQ(form.tarImage->Picture()->Height(), 554 * 13 + 1);
+
+  form.drive = OutDir("fonttake_window");
+  form.Edit3->SetText("song");
+  form.Edit4->SetText("007");
+  vcl::SimClick(form.Button3);
+  const std::string path = form.drive + "/007_song.TMK";
+  EXPECT_EQ(form.Edit2->Text(), path);
+  const std::vector<uint8_t> bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 0x40000u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
+            (std::vector<uint8_t>{12, 12, 0x82, 8}));
+  fonts::FontFile f;
+  ASSERT_TRUE(f.Load(bytes));
+  int w, h;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(f.ReadGlyph(fonts::Gb2312GlyphIndex(0xB0A1), &w, &h, &px));
+  EXPECT_NE(px, std::vector<uint8_t>(144, 0)) << "啊 has ink";
+  EXPECT_TRUE(script.Done()) << script.Errors().size();
+  std::remove(path.c_str());
+
+  TCloseAction action = caHide;
+  form.FormClose(&form, action);
+  EXPECT_EQ(form.Edit1->Text(), "");
+  EXPECT_TRUE(form.grid.Empty());
+}
+
+TEST_F(FontTakeWindow, CustomTextIsNormalisedAndSaved) {
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  TModalScript script;
+  OpenFont(script, font);
+  ClickRadio(form.RadioButton5);
+  ClickRadio(form.RadioButton8);
+  EXPECT_TRUE(form.Memo1->Enabled());
+  EXPECT_FALSE(form.RadioButton4->Enabled());
+  form.tarNewWid->SetValue(16);
+  form.Memo1->SetText("  你好你~好 \n");
+  vcl::SimClick(form.Button2);
+  EXPECT_EQ(form.Memo1->Text(), "你好");
+  EXPECT_EQ(form.cellCount, 2);
+
+  form.drive = OutDir("fonttake_custom");
+  form.Edit3->SetText("hi");
+  form.Edit4->SetText("5");
+  vcl::SimClick(form.Button3);
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(form.drive + "/5_hi.TMK"));
+  EXPECT_EQ(f.Header().setCode, 0x8A);
+  EXPECT_EQ(f.EntryCode(0), 0xC4E3);
+  EXPECT_EQ(f.EntryCode(1), 0xBAC3);
+  EXPECT_EQ(f.EntryOffset(2), 0u);
+  EXPECT_TRUE(script.Done());
+}
+
+TEST_F(FontTakeWindow, SaveChecksNameIdAndTarget) {
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* message;  // expected message start; null: written
+  } cases[] = {
+      {"", "1", "请输入字库字体名称。"},
+      {"song", "", "请输入字库ID识别号。且ID号小于127."},
+      {"song", "127", "请输入字库ID识别号。且ID号小于127."},
+      {"song", "99999999999999999999", "请输入字库ID识别号。且ID号小于127."},
+      {"a/b", "1", "字库字体名称不能含有路径字符。"},
+      {"song", "0126", nullptr},
+  };
+  form.drive = OutDir("fonttake_checks");
+  form.Button3->SetEnabled(true);  // as after a preview
+  for (const Case& c : cases) {
+    TModalScript script;
+    std::string shown;
+    if (c.message) script.Message([&](const TMessageRequest& r) {
+      shown = r.text;
+      return mrOk;
+    });
+    form.Edit3->SetText(c.name);
+    form.Edit4->SetText(c.id);
+    vcl::SimClick(form.Button3);
+    EXPECT_TRUE(script.Done()) << c.name << " " << c.id;
+    if (c.message) {
+      EXPECT_EQ(shown, c.message) << c.name << " " << c.id;
+    } else {
+      EXPECT_FALSE(ReadAll(form.drive + "/0126_song.TMK").empty());
+    }
+  }
+  // The ID edit keeps digits only.
+  form.Edit4->SetText("1a2");
+  EXPECT_EQ(form.Edit4->Text(), "12");
+
+  // A target that cannot be written is reported.
+  TModalScript script;
+  std::string shown;
+  script.Message([&](const TMessageRequest& r) {
+    shown = r.text;
+    return mrOk;
+  });
+  form.drive = std::string(TARN_TEST_OUT) + "/no-such-folder";
+  form.Edit3->SetText("song");
+  form.Edit4->SetText("1");
+  vcl::SimClick(form.Button3);
+  EXPECT_EQ(shown, "无法写入字库文件：" + form.drive + "/1_song.TMK");
+}
+
+TEST_F(FontTakeWindow, LanguageSwitch) {
+  const std::string dir = OutDir("fonttake_lang");
+  char old[4096];
+  ASSERT_TRUE(getcwd(old, sizeof old));
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  {
+    std::ofstream x("Lang.xml");
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><network><nodes>"
+         "<node name=\"Button1\"><Lang_cn>打开</Lang_cn><Lang_English>Open</Lang_English>"
+         "<Belong>FontTake</Belong></node>"
+         "<node name=\"Tabsheet\"><Lang_cn>修改</Lang_cn><Lang_English>Edit</Lang_English>"
+         "<Belong>FontTake</Belong></node>"
+         "<node name=\"BtCancel\"><Lang_English>Cancel</Lang_English>"
+         "<Belong>FontTake</Belong></node>"
+         "</nodes></network></root>";
+  }
+  struct Step {
+    bool removeFile;
+    const char* caption;  // Button5 after the press
+    const char* button1;
+    const char* tab;
+    const char* cancel;
+  } steps[] = {
+      {false, "Chinese", "Open", "Edit", "Cancel"},
+      {false, "English", "打开", "修改", "Cancel"},  // no Chinese text: the English one stays
+      {true, "Chinese", "打开", "修改", "Cancel"},   // no file: the last load still answers
+  };
+  EXPECT_EQ(form.Button5->Caption(), "语言切换");
+  for (const Step& s : steps) {
+    if (s.removeFile) std::remove("Lang.xml");
+    vcl::SimClick(form.Button5);
+    EXPECT_EQ(form.Button5->Caption(), s.caption);
+    EXPECT_EQ(form.Button1->Caption(), s.button1);
+    EXPECT_EQ(form.Tabsheet1->Caption(), s.tab);
+    EXPECT_EQ(form.Find<TControl>("BtCancel")->Caption(), s.cancel);
+    EXPECT_EQ(form.Label3->Caption(), "") << "a key no load brought";
+  }
+  ASSERT_EQ(chdir(old), 0);
+}
+
+TEST(FontTakeText, NormaliseCustomText) {
+  struct Case {
+    std::u16string in, out;
+  } cases[] = {
+      {u"你好你~好", u"你好"},
+      {u" \t~~a b a\r\n", u"a b"},
+      {u"~", u""},
+      {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormaliseCustomText(c.in), c.out);
+}
+
+TEST(FontTakeText, LanguageKeysHash) {
+  // The text table's hash over 16-bit units.
+  EXPECT_EQ(U16StringHash()(u"ab"), 12514u);
+  EXPECT_EQ(U16StringHash()(u"中"), 20013u);
+  EXPECT_EQ(fonttake::FontTexts().Bucket(u"ab"), 14u);
+  EXPECT_EQ(fonttake::FontTexts().Bucket(u"中"), 13u);
+}
