@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -229,6 +230,19 @@ TEST_F(CommToolLinkTest, FramesAtLeastEveryFourSecondsKeepTheLoop) {
     got.insert(got.end(), buffer, buffer + r.size);
   }
   EXPECT_EQ(got, pending);
+}
+
+}  // namespace
+
+namespace {
+
+// The program beside this test starts without a display and ends cleanly when told to.
+TEST(CommToolProgram, StartsOffscreenAndExitsCleanly) {
+  const std::string program = plat::ProgramDir() + "tarncomm";
+  if (!plat::FileExists(program)) GTEST_SKIP() << "tarncomm is not built";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen TARN_QUIT_AFTER_MS=200 '" +
+                              program + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The standalone rule editor: its boxes, the list operations, the rule file it writes and reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -356,6 +357,19 @@ TEST_F(RuleBoardTest, LoadingAppendsTheFileRulesAndRefusesOtherNames) {
   ASSERT_TRUE(plat::WriteFile(cut + "TarnProcess.bin", image));
   LoadFrom(cut + "TarnProcess.bin");
   EXPECT_EQ(f.RuleCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The program beside this test starts without a display and ends cleanly when told to.
+TEST(RuleBoardProgram, StartsOffscreenAndExitsCleanly) {
+  const std::string program = plat::ProgramDir() + "ruleboard";
+  if (!plat::FileExists(program)) GTEST_SKIP() << "ruleboard is not built";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen TARN_QUIT_AFTER_MS=200 '" +
+                              program + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace
