@@ -140,6 +140,7 @@ TEST_F(RuleBoardTest, BoxesDropWhatTheyDoNotAdmit) {
   f.CheckBox1->SetChecked(true);  // address while comparing text
   EXPECT_EQ(f.WorkingCondition().value, 0);
   EXPECT_EQ(f.WorkingCondition().valueIsAddress, 1);
+  EXPECT_EQ(f.Edit2->MaxLength(), 4);
   f.Edit2->SetText("1x2F");
   EXPECT_EQ(f.Edit2->Text(), "12F");
   EXPECT_EQ(f.WorkingCondition().value, 0x12F);
