@@ -16,6 +16,7 @@
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/ScreenImage.h"
+#include "emulator/render/TextRenderers.h"
 #include "emulator/render/TouchDispatch.h"
 #include "shared/project/Records.h"
 
@@ -66,6 +67,7 @@ void InstallDisplayRenderers() {
   SetDisplayRenderer(kBitIcon, BitVarIconDisp);
   SetDisplayRenderer(kBaseGraphic, BaseGraphicDisp);
   SetDisplayRenderer(kQrBarDisp, QrBarDisp);
+  InstallTextRenderers();
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
 

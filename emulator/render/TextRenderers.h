@@ -1,0 +1,25 @@
+// Renderers of the text-showing display kinds: data variable (VALUE_DISP), hex bytes
+// (HexDisPlay), text (TEXT_DISP) and scrolling text (ROLL_DISP). Runtime thread only.
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct EmuRecord;
+
+void ValueDisp(EmuRecord* record, int mode);
+void HexDisp(EmuRecord* record, int mode);
+void TextDisp(EmuRecord* record, int mode);
+void RollDisp(EmuRecord* record, int mode);
+
+// The text a VALUE_DISP record shows for its current variable (point, leading zero and unit
+// included); the bare number text goes to *number when given.
+std::string ValueDispText(const EmuRecord* record, std::string* number);
+// The text of a HexDisPlay record (at most 127 characters).
+std::string HexDispText(const EmuRecord* record);
+
+// The scroll position shared by every ROLL_DISP control (0 at start).
+int RollScrollPosition();
+void SetRollScrollPosition(int value);
+
+// Installs the four renderers into the display table.
+void InstallTextRenderers();
