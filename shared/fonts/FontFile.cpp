@@ -1,9 +1,8 @@
 #include "shared/fonts/FontFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "platform/fs/Fs.h"
 
 namespace fonts {
 namespace {
@@ -205,9 +204,8 @@ bool FontFile::Load(std::vector<uint8_t> bytes) {
 }
 
 bool FontFile::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(path, bytes)) return false;
   return Load(std::move(bytes));
 }
 

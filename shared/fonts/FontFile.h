@@ -77,7 +77,7 @@ bool UnpackGlyph(const uint8_t* data, size_t size, int valueOffset, int width, i
 class FontFile {
  public:
   bool Load(std::vector<uint8_t> bytes);  // false when shorter than the header
-  bool LoadFile(const std::string& path);
+  bool LoadFile(const std::string& path);  // case-insensitive per path component
   const FontHeader& Header() const { return header_; }
   bool Packed() const { return (header_.setCode & 0x80) != 0; }
   bool Indexed() const;  // ASCII and custom-text sets

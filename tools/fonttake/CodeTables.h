@@ -11,7 +11,8 @@ constexpr int kGb2312TableSize = 8742;  // rows 0xA1..0xFD
 // Unicode of GB2312 index (lead - 0xA1) * 94 + (trail - 0xA1); 0 for a code without a character
 // and for an index above 8741.
 uint16_t Gb2312ToUnicode(uint32_t index);
-// Unicode of a GBK glyph index (0..23939), user-defined areas as private-use code points; 0 outside.
+// Unicode of a GBK glyph index (0..23939), the user-defined areas as private-use code points;
+// 0 outside.
 uint16_t GbkToUnicode(uint32_t index);
 
 // Each character of a text as a code of the GBK code page: b0 * 256 + b1 (b1 = 0 for a

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -75,7 +78,10 @@ bool AllDigits(const std::string& s) {
 std::string DriveOfPath(const std::string& path) {
   std::string dir = path;
   size_t cut = dir.find_last_of('/');
-  dir = cut == std::string::npos ? std::string(".") : (cut == 0 ? std::string("/") : dir.substr(0, cut));
+  if (cut == std::string::npos)
+    dir = ".";
+  else
+    dir = cut == 0 ? std::string("/") : dir.substr(0, cut);
   char* real = realpath(dir.c_str(), nullptr);
   if (!real) return "/";
   std::string cur = real;

@@ -335,8 +335,11 @@ class PackedList {
   GenericList head_ = nullptr;
 };
 
-uint16_t CodeOf(const FontData& data, int i) {
-  return size_t(i) < data.glyphs.size() ? data.glyphs[i].code : uint16_t(i);
+// The code of glyph i from the last preview's records when they are of this set; `fallback`
+// when the preview was of another set (its records name other characters).
+uint16_t CodeOf(const FontData& data, CharSet set, int i, uint16_t fallback) {
+  if (data.set != set || size_t(i) >= data.glyphs.size()) return fallback;
+  return data.glyphs[i].code;
 }
 
 }  // namespace
@@ -349,8 +352,8 @@ bool GenerateAsciiFont(const GlyphGrid& grid, const FontData& data, const std::s
       int x, y;
       AsciiCell(s, c, &x, &y);
       SampleGlyph(grid, x, y, s, 2 * s, rows.data());
-      if (!packed.Add(PackGlyph(8, CodeOf(data, (s - 4) * 96 + (c - 32)), s, 2 * s, rows.data())))
-        return false;
+      const uint16_t code = CodeOf(data, CharSet::Ascii, (s - 4) * 96 + (c - 32), uint16_t(c));
+      if (!packed.Add(PackGlyph(8, code, s, 2 * s, rows.data()))) return false;
     }
   GenericList list = packed.List();
   if (!list) return false;
@@ -370,7 +373,8 @@ bool GenerateChineseFont(const GlyphGrid& grid, const FontData& data, CharSet se
     int x, y;
     TableCell(size, i, &x, &y);
     SampleGlyph(grid, x, y, size, size, rows.data());
-    if (!packed.Add(PackGlyph(8, CodeOf(data, i), size, size, rows.data()))) return false;
+    const uint16_t code = CodeOf(data, set, i, uint16_t(i));
+    if (!packed.Add(PackGlyph(8, code, size, size, rows.data()))) return false;
   }
   GenericList list = packed.List();
   if (cellCount > 0 && !list) return false;

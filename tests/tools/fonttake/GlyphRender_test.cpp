@@ -22,9 +22,6 @@ struct FaceFixture : ::testing::Test {
   FontFace face;
 };
 
-// Ink (value) of pixel (x, y) of a decoded glyph.
-int Ink(const std::vector<uint8_t>& px, int w, int x, int y) { return px[size_t(y) * w + x]; }
-
 }  // namespace
 
 TEST(CodeTables, CodePagePoints) {
