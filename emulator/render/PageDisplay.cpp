@@ -13,6 +13,7 @@
 #include "emulator/render/GraphicsRender.h"
 #include "emulator/render/IconRender.h"
 #include "emulator/render/QrRender.h"
+#include "emulator/render/RotateRender.h"
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/ScreenImage.h"
@@ -67,6 +68,8 @@ void InstallDisplayRenderers() {
   SetDisplayRenderer(kBitIcon, BitVarIconDisp);
   SetDisplayRenderer(kBaseGraphic, BaseGraphicDisp);
   SetDisplayRenderer(kQrBarDisp, QrBarDisp);
+  SetDisplayRenderer(kIconRotate, IconRotateDisp);
+  SetDisplayRenderer(kRtcClock, RtcClockDisp);
   InstallTextRenderers();
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
