@@ -124,6 +124,28 @@ TEST_F(FontTakeWindow, CustomTextIsNormalisedAndSaved) {
   EXPECT_TRUE(script.Done());
 }
 
+TEST_F(FontTakeWindow, SetFollowsTheRadios) {
+  using fonttake::CharSet;
+  struct Case {
+    TRadioButton* kind;    // ASCII or Chinese
+    TRadioButton* coding;  // GB2312 or GBK
+    TRadioButton* range;   // full code or custom text
+    CharSet want;
+  } cases[] = {
+      {form.RadioButton4, form.RadioButton9, form.RadioButton7, CharSet::Ascii},
+      {form.RadioButton4, form.RadioButton9, form.RadioButton8, CharSet::Ascii},
+      {form.RadioButton5, form.RadioButton9, form.RadioButton7, CharSet::Gb2312},
+      {form.RadioButton5, form.RadioButton10, form.RadioButton7, CharSet::Gbk},
+      {form.RadioButton5, form.RadioButton10, form.RadioButton8, CharSet::Custom},
+  };
+  for (const Case& c : cases) {
+    c.kind->SetChecked(true);
+    c.coding->SetChecked(true);
+    c.range->SetChecked(true);
+    EXPECT_EQ(form.ChosenSet(), c.want) << c.kind->Name() << c.coding->Name() << c.range->Name();
+  }
+}
+
 TEST_F(FontTakeWindow, SaveChecksNameIdAndTarget) {
   struct Case {
     const char* name;

@@ -202,3 +202,22 @@ TEST_F(FaceFixture, AsciiFileHoldsEverySize) {
   ASSERT_TRUE(f.ReadGlyph(fonts::AsciiGlyphIndex(24, ' '), &w, &h, &space));
   EXPECT_EQ(space, std::vector<uint8_t>(24 * 48, 0));
 }
+
+TEST_F(FaceFixture, GbkFileInCodeOrder) {
+  GlyphGrid grid;
+  FontData data;
+  ASSERT_EQ(RenderGbkGlyphs(grid, data, face, 10), 23940);
+  EXPECT_EQ(data.glyphs[fonts::GbkGlyphIndex(0x8180)].code, 0x8180);
+  const std::string path = Out("gbk_10.TMK");
+  ASSERT_TRUE(GenerateChineseFont(grid, data, CharSet::Gbk, 23940, 10, path));
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(path));
+  EXPECT_EQ(f.Header().setCode, 0x85);
+  EXPECT_EQ(f.EntryOffset(0), 0x40000u);
+  ASSERT_NE(f.EntryOffset(23939), 0u);
+  int w, h;
+  std::vector<uint8_t> first;
+  ASSERT_TRUE(f.ReadGlyph(fonts::GbkGlyphIndex(0x8140), &w, &h, &first));
+  EXPECT_NE(first, std::vector<uint8_t>(100, 0)) << "丂 has ink";
+  std::remove(path.c_str());
+}
