@@ -1,6 +1,7 @@
 #include "shared/fonts/FontFile.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/fs/Fs.h"
 
@@ -102,7 +103,12 @@ bool BuildFullCodeFont(std::vector<uint8_t>* out, int width, int height, int set
   for (ListNode* n = glyphs; n; n = n->next)
     total += EntryBytes(static_cast<const PackedGlyph*>(n->data));
   if (total > 0xFFFFFFFFull) return false;
-  out->assign(size_t(total), 0);
+  try {
+    out->assign(size_t(total), 0);
+  } catch (const std::bad_alloc&) {
+    out->clear();
+    return false;
+  }
   uint8_t* base = out->data();
   WriteHeader(base, width, height, setCode, bitsPerPixel);
   uint8_t* p = base + kFullCodeGlyphStart;
@@ -125,7 +131,12 @@ bool BuildIndexedFont(std::vector<uint8_t>* out, int count, int width, int heigh
   for (ListNode* n = glyphs; n && i < stored; n = n->next, ++i)
     total += EntryBytes(static_cast<const PackedGlyph*>(n->data));
   if (total > 0xFFFFFFFFull) return false;
-  out->assign(size_t(total), 0);
+  try {
+    out->assign(size_t(total), 0);
+  } catch (const std::bad_alloc&) {
+    out->clear();
+    return false;
+  }
   uint8_t* base = out->data();
   WriteHeader(base, width, height, setCode, bitsPerPixel);
   uint8_t* p = base + start;

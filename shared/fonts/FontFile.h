@@ -54,15 +54,17 @@ uint16_t Gb2312CodeOfIndex(int index);
 uint16_t GbkCodeOfIndex(int index);
 
 // The whole file image of each layout. The glyph list holds PackedGlyph* in index order.
-// Full-code: false when the list has more than 65535 glyphs or the file would pass 4 GiB.
+// Full-code: false when the list has more than 65535 glyphs, the file would pass 4 GiB or the
+// image cannot be allocated.
 bool BuildFullCodeFont(std::vector<uint8_t>* out, int width, int height, int setCode,
                        int bitsPerPixel, GenericList glyphs);
 // Indexed: at most `count` list elements are stored; the rest are left out.
 bool BuildIndexedFont(std::vector<uint8_t>* out, int count, int width, int height, int setCode,
                       int bitsPerPixel, GenericList glyphs);
 
-// Writers; the file at the path is replaced. False when it cannot be written (nothing is left
-// half-written in place of an existing file by a failed build).
+// Writers; the file at the path is replaced. The image goes to a temporary file beside it that
+// is then renamed, so a failed write leaves an earlier file as it was. False when the image
+// cannot be built or the file cannot be written.
 bool WriteFontLibrary(const std::string& path, int width, int height, int setCode,
                       int bitsPerPixel, GenericList glyphs);
 bool WriteFontLibraryIndexed(const std::string& path, int count, int width, int height,
