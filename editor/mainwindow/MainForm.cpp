@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/lang/LangFiles.h"
 #include "editor/mainwindow/MainState.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
@@ -166,10 +167,10 @@ void TMainForm::FormCreate(TObject*) {
 }
 
 void TMainForm::LoadLanguage() {
-  // Without the language settings beside the program the designed (Chinese) texts stay.
-  FILE* f = plat::OpenFile(plat::ProgramDir() + "Language.ini", "rb");
-  if (!f) return;
-  std::fclose(f);
+  // The language entries are rebuilt each time the Help menu opens. Without the language
+  // settings beside the program the designed (Chinese) texts stay.
+  N23->OnClick = [this](TObject*) { BuildLanguageMenu(this); };
+  LoadLanguageIni(this);
 }
 
 void TMainForm::CreateExcelAutomationObject() {}

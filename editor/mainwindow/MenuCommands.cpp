@@ -87,7 +87,7 @@ void TMainForm::BuildCommandMenus() {
                    {"N31", "通信测试", &TMainForm::ToolButton106Click},
                    {"N70", "模拟运行", &TMainForm::N70Click}});
   // The Help menu: language items first, then the help item, then the about item.
-  auto* language = new TMenuItem(this, "LanguageMenu");
+  auto* language = new TMenuItem(this, "UserLang");
   language->SetCaption("语言设置");
   N23->Insert(0, language);
   auto* help = new TMenuItem(this, "HelpItem");

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editor/lang/LangFiles.h"
 #include "editor/mainwindow/EditorForms.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
@@ -37,6 +38,7 @@ inline void EnsureEditorForms() {
   static const bool made = [] {
     EditorPaths().defaultProjectFolder = TempRoot() + "/tarnwork";
     EditorPaths().currentDirectory = TempRoot() + "/";
+    LanguageFolder() = TempRoot() + "/";  // no language settings: the designed texts stay
     vcl::EnsureApplication();
     CreateEditorForms();
     StartCaption() = MainForm->Caption();

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Startup, FormsMainWindowStateWithoutLanguageFile) {
-  ASSERT_FALSE(plat::FileExists(plat::ProgramDir() + "Language.ini"));
+  ASSERT_FALSE(plat::FileExists(editortest::TempRoot() + "/Language.ini"));
   editortest::EnsureEditorForms();
 
   const std::vector<std::string> order = {

@@ -1,0 +1,22 @@
+// Texts of the editor's dialogs from the language text table, each run by its dialog when it is
+// shown. Controls are found by name below the form; a control the form lacks is passed over, a key
+// missing from the table gives an empty text, and a list is refilled from its key's text cut at
+// each ",". Dialogs without a caption step keep their own title.
+#pragma once
+
+class TForm;
+
+void ApplyImageRepositoryTexts(TForm* form);
+void ApplyLoadLibraTexts(TForm* form);
+void ApplyCommonsandTexts(TForm* form);
+void ApplyFormLookTexts(TForm* form);
+void ApplyAddMediaSetTexts(TForm* form);
+void ApplyGetFontFileTexts(TForm* form);
+void ApplyModbussetTexts(TForm* form);
+void ApplyDataTransferTexts(TForm* form);
+void ApplyDataInitPanelTexts(TForm* form);
+void ApplySaveDataFormTexts(TForm* form);
+void ApplySetcompationTexts(TForm* form);
+void ApplySendDecDataTexts(TForm* form);
+void ApplyGetBACNetTexts(TForm* form);
+void ApplyBasisSetTexts(TForm* form);

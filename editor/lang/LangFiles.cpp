@@ -1,0 +1,213 @@
+#include "editor/lang/LangFiles.h"
+
+#include <tinyxml2.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/lang/LangTable.h"
+#include "editor/lang/MainFormTexts.h"
+#include "editor/lang/ProtocolConTexts.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/rules/ProtocolCon.h"
+#include "platform/fs/Fs.h"
+
+namespace {
+
+constexpr int kMaxIniLines = 64;
+constexpr int kMaxIniLineBytes = 1023;
+constexpr size_t kMaxLanguages = 32;
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// `n="name" tag`: the name runs from the second character after the first '=' to the character
+// before the first blank, the tag is what follows that blank.
+void SplitLanguageLine(const std::string& line, std::string& name, std::string& tag) {
+  name.clear();
+  tag.clear();
+  const size_t eq = line.find('=');
+  const size_t blank = line.find(' ');
+  if (blank != std::string::npos) tag = Trim(line.substr(blank + 1));
+  if (eq == std::string::npos || blank == std::string::npos) return;
+  const size_t from = eq + 2;
+  if (blank >= 1 && blank - 1 > from) name = Trim(line.substr(from, blank - 1 - from));
+}
+
+std::string IniPath() {
+  const std::string& folder = LanguageFolder();
+  return (folder.empty() ? EditorPaths().programDirectory : folder) + "Language.ini";
+}
+
+}  // namespace
+
+std::string& LanguageFolder() {
+  static std::string folder;
+  return folder;
+}
+
+TLanguageList& LanguageList() {
+  static TLanguageList list;
+  return list;
+}
+
+void LoadLangXml(const std::string& tag, const std::string& path) {
+  const std::string file = path.empty() ? EditorPaths().currentDirectory + "Lang.xml" : path;
+  tinyxml2::XMLDocument doc;
+  if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return;
+  const tinyxml2::XMLElement* root = doc.FirstChildElement();
+  const tinyxml2::XMLElement* network = root ? root->FirstChildElement("network") : nullptr;
+  const tinyxml2::XMLElement* nodes = network ? network->FirstChildElement("nodes") : nullptr;
+  const tinyxml2::XMLElement* node = nodes ? nodes->FirstChildElement("node") : nullptr;
+  if (tag.empty()) return;
+  TLangTable& table = LanguageTable();
+  for (; node; node = node->NextSiblingElement()) {
+    const tinyxml2::XMLAttribute* name = node->FirstAttribute();
+    const tinyxml2::XMLElement* text = node->FirstChildElement(tag.c_str());
+    const tinyxml2::XMLElement* belong = node->FirstChildElement("Belong");
+    if (!name || !text || !belong) continue;
+    const char* t = text->GetText();
+    const char* form = belong->GetText();
+    table.insert(std::string(form ? form : "") + "-" + name->Value(), t ? t : "");
+  }
+}
+
+bool ReadLanguageIni(const std::string& path, TLanguageList& list, int& startup) {
+  FILE* f = plat::OpenFile(path, "rb");
+  if (!f) return false;
+  std::vector<std::string> lines;
+  char buf[kMaxIniLineBytes + 1];
+  while (static_cast<int>(lines.size()) < kMaxIniLines && std::fgets(buf, sizeof buf, f))
+    lines.emplace_back(buf);
+  std::fclose(f);
+
+  TLanguageList read;
+  for (size_t i = 1; i < lines.size() && read.names.size() < kMaxLanguages; ++i) {
+    std::string name, tag;
+    SplitLanguageLine(lines[i], name, tag);
+    read.names.push_back(name);
+    read.tags.push_back(tag);
+  }
+  // One digit after the first '='; anything that names no listed language starts the first.
+  int n = 0;
+  if (!lines.empty()) {
+    const size_t eq = lines[0].find('=');
+    if (eq != std::string::npos && eq + 1 < lines[0].size() &&
+        std::isdigit(static_cast<unsigned char>(lines[0][eq + 1])))
+      n = lines[0][eq + 1] - '0';
+  }
+  startup = (n >= 1 && n <= static_cast<int>(read.names.size())) ? n - 1 : 0;
+  read.chosen = list.chosen;
+  list = std::move(read);
+  return true;
+}
+
+bool SaveLanguageIni(const std::string& path, const TLanguageList& list) {
+  if (list.chosen < 0) return false;
+  FILE* f = plat::OpenFile(path, "wb");
+  if (!f) return false;
+  std::string out = "default=" + std::to_string(list.chosen + 1);
+  for (size_t i = 0; i < list.names.size(); ++i)
+    out += "\n" + std::to_string(i + 1) + "=\"" + list.names[i] + "\" " + list.tags[i];
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void LoadLanguageIni(TMainForm* form) {
+  TLanguageList& list = LanguageList();
+  int startup = 0;
+  if (!ReadLanguageIni(IniPath(), list, startup)) return;
+  form->SetLanguageFlag(startup);
+  if (startup < static_cast<int>(list.tags.size())) LoadLangXml(list.tags[startup]);
+  ApplyLanguageTexts(form);
+}
+
+void BuildLanguageMenu(TMainForm* form) {
+  TMenuItem* menu = form->Find<TMenuItem>("UserLang");
+  if (!menu) return;
+  menu->Clear();
+  const TLanguageList& list = LanguageList();
+  for (size_t i = 0; i < list.names.size(); ++i) {
+    auto* entry = new TMenuItem(form, "Menu" + std::to_string(i));
+    entry->SetCaption(list.names[i]);
+    entry->OnClick = [form, entry](TObject*) { LanguageMenuClick(form, entry); };
+    menu->Add(entry);
+  }
+}
+
+void LanguageMenuClick(TMainForm* form, TMenuItem* entry) {
+  // The entry's number follows "Menu".
+  const std::string& name = entry->Name();
+  if (name.size() <= 4 || name.compare(0, 4, "Menu") != 0) return;
+  int i = 0;
+  for (size_t k = 4; k < name.size(); ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(name[k])) || i > 1000) return;
+    i = i * 10 + (name[k] - '0');
+  }
+  TLanguageList& list = LanguageList();
+  if (i >= static_cast<int>(list.tags.size())) return;
+  list.chosen = i;
+  form->SetLanguageFlag(i);
+  SaveLanguageIni(IniPath(), list);
+  LoadLangXml(list.tags[i]);
+  ApplyLanguageTexts(form);
+  ApplyProtocolConTexts(ProtocolCon);
+}
+
+std::vector<std::string> SplitLangItems(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > from) pieces.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return pieces;
+}
+
+void FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key) {
+  for (TStrings* l : lists)
+    if (l) l->Clear();
+  for (const std::string& piece : SplitLangItems(LangText(key)))
+    for (TStrings* l : lists)
+      if (l) l->Add(piece);
+}
+
+std::vector<std::string> ExpandLangNames(const char* names) {
+  std::vector<std::string> out;
+  for (const std::string& item : SplitLangItems(names)) {
+    const size_t dash = item.find('-');
+    size_t digits = dash == std::string::npos ? 0 : dash;
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(item[digits - 1]))) --digits;
+    if (dash == std::string::npos || digits == dash || dash + 1 >= item.size()) {
+      out.push_back(item);
+      continue;
+    }
+    const std::string prefix = item.substr(0, digits);
+    const int first = std::atoi(item.c_str() + digits);
+    const int last = std::atoi(item.c_str() + dash + 1);
+    for (int n = first; n <= last; ++n) out.push_back(prefix + std::to_string(n));
+  }
+  return out;
+}
+
+bool HoldsUserText(const TControl* c) {
+  return dynamic_cast<const TEdit*>(c) || dynamic_cast<const TMemo*>(c) ||
+         dynamic_cast<const TSpinEdit*>(c) || dynamic_cast<const TComboBox*>(c);
+}
+
+void SetLangCaptions(TComponent* form, const std::string& formName, const char* names) {
+  if (!form) return;
+  for (const std::string& name : ExpandLangNames(names)) {
+    auto* c = form->Find<TControl>(name);
+    if (c && !HoldsUserText(c)) c->SetCaption(LangText(formName + "-" + name));
+  }
+}

@@ -1,0 +1,415 @@
+#include "editor/lang/LangFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/comm/SysSetting.h"
+#include "editor/lang/DialogTexts.h"
+#include "editor/lang/LangTable.h"
+#include "editor/lang/MainFormTexts.h"
+#include "editor/lang/NewProjTexts.h"
+#include "editor/lang/ProtocolSWTexts.h"
+#include "editor/lang/SysSettingTexts.h"
+#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/mainwindow/ProtocolSW.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace {
+
+std::string Folder(const std::string& name) {
+  const std::string dir = std::string(TARN_TEST_OUT) + "/lang_" + name + "/";
+  plat::DeleteTree(dir);
+  plat::CreateFolder(dir);
+  return dir;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(plat::WriteFile(path, bytes.data(), bytes.size())) << path;
+}
+
+std::string Read(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  plat::ReadFile(path, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Node(const std::string& name, const std::string& belong, const std::string& cn,
+                 const std::string& en) {
+  return "<node name=\"" + name + "\"><Lang_cn>" + cn + "</Lang_cn><Lang_English>" + en +
+         "</Lang_English><Belong>" + belong + "</Belong></node>";
+}
+
+std::string Doc(const std::string& nodes) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Lang><network><nodes>" + nodes +
+         "</nodes></network></Lang>";
+}
+
+// A private table in use for the test's lifetime.
+struct TableScope {
+  TLangTable table{kLangTableBuckets};
+  TLangTable* prev = UseLanguageTable(&table);
+  ~TableScope() { UseLanguageTable(prev); }
+};
+
+TEST(LangXml, LoadsTextsByFormAndControlName) {
+  TableScope scope;
+  const std::string path = Folder("load") + "Lang.xml";
+  Write(path, Doc(Node("Caption", "NewProj", "新建工程属性", "New project") +
+                  Node("N1", "MainForm", "文件(&amp;F)", "&amp;File") +
+                  Node("Label1", "MainForm", "", "Width") +
+                  // Any following sibling counts as a node; one without the tag is passed over.
+                  "<other name=\"Button1\"><Lang_English>OK</Lang_English><Belong>Dlg</Belong></other>"
+                  "<node name=\"Button2\"><Lang_cn>取消</Lang_cn><Belong>Dlg</Belong></node>"));
+  LoadLangXml("Lang_cn", path);
+  EXPECT_EQ(LangText("NewProj-Caption"), "新建工程属性");
+  EXPECT_EQ(LangText("MainForm-N1"), "文件(&F)");
+  EXPECT_EQ(LangText("Dlg-Button2"), "取消");
+  EXPECT_EQ(LangText("Dlg-Button1"), "");
+  EXPECT_EQ(LangText("mainform-N1"), "");  // keys compare case by case
+
+  // A later load shadows key by key; a key it lacks keeps the earlier text.
+  LoadLangXml("Lang_English", path);
+  EXPECT_EQ(LangText("NewProj-Caption"), "New project");
+  EXPECT_EQ(LangText("MainForm-N1"), "&File");
+  EXPECT_EQ(LangText("MainForm-Label1"), "Width");
+  EXPECT_EQ(LangText("Dlg-Button1"), "OK");
+  EXPECT_EQ(LangText("Dlg-Button2"), "取消");
+}
+
+TEST(LangXml, UnreadableFilesAddNothing) {
+  const std::string dir = Folder("bad");
+  const std::string cases[] = {
+      "",                                                         // empty file
+      "<Lang><network><nodes>" + Node("A", "F", "x", "x"),        // not well-formed
+      "<Lang><nodes>" + Node("A", "F", "x", "x") + "</nodes></Lang>",  // no network
+      "<Lang><network><items>" + Node("A", "F", "x", "x") + "</items></network></Lang>",
+      Doc("<item name=\"A\"><Lang_cn>x</Lang_cn><Belong>F</Belong></item>"),  // no node
+  };
+  for (const std::string& c : cases) {
+    TableScope scope;
+    Write(dir + "Lang.xml", c);
+    LoadLangXml("Lang_cn", dir + "Lang.xml");
+    EXPECT_EQ(LangText("F-A"), "") << c;
+  }
+  TableScope scope;
+  LoadLangXml("Lang_cn", dir + "missing.xml");
+  EXPECT_EQ(LangText("F-A"), "");
+}
+
+TEST(LangText, ListTextsAndNameRuns) {
+  struct Row {
+    std::string text;
+    std::vector<std::string> items;
+  };
+  const Row rows[] = {
+      {"a,,b,", {"a", "b"}},   {",", {}},           {"a，b", {"a，b"}},
+      {"", {}},                {",a", {"a"}},       {"读数据,写数据", {"读数据", "写数据"}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(SplitLangItems(r.text), r.items) << r.text;
+  EXPECT_EQ(ExpandLangNames("Label8-10,pagelist,RTC1,ToolButton93-93"),
+            (std::vector<std::string>{"Label8", "Label9", "Label10", "pagelist", "RTC1",
+                                      "ToolButton93"}));
+}
+
+TEST(LanguageIni, ReadsListsAndStartLanguage) {
+  struct Row {
+    const char* what;
+    std::string file;
+    int startup;
+    std::vector<std::string> names, tags;
+  };
+  const std::vector<std::string> two = {"中文", "English"};
+  const std::vector<std::string> twoTags = {"Lang_cn", "Lang_English"};
+  const Row rows[] = {
+      {"LF", "default=2\n1=\"中文\" Lang_cn\n2=\"English\" Lang_English", 1, two, twoTags},
+      {"CR LF", "default=2\r\n1=\"中文\" Lang_cn\r\n2=\"English\" Lang_English\r\n", 1, two,
+       twoTags},
+      {"final line end", "default=1\n1=\"中文\" Lang_cn\n2=\"English\" Lang_English\n", 0, two,
+       twoTags},
+      {"one digit read", "default=12\n1=\"中文\" Lang_cn\n2=\"English\" Lang_English", 0, two,
+       twoTags},
+      {"blank in name", "default=1\n1=\"Simple Chinese\" Lang_cn", 0, {"Simpl"},
+       {"Chinese\" Lang_cn"}},
+      {"number past the list", "default=7\n1=\"中文\" Lang_cn", 0, {"中文"}, {"Lang_cn"}},
+      {"no number", "default=\n1=\"中文\" Lang_cn", 0, {"中文"}, {"Lang_cn"}},
+      {"empty file", "", 0, {}, {}},
+  };
+  const std::string path = Folder("ini") + "Language.ini";
+  for (const Row& r : rows) {
+    Write(path, r.file);
+    TLanguageList list;
+    int startup = -5;
+    ASSERT_TRUE(ReadLanguageIni(path, list, startup)) << r.what;
+    EXPECT_EQ(startup, r.startup) << r.what;
+    EXPECT_EQ(list.names, r.names) << r.what;
+    EXPECT_EQ(list.tags, r.tags) << r.what;
+  }
+  TLanguageList list;
+  int startup = -5;
+  EXPECT_FALSE(ReadLanguageIni(path + ".none", list, startup));
+  EXPECT_EQ(startup, -5);
+}
+
+TEST(LanguageIni, WritesLfLinesWithoutFinalBreak) {
+  const std::string path = Folder("write") + "Language.ini";
+  TLanguageList list{{"中文", "English"}, {"Lang_cn", "Lang_English"}, -1};
+  EXPECT_FALSE(SaveLanguageIni(path, list));  // nothing chosen yet
+  EXPECT_FALSE(plat::FileExists(path));
+  list.chosen = 0;
+  ASSERT_TRUE(SaveLanguageIni(path, list));
+  EXPECT_EQ(Read(path), "default=1\n1=\"中文\" Lang_cn\n2=\"English\" Lang_English");
+  // What was written reads back the same.
+  TLanguageList back;
+  int startup = -1;
+  ASSERT_TRUE(ReadLanguageIni(path, back, startup));
+  EXPECT_EQ(startup, 0);
+  EXPECT_EQ(back.names, list.names);
+  EXPECT_EQ(back.tags, list.tags);
+  EXPECT_FALSE(SaveLanguageIni(Folder("write") + "no/such/Language.ini", list));
+}
+
+// Captions and hints of a form and everything below it, by component name (a repeated name
+// counts its occurrences).
+using Snapshot = std::map<std::string, std::string>;
+void Collect(TComponent* c, Snapshot& out) {
+  auto put = [&out](const std::string& name, const std::string& text) {
+    std::string key = name;
+    for (int n = 2; out.count(key); ++n) key = name + "#" + std::to_string(n);
+    out[key] = text;
+  };
+  for (int i = 0; i < c->ComponentCount(); ++i) {
+    TComponent* k = c->Components(i);
+    if (auto* m = dynamic_cast<TMenuItem*>(k)) {
+      put(m->Name(), m->Caption());
+    } else if (auto* ctl = dynamic_cast<TControl*>(k)) {
+      put(ctl->Name(), ctl->Caption());
+      put(ctl->Name() + " hint", ctl->Hint());
+    }
+    Collect(k, out);
+  }
+}
+Snapshot Collect(TForm* c) {
+  Snapshot out{{"title", plat::Utf16ToUtf8(MainForm->TitleText)}, {"caption", c->Caption()}};
+  Collect(c, out);
+  return out;
+}
+// The designed texts, taken before any test here changed them.
+const Snapshot& Designed(TForm* form) {
+  static std::map<TForm*, Snapshot> designed;
+  auto it = designed.find(form);
+  if (it == designed.end()) it = designed.emplace(form, Collect(form)).first;
+  return it->second;
+}
+
+// Every text the setters reach in the shipped file: no designed text of the main window or of a
+// dialog turns empty in either language.
+TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
+  editortest::EnsureEditorForms();
+  TForm* const forms[] = {MainForm, ProtocolSW, NewProj, SysSetting};
+  for (TForm* f : forms) Designed(f);
+  const std::string shipped = plat::ProgramDir() + "Lang.xml";
+  ASSERT_TRUE(plat::FileExists(shipped));
+  for (const char* tag : {"Lang_cn", "Lang_English"}) {
+    TableScope scope;
+    LoadLangXml(tag, shipped);
+    ApplyLanguageTexts(MainForm);
+    ApplyProtocolSWTexts(ProtocolSW);
+    ApplyNewProjTexts(NewProj);
+    ApplySysSettingTexts(SysSetting);
+    for (TForm* f : forms) {
+      const Snapshot after = Collect(f);
+      for (const auto& [name, text] : Designed(f))
+        if (!text.empty() && after.count(name) && (f != MainForm || name != "caption"))
+          EXPECT_FALSE(after.at(name).empty()) << tag << " " << f->Name() << " " << name;
+    }
+    EXPECT_FALSE(LangText("VApplication-AnsiOK").empty()) << tag;
+  }
+  EXPECT_EQ(LangText("MainForm-N1"), "");  // the private tables are gone
+}
+
+// The main window started from a language folder and a current directory of the test's own.
+class LanguageSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editortest::EnsureEditorForms();
+    Designed(MainForm);
+    dir_ = Folder("switch");
+    savedFolder_ = LanguageFolder();
+    savedCurrent_ = EditorPaths().currentDirectory;
+    LanguageFolder() = dir_;
+    EditorPaths().currentDirectory = dir_;
+    LanguageList() = {};
+    MainForm->SetLanguageFlag(0);
+  }
+  void TearDown() override {
+    LanguageFolder() = savedFolder_;
+    EditorPaths().currentDirectory = savedCurrent_;
+    LanguageList() = {};
+    MainForm->SetLanguageFlag(0);
+  }
+  void WriteIni(int startup) {
+    Write(dir_ + "Language.ini", "default=" + std::to_string(startup) +
+                                     "\r\n1=\"中文\" Lang_cn\r\n2=\"English\" Lang_English\r\n");
+  }
+  void WriteXml() {
+    Write(dir_ + "Lang.xml",
+          Doc(Node("tarnCaption", "MainForm", "欢迎", "Welcome") +
+              Node("N1", "MainForm", "文件(&amp;F)", "&amp;File") +
+              Node("N9", "MainForm", "编辑(&amp;E)", "&amp;Edit") +
+              Node("ToolButton86", "MainForm", "新建工程", "New project") +
+              Node("TabSheet47", "MainForm", "触控类", "Touch") +
+              Node("TabSheet3", "MainForm", "变量数据录入", "Data entry") +
+              Node("Button5", "MainForm", "添加", "Add") +
+              Node("Caption", "ProtocolSW", "协议转换", "Protocol switch") +
+              Node("RadioButton1", "ProtocolSW", "普通协议", "Standard") +
+              "<node name=\"UserLang\"><Lang_English>Language</Lang_English>"
+              "<Belong>MainForm</Belong></node>"));
+  }
+  struct Shown {
+    std::string title, file, edit, hint, tab, sheet, button, lang;
+    bool operator==(const Shown&) const = default;
+  };
+  static Shown Texts() {
+    auto menu = [](const char* n) { return MainForm->Find<TMenuItem>(n)->Caption(); };
+    return {plat::Utf16ToUtf8(MainForm->TitleText),
+            menu("N1"),
+            menu("EditMenu"),
+            MainForm->Find<TControl>("ToolButton86")->Hint(),
+            MainForm->Find<TControl>("TouchToolTab")->Caption(),
+            MainForm->Find<TControl>("TabSheet3")->Caption(),
+            MainForm->Find<TControl>("Button5")->Caption(),
+            menu("UserLang")};
+  }
+  TableScope scope_;
+  std::string dir_, savedFolder_, savedCurrent_;
+};
+
+TEST_F(LanguageSwitch, StartsInTheListedLanguageAndSwitchesFromTheMenu) {
+  WriteIni(2);
+  WriteXml();
+  LoadLanguageIni(MainForm);
+  EXPECT_EQ(MainForm->LanguageFlag(), 1);
+  EXPECT_EQ(Texts(), (Shown{"Welcome", "&File", "&Edit", "New project", "Touch", "Data entry",
+                            "Add", "Language"}));
+  // The window's own N9 is another item than the Edit menu; it keeps its text.
+  EXPECT_EQ(MainForm->Find<TMenuItem>("N9")->Caption(), "退出");
+
+  // Opening the Help menu lists the languages.
+  MainForm->N23->Click();
+  TMenuItem* lang = MainForm->Find<TMenuItem>("UserLang");
+  ASSERT_EQ(lang->Count(), 2);
+  EXPECT_EQ(lang->Items(0)->Name(), "Menu0");
+  EXPECT_EQ(lang->Items(0)->Caption(), "中文");
+  EXPECT_EQ(lang->Items(1)->Name(), "Menu1");
+  EXPECT_EQ(lang->Items(1)->Caption(), "English");
+  EXPECT_FALSE(lang->Items(0)->Checked());
+
+  lang->Items(0)->Click();
+  EXPECT_EQ(MainForm->LanguageFlag(), 0);
+  EXPECT_EQ(Read(dir_ + "Language.ini"),
+            "default=1\n1=\"中文\" Lang_cn\n2=\"English\" Lang_English");
+  // UserLang has no Chinese text: the English one of the earlier load stays.
+  EXPECT_EQ(Texts(), (Shown{"欢迎", "文件(&F)", "编辑(&E)", "新建工程", "触控类", "变量数据录入",
+                            "添加", "Language"}));
+  // A dialog takes the language of the table when it sets its texts.
+  ApplyProtocolSWTexts(ProtocolSW);
+  EXPECT_EQ(ProtocolSW->Caption(), "协议转换");
+  EXPECT_EQ(ProtocolSW->RadioButton1->Caption(), "普通协议");
+
+  // The menu is rebuilt, not added to; English again, then a broken file keeps the texts.
+  MainForm->N23->Click();
+  ASSERT_EQ(lang->Count(), 2);
+  lang->Items(1)->Click();
+  EXPECT_EQ(MainForm->LanguageFlag(), 1);
+  EXPECT_EQ(Texts().file, "&File");
+  ApplyProtocolSWTexts(ProtocolSW);
+  EXPECT_EQ(ProtocolSW->Caption(), "Protocol switch");
+  Write(dir_ + "Lang.xml", "<Lang><network>");
+  MainForm->N23->Click();
+  lang->Items(0)->Click();
+  EXPECT_EQ(MainForm->LanguageFlag(), 0);
+  EXPECT_EQ(Texts().file, "&File");
+  EXPECT_EQ(Read(dir_ + "Language.ini").substr(0, 10), "default=1\n");
+}
+
+TEST_F(LanguageSwitch, MissingFilesAtStartUp) {
+  // No Language.ini: nothing is loaded or applied and the menu stays empty.
+  const Shown before = Texts();
+  WriteXml();
+  LoadLanguageIni(MainForm);
+  EXPECT_EQ(MainForm->LanguageFlag(), 0);
+  EXPECT_EQ(Texts(), before);
+  MainForm->N23->Click();
+  EXPECT_EQ(MainForm->Find<TMenuItem>("UserLang")->Count(), 0);
+
+  // Language.ini without Lang.xml: the setters run over the empty table.
+  plat::DeleteTree(dir_ + "Lang.xml");
+  WriteIni(1);
+  LoadLanguageIni(MainForm);
+  EXPECT_EQ(Texts(), Shown{});
+}
+
+}  // namespace
+
+namespace {
+
+// Dialog setters find their controls by name below the form they are given.
+TEST(DialogTexts, SetCaptionsAndListsByKey) {
+  editortest::EnsureEditorForms();
+  TableScope scope;
+  const std::string path = Folder("dialog") + "Lang.xml";
+  Write(path, Doc(Node("Caption", "Modbusset", "Modbus配置面板", "Modbus settings") +
+                  Node("Label3", "Modbusset", "地址", "Address") +
+                  Node("groupbox1", "Modbusset", "操作", "Operation") +
+                  Node("ComboBox1", "Modbusset", "读数据,,写数据,", "Read,Write") +
+                  Node("ComboBox4", "Modbusset", ",", ",") +
+                  Node("Label1", "SendDecData", "端口", "Port")));
+  LoadLangXml("Lang_cn", path);
+
+  TForm modbus(nullptr, "Modbusset");
+  modbus.SetCaption("designed");
+  auto* group = new TGroupBox(&modbus, "groupbox1");
+  auto* label = new TLabel(group, "Label3");
+  auto* ops = new TComboBox(&modbus, "ComboBox1");
+  auto* scope4 = new TComboBox(&modbus, "ComboBox4");
+  auto* edit = new TEdit(&modbus, "Label2");  // an edit field is never set, whatever its name
+  auto* other = new TLabel(&modbus, "Label12");
+  for (TComboBox* box : {ops, scope4}) {
+    box->Items()->Add("old");
+    box->SetItemIndex(0);
+  }
+  edit->SetText("typed");
+  other->SetCaption("kept");
+  for (int run = 0; run < 2; ++run) {
+    ApplyModbussetTexts(&modbus);
+    EXPECT_EQ(modbus.Caption(), "Modbus配置面板");
+    EXPECT_EQ(group->Caption(), "操作");
+    EXPECT_EQ(label->Caption(), "地址");
+    ASSERT_EQ(ops->Items()->Count(), 2);
+    EXPECT_EQ(ops->Items()->Strings(0), "读数据");
+    EXPECT_EQ(ops->Items()->Strings(1), "写数据");
+    EXPECT_EQ(ops->ItemIndex(), -1);
+    EXPECT_EQ(scope4->Items()->Count(), 0);
+    EXPECT_EQ(edit->Text(), "typed");
+    EXPECT_EQ(other->Caption(), "kept");  // not a target of this dialog
+  }
+
+  // Without a caption step the dialog keeps its title; a missing key empties a target.
+  TForm download(nullptr, "SendDecData");
+  download.SetCaption("designed");
+  auto* port = new TLabel(&download, "Label1");
+  auto* rate = new TLabel(&download, "Label2");
+  rate->SetCaption("designed");
+  ApplySendDecDataTexts(&download);
+  EXPECT_EQ(download.Caption(), "designed");
+  EXPECT_EQ(port->Caption(), "端口");
+  EXPECT_EQ(rate->Caption(), "");
+}
+
+}  // namespace
