@@ -17,6 +17,7 @@
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/ScreenImage.h"
+#include "emulator/render/SliderRender.h"
 #include "emulator/render/TextRenderers.h"
 #include "emulator/render/TouchDispatch.h"
 #include "shared/project/Records.h"
@@ -70,6 +71,7 @@ void InstallDisplayRenderers() {
   SetDisplayRenderer(kQrBarDisp, QrBarDisp);
   SetDisplayRenderer(kIconRotate, IconRotateDisp);
   SetDisplayRenderer(kRtcClock, RtcClockDisp);
+  SetDisplayRenderer(kSliderBlock, SliderBlockDisp);
   InstallTextRenderers();
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
