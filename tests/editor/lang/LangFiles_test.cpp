@@ -12,10 +12,12 @@
 #include "editor/lang/LangTable.h"
 #include "editor/lang/MainFormTexts.h"
 #include "editor/lang/NewProjTexts.h"
+#include "editor/lang/ProtocolConTexts.h"
 #include "editor/lang/ProtocolSWTexts.h"
 #include "editor/lang/SysSettingTexts.h"
 #include "editor/mainwindow/NewProjectDialog.h"
 #include "editor/mainwindow/ProtocolSW.h"
+#include "editor/rules/ProtocolCon.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "tests/editor/EditorFixture.h"
@@ -211,7 +213,7 @@ const Snapshot& Designed(TForm* form) {
 // dialog turns empty in either language.
 TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
   editortest::EnsureEditorForms();
-  TForm* const forms[] = {MainForm, ProtocolSW, NewProj, SysSetting};
+  TForm* const forms[] = {MainForm, ProtocolSW, NewProj, SysSetting, ProtocolCon};
   for (TForm* f : forms) Designed(f);
   const std::string shipped = plat::ProgramDir() + "Lang.xml";
   ASSERT_TRUE(plat::FileExists(shipped));
@@ -222,6 +224,7 @@ TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
     ApplyProtocolSWTexts(ProtocolSW);
     ApplyNewProjTexts(NewProj);
     ApplySysSettingTexts(SysSetting);
+    ApplyProtocolConTexts(ProtocolCon);
     for (TForm* f : forms) {
       const Snapshot after = Collect(f);
       for (const auto& [name, text] : Designed(f))
