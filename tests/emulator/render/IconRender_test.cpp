@@ -224,4 +224,29 @@ TEST_F(IconRenderTest, AnimatedIconArmsThePagePlayback) {
   PageDisplayReset();
 }
 
+TEST_F(IconRenderTest, StagedControlFollowsItsDescriptionBlock) {
+  tarn::ProjectPage* page = AddPage();
+  uint8_t* d = Add(page, 0x5A00, "icon", 100, 50, 140, 80)->bytes.data();
+  tarn::PutU16(d, 168, 0x2000);  // description block
+  tarn::PutU16(d, 172, 0x20);
+  tarn::PutU16(d, 180, 100);
+  tarn::PutU16(d, 182, 50);
+  tarn::PutU16(d, 186, 10);  // values 0..10 on icons 0..10
+  tarn::PutU16(d, 190, 10);
+  d[192] = 0;
+  d[193] = 1;
+  Load();
+  StageLibrary(11);
+  InstallDisplayRenderers();
+  WriteVarInt16(0x20, 3);
+  ShowPage(0, 0);
+  EXPECT_EQ(Screen(100, 50), IconColour(3));
+  // The host moves the icon and changes the value.
+  EXPECT_EQ(ReadVarUInt16(0x2001), 100);
+  WriteVarInt16(0x2001, 200);
+  WriteVarInt16(0x20, 4);
+  DispControl(static_cast<EmuRecord*>(EmuGetPage(0)->displayList->data), kDispRefresh);
+  EXPECT_EQ(Screen(200, 50), IconColour(4));
+}
+
 }  // namespace

@@ -29,6 +29,12 @@ class RenderFixture : public rtfix::RuntimeFixture {
   void Stage(int icons, int pages = 1, int libraries = 1) {
     for (int p = 0; p < pages; ++p) AddPage();
     Load();
+    StageLibrary(icons, libraries);
+    ShowPage(0, 0);
+    Events();
+  }
+  // The library file alone, for a project loaded by the test.
+  void StageLibrary(int icons, int libraries = 1) {
     ImageLibraryWriter w;
     for (int k = 0; k < icons; ++k) {
       ImageRecord* rec = CreatImage(IconWidth(k), kIconHeight, 2);
@@ -42,8 +48,6 @@ class RenderFixture : public rtfix::RuntimeFixture {
     }
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/0_icons.ilib", w.Bytes()));
     IconLibSetList(std::vector<std::string>(size_t(libraries), "0_icons.ilib"));
-    ShowPage(0, 0);
-    Events();
   }
   void TearDown() override {
     IconLibSetList({});
