@@ -21,7 +21,11 @@ void Apply(TForm* f, const TDialogSteps& s) {
   if (s.caption) f->SetCaption(LangText(form + "-Caption"));
   SetLangCaptions(f, form, s.captions);
   for (const std::string& name : ExpandLangNames(s.lists))
-    if (auto* box = f->Find<TComboBox>(name)) FillLangItems({box->Items()}, form + "-" + name);
+    if (auto* box = f->Find<TComboBox>(name)) {
+      FillLangItems({box->Items()}, form + "-" + name);
+      box->SetItemIndex(-1);
+      box->SetCaption("");  // no shown text and no selection
+    }
 }
 
 }  // namespace

@@ -398,6 +398,7 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
     EXPECT_EQ(ops->Items()->Strings(0), "读数据");
     EXPECT_EQ(ops->Items()->Strings(1), "写数据");
     EXPECT_EQ(ops->ItemIndex(), -1);
+    EXPECT_EQ(ops->Caption(), "");
     EXPECT_EQ(scope4->Items()->Count(), 0);
     EXPECT_EQ(edit->Text(), "typed");
     EXPECT_EQ(other->Caption(), "kept");  // not a target of this dialog
