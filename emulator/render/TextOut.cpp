@@ -1,6 +1,7 @@
 #include "emulator/render/TextOut.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "emulator/core/PanelConfig.h"
@@ -353,4 +354,95 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
   else
     WriteWorkRect(buffer, left, top);
   return y << 16 | (x & 0xFFFF);
+}
+
+namespace {
+// Reads the work rectangle (quarter-turned when the display-direction bit is set).
+bool OpenWork(WorkBuffer* b, int left, int top, int w, int h, bool* turned) {
+  *turned = PanelDisplayRotated() != 0;
+  if (w <= 0 || h <= 0) return false;
+  if (*turned)
+    ReadWorkRectRotated(b, left, top, h, w);
+  else
+    ReadWorkRect(b, 0, left, top, w, h);
+  return true;
+}
+void CloseWork(const WorkBuffer& b, int left, int top, int w, int h, bool turned) {
+  if (turned)
+    WriteWorkRectRotated(b, left, top, h, w);
+  else
+    WriteWorkRect(b, left, top);
+}
+}  // namespace
+
+void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, int cells, int size,
+                   uint16_t colour) {
+  if (size < 4) size = 4;
+  if (cells <= 0) {
+    std::fputs("maxlen <= 0\n", stdout);
+    std::fflush(stdout);
+    return;
+  }
+  if (g_ScreenImage == nullptr) return;
+  int w = cells * size, h = 2 * size;
+  w = std::min(w, int(g_ScreenImage->width) - x);
+  h = std::min(h, int(g_ScreenImage->height) - y);
+  if (w <= 0 || h <= 0 || x < 0 || y < 0) return;
+  if (text == nullptr || text[0] == 0) {
+    RestoreBackgroundRect(x, y, w, h);
+    PostRegionUpdate(x, y, w, h);
+    return;
+  }
+  WorkBuffer b;
+  bool turned;
+  if (!OpenWork(&b, x, y, w, h, &turned)) return;
+  const size_t rowBytes = size_t((size + 7) / 8);
+  for (int k = 0; text[k] != 0 && k * size < b.w; ++k) {
+    if (single == nullptr || single->file == nullptr) break;
+    const std::vector<uint8_t> g =
+        ReadRawGlyph(single, fonts::AsciiGlyphOffset(size, static_cast<uint8_t>(text[k])), size_t(2 * size) * rowBytes);
+    DrawBits(&b, k * size, 0, g, rowBytes, 2 * size, 0, size, colour);
+  }
+  CloseWork(b, x, y, w, h, turned);
+}
+
+void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size,
+                 int left, int top, int right, int bottom, uint16_t colour, uint16_t fillColour,
+                 int fill) {
+  if (g_ScreenImage == nullptr || text == nullptr || size <= 0 || left < 0 || top < 0) return;
+  right = std::min(right, int(g_ScreenImage->width));
+  bottom = std::min(bottom, int(g_ScreenImage->height));
+  const int sw = right - left, sh = bottom - top;
+  WorkBuffer b;
+  bool turned;
+  if (!OpenWork(&b, left, top, sw, sh, &turned)) return;
+  if (fill == 1)
+    for (int i = 0; i < b.h; ++i)
+      for (int j = 0; j < b.w; ++j) b.Set(j, i, fillColour);
+  const int s = size, cw = size / 2;
+  const size_t dRow = size_t((s + 7) / 8), sRow = size_t((cw + 7) / 8);
+  int x = 0;
+  for (const char* p = text; *p != 0 && *p != '\n' && x < b.w;) {
+    const int n = CharLen(p);
+    if (n == 0) break;
+    const EmuFontFile* f = n == 2 ? dbl : single;
+    const int cell = n == 2 ? s : cw;
+    const size_t rowBytes = n == 2 ? dRow : sRow;
+    if (f != nullptr && f->file != nullptr && cell > 0) {
+      const int code = n == 2 ? (static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1])) : static_cast<uint8_t>(*p);
+      const int64_t off = n == 2 ? DoubleByteGlyphOffset(s, code) : fonts::AsciiGlyphOffset(cw, code);
+      const std::vector<uint8_t> g = ReadRawGlyph(f, off, size_t(s) * rowBytes);
+      const uint32_t e = off >= 0 ? fonts::GlyphInkExtent(g.data(), g.size(), rowBytes) : 0;
+      const int L = e != 0 ? int(e & 0xFFFF) : cell, R = e != 0 ? int(e >> 16) : 1;
+      const int ink = L - R + 1;
+      if (*p == ' ') {
+        x += ink;
+      } else {
+        DrawBits(&b, x, 0, g, rowBytes, s, int(8 * rowBytes) - L, ink, colour);
+        x += ink + 1;
+      }
+    }
+    p += n;
+  }
+  CloseWork(b, left, top, sw, sh, turned);
 }

@@ -47,6 +47,17 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
                  int left, int top, int right, int bottom, uint16_t colour, int charGap,
                  int lineGap, int proportional);
 
+// Single-byte text in a field of `cells` cells (size wide, 2 x size high, size raised to 4), fixed
+// pitch from the saved background. 0 cells or less: "maxlen <= 0" on the console, nothing drawn;
+// an empty text restores the field and reports it.
+void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, int cells, int size,
+                   uint16_t colour);
+// One line placed by ink (double-byte s x s, single-byte s/2 x s), advance ink width + 1; stops at
+// a line feed or the right edge. fill = 1 paints the rectangle in fillColour first.
+void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size,
+                 int left, int top, int right, int bottom, uint16_t colour, uint16_t fillColour,
+                 int fill);
+
 // Work copies of a screen rectangle: plain, and quarter-turned (work (j, i) = screen
 // (x + rows - 1 - i, y + j)).
 void ReadWorkRect(WorkBuffer* buffer, int fromScreen, int x, int y, int w, int h);

@@ -240,6 +240,31 @@ TEST_F(TextOutputTest, WrappingAndProportionalSpacing) {
   EXPECT_EQ(Row(0, 0, 14), "############..");
 }
 
+TEST_F(TextOutputTest, FileHandleDrawers) {
+  StageFont0();
+  EmuFontStartup();
+  const EmuFontFile* f0 = FontHandle(0);
+  ASSERT_NE(f0, nullptr);
+  // Fixed pitch: cell 8 wide (size 16), advance cell + gap 0 + 1.
+  DrawTextFlow(nullptr, f0, "AA", 16, 2, 1, 40, 30, kInk, 0, 0, 0);
+  EXPECT_EQ(Row(1, 0, 16), "..#........#....");
+  EXPECT_EQ(Px(20, 20), kBack);
+  // A run filled first; 'A' placed by its ink.
+  DrawTextRun(nullptr, f0, "A A", 16, 0, 32, 20, 48, kInk, 0x001F, 1);
+  EXPECT_EQ(Row(32, 0, 20), "#.........#.........");  // a blank space advances its cell
+  EXPECT_EQ(Px(19, 47), 0x001F);
+  // Ascii field: character k at k x size from bit 0.
+  Fill(g_ScreenImage, 0);
+  DrawAsciiText(f0, 4, 0, "AA", 2, 8, kInk);
+  EXPECT_EQ(Row(0, 0, 24), "....#.......#...........");
+  EXPECT_TRUE(Events().empty());
+  Fill(g_ScreenImage, 0);
+  testing::internal::CaptureStdout();
+  DrawAsciiText(f0, 4, 0, "AA", 0, 8, kInk);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "maxlen <= 0\n");
+  EXPECT_EQ(Row(0, 0, 24), std::string(24, '.'));
+}
+
 TEST_F(TextOutputTest, GreyBlendMixesChannels) {
   WorkBuffer b;
   b.w = 2;
