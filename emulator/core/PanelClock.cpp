@@ -42,6 +42,11 @@ void ClockBytesGet(uint8_t out[kClockBytes]) {
   for (int i = 0; i < kClockBytes; ++i) out[i] = g_clock[i].load(std::memory_order_relaxed);
 }
 
+void ClockSetDateTime(int year, int month, int day, int hour, int minute, int second) {
+  const int values[6] = {year, month, day, hour, minute, second};
+  for (int i = 0; i < 6; ++i) g_clock[kClkYear + i].store(uint8_t(values[i]), std::memory_order_relaxed);
+}
+
 void ClockLocalCopy(uint8_t out[7]) {
   for (int i = 0; i < 7; ++i) out[i] = g_localCopy[i].load(std::memory_order_relaxed);
 }

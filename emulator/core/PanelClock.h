@@ -12,6 +12,10 @@ uint8_t ClockByte(int index);            // 0 outside 0..7
 void ClockBytesGet(uint8_t out[kClockBytes]);
 extern const char* const kWeekdayNames[7];  // "Sun" .. "Sat"
 
+// Sets the six date and time bytes (two-digit year, month, day, hour, minute, second) by hand; the
+// next refresh from the PC clock replaces them. The weekday is kept.
+void ClockSetDateTime(int year, int month, int day, int hour, int minute, int second);
+
 // The local time seen by the last refresh: year since 1900, month 0-11, day, hour, minute,
 // second, day of the week.
 void ClockLocalCopy(uint8_t out[7]);

@@ -4,6 +4,7 @@
 
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/render/ScreenImage.h"
+#include "emulator/render/TouchControls.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -59,6 +60,19 @@ ControlHandler GetTouchHandler(int kind) {
 
 void InstallTouchHandlers() {
   // The handlers of the touch kinds are added here as they are built.
+  SetTouchHandler(kPopMenu, PopMenuProc);
+  SetTouchHandler(kStepAdjust, StepAdjustProc);
+  SetTouchHandler(kDragAdjust, DragAdjustProc);
+  SetTouchHandler(kRtcSetting, RtcSettingProc);
+  SetTouchHandler(kButtonRetu, ButtonRetuProc);
+  SetTouchHandler(kPressSync, PressSyncProc);
+  SetTouchHandler(kTurnAdjust, TurnAdjustProc);
+  SetTouchHandler(kBaseTouch, BaseTouchProc);
+  SetTouchHandler(kAccountTime, AccountTimeProc);
+  SetTouchHandler(kMp3ListTouch, Mp3ListProc);
+  SetTouchHandler(kMp3Set, Mp3SetProc);
+  SetTouchHandler(kButtonTest, ButtonTestProc);
+  SetTouchHandler(kExpressCalc, ExpressCalcProc);
 }
 
 int TouchControl(EmuRecord* record, int code, int param1, int param2) {

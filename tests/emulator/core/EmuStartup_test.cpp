@@ -36,8 +36,8 @@ class StartupTest : public RuntimeFixture {
   void SetUp() override {
     RuntimeFixture::SetUp();
     probe_.bytes.assign(256, 0);
-    tarn::PutU16(probe_.bytes.data(), kTouchTypeCode, 0xFE18);  // kind 24, not used in the project
-    SetTouchHandler(24, ProbeHandler);
+    tarn::PutU16(probe_.bytes.data(), kTouchTypeCode, 0xFE17);  // kind 23: no handler of its own
+    SetTouchHandler(23, ProbeHandler);
     EmuHeadlessSetManualClock(1);
     EmuWindowSelect(kEmuWindowHeadless);
   }
