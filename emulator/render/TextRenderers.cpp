@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
+#include "emulator/core/EmuPaths.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
@@ -12,6 +14,8 @@
 #include "emulator/render/PageDisplay.h"
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/TextOut.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -255,7 +259,73 @@ void RollDisp(EmuRecord* r, int /*mode*/) {
   g_scrollPosition -= B(r, 180) != 0 ? B(r, 180) : size / 2;
 }
 
+std::string CountDownText(const EmuRecord* r) {
+  const long v = ReadVarUInt16(U16(r, 172));
+  const int base = B(r, 189), field = B(r, 188);
+  long n = -1;
+  if (base == 0) n = field == 0 ? v / 60 : field == 1 ? v : field == 2 ? v / 3600 : -1;
+  else if (base == 1) n = field == 0 ? v / 64 : field == 1 ? (v & 0x3F) : field == 2 ? v / 3840 : -1;
+  else if (base == 2) n = field == 0 ? (v & 0x3F) : field == 1 ? ((v >> 6) & 0x3F) : field == 2 ? (v >> 12) : -1;
+  std::string text = n >= 0 ? std::to_string(n) : std::string();
+  if (text.size() < 2) text.insert(0, "0");
+  return text;
+}
+
+void CountDownDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  const std::string text = CountDownText(r);
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, B(r, 186), B(r, 187), U16(r, 184), 0, 1, 1, 0);
+  PostRect(rc);
+}
+
+namespace {
+// Loaded static text files by control; byte 192 of the record marks its entry as current.
+std::unordered_map<const EmuRecord*, std::string> g_staticFiles;
+constexpr size_t kStaticLoaded = 192;
+
+// The content of the named file of Tarn_Files with CR LF read as LF; false when it cannot be read.
+bool ReadStaticFile(const std::string& name, std::string* out) {
+  std::string utf8 = plat::IsUtf8(name) ? name : plat::GbkToUtf8(name);
+  if (!plat::IsPlainName(utf8)) return false;  // the name stays inside the folder
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(EmuPath("tmpemu\\Tarn_Set\\Tarn_Files\\" + utf8), bytes)) return false;
+  out->clear();
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+    if (bytes[k] == 0) break;
+    out->push_back(static_cast<char>(bytes[k]));
+  }
+  return true;
+}
+}  // namespace
+
+void StaticTextDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  std::string text = Field(r, 204, 512);
+  if (U16(r, 190) != 0) {
+    const bool loaded = B(r, kStaticLoaded) != 0 && g_staticFiles.count(r) != 0;
+    if (!loaded) {
+      std::string content;
+      if (ReadStaticFile(text, &content)) {
+        g_staticFiles[r] = content;
+        if (r->bytes.size() > kStaticLoaded) r->bytes[kStaticLoaded] = 1;
+      } else {
+        g_staticFiles.erase(r);
+        content.clear();
+      }
+      text = content;
+    } else {
+      text = g_staticFiles[r];
+    }
+  }
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, static_cast<int16_t>(U16(r, 180)), B(r, 188), U16(r, 182), 0, 1, 0, B(r, 189));
+}
+
 void InstallTextRenderers() {
+  SetDisplayRenderer(kCountDown, CountDownDisp);
+  SetDisplayRenderer(kStaticText, StaticTextDisp);
   SetDisplayRenderer(kValueDisp, ValueDisp);
   SetDisplayRenderer(kTextDisp, TextDisp);
   SetDisplayRenderer(kHexDisp, HexDisp);

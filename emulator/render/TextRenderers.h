@@ -10,6 +10,11 @@ void ValueDisp(EmuRecord* record, int mode);
 void HexDisp(EmuRecord* record, int mode);
 void TextDisp(EmuRecord* record, int mode);
 void RollDisp(EmuRecord* record, int mode);
+void CountDownDisp(EmuRecord* record, int mode);
+void StaticTextDisp(EmuRecord* record, int mode);
+
+// The text of a COUNT_DOWN record for its current variable.
+std::string CountDownText(const EmuRecord* record);
 
 // The text a VALUE_DISP record shows for its current variable (point, leading zero and unit
 // included); the bare number text goes to *number when given.
@@ -21,5 +26,5 @@ std::string HexDispText(const EmuRecord* record);
 int RollScrollPosition();
 void SetRollScrollPosition(int value);
 
-// Installs the four renderers into the display table.
+// Installs the six renderers into the display table.
 void InstallTextRenderers();

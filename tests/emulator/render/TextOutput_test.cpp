@@ -457,3 +457,58 @@ TEST_F(TextOutputTest, ScrollPositionSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextOutputTest, CountDownParts) {
+  std::unique_ptr<EmuRecord> r(Display(kCountDown, 0, 0, 30, 16));
+  tarn::PutU16(r->data(), 172, 5);
+  struct Case {
+    int base, field, v;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 0, 3725, "62"},  {0, 1, 3725, "3725"}, {0, 2, 3725, "01"}, {1, 0, 0x0BC5, "47"},
+      {1, 1, 0x0BC5, "05"}, {1, 2, 0x0BC5, "00"}, {2, 0, 0x2345, "05"}, {2, 1, 0x2345, "13"},
+      {2, 2, 0x2345, "02"}, {3, 0, 0x2345, "0"},   {0, 3, 7, "0"},       {0, 1, 0xFFFF, "65535"},
+  };
+  for (const Case& c : cases) {
+    r->bytes[189] = uint8_t(c.base);
+    r->bytes[188] = uint8_t(c.field);
+    WriteVarInt16(5, c.v);
+    EXPECT_EQ(CountDownText(r.get()), c.want) << c.base << " " << c.field;
+  }
+}
+
+TEST_F(TextOutputTest, StaticTextFromFileWrapsAtLineFeed) {
+  StageFont0();
+  EmuFontStartup();
+  ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Files"));
+  Write("tmpEmu/Tarn_Set/Tarn_Files/note.txt", Bytes{'A', '\r', '\n', 'A'});
+  std::unique_ptr<EmuRecord> r(Display(kStaticText, 0, 0, 40, 48));
+  tarn::PutU16(r->data(), 180, 0);
+  tarn::PutU16(r->data(), 182, kInk);
+  r->bytes[188] = 8;
+  tarn::PutU16(r->data(), 190, 1);
+  std::memcpy(r->data() + 204, "note.txt", 8);
+  StaticTextDisp(r.get(), 0);
+  EXPECT_EQ(Row(0, 0, 4), "#...");
+  EXPECT_EQ(Row(16, 0, 4), "#...");
+  EXPECT_TRUE(Events().empty());
+  // The content is kept for the run, even when the file goes away.
+  plat::DeleteTree(root_ + "tmpEmu/Tarn_Set/Tarn_Files");
+  Fill(g_ScreenImage, 0);
+  StaticTextDisp(r.get(), 0);
+  EXPECT_EQ(Row(16, 0, 4), "#...");
+  // A missing file, or a name that leaves the folder, shows the page background.
+  for (const char* name : {"gone.txt", "../Tarn_Res/fontfile.res"}) {
+    std::unique_ptr<EmuRecord> m(Display(kStaticText, 0, 0, 40, 48));
+    tarn::PutU16(m->data(), 190, 1);
+    std::memcpy(m->data() + 204, name, std::strlen(name));
+    Fill(g_ScreenImage, 0);
+    StaticTextDisp(m.get(), 0);
+    EXPECT_EQ(Px(0, 0), kBack) << name;
+  }
+}
+
+}  // namespace
