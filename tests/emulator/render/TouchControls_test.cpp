@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "emulator/core/PanelConfig.h"
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
@@ -377,6 +378,20 @@ TEST_F(TouchControlsTest, TurnAdjustMapsTheAngleAroundTheCentre) {
   EXPECT_EQ(Get16(turn, 192), 1260);
   // 720 + 720 lies 540 past the start of a 360 range: outside.
   EXPECT_EQ(ReadVarInt16(0x0060), -1);
+
+  // A release on the ring uploads by the data mode (one byte, padded in the frame); one off the
+  // ring or without the upload flag sends nothing.
+  Put16(turn, 188, 360);
+  Put16(turn, 192, 1080);
+  Put16(turn, 172, 1);
+  WriteVarInt16(0x0060, 0x0102);
+  Put16(turn, 182, 1);  // high byte
+  TouchControl(turn, EB_RELEASE, 0, XY(100, 50));
+  TouchControl(turn, EB_RELEASE, 0, XY(100, 90));
+  Put16(turn, 172, 0);
+  TouchControl(turn, EB_RELEASE, 0, XY(100, 50));
+  EXPECT_EQ(ReadVarUInt16(0x0060), 0x3202);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x06, 0x83, 0x00, 0x60, 0x01, 0x32, 0x00}}));
 }
 
 // ---- RTC setting ----
@@ -476,6 +491,14 @@ TEST_F(RtcSettingTest, DatesAndTimesAreChecked) {
       EXPECT_EQ(Clock(), (std::vector<int>{11, 11, 11, 11, 11, 11})) << c.text;
     }
   }
+}
+
+TEST_F(RtcSettingTest, TurnedScreenEntryIsDrawnDownTheScreen) {
+  SetPanelConfigByte(1, PanelConfigByte(1) | kCfgRotateBit);
+  Tap(20, 20);
+  Keys("24");
+  EXPECT_STREQ(RtcEntryText(), "2024-__-__ __:__:__ ");
+  SetPanelConfigByte(1, PanelConfigByte(1) & ~kCfgRotateBit);
 }
 
 TEST_F(RtcSettingTest, KeyboardPageOutsideTheProjectOpensNoPopup) {
