@@ -15,6 +15,7 @@
 #include "emulator/render/TextOut.h"
 #include "emulator/render/TextRenderers.h"
 #include "platform/fs/Fs.h"
+#include "shared/fonts/FontFile.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/project/Records.h"
 
@@ -263,6 +264,45 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
   DrawAsciiText(f0, 4, 0, "AA", 0, 8, kInk);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "maxlen <= 0\n");
   EXPECT_EQ(Row(0, 0, 24), std::string(24, '.'));
+}
+
+TEST_F(TextOutputTest, PackedDoubleByteGlyphBlendsAndDamagedFileDrawsBlank) {
+  // GBK full-code font 8 x 8: code 0x8140 inks row 0 columns 0 (255) and 1 (128).
+  fonts::PackedGlyph g;
+  g.width = g.height = 8;
+  g.data = {0x80, 0, 0, 0, 0, 0, 0, 0, 0xC0, 255, 128};
+  g.dataSize = uint16_t(g.data.size());
+  g.valueOffset = 9;
+  GenericList list = nullptr;
+  ListAppend(&list, &g);
+  Bytes font;
+  ASSERT_TRUE(fonts::BuildFullCodeFont(&font, 8, 8, fonts::kSetGbk, 8, list));
+  ListFreeNodes(&list);
+  Write("tmpEmu/Tarn_Set/12_a.TMK", font);
+  font.resize(fonts::kFullCodeGlyphStart + 6);  // the glyph entry runs past the end
+  Write("tmpEmu/Tarn_Set/13_b.TMK", font);
+  Bytes res;
+  for (int n : {12, 13}) {
+    uint8_t rec[fonts::kFontResRecordSize];
+    const uint8_t head[4] = {8, 8, fonts::kSetGbk, 8};
+    fonts::MakeFontResRecord(rec, n == 12 ? "12_a.TMK" : "13_b.TMK", n, true, head);
+    res.insert(res.end(), rec, rec + sizeof rec);
+  }
+  Write("tmpEmu/Tarn_Set/Tarn_Res/fontfile.res", res);
+  LoadFontFileRes("tmpEmu\\Tarn_Set\\Tarn_Res\\fontfile.res");
+  RectU16 rc{0, 0, 20, 10};
+  DrawTextInRect("\x81\x40\x81\x40", &rc, 12, 8, 0xFFFF, 0, 0, 1, 0);
+  WorkBuffer half;
+  half.w = half.h = 1;
+  half.px = {uint8_t(kBack), uint8_t(kBack >> 8)};
+  const uint8_t a = 128;
+  BlendGreyGlyph(0, 0, 1, 1, &half, &a, 1, 0xFFFF);
+  const uint16_t row0[] = {0xFFFF, half.Get(0, 0), kBack, kBack, kBack, kBack, kBack, kBack, 0xFFFF, half.Get(0, 0), kBack};
+  for (int x = 0; x < 11; ++x) EXPECT_EQ(Px(x, 0), row0[x]) << x;
+  EXPECT_EQ(Px(0, 1), kBack);
+  Fill(g_ScreenImage, 0);
+  DrawTextInRect("\x81\x40", &rc, 13, 8, 0xFFFF, 0, 0, 1, 0);
+  EXPECT_EQ(Px(0, 0), kBack);
 }
 
 TEST_F(TextOutputTest, GreyBlendMixesChannels) {
