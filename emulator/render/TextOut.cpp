@@ -6,6 +6,7 @@
 
 #include "emulator/core/PanelConfig.h"
 #include "emulator/render/Fonts.h"
+#include "emulator/render/ImageOps.h"
 #include "emulator/render/ScreenImage.h"
 #include "shared/fonts/FontRes.h"
 
@@ -445,4 +446,72 @@ void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
     p += n;
   }
   CloseWork(b, left, top, sw, sh, turned);
+}
+
+void DrawScaledText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int baseSize,
+                    int size, int x, int y, WorkBuffer* buffer, uint16_t colour, int crop) {
+  if (buffer == nullptr || text == nullptr || size <= 0 || y < 0 || y > buffer->h) return;
+  const int b = baseSize > 0 ? baseSize : size;
+  const int percent = size == b ? 100 : size * 100 / b;
+  const int scaled = std::max(1, b * percent / 100);
+  const int cw = size / 2;
+  const size_t dRow = size_t((b + 7) / 8), sRow = size_t((cw + 7) / 8);
+  for (const char* p = text; *p != 0 && *p != '\n' && x < buffer->w;) {
+    const int n = CharLen(p);
+    if (n == 0) break;
+    if (n == 2) {
+      if (dbl != nullptr && dbl->file != nullptr) {
+        const int code = static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1]);
+        const int64_t off = DoubleByteGlyphOffset(b, code);
+        const std::vector<uint8_t> g = ReadRawGlyph(dbl, off, off >= 0 ? size_t(b) * dRow : 0);
+        ImageRecord* src = CreatImage(b, b, 1);
+        ImageRecord* dst = CreatImage(scaled, scaled, 1);
+        if (src != nullptr && dst != nullptr && !g.empty()) {
+          for (int i = 0; i < b; ++i)
+            for (int j = 0; j < b; ++j)
+              src->cptr[size_t(i) * size_t(src->stride) + size_t(j)] =
+                  (g[size_t(i) * dRow + size_t(j / 8)] & (0x80 >> (j % 8))) ? 255 : 0;
+          if (scaled == b) CopyImageRect(dst, 0, 0, src, 0, 0, b, b);
+          else ScaleImageBilinear(dst, src);
+          std::vector<uint8_t> cov(size_t(scaled) * size_t(scaled));
+          int first = scaled, last = -1;
+          for (int i = 0; i < scaled; ++i)
+            for (int j = 0; j < scaled; ++j) {
+              const uint8_t v = dst->cptr[size_t(i) * size_t(dst->stride) + size_t(j)];
+              cov[size_t(i) * size_t(scaled) + size_t(j)] = v;
+              if (v != 0) {
+                first = std::min(first, j);
+                last = std::max(last, j);
+              }
+            }
+          if (crop == 1 && last >= first) {
+            // Only the inked columns, drawn from the pen.
+            const int iw = last - first + 1;
+            std::vector<uint8_t> part(size_t(iw) * size_t(scaled));
+            for (int i = 0; i < scaled; ++i)
+              std::memcpy(&part[size_t(i) * size_t(iw)], &cov[size_t(i) * size_t(scaled) + size_t(first)], size_t(iw));
+            BlendGreyGlyph(x, y, iw, scaled, buffer, part.data(), part.size(), colour);
+          } else {
+            BlendGreyGlyph(x, y, scaled, scaled, buffer, cov.data(), cov.size(), colour);
+          }
+        }
+        ReleaseImage(&src);
+        ReleaseImage(&dst);
+        x += size;
+      }
+    } else if (single != nullptr && single->file != nullptr && cw > 0) {
+      const std::vector<uint8_t> g =
+          ReadRawGlyph(single, fonts::AsciiGlyphOffset(cw, static_cast<uint8_t>(*p)), size_t(size) * sRow);
+      const uint32_t e = fonts::GlyphInkExtent(g.data(), g.size(), sRow);
+      int from = int(8 * sRow) - cw, drawn = cw;
+      if (crop == 1 && *p != ' ' && e != 0) {
+        const int L = int(e & 0xFFFF), R = int(e >> 16);
+        drawn = L - R + 1;
+        from = int(8 * sRow) - L;
+      }
+      DrawBits(buffer, x, y, g, sRow, size, from, drawn, colour);
+      x += drawn;
+    }
+    p += n;
+  }
 }

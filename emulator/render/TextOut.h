@@ -58,6 +58,12 @@ void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
                  int left, int top, int right, int bottom, uint16_t colour, uint16_t fillColour,
                  int fill);
 
+// One line into the caller's buffer from (x, y): double-byte glyphs read at baseSize and scaled
+// to size (grey edges), single-byte glyphs at size/2 x size unscaled; crop = 1 places glyphs by
+// their ink. Stops at a line feed or when x reaches the buffer's width; nothing for y outside it.
+void DrawScaledText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int baseSize,
+                    int size, int x, int y, WorkBuffer* buffer, uint16_t colour, int crop);
+
 // Work copies of a screen rectangle: plain, and quarter-turned (work (j, i) = screen
 // (x + rows - 1 - i, y + j)).
 void ReadWorkRect(WorkBuffer* buffer, int fromScreen, int x, int y, int w, int h);

@@ -305,6 +305,29 @@ TEST_F(TextOutputTest, PackedDoubleByteGlyphBlendsAndDamagedFileDrawsBlank) {
   EXPECT_EQ(Px(0, 0), kBack);
 }
 
+TEST_F(TextOutputTest, ScaledTextDoublesAGlyph) {
+  // Headerless GBK double-byte font of size 8: code 0x8140 (index 0) inks the left half.
+  Bytes dbl(8 * 1 * 4, 0);
+  for (int r = 0; r < 8; ++r) dbl[size_t(r)] = 0xF0;
+  Write("tmpEmu/Tarn_Set/16_d.DZK", dbl);
+  StageFont0();
+  OpenFontByNumber();
+  WorkBuffer b;
+  b.w = 40;
+  b.h = 16;
+  b.px.assign(size_t(b.w * b.h * 2), 0);
+  DrawScaledText(FontHandle(16), FontHandle(0), "\x81\x40" "A", 8, 16, 0, 0, &b, kInk, 0);
+  EXPECT_EQ(b.Get(0, 0), kInk);
+  EXPECT_EQ(b.Get(6, 15), kInk);   // the ink is twice as wide and high
+  EXPECT_EQ(b.Get(12, 8), 0);
+  EXPECT_EQ(b.Get(16, 0), kInk);  // 'A' at the pen after one scaled glyph (16)
+  EXPECT_EQ(b.Get(17, 0), 0);
+  // Outside the buffer's rows nothing is drawn.
+  WorkBuffer c = b;
+  DrawScaledText(FontHandle(16), FontHandle(0), "A", 8, 16, 30, -1, &c, 0x1234, 0);
+  EXPECT_EQ(c.px, b.px);
+}
+
 TEST_F(TextOutputTest, GreyBlendMixesChannels) {
   WorkBuffer b;
   b.w = 2;
