@@ -159,12 +159,14 @@ int CreateFontFileRes() {
     e->record[fonts::kResKind] = s.number == 0 ? 1 : 2;
     e->record[fonts::kResWidth] = e->record[fonts::kResHeight] = e->record[fonts::kResNumber] =
         static_cast<uint8_t>(s.number & 0xFF);
+    // The name is the path past the staging folder (the bare name for files found elsewhere, as
+    // the DGUS folder's); the file is opened where the scan found it.
     std::string name = s.path.size() > kSetFolderLen && s.path.compare(0, kSetFolderLen, kSetFolder) == 0
                            ? s.path.substr(kSetFolderLen)
-                           : s.path;
+                           : s.path.substr(s.path.find_last_of("\\/") == std::string::npos ? 0 : s.path.find_last_of("\\/") + 1);
     name.resize(std::min(name.size(), fonts::kFontResNameSize - 1));
     std::memcpy(e->record + fonts::kFontResNameOffset, name.data(), name.size());
-    OpenEmuFont(&e->font, kSetFolder + name);
+    OpenEmuFont(&e->font, s.path);
     if (s.number == 0) LoadGapTable(&e->font, &e->gap);
     g_fontList.push_back(e);
     out.insert(out.end(), e->record, e->record + fonts::kFontResRecordSize);

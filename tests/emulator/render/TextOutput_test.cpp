@@ -328,6 +328,18 @@ TEST_F(TextOutputTest, ScaledTextDoublesAGlyph) {
   EXPECT_EQ(c.px, b.px);
 }
 
+TEST_F(TextOutputTest, WrapMovesWholeGbkCharacter) {
+  Bytes dbl(32 * 4, 0);  // 16 x 16, code 0x8140 inks column 1
+  for (int r = 0; r < 16; ++r) dbl[size_t(2 * r)] = 0x40;
+  Write("tmpEmu/Tarn_Set/16_d.DZK", dbl);
+  StageFont0();
+  EmuFontStartup();
+  RectU16 rc{0, 0, 20, 40};
+  DrawTextInRect("A\x81\x40", &rc, 16, 16, kInk, 0, 0, 0, 0);
+  EXPECT_EQ(Row(0, 0, 20), "#...................");
+  EXPECT_EQ(Row(16, 0, 20), ".#..................");
+}
+
 TEST_F(TextOutputTest, GreyBlendMixesChannels) {
   WorkBuffer b;
   b.w = 2;
