@@ -27,8 +27,15 @@ std::unique_ptr<TPicture> LibraryEntryToPicture(const std::string& path, int ent
   else return picture;
   ImageRecord* rec = ReadLibraryEntry(path, format, entry);
   if (!rec) return picture;
-  Bitmap bmp = ShownPictureToBitmap(ShowImageRecord(rec));
+  picture = ImageRecordToPicture(rec, format == LibraryFormat::kIco);
   ReleaseImage(&rec);
+  return picture;
+}
+
+std::unique_ptr<TPicture> ImageRecordToPicture(const ImageRecord* rec, bool iconSlot) {
+  auto picture = std::make_unique<TPicture>();
+  if (!rec) return picture;
+  Bitmap bmp = iconSlot ? Rgb565BEToBitmap(rec) : ShownPictureToBitmap(ShowImageRecord(rec));
   if (bmp.Empty()) return picture;
   std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4);
   const int bytes = bmp.bitsPerPixel / 8;
