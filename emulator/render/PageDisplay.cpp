@@ -10,6 +10,7 @@
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/RuntimeThread.h"
 #include "emulator/core/SpBlock.h"
+#include "emulator/render/DataRenderers.h"
 #include "emulator/render/GraphicsRender.h"
 #include "emulator/render/IconRender.h"
 #include "emulator/render/QrRender.h"
@@ -73,6 +74,7 @@ void InstallDisplayRenderers() {
   SetDisplayRenderer(kRtcClock, RtcClockDisp);
   SetDisplayRenderer(kSliderBlock, SliderBlockDisp);
   InstallTextRenderers();
+  InstallDataRenderers();
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
 

@@ -1,0 +1,337 @@
+#include "emulator/render/DataRenderers.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/SpBlock.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/core/VarUpload.h"
+#include "emulator/render/Fonts.h"
+#include "emulator/render/IconLibrary.h"
+#include "emulator/render/ImageOps.h"
+#include "emulator/render/PageDisplay.h"
+#include "emulator/render/ScreenImage.h"
+#include "emulator/render/TextOut.h"
+#include "shared/project/Records.h"
+
+namespace {
+
+// Record sizes of the kinds (their last field's end).
+constexpr size_t kArtBytes = 192;
+constexpr size_t kRtcBytes = 204;
+constexpr size_t kCurveBytes = 190;
+constexpr size_t kListBytes = 204;
+constexpr size_t kMp3Bytes = 202;
+
+constexpr uint16_t kHighlightColour = 0x001F;
+
+bool Usable(const EmuRecord* r, size_t bytes) { return r != nullptr && r->bytes.size() >= bytes; }
+
+bool HasSp(const EmuRecord* r) { return tarn::GetU16(r->data(), 168) != 0xFFFF; }
+
+uint16_t Clamp16(long long v) { return uint16_t(std::clamp<long long>(v, 0, 0xFFFF)); }
+
+void PostRect(const RectU16& r) {
+  PostRegionUpdate(r.left, r.top, int(r.right) - int(r.left), int(r.bottom) - int(r.top));
+}
+
+// ---- ART_WORD ----
+
+std::string ArtNumberText(const uint8_t* d) {
+  const uint16_t v = tarn::GetU16(d, 172);
+  char buffer[64] = {};
+  switch (d[190]) {
+    case 0:
+    case 4: std::snprintf(buffer, sizeof buffer, "%d", int(ReadVarInt16(v))); break;
+    case 1:
+    case 5: std::snprintf(buffer, sizeof buffer, "%" PRId32, ReadVarInt32(v)); break;
+    case 2: std::snprintf(buffer, sizeof buffer, "%u", unsigned(ReadVarHighByte(v))); break;
+    case 3: std::snprintf(buffer, sizeof buffer, "%u", unsigned(ReadVarLowByte(v))); break;
+    case 6: std::snprintf(buffer, sizeof buffer, "%" PRIu64, uint64_t(ReadVarInt64(v))); break;
+    default: break;
+  }
+  return buffer;
+}
+
+// Cell count of the digit row for the text before cutting.
+size_t ArtCells(const uint8_t* d, const std::string& text) {
+  const int decimals = d[189];
+  return size_t(d[188]) + size_t(decimals) + (decimals != 0 ? 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0);
+}
+
+std::string ArtFullText(const uint8_t* d) {
+  std::string text = ArtNumberText(d);
+  const size_t decimals = d[189];
+  if (text.empty() || decimals == 0) return text;
+  const bool negative = text[0] == '-';
+  std::string digits = negative ? text.substr(1) : text;
+  // A value with no more digits than decimals gets leading zeros: 5 with two decimals is 0.05.
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - decimals, 1, '.');
+  return negative ? "-" + digits : digits;
+}
+
+// ---- RTC_DISP ----
+
+void AppendTwo(std::string* out, unsigned v) {
+  char b[4];
+  std::snprintf(b, sizeof b, "%02u", v % 100);
+  out->append(b);
+}
+
+// ---- LIST_DISP ----
+
+struct ListLayout {
+  int columns = 0;
+  std::vector<int> width;  // words
+  std::vector<int> start;  // words from the row's start; start[columns] = row length
+  long dataStart = 0;      // word of the first row
+  int StartOf(int c) const { return start[size_t(std::min(std::max(c, 0), columns))]; }
+};
+
+ListLayout MakeListLayout(const uint8_t* d) {
+  ListLayout l;
+  l.columns = d[179];
+  const int unit = d[183];
+  const uint16_t base = tarn::GetU16(d, 172);
+  l.width.assign(size_t(l.columns), unit);
+  l.dataStart = base;
+  if (unit == 0) {
+    std::vector<uint8_t> head(size_t(l.columns), 0);
+    if (l.columns > 0) ReadVarBytes(head.data(), base, head.size());
+    for (int c = 0; c < l.columns; ++c) l.width[size_t(c)] = head[size_t(c)];
+    l.dataStart = long(base) + (l.columns + 1) / 2;
+  }
+  l.start.assign(size_t(l.columns) + 1, 0);
+  for (int c = 0; c < l.columns; ++c) l.start[size_t(c) + 1] = l.start[size_t(c)] + l.width[size_t(c)];
+  return l;
+}
+
+std::string CellText(const ListLayout& l, int row, int column) {
+  if (row < 0 || column < 0 || column >= l.columns) return {};
+  const long words = l.width[size_t(column)];
+  const long at = l.dataStart + long(row) * l.start[size_t(l.columns)] + l.start[size_t(column)];
+  if (words == 0 || at + words > long(kVarWords)) return {};
+  std::string bytes(size_t(words) * 2, '\0');
+  ReadVarBytes(bytes.data(), uint16_t(at), bytes.size());
+  bytes.resize(std::strlen(bytes.c_str()));
+  return bytes;
+}
+
+void Line(int x1, int y1, int x2, int y2, uint16_t colour, const RectU16& clip) {
+  DrawROIPt(g_ScreenImage, x1, y1, x2, y2, colour, &clip);
+}
+
+}  // namespace
+
+void KeepLastChars(std::string* text, size_t n) {
+  if (text != nullptr && text->size() > n) text->erase(0, text->size() - n);
+}
+
+std::string WordArtText(const EmuRecord* record) {
+  if (!Usable(record, kArtBytes) || record->data()[188] == 0) return {};
+  std::string text = ArtFullText(record->data());
+  KeepLastChars(&text, ArtCells(record->data(), ArtNumberText(record->data())));
+  return text;
+}
+
+void WordArtDisp(EmuRecord* record, int mode) {
+  if (!Usable(record, kArtBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) {
+    std::printf("@@@@@@@@@@@@@@@@@@@@@@use sp ptr WordArtDisp@@@@@@@@@@@@@\n");
+    std::fflush(stdout);
+    LoadSpBlock(d, record->bytes.size());
+  }
+  if (mode & 1) ModBusPollVar(d, d[190]);
+  const std::string number = ArtNumberText(d);
+  if (d[188] == 0) return;
+  std::string text = ArtFullText(d);
+  const size_t cells = ArtCells(d, number);
+  const int library = d[186];
+  const uint16_t zero = tarn::GetU16(d, 184);
+  ImageRecord* zeroIcon = GetIconImage(library, zero);
+  if (zeroIcon == nullptr) {
+    std::printf("open image fial %d, %d\n", library, unsigned(zero));
+    std::fflush(stdout);
+    return;
+  }
+  const int cw = zeroIcon->width, ch = zeroIcon->height;
+  FreeIconImage(zeroIcon);
+  KeepLastChars(&text, cells);
+  const bool turned = PanelDisplayRotated() != 0;
+  const bool right = d[191] == 1;
+  const int n = int(cells);
+  int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  // Right alignment ends the row at the control's right edge (its bottom edge when turned).
+  if (right && !turned) x = int(tarn::GetU16(d, 6)) - cw * n;
+  if (right && turned) y = int(tarn::GetU16(d, 8)) - ch * n;
+  const int areaW = turned ? cw : cw * n, areaH = turned ? ch * n : ch;
+  RestoreBackgroundRect(x, y, areaW, areaH);
+  const int opaque = d[187] == 1 ? 1 : 0;
+  int px = x, py = y;
+  for (char c : text) {
+    int icon = -1;
+    if (c >= '0' && c <= '9') icon = zero + (c - '0');
+    else if (c == '.') icon = zero + 10;
+    else if (c == '-') icon = zero + 11;
+    int w = 0, h = 0;
+    if (icon >= 0) DrawIcon(library, icon, opaque, px, py, &w, &h, 0);
+    if (turned) py += h > 0 ? h : ch;
+    else px += w > 0 ? w : cw;
+  }
+  PostRegionUpdate(x, y, areaW, areaH);
+}
+
+std::string RtcFormatText(const char* format, const uint8_t* clock) {
+  static const char* const kNames[8] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  std::string out;
+  if (format == nullptr || clock == nullptr) return out;
+  for (const char* p = format; *p != 0 && out.size() < 120; ++p) {
+    switch (*p) {
+      case 'Y': case 'y': out += "20"; AppendTwo(&out, clock[kClkYear]); break;
+      case 'M': case 'm': AppendTwo(&out, clock[kClkMonth]); break;
+      case 'D': case 'd': AppendTwo(&out, clock[kClkDay]); break;
+      case 'H': case 'h': AppendTwo(&out, clock[kClkHour]); break;
+      case 'Q': case 'q': AppendTwo(&out, clock[kClkMinute]); break;
+      case 'S': case 's': AppendTwo(&out, clock[kClkSecond]); break;
+      case 'W': case 'w': out += kNames[clock[kClkWeekday] & 7]; break;
+      default: out += *p; break;
+    }
+  }
+  return out;
+}
+
+void RtcDisp(EmuRecord* record, int) {
+  if (!Usable(record, kRtcBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  uint8_t clock[kClockBytes];
+  ClockBytesGet(clock);
+  char format[17] = {};
+  std::memcpy(format, d + 188, 16);
+  if (format[0] == 0) return;
+  const std::string text = RtcFormatText(format, clock);
+  if (d[187] < 4) d[187] = 8;
+  const int size = d[187];
+  const int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  const long long len = static_cast<long long>(text.size());
+  RectU16 rect{uint16_t(x), uint16_t(y), Clamp16(x + (len + 1) * size), Clamp16(y + 2LL * size)};
+  DrawTextInRect(text.c_str(), &rect, d[186], size, tarn::GetU16(d, 184), 0, 1, 1, 0);
+  PostRegionUpdate(x, y, int(len) * size, 2 * size);
+}
+
+void CurveDisp(EmuRecord* record, int) {
+  if (!Usable(record, kCurveBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  ModBusPollVar(d, 0);
+  const int left = tarn::GetU16(d, 2), top = tarn::GetU16(d, 4);
+  const int right = tarn::GetU16(d, 6), bottom = tarn::GetU16(d, 8);
+  const int step = d[189], channel = d[188];
+  // Channel n shows ring n - 1; channel 0 and a step of 0 draw no polyline.
+  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left) {
+    const int n = (right - left) / step;
+    const int ring = channel - 1;
+    const long long w = CurveWriteCount(ring);
+    const int start = int(((w - n) % kCurveSamples + kCurveSamples) % kCurveSamples);
+    const long long central = tarn::GetU16(d, 182), mul = tarn::GetU16(d, 186);
+    const int yCentral = tarn::GetU16(d, 180);
+    const uint16_t colour = tarn::GetU16(d, 184);
+    auto yOf = [&](uint16_t v) { return int(((central - v) * mul) >> 8) + yCentral; };
+    const RectU16 clip{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
+    for (int i = 0; i < n; ++i) {
+      const int p = (start + i) % kCurveSamples;
+      const int q = (p + kCurveSamples - 1) % kCurveSamples;
+      const int x1 = left + i * step;
+      Line(x1, yOf(CurveSample(ring, q)), x1 + step, yOf(CurveSample(ring, p)), colour, clip);
+    }
+  }
+  PostRegionUpdate(left, top, right - left, bottom - top);
+}
+
+std::string ListCellText(const EmuRecord* record, int row, int column) {
+  if (!Usable(record, kListBytes)) return {};
+  return CellText(MakeListLayout(record->data()), row, column);
+}
+
+void DataListDisp(EmuRecord* record, int) {
+  if (!Usable(record, kListBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  ModBusPollVar(d, 0);
+  const ListLayout l = MakeListLayout(d);
+  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
+  const int dotsX = d[200], dotsY = d[201];
+  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
+  const int listRight = tarn::GetU16(d, 190), listBottom = tarn::GetU16(d, 192);
+  const int rowLength = l.start[size_t(l.columns)];
+  const int r = listLeft + (rowLength - l.StartOf(firstColumn)) * dotsX;
+  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max(listRight, r)), uint16_t(listBottom)};
+  // The cell texts are located row by row (a row ends at its first empty cell) but not drawn.
+  if (!(d[184] & 0x20)) {
+    const uint16_t colour = tarn::GetU16(d, 194);
+    const int h = dotsY + 2, n = rows - firstRow, m = l.columns - firstColumn;
+    if (PanelDisplayRotated() == 0) {
+      for (int i = 0; i <= n; ++i) Line(listLeft, listTop + i * h, r, listTop + i * h, colour, k);
+      for (int j = 0; j <= m; ++j) {
+        const int x = listLeft + l.StartOf(j) * dotsX;
+        Line(x, listTop, x, listTop + std::max(n, 0) * h, colour, k);
+      }
+    } else {
+      for (int i = 0; i <= n; ++i) Line(listRight - i * h, listTop, listRight - i * h, listBottom, colour, k);
+      for (int j = 0; j <= m; ++j) {
+        const int y = std::min(listTop + l.StartOf(j) * dotsX, listBottom);
+        Line(listRight, y, listRight - std::max(n, 0) * h, y, colour, k);
+      }
+    }
+  }
+  PostRect(k);
+}
+
+void Mp3Disp(EmuRecord* record, int) {
+  if (!Usable(record, kMp3Bytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  const RectU16 box{tarn::GetU16(d, 2), tarn::GetU16(d, 4), tarn::GetU16(d, 6), tarn::GetU16(d, 8)};
+  const int source = tarn::GetU16(d, 200);
+  const std::vector<FolderEntry>* list = source == 0 ? &SongList() : source == 1 ? &UserFileList() : nullptr;
+  if (list != nullptr && !list->empty()) {
+    const int count = int(list->size());
+    WriteVarInt16(tarn::GetU16(d, 180), count);
+    const int sel = ReadVarInt16(tarn::GetU16(d, 186));
+    int lines = tarn::GetU16(d, 184);
+    if (count < lines) {
+      lines = count;
+      tarn::PutU16(d, 184, uint16_t(lines));
+    }
+    WriteVarInt16(tarn::GetU16(d, 188), count - lines);
+    const int lineHeight = tarn::GetU16(d, 192), size = d[194];
+    const uint16_t colour = tarn::GetU16(d, 190);
+    for (int i = 0; i < lines; ++i) {
+      // The lines show no text (the offset variable would pick their entries): each box holds the
+      // highlight bar or the page background.
+      const int top = box.top + i * lineHeight;
+      const int bottom = top + lineHeight;
+      const int fill = i == sel ? 1 : 0;
+      DrawTextRun(FontHandle(size), FontHandle(0), "", size > 0 ? size : 1, box.left, top, box.right,
+                  bottom, colour, kHighlightColour, fill);
+    }
+  }
+  PostRect(box);
+}
+
+void InstallDataRenderers() {
+  SetDisplayRenderer(kArtWord, WordArtDisp);
+  SetDisplayRenderer(kRtcDisp, RtcDisp);
+  SetDisplayRenderer(kCurveDisp, CurveDisp);
+  SetDisplayRenderer(kListDisp, DataListDisp);
+  SetDisplayRenderer(kMp3Disp, Mp3Disp);
+}
