@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -268,3 +269,24 @@ void TToolButton::Click() {
   if (style_ == tbsCheck) b->setChecked(!b->isChecked());
   TControl::Click();
 }
+
+// ---- TProgressBar
+
+TProgressBar::TProgressBar(TWinControl* parent, const std::string& name)
+    : TControl(parent, parent, Make<QProgressBar>(), name) {
+  auto* b = static_cast<QProgressBar*>(Widget());
+  b->resize(150, 17);
+  b->setRange(0, 100);
+  b->setValue(0);
+  b->setTextVisible(false);
+}
+
+int TProgressBar::Position() const { return static_cast<QProgressBar*>(Widget())->value(); }
+void TProgressBar::SetPosition(int v) {
+  auto* b = static_cast<QProgressBar*>(Widget());
+  b->setValue(std::clamp(v, b->minimum(), b->maximum()));
+}
+int TProgressBar::Min() const { return static_cast<QProgressBar*>(Widget())->minimum(); }
+void TProgressBar::SetMin(int v) { static_cast<QProgressBar*>(Widget())->setMinimum(v); }
+int TProgressBar::Max() const { return static_cast<QProgressBar*>(Widget())->maximum(); }
+void TProgressBar::SetMax(int v) { static_cast<QProgressBar*>(Widget())->setMaximum(v); }

@@ -67,6 +67,18 @@ class TSpinEdit : public TWinControl {
   int min_ = 0, max_ = 0;
 };
 
+// A horizontal progress bar from Min to Max (0 to 100 at creation).
+class TProgressBar : public TControl {
+ public:
+  explicit TProgressBar(TWinControl* parent, const std::string& name = {});
+  int Position() const;
+  void SetPosition(int v);
+  int Min() const;
+  void SetMin(int v);
+  int Max() const;
+  void SetMax(int v);
+};
+
 class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TWinControl* parent, const std::string& name = {});
