@@ -2,4 +2,19 @@
 
 TDocument* Document = nullptr;
 
-TDocument::TDocument(TComponent* owner) : TForm(owner, "Document") { SetCaption("帮助文档"); }
+TDocument::TDocument(TComponent* owner) : TForm(owner, "Document") {
+  SetCaption("帮助文档");
+  SetClientWidth(851);
+  SetClientHeight(630);
+  WebBrowser1 = new THtmlView(this, "WebBrowser1");
+  WebBrowser1->SetAlign(alClient);
+  OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+void TDocument::FormShow(TObject*) { WebBrowser1->Navigate(PagePath); }
+
+std::string HelpPagePath(const std::string& currentDirectory, const std::string& pageFile) {
+  std::string path = currentDirectory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + "Doc/cn_help/" + pageFile;
+}

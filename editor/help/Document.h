@@ -1,15 +1,24 @@
-// The dialog form Document, made once at start-up.
+// The help viewer: shows one help page, made once at start-up.
 #pragma once
 #include <string>
 
+#include "platform/vcl/HtmlView.h"
 #include "platform/vcl/Vcl.h"
 
 class TDocument : public TForm {
  public:
   explicit TDocument(TComponent* owner);
 
-  // The help page the viewer shows.
+  // Shows the page of PagePath; each showing loads it anew.
+  void FormShow(TObject* sender);
+
+  // Full path of the help page the viewer shows; empty until a help button sets it.
   std::string PagePath;
+
+  THtmlView* WebBrowser1;
 };
+
+// The help page file below the current directory, as the "?" buttons name it.
+std::string HelpPagePath(const std::string& currentDirectory, const std::string& pageFile);
 
 extern TDocument* Document;

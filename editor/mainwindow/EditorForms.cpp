@@ -4,6 +4,7 @@
 #include "editor/comm/SysSetting.h"
 #include "editor/help/Document.h"
 #include "editor/help/FormLook.h"
+#include "editor/help/HelpButtons.h"
 #include "editor/help/ImageSelect.h"
 #include "editor/lang/SetLang.h"
 #include "editor/mainwindow/AboutBox.h"
@@ -70,4 +71,5 @@ void CreateEditorForms() {
   Application->CreateForm(PassWordSet);
   Application->CreateForm(ProtocolCon);
   Application->CreateForm(VApplication);
+  InstallHelpButtons(MainForm);
 }

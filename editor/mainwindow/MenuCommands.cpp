@@ -128,9 +128,10 @@ void TMainForm::ToolButton90Click(TObject*) {
   if (answer == mrYes) FreeSelectionMarkers();
   ReleaseProject();
   if (LoadLibra) LoadLibra->ClearLibraries();
+  Commonsand->ClearScript();
 }
 
-void TMainForm::ToolButton93Click(TObject*) { FormLook->ShowModal(); }
+void TMainForm::ToolButton93Click(TObject*) { FormLook->ShowControlList(); }
 
 void TMainForm::ToolButton96Click(TObject*) {
   if (ProjectRootRecord) ImageRepository->ShowModal();
@@ -154,7 +155,10 @@ void TMainForm::ToolButton101Click(TObject*) {
 
 void TMainForm::N34Click(TObject*) { Setcompation->ShowModal(); }
 
-void TMainForm::ToolButton102Click(TObject*) { Commonsand->ShowModal(); }
+void TMainForm::ToolButton102Click(TObject*) {
+  Commonsand->LoadHelpTexts();
+  Commonsand->ShowModal();
+}
 
 void TMainForm::ToolButton103Click(TObject*) {
   if (ProjectRootRecord) getFontFile->ShowModal();

@@ -1,0 +1,92 @@
+// The "?" buttons of the property sheets and the help viewer.
+#include <gtest/gtest.h>
+
+#include "editor/help/Document.h"
+#include "editor/help/HelpButtons.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace {
+
+struct Opened {
+  std::string path, text;
+};
+
+// Clicks a sheet's help button and returns what the viewer showed.
+Opened ClickHelp(const std::string& sheet, const std::string& button) {
+  Opened seen;
+  auto* tab = MainForm->pageControl->Find<TTabSheet>(sheet);
+  EXPECT_NE(tab, nullptr) << sheet;
+  auto* b = tab ? tab->Find<TButton>(button) : nullptr;
+  EXPECT_NE(b, nullptr) << button;
+  if (!b) return seen;
+  EXPECT_EQ(b->Caption(), "?");
+  TModalScript script;
+  script.Form([&seen](TForm& f) {
+    EXPECT_EQ(&f, Document);
+    seen = {Document->PagePath, Document->WebBrowser1->PlainText()};
+    f.CloseByUser();
+  });
+  b->Click();
+  EXPECT_TRUE(script.Done());
+  return seen;
+}
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { editortest::EnsureEditorForms(); }
+  std::string Dir() const { return EditorPaths().currentDirectory; }
+};
+
+TEST_F(HelpTest, ButtonsOpenThePageOfTheirSheet) {
+  struct Case {
+    const char *sheet, *button, *page;
+  } cases[] = {
+      {"TabSheet15", "Button128", "TabSheet14.html"}, {"TabSheet14", "Button127", "TabSheet15.html"},
+      {"TabSheet2", "Button114", "TabSheet2.html"},   {"TabSheet16", "Button129", "TabSheet2.html"},
+      {"TabSheet18", "Button131", "TabSheet2.html"},  {"TabSheet31", "Button143", "TabSheet28.html"},
+      {"CountTab", "Button144", "TabSheet29.html"},   {"calculat", "Button157", "TabSheet42.html"},
+      {"TabSheet44", "Button160", "TabSheet44.html"}, {"TabSheet1", "Button115", "TabSheet1.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(ClickHelp(c.sheet, c.button).path, Dir() + "Doc/cn_help/" + c.page);
+  }
+  // Every sheet of the table carries its button.
+  ASSERT_EQ(HelpButtonTable().size(), 46u);
+  for (const HelpButtonEntry& e : HelpButtonTable()) {
+    SCOPED_TRACE(e.button);
+    EXPECT_EQ(ClickHelp(e.sheet, e.button).path, Dir() + "Doc/cn_help/" + e.pageFile);
+  }
+}
+
+TEST_F(HelpTest, ShowsThePageAndNotesAMissingOneWithoutAMessage) {
+  const std::string folder = Dir() + "Doc/cn_help/";
+  ASSERT_TRUE(plat::CreateFolder(folder));
+  const std::string page = "<html><body><h1>基本图形</h1><p>Lines &amp; boxes</p></body></html>";
+  ASSERT_TRUE(plat::WriteFile(folder + "TabSheet14.html", page.data(), page.size()));
+
+  Opened shown = ClickHelp("TabSheet15", "Button128");
+  EXPECT_NE(shown.text.find("基本图形"), std::string::npos) << shown.text;
+  EXPECT_NE(shown.text.find("Lines & boxes"), std::string::npos) << shown.text;
+
+  // TModalScript records any message box as an error: none may come.
+  Opened missing = ClickHelp("TabSheet14", "Button127");
+  EXPECT_EQ(missing.path, folder + "TabSheet15.html");
+  EXPECT_NE(missing.text.find("cannot be displayed"), std::string::npos) << missing.text;
+  EXPECT_NE(missing.text.find(missing.path), std::string::npos) << missing.text;
+
+  // Each showing loads anew: the page of the last button, not the one before.
+  shown = ClickHelp("TabSheet15", "Button128");
+  EXPECT_NE(shown.text.find("基本图形"), std::string::npos);
+  plat::DeleteTree(Dir() + "Doc");
+}
+
+TEST_F(HelpTest, ThePathFollowsTheCurrentDirectoryAtTheClick) {
+  const std::string saved = EditorPaths().currentDirectory;
+  EditorPaths().currentDirectory = editortest::TempRoot() + "/elsewhere/";
+  EXPECT_EQ(ClickHelp("TabSheet15", "Button128").path,
+            editortest::TempRoot() + "/elsewhere/Doc/cn_help/TabSheet14.html");
+  EditorPaths().currentDirectory = saved;
+}
+
+}  // namespace
