@@ -2,6 +2,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/DisplaySheets.h"
+#include "editor/panels/touch/TouchSheets.h"
 #include "shared/project/TypeCodes.h"
 
 namespace {
@@ -76,6 +77,7 @@ void TMainForm::BuildPropertySheets() {
   BuildPagePropSheet();
   BuildAreaKeyFields();
   dsheet::BuildDisplaySheets(this);
+  tsheet::BuildTouchSheets(this);
 }
 
 TTabSheet* TMainForm::PropertySheet(int typeCode) const {

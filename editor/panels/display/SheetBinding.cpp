@@ -71,7 +71,8 @@ bool ParseHex(const std::string& text, long* out) {
 
 uint8_t* SelectedRecord(size_t need) {
   if (!MainForm || !MainForm->SelectedControl) return nullptr;
-  auto& rec = MainForm->SelectedControl->DisplayRecord;
+  TMyImage* c = MainForm->SelectedControl;
+  auto& rec = c->DisplayRecord ? c->DisplayRecord : c->TouchRecord;
   if (!rec || rec->bytes.size() < need) return nullptr;
   return rec->bytes.data();
 }

@@ -15,8 +15,8 @@ class TMyImage;
 
 namespace dsheet {
 
-// Bytes of the selected control's display record, or null when there is no selected control,
-// no display record or the record is shorter than `need` bytes.
+// Bytes of the selected control's display record (else its touch record), or null when there is
+// no selected control, no such record or the record is shorter than `need` bytes.
 uint8_t* SelectedRecord(size_t need);
 // The open project's protocol (0 ordinary, 1 Modbus master, 2 BACnet, 3 Modbus slave); -1 when
 // no project is open.

@@ -1,0 +1,737 @@
+#include "editor/panels/touch/TouchSheets.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "editor/help/Document.h"
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/display/SheetBinding.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "editor/resources/ImageLib.h"
+#include "editor/resources/KeyPadSetting.h"
+#include "editor/resources/LoadLibra.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "shared/core/GenericList.h"
+
+namespace tsheet {
+namespace {
+
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::SheetBinder;
+using dsheet::Width;
+
+constexpr int kName = 10, kNameField = 120;  // bytes 10..129: name and its NUL
+constexpr int kVoiceFlag = 130, kVoiceId = 131;
+constexpr int kEffectLib = 162, kEffectLibRow = 164, kSwitch = 166, kEffect = 168;
+constexpr int kUpload = 172, kVarAddr = 174, kWriteMode = 176, kKeyValue = 178;
+constexpr int kFieldLeft = 130, kRow = 28;
+
+// Show functions run with record writes off: handlers set off by filling widgets update
+// widgets only.
+int g_showing = 0;
+
+uint8_t* Writable(int need) {
+  return g_showing ? nullptr : dsheet::SelectedRecord(static_cast<size_t>(need));
+}
+const uint8_t* Readable(int need) { return dsheet::SelectedRecord(static_cast<size_t>(need)); }
+
+std::vector<std::unique_ptr<SheetBinder>>& Binders() {
+  static std::vector<std::unique_ptr<SheetBinder>> binders;
+  return binders;
+}
+
+int EditNumber(const TEdit* e, int fallback) {
+  int v = 0;
+  return ParseDecimalText(e->Text(), &v) ? v : fallback;
+}
+
+void RefuseNonDigits(TEdit* e) {
+  e->OnKeyPress = [](TObject*, char& key) {
+    if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
+  };
+}
+
+// Deletes the byte at the 1-based position (with the rest of its character).
+bool DropChar(TEdit* e, int position) {
+  if (position <= 0) return false;
+  std::string t = e->Text();
+  t.erase(static_cast<size_t>(position - 1), 1);
+  while (static_cast<size_t>(position - 1) < t.size() &&
+         (static_cast<unsigned char>(t[static_cast<size_t>(position - 1)]) & 0xC0) == 0x80)
+    t.erase(static_cast<size_t>(position - 1), 1);
+  e->SetText(t);
+  return true;
+}
+
+std::string HexDigits(long v, int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*lX", n, v & 0xFFFF);
+  return buf;
+}
+
+template <class T>
+T* Widget(SheetBinder& b, const std::string& name, int left, int width, int height = 22) {
+  auto* w = new T(b.Container(), name);
+  w->SetBounds(left, b.NextTop(), width, height);
+  return w;
+}
+
+TCheckBox* Check(SheetBinder& b, const std::string& name, const std::string& caption, int left = 8,
+                 int width = 150) {
+  auto* c = Widget<TCheckBox>(b, name, left, width, 20);
+  c->SetCaption(caption);
+  return c;
+}
+
+TEdit* Edit(SheetBinder& b, const std::string& name, int left, int width, const std::string& text,
+            bool digits) {
+  auto* e = Widget<TEdit>(b, name, left, width);
+  e->SetText(text);
+  if (digits) RefuseNonDigits(e);
+  return e;
+}
+
+TButton* Button(SheetBinder& b, const std::string& name, const std::string& caption, int left) {
+  auto* button = Widget<TButton>(b, name, left, 48, 24);
+  button->SetCaption(caption);
+  return button;
+}
+
+// Page picture of page n into a preview, stretched, when the page and its file exist.
+void PreviewPage(TImage* preview, int n) {
+  preview->Picture()->Clear();
+  if (n < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(n))) return;
+  const std::string path = MainForm->GetPagePicturePath(n);
+  if (plat::FileExists(path)) preview->Picture()->LoadFromFile(path);
+}
+
+std::string PageNameOf(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= MainForm->PageVector.size()) return {};
+  return MainForm->PageVector[static_cast<size_t>(index)]->PictureFileName;
+}
+
+// The name edit of a touch record: 119 bytes of UTF-8 and the NUL; an emptied edit takes the
+// type's default name.
+using Step = std::function<void()>;
+
+TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& design,
+                const std::string& chinese, const std::string& english, Step* show) {
+  b.Label(name + "Label", "名称定义");
+  auto* e = Widget<TEdit>(b, name, kFieldLeft, 150);
+  e->SetMaxLength(100);
+  e->SetText(design);
+  b.Skip(kRow);
+  e->OnChange = [e, chinese, english](TObject*) {
+    const std::string text = e->Text();
+    if (text.empty()) {
+      if (!Readable(kName + kNameField)) return;
+      e->SetText(chinese);
+      if (MainForm->LanguageFlag() == 1) e->SetText(english);
+      return;
+    }
+    uint8_t* r = Writable(kName + kNameField);
+    if (!r) return;
+    const std::string cut = plat::CutUtf8(text, kNameField - 1);
+    std::memcpy(r + kName, cut.c_str(), cut.size() + 1);
+  };
+  *show = [e] {
+    const uint8_t* r = Readable(kName + kNameField);
+    if (!r) return;
+    const char* p = reinterpret_cast<const char*>(r + kName);
+    std::string text(p, strnlen(p, kNameField));
+    if (!plat::IsUtf8(text)) text.clear();
+    SheetBinder::PutText(e, text);
+  };
+  return e;
+}
+
+// A check box storing 1 or 0 into a 16-bit field.
+TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::string& caption, int offset,
+                       bool design, Step* show) {
+  auto* c = Check(b, name, caption);
+  c->SetChecked(design);
+  b.Skip(kRow);
+  c->OnClick = [c, offset](TObject*) {
+    if (uint8_t* r = Writable(offset + 2)) SetField(r, offset, Width::U16, c->Checked() ? 1 : 0);
+  };
+  *show = [c, offset] {
+    if (const uint8_t* r = Readable(offset + 2)) SheetBinder::PutCheck(c, GetField(r, offset, Width::U16) != 0);
+  };
+  return c;
+}
+
+TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
+                const std::string& design) {
+  dsheet::HexSpec spec;
+  spec.offset = offset;
+  spec.empty = dsheet::Empty::SetZero;
+  TEdit* e = b.HexEdit(name, label, spec);
+  e->SetText(design);
+  return e;
+}
+
+// ---- Button effect and page switch
+
+struct Effect {
+  TImage* preview;
+  TEdit* index;
+  TButton* pick;
+  TCheckBox *none, *lib;
+  TComboBox* libCombo;
+};
+struct Switch {
+  TImage* preview;
+  TEdit* index;
+  TButton* pick;
+  TCheckBox* none;
+};
+
+// The picture picker on the library of the sheet's combo; the icon goes into the index edit and
+// becomes the control's canvas picture.
+void PickLibraryIcon(const Effect& fx) {
+  if (!LoadLibra) return;
+  const int row = fx.libCombo->ItemIndex();
+  if (row >= 0 && row < LoadLibra->ListBox1->Items()->Count()) LoadLibra->ListBox1->SetItemIndex(row);
+  if (!MainForm->ImageLibraryList) return;
+  const int selected = LoadLibra->ListBox1->ItemIndex();
+  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, selected));
+  if (!lib) return;
+  const std::string path = plat::Utf16ToUtf8(lib->FullPath);
+  LoadLibra->LoadImageLibrary(path);
+  std::vector<TButton*> locked;
+  for (const char* caption : {"加载", "删除", "上移", "下移"})
+    for (int i = 0; i < LoadLibra->ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TButton*>(LoadLibra->Controls(i)); button && button->Caption() == caption)
+        locked.push_back(button);
+  LoadLibra->ListBox1->SetEnabled(false);
+  for (TButton* button : locked) button->SetEnabled(false);
+  LoadLibra->Picked = 0;
+  LoadLibra->ShowModal();
+  LoadLibra->ListBox1->SetEnabled(true);
+  for (TButton* button : locked) button->SetEnabled(true);
+  if (!LoadLibra->Picked) return;
+  const int icon = LoadLibra->PickedIcon;
+  fx.index->SetText(std::to_string(icon));
+  TMyImage* c = MainForm->SelectedControl;
+  const uint8_t* r = Readable(kEffectLib + 2);
+  if (!c || !r) return;
+  MainForm->UpdateControlPreview(1, selected, icon);
+  c->PreviewLibFile = path;
+  c->PreviewFromLib = static_cast<int>(GetField(r, kEffectLib, Width::I16));
+  c->PreviewIcon = icon;
+}
+
+// The page picker: the picked page's name into the control, its number into the index edit.
+bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
+  if (!ImageSelect) return false;
+  ImageSelect->Selected = 0;
+  ImageSelect->ShowModal();
+  if (!ImageSelect->Selected || !MainForm->SelectedControl) return false;
+  MainForm->SelectedControl->*pageName = PageNameOf(ImageSelect->PageIndex);
+  index->SetText(std::to_string(MainForm->PageNumberOfRow(ImageSelect->PageIndex)));
+  return true;
+}
+
+// `basic`: the basic touch key's variant (negative indexes put "-1" back, unchecking the
+// library box stores -1 itself, unchecking "no effect" also enables the switch's pick button).
+Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick) {
+  auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 150);
+  box->SetCaption("按钮效果");
+  TWinControl* outer = b.Container();
+  const int after = b.NextTop() + 158;
+  b.Into(box, 18);
+  Effect fx;
+  fx.preview = Widget<TImage>(b, n[1], 8, 60, 60);
+  fx.preview->SetStretch(true);
+  fx.index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
+  fx.index->SetReadOnly(true);
+  fx.pick = Button(b, n[3], "指定", 144);
+  b.Skip(kRow);
+  fx.none = Check(b, n[4], "无按钮效果", 76, 100);
+  b.Skip(kRow);
+  fx.lib = Check(b, n[5], "使用图库", 76, 80);
+  fx.libCombo = Widget<TComboBox>(b, n[6], 160, 110);
+  fx.libCombo->SetStyle(csDropDownList);
+  fx.libCombo->SetEnabled(false);
+  dsheet::RegisterLibraryCombo(fx.libCombo);
+  b.Into(outer, after);
+
+  fx.index->OnChange = [fx, basic](TObject*) {
+    if (!Readable(kEffect + 2)) return;
+    const int v = EditNumber(fx.index, -1);
+    if (fx.lib->Checked()) {
+      if (v < 0) {
+        if (uint8_t* r = Writable(kEffect + 2)) SetField(r, kEffectLib, Width::I16, 0);
+        if (fx.index->Text() != "-1") fx.index->SetText("-1");
+      } else if (uint8_t* r = Writable(kEffect + 2)) {
+        SetField(r, kEffect, Width::I16, v);
+        SetField(r, kEffectLib, Width::I16, 1);
+      }
+      fx.preview->Picture()->Clear();
+      return;
+    }
+    if (fx.index->Text().empty() || (basic && v < 0)) {
+      if (fx.index->Text() != "-1") fx.index->SetText("-1");
+      return;
+    }
+    if (uint8_t* r = Writable(kEffect + 2)) SetField(r, kEffect, Width::I16, v);
+    PreviewPage(fx.preview, v);
+  };
+  fx.none->OnClick = [fx, basic, switchPick](TObject*) {
+    if (!Readable(kEffect + 2)) return;
+    if (fx.none->Checked()) {
+      fx.index->SetText("-1");
+      fx.index->SetEnabled(false);
+      fx.pick->SetEnabled(false);
+      if (uint8_t* r = Writable(kEffect + 2)) {
+        SetField(r, kEffect, Width::I16, -1);
+        SetField(r, kEffectLib, Width::I16, 0);
+        MainForm->SelectedControl->PreviewFromLib = 0;
+        MainForm->SelectedControl->PreviewIcon = -1;
+      }
+    } else {
+      fx.index->SetEnabled(true);
+      fx.pick->SetEnabled(true);
+      if (basic && *switchPick) (*switchPick)->SetEnabled(true);
+    }
+  };
+  fx.lib->OnClick = [fx, basic](TObject*) {
+    if (!Readable(kEffect + 2)) return;
+    if (fx.lib->Checked()) {
+      fx.libCombo->SetEnabled(true);
+      return;
+    }
+    fx.libCombo->SetEnabled(false);
+    if (uint8_t* r = Writable(kEffect + 2)) {
+      SetField(r, kEffectLib, Width::I16, 0);
+      if (basic) SetField(r, kEffect, Width::I16, -1);
+      MainForm->SelectedControl->PreviewFromLib = 0;
+    }
+    fx.index->SetText("-1");
+    fx.preview->Picture()->Clear();
+  };
+  fx.libCombo->OnChange = [fx](TObject*) {
+    if (uint8_t* r = Writable(kEffectLibRow + 2)) SetField(r, kEffectLibRow, Width::I16, fx.libCombo->ItemIndex());
+  };
+  fx.pick->OnClick = [fx](TObject*) {
+    if (fx.lib->Checked()) PickLibraryIcon(fx);
+    else PickPage(fx.index, &TMyImage::EffectPageName);
+  };
+  return fx;
+}
+
+Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic) {
+  auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 96);
+  box->SetCaption("页面切换");
+  TWinControl* outer = b.Container();
+  const int after = b.NextTop() + 104;
+  b.Into(box, 18);
+  Switch sw;
+  sw.preview = Widget<TImage>(b, n[1], 8, 60, 60);
+  sw.preview->SetStretch(true);
+  sw.index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
+  sw.index->SetReadOnly(true);
+  sw.pick = Button(b, n[3], "指定", 144);
+  b.Skip(kRow);
+  sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
+  b.Into(outer, after);
+
+  sw.index->OnChange = [sw, basic](TObject*) {
+    if (!Readable(kSwitch + 2)) return;
+    const int v = EditNumber(sw.index, -1);
+    if (sw.index->Text().empty() || (basic && v < 0)) {
+      if (uint8_t* r = Writable(kSwitch + 2)) SetField(r, kSwitch, Width::I16, -1);
+      if (sw.index->Text() != "-1") sw.index->SetText("-1");
+      return;
+    }
+    if (uint8_t* r = Writable(kSwitch + 2)) SetField(r, kSwitch, Width::I16, v);
+    PreviewPage(sw.preview, v);
+  };
+  sw.none->OnClick = [sw, basic](TObject*) {
+    if (!Readable(kSwitch + 2)) return;
+    const bool on = sw.none->Checked();
+    if (on) {
+      sw.index->SetText("-1");
+      if (basic) {
+        sw.preview->Picture()->Clear();
+        if (uint8_t* r = Writable(kSwitch + 2)) SetField(r, kSwitch, Width::I16, -1);
+      }
+    }
+    sw.index->SetEnabled(!on);
+    sw.pick->SetEnabled(!on);
+  };
+  sw.pick->OnClick = [sw, basic](TObject*) {
+    PickPage(sw.index, &TMyImage::TargetPageName);
+    if (basic && ImageSelect) ImageSelect->Selected = 0;
+  };
+  return sw;
+}
+
+void ShowEffectLib(const Effect& fx) {
+  if (const uint8_t* r = Readable(kEffect + 2)) SheetBinder::PutCheck(fx.lib, GetField(r, kEffectLib, Width::I16) != 0);
+}
+void ShowEffectIndex(const Effect& fx) {
+  if (const uint8_t* r = Readable(kEffect + 2)) SheetBinder::PutText(fx.index, std::to_string(GetField(r, kEffect, Width::I16)));
+}
+void ShowSwitchIndex(const Switch& sw) {
+  if (const uint8_t* r = Readable(kSwitch + 2)) SheetBinder::PutText(sw.index, std::to_string(GetField(r, kSwitch, Width::I16)));
+}
+void ShowLibRow(const Effect& fx) {
+  const uint8_t* r = Readable(kEffectLibRow + 2);
+  if (!r) return;
+  const long row = GetField(r, kEffectLibRow, Width::I16);
+  fx.libCombo->SetItemIndex(row >= 0 && row < fx.libCombo->Items()->Count() ? static_cast<int>(row) : -1);
+}
+void ShowNoneBoxes(const Effect* fx, const Switch* sw) {
+  const uint8_t* r = Readable(kEffect + 2);
+  if (!r) return;
+  if (sw) SheetBinder::PutCheck(sw->none, GetField(r, kSwitch, Width::I16) < 0);
+  if (fx) SheetBinder::PutCheck(fx->none, GetField(r, kEffect, Width::I16) == -1);
+}
+void ShowPreviews(const Effect& fx, const Switch& sw) {
+  const uint8_t* r = Readable(kEffect + 2);
+  if (!r) return;
+  fx.preview->Picture()->Clear();
+  sw.preview->Picture()->Clear();
+  const long effect = GetField(r, kEffect, Width::I16);
+  if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
+  PreviewPage(sw.preview, static_cast<int>(GetField(r, kSwitch, Width::I16)));
+}
+
+// ---- Voice id, write mode, function row, key control
+
+struct Voice {
+  TCheckBox* check;
+  TEdit* id;
+};
+
+Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, bool clickPutsZero) {
+  Voice v;
+  v.check = Check(b, check, "语音设置ID", 8, 100);
+  v.id = Edit(b, edit, kFieldLeft, 60, "0", true);
+  v.id->SetEnabled(false);
+  b.Skip(kRow);
+  v.check->OnClick = [v, clickPutsZero](TObject*) {
+    if (!Readable(kVoiceId + 1)) return;
+    if (uint8_t* r = Writable(kVoiceId + 1)) r[kVoiceFlag] = v.check->Checked() ? 1 : 0;
+    v.id->SetEnabled(v.check->Checked());
+    if (clickPutsZero) v.id->SetText("0");
+  };
+  v.id->OnChange = [v](TObject*) {
+    if (!Readable(kVoiceId + 1)) return;
+    if (v.id->Text().empty()) {
+      if (uint8_t* r = Writable(kVoiceId + 1)) r[kVoiceId] = 0;
+      return;
+    }
+    int n = EditNumber(v.id, -1);
+    if (n < 0) return;
+    if (n > 254) {
+      if (v.id->Text() != "255") {
+        v.id->SetText("255");
+        return;
+      }
+      n = 255;
+    }
+    if (uint8_t* r = Writable(kVoiceId + 1)) r[kVoiceId] = static_cast<uint8_t>(n);
+  };
+  return v;
+}
+
+void ShowVoice(const Voice& v) {
+  const uint8_t* r = Readable(kVoiceId + 1);
+  if (!r) return;
+  const bool on = r[kVoiceFlag] == 1;
+  SheetBinder::PutCheck(v.check, on);
+  v.id->SetEnabled(on);
+  SheetBinder::PutText(v.id, on ? std::to_string(r[kVoiceId]) : "0");
+}
+
+struct WriteMode {
+  TRadioButton* radio[4];
+  TEdit* bit;
+  TLabel* bitLabel;
+};
+
+WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n) {
+  static const char* captions[] = {"按字节写变量", "写入高字节", "写入低字节", "位控制"};
+  WriteMode w;
+  for (int i = 0; i < 4; ++i) {
+    w.radio[i] = Widget<TRadioButton>(b, n[static_cast<size_t>(i)], 8 + (i % 2) * 130, 120, 20);
+    w.radio[i]->SetCaption(captions[i]);
+    if (i % 2) b.Skip(24);
+  }
+  w.radio[0]->SetChecked(true);
+  w.bitLabel = b.Label(n[4] + "Label", "写入位(0x)");
+  w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
+  w.bit->SetMaxLength(2);
+  w.bit->SetText("10");
+  w.bit->Hide();
+  w.bitLabel->Hide();
+  b.Skip(kRow);
+  for (int i = 0; i < 3; ++i)
+    w.radio[i]->OnClick = [w, i](TObject*) {
+      if (!w.radio[i]->Checked()) return;
+      if (uint8_t* r = Writable(kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, i);
+      w.bit->Hide();
+      w.bitLabel->Hide();
+    };
+  w.radio[3]->OnClick = [w](TObject*) {
+    if (!w.radio[3]->Checked()) return;
+    w.bit->Show();
+    w.bitLabel->Show();
+  };
+  w.bit->OnChange = [w](TObject*) {
+    if (!Readable(kWriteMode + 2)) return;
+    const std::string text = w.bit->Text();
+    if (DropChar(w.bit, FirstNonHexChar(text))) return;
+    if (text.empty()) {
+      w.bit->SetText("10");
+      if (uint8_t* r = Writable(kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, 0);
+      return;
+    }
+    unsigned v = 0;
+    if (!ParseHexText(text, &v)) return;
+    if (v > 0x1F) {
+      w.bit->SetText("1f");
+      return;
+    }
+    if (uint8_t* r = Writable(kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, v);
+  };
+  return w;
+}
+
+void ShowWriteMode(const WriteMode& w) {
+  const uint8_t* r = Readable(kWriteMode + 2);
+  if (!r) return;
+  const long mode = GetField(r, kWriteMode, Width::U16);
+  if (mode >= 0 && mode <= 2) {
+    w.radio[mode]->SetChecked(true);
+    w.bit->Hide();
+    w.bitLabel->Hide();
+    return;
+  }
+  w.radio[3]->SetChecked(true);
+  w.bit->Show();
+  w.bitLabel->Show();
+  SheetBinder::PutText(w.bit, HexDigits(mode, 2));
+}
+
+struct Function16 {
+  TComboBox* combo;
+  TCheckBox* use;
+};
+
+// The 16-bit function row: the row itself, 0 none.
+Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
+                         const std::string& combo, const std::string& use, int offset, bool hidden,
+                         Step* show) {
+  auto* box = Widget<TGroupBox>(b, group, 8, 280, 52);
+  box->SetCaption(caption);
+  if (hidden) box->Hide();
+  TWinControl* outer = b.Container();
+  const int after = b.NextTop() + (hidden ? 0 : 60);
+  b.Into(box, 20);
+  b.Label(combo + "Label", "函数名称：");
+  Function16 f;
+  f.combo = Widget<TComboBox>(b, combo, 80, 120);
+  f.combo->SetStyle(csDropDownList);
+  f.combo->SetEnabled(false);
+  f.use = Check(b, use, "使用", 210, 60);
+  b.Into(outer, after);
+  f.combo->OnChange = [f, offset](TObject*) {
+    if (uint8_t* r = Writable(offset + 2))
+      SetField(r, offset, Width::U16, f.use->Checked() ? std::max(0, f.combo->ItemIndex()) : 0);
+  };
+  f.use->OnClick = [f, offset](TObject*) {
+    if (!Readable(offset + 2)) return;
+    f.combo->SetEnabled(f.use->Checked());
+    if (f.use->Checked()) return;
+    if (uint8_t* r = Writable(offset + 2)) SetField(r, offset, Width::U16, 0);
+    f.combo->SetItemIndex(-1);
+  };
+  *show = [f, offset] {
+    const uint8_t* r = Readable(offset + 2);
+    if (!r) return;
+    const long row = GetField(r, offset, Width::U16);
+    SheetBinder::PutCheck(f.use, row != 0);
+    f.combo->SetItemIndex(row != 0 && row < f.combo->Items()->Count() ? static_cast<int>(row) : -1);
+  };
+  return f;
+}
+
+// The key-control and voice fields of the area group, from the selected control.
+void ShowTouchCommonFields() {
+  TMyImage* c = MainForm->SelectedControl;
+  TWinControl* g = MainForm->GroupBox1;
+  if (!c || !g) return;
+  auto check = [g](const char* name, bool on) {
+    if (auto* box = g->Find<TCheckBox>(name)) box->SetChecked(on);
+  };
+  auto text = [g](const char* name, const std::string& t) {
+    if (auto* e = g->Find<TEdit>(name)) e->SetText(t);
+  };
+  check("CheckBox139", c->KeyControl != 0);
+  text("Edit260", c->KeyControl ? HexDigits(c->KeyCode & 0xFF, 2) : "0");
+  check("CheckBox140", c->VoiceControl != 0);
+  text("Edit261", c->VoiceControl ? HexDigits(c->VoiceId, 2) : "0");
+  text("Edit273", c->VoiceControl ? HexDigits(c->VoiceSegments & 0xF, 1) : "0");
+}
+
+TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page) {
+  auto* button = new TButton(b.Container(), name);
+  button->SetCaption("?");
+  button->SetBounds(260, 8, 24, 24);
+  button->OnClick = [page](TObject*) {
+    if (!Document) return;
+    Document->PagePath = EditorPaths().currentDirectory + "Doc/cn_help/" + page + ".html";
+    Document->ShowModal();
+  };
+  return button;
+}
+
+// The key value group: the hex edit and its "指定" button (the key code picker).
+TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button) {
+  TEdit* e = HexField(b, edit, "键值(0x)", kKeyValue, "00");
+  auto* pick = new TButton(b.Container(), button);
+  pick->SetCaption("指定");
+  pick->SetBounds(220, e->Top(), 48, 24);
+  pick->OnClick = [](TObject*) {
+    if (KeyPadSetting) KeyPadSetting->ShowModal();
+  };
+  return e;
+}
+
+SheetBinder* NewBinder(TMainForm* form, int code) {
+  TTabSheet* sheet = form->PropertySheet(code);
+  if (!sheet) return nullptr;
+  Binders().push_back(std::make_unique<SheetBinder>(sheet));
+  return Binders().back().get();
+}
+
+SheetBinder* g_base = nullptr;
+SheetBinder* g_retu = nullptr;
+
+void RunShow(SheetBinder* b) {
+  if (!b) return;
+  ++g_showing;
+  b->Show();
+  --g_showing;
+}
+
+// ---- Basic touch
+
+void BuildBaseTouch(TMainForm* form) {
+  SheetBinder* b = NewBinder(form, 0xFE0F);
+  if (!b) return;
+  g_base = b;
+  static TButton* switchPick = nullptr;
+  HelpButton(*b, "Button114", "TabSheet2");
+  b->Into(b->Container(), 36);
+  Step showName, showFn;
+  NameEdit(*b, "Edit2", "基本触控", "基本触控", "BaseTouch", &showName);
+  const Effect fx = EffectGroup(*b, {"GroupBox2", "Image2", "Edit19", "Button1", "CheckBox1", "CheckBox61", "ComboBox46"},
+                                true, &switchPick);
+  const Switch sw = SwitchGroup(*b, {"GroupBox3", "Image3", "Edit20", "Button2", "CheckBox2"}, true);
+  switchPick = sw.pick;
+  b->AddShowStep([fx, sw, showName] {
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    showName();
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(nullptr, &sw);
+    ShowPreviews(fx, sw);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
+  FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", 182, true, &showFn);
+  const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", true);
+  b->AddShowStep([voice, showFn] {
+    showFn();
+    const uint8_t* r = Readable(kVoiceId + 1);
+    if (!r) return;
+    SheetBinder::PutCheck(voice.check, r[kVoiceFlag] == 1);
+    voice.id->SetEnabled(r[kVoiceFlag] == 1);
+    SheetBinder::PutText(voice.id, std::to_string(r[kVoiceId]));
+    ShowTouchCommonFields();
+  });
+}
+
+// ---- Key value return
+
+void BuildButtonRetu(TMainForm* form) {
+  SheetBinder* b = NewBinder(form, 0xFE05);
+  if (!b) return;
+  g_retu = b;
+  HelpButton(*b, "Button136", "TabSheet21");
+  b->Into(b->Container(), 36);
+  Step showName, showUpload, showRelative, showFn, showBack, showFloat, showLong;
+  NameEdit(*b, "Edit193", "按键值返回", "按键返回", "BtntRetu", &showName);
+  FlagCheck16(*b, "CheckBox20", "数据自动上传", kUpload, true, &showUpload);
+  const Effect fx = EffectGroup(*b, {"GroupBox22", "Image8", "Edit194", "Button39", "CheckBox21", "CheckBox66", "ComboBox50"},
+                                false, nullptr);
+  const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
+  sw.index->SetEnabled(false);
+  FlagCheck16(*b, "CheckBox90", "相对地址", 180, false, &showRelative);
+  FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", 182, false, &showFn);
+  FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", 186, false, &showBack);
+  FlagCheck16(*b, "CheckBox222", "是否浮动", 188, false, &showFloat);
+  FlagCheck16(*b, "CheckBox188", "长按秒数：", 190, false, &showLong);
+  dsheet::NumberSpec seconds;
+  seconds.offset = 192;
+  seconds.width = Width::I16;
+  const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", false);
+  b->AddShowStep([fx, sw, showName, showUpload, showRelative, showFn, showBack] {
+    ShowEffectLib(fx);
+    showName();
+    showUpload();
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    showRelative();
+    showFn();
+    ShowNoneBoxes(&fx, &sw);
+    showBack();
+    ShowPreviews(fx, sw);
+  });
+  KeyValueGroup(*b, "Edit196", "Button41");
+  HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
+  const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
+  TEdit* longPress = b->NumberEdit("Edit613", "小于100秒", seconds);
+  (void)longPress;  // shown by its binding, as a signed number
+  b->AddShowStep([wm, voice, showFloat, showLong] {
+    ShowWriteMode(wm);
+    ShowTouchCommonFields();
+    showFloat();
+    ShowVoice(voice);
+    showLong();
+  });
+}
+
+}  // namespace
+
+void ShowBaseTouchProperty() { RunShow(g_base); }
+void ShowButtonRetuProperty() { RunShow(g_retu); }
+
+void BuildTouchSheets(TMainForm* form) {
+  BuildBaseTouch(form);
+  BuildButtonRetu(form);
+  form->SetSheetShowFunction(0xFE0F, ShowBaseTouchProperty);
+  form->SetSheetShowFunction(0xFE05, ShowButtonRetuProperty);
+}
+
+}  // namespace tsheet

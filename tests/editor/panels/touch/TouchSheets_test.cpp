@@ -1,0 +1,294 @@
+// Touch property sheets: typed and set texts against the record bytes they leave, the name rule,
+// showing a record without changing it, and the effect, switch, voice, write mode and function
+// groups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
+#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+
+namespace {
+
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::Width;
+
+constexpr int kBase = 0xFE0F, kRetu = 0xFE05;
+enum Mode { kType, kSet };
+
+class TouchSheetTest : public canvastest::CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    ProjectRootRecord->record.protocol = 0;
+    MainForm->SetLanguageFlag(0);
+    MakePages(4);
+  }
+  void TearDown() override {
+    MainForm->SetLanguageFlag(0);
+    CanvasTest::TearDown();
+  }
+  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
+    TMyImage* c = Place(code, 10, 10, 60, 40);
+    if (prepare) prepare(c->TouchRecord->bytes.data());
+    Reshow(c);
+    return c;
+  }
+  static void Reshow(TMyImage* c) {
+    MainForm->SelectedControl = c;
+    MainForm->ShowPropertyList(c->TypeCode);
+  }
+  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
+  template <class T>
+  static T* W(int code, const std::string& name) {
+    T* w = Sheet(code)->Find<T>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void Enter(TEdit* e, const std::string& text, Mode mode) {
+    if (mode == kSet) {
+      e->SetText(text);
+      return;
+    }
+    e->SetText("");
+    e->SetFocus();
+    vcl::SimType(e, text);
+  }
+  static const uint8_t* Rec(TMyImage* c) { return c->TouchRecord->bytes.data(); }
+  static long Field(TMyImage* c, int offset, Width w) { return GetField(Rec(c), offset, w); }
+};
+
+struct EditCase {
+  int code;
+  const char* edit;
+  long preset;
+  const char* text;
+  Mode mode;
+  const char* shown;
+  int offset;
+  Width width;
+  long stored;
+};
+
+TEST_F(TouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
+  const EditCase cases[] = {
+      // key value: a non-hex character is deleted as typed; emptied stores 0 and stays empty
+      {kBase, "Edit3", 0, "12g4", kType, "124", 178, Width::U16, 0x124},
+      {kBase, "Edit3", 0x55, "", kSet, "", 178, Width::U16, 0},
+      {kRetu, "Edit196", 0, "ab", kSet, "ab", 178, Width::U16, 0xAB},
+      {kRetu, "Edit197", 0, "1g2", kType, "12", 174, Width::U16, 0x12},
+      {kRetu, "Edit197", 0x99, "", kSet, "", 174, Width::U16, 0},
+      // voice id: above 254 becomes 255; emptied stores 0
+      {kBase, "Edit580", 0, "300", kSet, "255", 131, Width::U8, 255},
+      {kBase, "Edit580", 9, "", kSet, "", 131, Width::U8, 0},
+      {kBase, "Edit580", 0, "4x5", kType, "45", 131, Width::U8, 45},
+      {kRetu, "Edit581", 0, "254", kSet, "254", 131, Width::U8, 254},
+      // write-mode bit: at most 0x1F; emptied puts "10" back and leaves the whole-word mode
+      {kRetu, "Edit198", 0, "13", kSet, "13", 176, Width::U16, 0x13},
+      {kRetu, "Edit198", 0, "25", kSet, "1f", 176, Width::U16, 0x1F},
+      {kRetu, "Edit198", 0x12, "", kSet, "10", 176, Width::U16, 0},
+      {kRetu, "Edit198", 0, "1z", kSet, "1", 176, Width::U16, 1},
+      // long press seconds, a signed 16-bit field
+      {kRetu, "Edit613", 0, "42", kSet, "42", 192, Width::I16, 42},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
+    TMyImage* control = Select(c.code, [&](uint8_t* r) {
+      SetField(r, c.offset, c.width, c.preset);
+      if (c.offset == 131) r[130] = 1;
+    });
+    TEdit* e = W<TEdit>(c.code, c.edit);
+    Enter(e, c.text, c.mode);
+    EXPECT_EQ(e->Text(), c.shown);
+    EXPECT_EQ(Field(control, c.offset, c.width), c.stored);
+  }
+}
+
+TEST_F(TouchSheetTest, EmptiedNameTakesTheDefaultAndLongNamesStayInTheirField) {
+  struct Case {
+    int code;
+    const char* edit;
+    int language;
+    const char* name;
+  } cases[] = {
+      {kBase, "Edit2", 0, "基本触控"},
+      {kBase, "Edit2", 1, "BaseTouch"},
+      {kRetu, "Edit193", 0, "按键返回"},
+      {kRetu, "Edit193", 1, "BtntRetu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm->SetLanguageFlag(c.language);
+    TMyImage* control = Select(c.code);
+    TEdit* e = W<TEdit>(c.code, c.edit);
+    e->SetText("");
+    EXPECT_EQ(e->Text(), c.name);
+    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(control) + 10), c.name);
+  }
+  MainForm->SetLanguageFlag(0);
+  std::string chinese;
+  for (int i = 0; i < 39; ++i) chinese += "汉";  // 117 bytes
+  TMyImage* control = Select(kBase, [](uint8_t* r) { r[130] = 1; r[131] = 0x5A; });
+  W<TEdit>(kBase, "Edit2")->SetText(chinese);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + 10)), chinese);
+  // A longer name is cut at a character boundary inside bytes 10..129; the voice id stays.
+  W<TEdit>(kBase, "Edit2")->SetText(chinese + "汉汉");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + 10)), chinese);
+  EXPECT_EQ(Rec(control)[130], 1);
+  EXPECT_EQ(Rec(control)[131], 0x5A);
+}
+
+TEST_F(TouchSheetTest, ShowFillsWidgetsAndLeavesTheRecordUnchanged) {
+  TMyImage* pageFx = Select(kBase, [](uint8_t* r) {
+    SetField(r, 168, Width::I16, 3);
+    SetField(r, 166, Width::I16, -1);
+    SetField(r, 178, Width::U16, 0xBEEF);
+    std::memcpy(r + 10, "key\0\x44", 5);
+    r[130] = 1;
+    r[131] = 77;
+  });
+  TMyImage* libFx = Select(kBase, [](uint8_t* r) {
+    SetField(r, 162, Width::I16, 1);
+    SetField(r, 168, Width::I16, 5);
+    SetField(r, 166, Width::I16, 2);
+  });
+  const std::vector<uint8_t> pageBytes = pageFx->TouchRecord->bytes, libBytes = libFx->TouchRecord->bytes;
+  Reshow(pageFx);
+  EXPECT_EQ(W<TEdit>(kBase, "Edit19")->Text(), "3");
+  EXPECT_FALSE(W<TImage>(kBase, "Image2")->Picture()->Empty());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit20")->Text(), "-1");
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox2")->Checked());
+  EXPECT_TRUE(W<TImage>(kBase, "Image3")->Picture()->Empty());
+  EXPECT_FALSE(W<TCheckBox>(kBase, "CheckBox1")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit3")->Text(), "BEEF");
+  EXPECT_EQ(W<TEdit>(kBase, "Edit2")->Text(), "key");
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox232")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit580")->Text(), "77");
+  Reshow(libFx);
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox61")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit19")->Text(), "5");
+  EXPECT_TRUE(W<TImage>(kBase, "Image2")->Picture()->Empty());
+  EXPECT_FALSE(W<TImage>(kBase, "Image3")->Picture()->Empty());
+  EXPECT_FALSE(W<TCheckBox>(kBase, "CheckBox2")->Checked());
+  Reshow(pageFx);
+  EXPECT_EQ(pageFx->TouchRecord->bytes, pageBytes);
+  EXPECT_EQ(libFx->TouchRecord->bytes, libBytes);
+
+  TMyImage* retu = Select(kRetu, [](uint8_t* r) {
+    SetField(r, 172, Width::U16, 0);
+    SetField(r, 174, Width::U16, 0x1234);
+    SetField(r, 176, Width::U16, 0x13);
+    SetField(r, 180, Width::U16, 1);
+    SetField(r, 186, Width::U16, 1);
+    SetField(r, 190, Width::U16, 1);
+    SetField(r, 192, Width::I16, -5);
+    SetField(r, 166, Width::I16, 1);
+    r[130] = 0;
+    r[131] = 9;
+  });
+  const std::vector<uint8_t> retuBytes = retu->TouchRecord->bytes;
+  Reshow(retu);
+  EXPECT_EQ(retu->TouchRecord->bytes, retuBytes);
+  EXPECT_FALSE(W<TCheckBox>(kRetu, "CheckBox20")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit197")->Text(), "1234");
+  EXPECT_TRUE(W<TRadioButton>(kRetu, "RadioButton12")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit198")->Text(), "13");
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox90")->Checked());
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox221")->Checked());
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox188")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit613")->Text(), "-5");
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit195")->Text(), "1");
+  EXPECT_FALSE(W<TCheckBox>(kRetu, "CheckBox233")->Checked());
+  EXPECT_FALSE(W<TEdit>(kRetu, "Edit581")->Enabled());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit581")->Text(), "0");
+}
+
+TEST_F(TouchSheetTest, EffectAndSwitchBoxesClearTheirFields) {
+  for (int code : {kBase, kRetu}) {
+    SCOPED_TRACE(code);
+    const std::string none = code == kBase ? "CheckBox1" : "CheckBox21";
+    const std::string lib = code == kBase ? "CheckBox61" : "CheckBox66";
+    const std::string index = code == kBase ? "Edit19" : "Edit194";
+    const std::string noSwitch = code == kBase ? "CheckBox2" : "CheckBox22";
+    TMyImage* c = Select(code, [](uint8_t* r) {
+      SetField(r, 168, Width::I16, 3);
+      SetField(r, 166, Width::I16, 2);
+    });
+    W<TCheckBox>(code, none)->SetChecked(true);
+    EXPECT_EQ(Field(c, 168, Width::I16), -1);
+    EXPECT_EQ(Field(c, 162, Width::I16), 0);
+    EXPECT_FALSE(W<TEdit>(code, index)->Enabled());
+    W<TCheckBox>(code, none)->SetChecked(false);
+    EXPECT_TRUE(W<TEdit>(code, index)->Enabled());
+    // A library icon as effect, then the library box unchecked: no effect at all.
+    W<TCheckBox>(code, lib)->SetChecked(true);
+    W<TEdit>(code, index)->SetText("7");
+    EXPECT_EQ(Field(c, 168, Width::I16), 7);
+    EXPECT_EQ(Field(c, 162, Width::I16), 1);
+    W<TCheckBox>(code, lib)->SetChecked(false);
+    EXPECT_EQ(Field(c, 168, Width::I16), -1);
+    EXPECT_EQ(Field(c, 162, Width::I16), 0);
+    EXPECT_EQ(W<TEdit>(code, index)->Text(), "-1");
+    W<TCheckBox>(code, noSwitch)->SetChecked(true);
+    EXPECT_EQ(Field(c, 166, Width::I16), -1);
+  }
+}
+
+TEST_F(TouchSheetTest, VoiceWriteModeAndFunctionRow) {
+  TMyImage* base = Select(kBase, [](uint8_t* r) { r[131] = 8; });
+  W<TCheckBox>(kBase, "CheckBox232")->SetChecked(true);
+  EXPECT_EQ(Rec(base)[130], 1);
+  EXPECT_EQ(W<TEdit>(kBase, "Edit580")->Text(), "0");
+  EXPECT_EQ(Rec(base)[131], 0);
+  EXPECT_TRUE(W<TEdit>(kBase, "Edit580")->Enabled());
+
+  TMyImage* retu = Select(kRetu, [](uint8_t* r) { SetField(r, 176, Width::U16, 0x15); });
+  struct Radio {
+    const char* name;
+    long mode;
+    bool bitShown;
+  } radios[] = {{"RadioButton10", 1, false}, {"RadioButton11", 2, false}, {"RadioButton9", 0, false}};
+  for (const Radio& r : radios) {
+    SCOPED_TRACE(r.name);
+    W<TRadioButton>(kRetu, r.name)->SetChecked(true);
+    EXPECT_EQ(Field(retu, 176, Width::U16), r.mode);
+    EXPECT_EQ(W<TEdit>(kRetu, "Edit198")->Visible(), r.bitShown);
+  }
+  W<TRadioButton>(kRetu, "RadioButton12")->SetChecked(true);
+  EXPECT_TRUE(W<TEdit>(kRetu, "Edit198")->Visible());
+  EXPECT_EQ(Field(retu, 176, Width::U16), 0);  // stored only when the bit changes
+  W<TEdit>(kRetu, "Edit198")->SetText("7");
+  EXPECT_EQ(Field(retu, 176, Width::U16), 7);
+
+  // 16-bit function row: the row itself while "使用" is checked, 0 otherwise.
+  auto* combo = W<TComboBox>(kRetu, "ComboBox84");
+  auto* use = W<TCheckBox>(kRetu, "CheckBox127");
+  for (const char* f : {"f0", "f1", "f2"}) combo->Items()->Add(f);
+  use->SetChecked(true);
+  combo->SetItemIndex(2);
+  combo->OnChange(combo);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 2);
+  use->SetChecked(false);
+  combo->SetItemIndex(2);
+  combo->OnChange(combo);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
+  SetField(retu->TouchRecord->bytes.data(), 182, Width::U16, 2);
+  Reshow(retu);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_TRUE(use->Checked());
+  use->SetChecked(false);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Items()->Clear();
+
+  W<TCheckBox>(kRetu, "CheckBox20")->SetChecked(false);
+  EXPECT_EQ(Field(retu, 172, Width::U16), 0);
+  W<TCheckBox>(kRetu, "CheckBox222")->SetChecked(true);
+  EXPECT_EQ(Field(retu, 188, Width::U16), 1);
+}
+
+}  // namespace
