@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "emulator/core/ProjectLoader.h"
+#include "emulator/render/InputControls.h"
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/TouchControls.h"
 #include "shared/project/Records.h"
@@ -73,6 +74,10 @@ void InstallTouchHandlers() {
   SetTouchHandler(kMp3Set, Mp3SetProc);
   SetTouchHandler(kButtonTest, ButtonTestProc);
   SetTouchHandler(kExpressCalc, ExpressCalcProc);
+  SetTouchHandler(kVarInput, VarInputProc);
+  SetTouchHandler(kAsciiInput, AsciiInputProc);
+  SetTouchHandler(kGbkInput, GbkInputProc);
+  InstallInputHooks();
 }
 
 int TouchControl(EmuRecord* record, int code, int param1, int param2) {
