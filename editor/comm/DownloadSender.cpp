@@ -54,6 +54,14 @@ bool DownloadSender::PutAndWait(const std::vector<uint8_t>& frame) {
   return ok;
 }
 
+DownloadSender::SendResult DownloadSender::TimedOut() {
+  // What the panel got is unknown and a write may still hang: the port is given up, and a new
+  // connect starts clean.
+  slot_.Clear();
+  port_.Close();
+  return SendResult::TimedOut;
+}
+
 DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::string& name,
                                                     const std::vector<uint8_t>& file,
                                                     const std::function<void(int)>& progress,
@@ -68,10 +76,7 @@ DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::
   const uint32_t count = emulink::DownloadPacketCount(static_cast<uint32_t>(file.size()));
 
   Pause(timing_.headerPauseMs);
-  if (!PutAndWait(header)) {
-    slot_.Clear();
-    return SendResult::TimedOut;
-  }
+  if (!PutAndWait(header)) return TimedOut();
   size_t offset = 0;
   for (uint32_t i = 1; i < count; ++i) {
     if (next) *next = i;
@@ -81,10 +86,7 @@ DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::
     offset += c;
     Pause(timing_.packetPauseMs);
     if (progress) progress(static_cast<int>(i * 100 / count));
-    if (!PutAndWait(packet)) {
-      slot_.Clear();
-      return SendResult::TimedOut;
-    }
+    if (!PutAndWait(packet)) return TimedOut();
   }
   if (next) *next = count;
   return SendResult::Sent;

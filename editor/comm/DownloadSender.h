@@ -1,7 +1,8 @@
 // The port side of the download dialog: a serial port at 115200 baud with one writer fed through
 // a 256-byte frame slot, and the frame sequences that send a file, a name or a bare command to a
 // panel. A file goes out as its header and then numbered packets, each one only after the writer
-// has finished the one before; a wait that passes its time limit ends the transfer.
+// has finished the one before; a wait that passes its time limit ends the transfer and closes
+// the port.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -59,6 +60,7 @@ class DownloadSender {
  private:
   void Pause(int ms);
   bool PutAndWait(const std::vector<uint8_t>& frame);
+  SendResult TimedOut();
 
   Timing timing_;
   plat::SendSlot slot_;

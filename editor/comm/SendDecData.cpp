@@ -222,7 +222,12 @@ void TSendDecData::ReportFailure(DownloadSender::SendResult result) {
       ShowNote("文件太大，无法发送", "The file is too large to send.");
       return;
     case DownloadSender::SendResult::TimedOut:
-      ShowNote("发送超时，传输已停止", "Sending timed out; the transfer was stopped.");
+      Button1->SetCaption("Please Connect");
+      Button1->Font()->SetColor(clWindowText);
+      Label6->SetCaption("Stop");
+      SetLamp(clGray);
+      ShowNote("发送超时，传输已停止，请重新连接",
+               "Sending timed out; the transfer was stopped. Please connect again.");
       return;
   }
 }

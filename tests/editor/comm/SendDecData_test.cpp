@@ -253,7 +253,18 @@ TEST_F(DownloadTest, AWriteThatNeverCompletesEndsTheTransferWithAMessage) {
   const std::string path = std::string(TARN_TEST_OUT) + "/big.bin";
   ASSERT_TRUE(plat::WriteFile(path, FileBytes(4 << 20)));
   Pick(form_->Button7, path);
-  EXPECT_EQ(Message([&] { form_->Button14Click(nullptr); }), "发送超时，传输已停止|提醒");
+  EXPECT_EQ(Message([&] { form_->Button14Click(nullptr); }),
+            "发送超时，传输已停止，请重新连接|提醒");
+  EXPECT_EQ(form_->Button1->Caption(), "Please Connect");
+  EXPECT_EQ(form_->Label6->Caption(), "Stop");
+  // The port was given up; connecting again starts a clean transfer.
+  Connect();
+  uint8_t drain[4096];
+  for (pollfd p{master_, POLLIN, 0}; poll(&p, 1, 0) > 0 && (p.revents & POLLIN);)
+    if (read(master_, drain, sizeof drain) <= 0) break;
+  form_->Button13Click(nullptr);
+  form_->Button14Click(nullptr);
+  EXPECT_EQ(ReadMaster(4), (Bytes{0x5A, 0xA5, 0x01, 0x9C}));
 }
 
 TEST_F(DownloadTest, ShowingSetsTheTextsAndListsEachPortOnce) {
