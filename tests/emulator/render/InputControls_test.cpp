@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/core/PanelConfig.h"
 #include "emulator/core/SendFifo.h"
 #include "emulator/render/Pinyin.h"
 #include "tests/emulator/core/RuntimeFixture.h"
@@ -378,6 +379,23 @@ TEST_F(GbkInputTest, OpeningEditsTheStoredTextOnlyWhenAsked) {
   control_->bytes[178] = 0;
   Open();
   EXPECT_STREQ(GbkEntryText(), "");
+}
+
+TEST_F(GbkInputTest, TurnedScreenCellsRunDownTheBar) {
+  Make(8, 0);
+  Put16(rec_, 200, 100);  // pinyin at (100, 20): the bar is (68, 12)-(84, 292)
+  Put16(rec_, 202, 20);
+  Start();
+  SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
+  Open();
+  Keys("ran");
+  Handle(EB_RELEASE, 0, XY(90, 14));  // beside the bar: not consumed, no pick
+  Drain();
+  EXPECT_STREQ(GbkEntryText(), "");
+  Handle(EB_RELEASE, 0, XY(70, 12 + 3 * 18 + 2));
+  Drain();
+  SetPanelConfigByte(kCfgSysFlags, 0);
+  EXPECT_EQ(std::string(GbkEntryText()), std::string(kRan + 6, 2));
 }
 
 // ---- Pinyin ----
