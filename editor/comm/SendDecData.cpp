@@ -236,7 +236,13 @@ uint32_t TSendDecData::SendFile(const std::vector<uint8_t>& data, uint8_t comman
                                 const std::string& name) {
   uint32_t next = 0;
   const DownloadSender::SendResult r = sender_.SendFile(
-      command, name, data, [this](int percent) { ProgressBar1->SetPosition(percent); }, &next);
+      command, name, data,
+      [this](int percent) {
+        if (percent == ProgressBar1->Position()) return;
+        ProgressBar1->SetPosition(percent);
+        ProgressBar1->Repaint();  // the transfer holds the UI thread
+      },
+      &next);
   ReportFailure(r);
   return next;
 }
