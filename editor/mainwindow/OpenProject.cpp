@@ -11,6 +11,7 @@
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
+#include "editor/script/Commonsand.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 
@@ -140,6 +141,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   tarn::ProjectRoot* root = ProjectRootRecord;
   const int savedCounter = root->record.controlNameCounter;
   ControlNameCounter = savedCounter;
+  // The project's script and the function names it offers to the touch sheets.
+  if (Commonsand) Commonsand->LoadAsmFile();
 
   // Image libraries.
   if (root->record.iconLibraryCount > 0) {
