@@ -415,17 +415,18 @@ struct Voice {
   TEdit* id;
 };
 
-Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, bool clickPutsZero) {
+// zeroOnClick: 0 never, 1 on every click, 2 when unticked.
+Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, int zeroOnClick) {
   Voice v;
   v.check = Check(b, check, "语音设置ID", 8, 100);
   v.id = Edit(b, edit, kFieldLeft, 60, "0", true);
   v.id->SetEnabled(false);
   b.Skip(kRow);
-  v.check->OnClick = [v, clickPutsZero](TObject*) {
+  v.check->OnClick = [v, zeroOnClick](TObject*) {
     if (!Readable(kVoiceId + 1)) return;
     if (uint8_t* r = Writable(kVoiceId + 1)) r[kVoiceFlag] = v.check->Checked() ? 1 : 0;
     v.id->SetEnabled(v.check->Checked());
-    if (clickPutsZero) v.id->SetText("0");
+    if (zeroOnClick == 1 || (zeroOnClick == 2 && !v.check->Checked())) v.id->SetText("0");
   };
   v.id->OnChange = [v](TObject*) {
     if (!Readable(kVoiceId + 1)) return;
@@ -462,7 +463,9 @@ struct WriteMode {
   TLabel* bitLabel;
 };
 
-WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n) {
+// `free`: the bit edit takes any text, an emptied edit stays empty and stores 0, and choosing
+// "位控制" reads the edit at once.
+WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false) {
   static const char* captions[] = {"按字节写变量", "写入高字节", "写入低字节", "位控制"};
   WriteMode w;
   for (int i = 0; i < 4; ++i) {
@@ -473,8 +476,8 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n) {
   w.radio[0]->SetChecked(true);
   w.bitLabel = b.Label(n[4] + "Label", "写入位(0x)");
   w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
-  w.bit->SetMaxLength(2);
-  w.bit->SetText("10");
+  if (!free) w.bit->SetMaxLength(2);
+  w.bit->SetText(free ? "0" : "10");
   w.bit->Hide();
   w.bitLabel->Hide();
   b.Skip(kRow);
@@ -485,11 +488,30 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n) {
       w.bit->Hide();
       w.bitLabel->Hide();
     };
-  w.radio[3]->OnClick = [w](TObject*) {
+  w.radio[3]->OnClick = [w, free](TObject*) {
     if (!w.radio[3]->Checked()) return;
     w.bit->Show();
     w.bitLabel->Show();
+    if (free && !w.bit->Text().empty() && w.bit->OnChange) w.bit->OnChange(w.bit);
   };
+  if (free) {
+    w.bit->OnChange = [w](TObject*) {
+      if (!Readable(kWriteMode + 2)) return;
+      const std::string text = w.bit->Text();
+      unsigned v = 0;
+      if (text.empty()) {
+        v = 0;
+      } else if (!ParseHexText(text, &v)) {
+        MessageBox("'0x" + text + "' is not a valid integer value.", "Error", mbOK);
+        return;
+      } else if (v >= 0x20) {
+        v = 0x1F;
+        if (text != "1F") w.bit->SetText("1F");
+      }
+      if (uint8_t* r = Writable(kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, v);
+    };
+    return w;
+  }
   w.bit->OnChange = [w](TObject*) {
     if (!Readable(kWriteMode + 2)) return;
     const std::string text = w.bit->Text();
@@ -565,6 +587,48 @@ Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::st
     const long row = GetField(r, offset, Width::U16);
     SheetBinder::PutCheck(f.use, row != 0);
     f.combo->SetItemIndex(row != 0 && row < f.combo->Items()->Count() ? static_cast<int>(row) : -1);
+  };
+  return f;
+}
+
+// The 32-bit function word: bit 24 the use flag, the low 16 bits the row.
+Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
+                           const std::string& use, int offset, Step* show) {
+  auto* box = Widget<TGroupBox>(b, group, 8, 280, 52);
+  box->SetCaption("二次开发功能函数");
+  TWinControl* outer = b.Container();
+  const int after = b.NextTop() + 60;
+  b.Into(box, 20);
+  b.Label(combo + "Label", "函数名称：");
+  Function16 f;
+  f.combo = Widget<TComboBox>(b, combo, 80, 120);
+  f.combo->SetStyle(csDropDownList);
+  f.combo->SetEnabled(false);
+  f.use = Check(b, use, "使用", 210, 60);
+  b.Into(outer, after);
+  f.combo->OnChange = [f, offset](TObject*) {
+    if (uint8_t* r = Writable(offset + 4))
+      SetField(r, offset, Width::I32, f.use->Checked() ? (std::max(0, f.combo->ItemIndex()) | 0x01000000) : 0);
+  };
+  f.use->OnClick = [f, offset](TObject*) {
+    if (!Readable(offset + 4)) return;
+    f.combo->SetEnabled(f.use->Checked());
+    uint8_t* r = Writable(offset + 4);
+    if (f.use->Checked()) {
+      if (r) SetField(r, offset, Width::I32, GetField(r, offset, Width::I32) | 0x01000000);
+      return;
+    }
+    if (r) SetField(r, offset, Width::I32, 0);
+    f.combo->SetItemIndex(-1);
+  };
+  *show = [f, offset] {
+    const uint8_t* r = Readable(offset + 4);
+    if (!r) return;
+    const auto word = static_cast<uint32_t>(GetField(r, offset, Width::I32));
+    const bool on = (word >> 24) == 1;
+    SheetBinder::PutCheck(f.use, on);
+    const int row = static_cast<int>(word & 0xFFFF);
+    f.combo->SetItemIndex(on && row < f.combo->Items()->Count() ? row : -1);
   };
   return f;
 }
@@ -657,7 +721,7 @@ void BuildBaseTouch(TMainForm* form) {
   });
   KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
   FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", 182, true, &showFn);
-  const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", true);
+  const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn] {
     showFn();
     const uint8_t* r = Readable(kVoiceId + 1);
@@ -692,7 +756,7 @@ void BuildButtonRetu(TMainForm* form) {
   dsheet::NumberSpec seconds;
   seconds.offset = 192;
   seconds.width = Width::I16;
-  const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", false);
+  const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", 0);
   b->AddShowStep([fx, sw, showName, showUpload, showRelative, showFn, showBack] {
     ShowEffectLib(fx);
     showName();
@@ -722,14 +786,123 @@ void BuildButtonRetu(TMainForm* form) {
   });
 }
 
+// ---- Increment adjust
+
+SheetBinder* g_inc = nullptr;
+
+dsheet::NumberSpec Number(int offset, Width width, dsheet::Empty empty, long high, std::string over = {}) {
+  dsheet::NumberSpec n;
+  n.offset = offset;
+  n.width = width;
+  n.empty = empty;
+  n.hasHigh = true;
+  n.high = high;
+  n.overText = std::move(over);
+  return n;
+}
+
+void BuildAdjustInc(TMainForm* form) {
+  SheetBinder* b = NewBinder(form, 0xFE02);
+  if (!b) return;
+  g_inc = b;
+  HelpButton(*b, "Button133", "TabSheet18");
+  b->Into(b->Container(), 36);
+  Step showName, showUpload, showFn;
+  NameEdit(*b, "Edit168", "增量调节", "增量调节", "AdjustInc", &showName);
+  FlagCheck16(*b, "CheckBox15", "数据自动上传", kUpload, true, &showUpload);
+  const Effect fx = EffectGroup(*b, {"GroupBox20", "Image19", "Edit169", "Button34", "CheckBox16", "CheckBox64", "ComboBox48"},
+                                false, nullptr);
+  fx.index->SetText("-1");
+  TComboBox* held = nullptr;
+  b->AddShowStep([fx, showName, showUpload] {
+    ShowEffectLib(fx);
+    showName();
+    showUpload();
+    ShowEffectIndex(fx);
+    fx.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  held = b->IndexCombo("ComboBox78", "按键效果:", 186, {"按住时连续调节", "按住时只调节一次"});
+  held->SetItemIndex(0);
+  b->AddShowStep([fx] {
+    if (const uint8_t* r = Readable(kEffect + 2)) {
+      const long effect = GetField(r, kEffect, Width::I16);
+      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
+    }
+  });
+  dsheet::HexSpec addr;
+  addr.offset = kVarAddr;
+  addr.empty = dsheet::Empty::PutZero;
+  b->HexEdit("Edit170", "变量地址(0x)", addr);
+  b->IndexCombo("ComboBox31", "调节方式", 178, {"--", "++"})->SetItemIndex(0);
+  b->IndexCombo("ComboBox32", "逾限处理方式", 179, {"停止(等于门限)", "循环调节"})->SetItemIndex(1);
+  b->NumberEdit("Edit172", "调节步长", Number(180, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit173", "最小值:", Number(182, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit174", "最大值:", Number(184, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", 188, &showFn);
+  const WriteMode wm =
+      WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171"}, true);
+  const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);
+  auto* longPress = Check(*b, "CheckBox258", "使用长按功能", 8, 110);
+  TEdit* longEdit = Edit(*b, "Edit625", kFieldLeft, 60, "0", true);
+  b->Skip(kRow);
+  longEdit->OnChange = [longEdit](TObject*) {
+    if (!Readable(196)) return;
+    int v = 0;
+    if (!ParseDecimalText(longEdit->Text(), &v)) {
+      MessageBox("'" + longEdit->Text() + "' is not a valid integer value.", "Error", mbOK);
+      return;
+    }
+    if (v > 10) {
+      v = 10;
+      if (longEdit->Text() != "10") longEdit->SetText("10");
+    }
+    if (uint8_t* r = Writable(196)) r[195] = static_cast<uint8_t>(v);
+  };
+  longEdit->SetEnabled(false);
+  longPress->OnClick = [longPress, longEdit](TObject*) {
+    if (!Readable(196)) return;
+    const bool on = longPress->Checked();
+    if (uint8_t* r = Writable(196)) r[194] = on ? 1 : 0;
+    longEdit->SetEnabled(on);
+    if (!on) longEdit->SetText("0");
+  };
+  auto* useFloat = Check(*b, "CheckBox237", "是否使用浮点数", 8, 110);
+  useFloat->OnClick = [useFloat](TObject*) {
+    if (uint8_t* r = Writable(196)) r[192] = useFloat->Checked() ? 1 : 0;
+  };
+  dsheet::NumberSpec floatSpec = Number(193, Width::U8, dsheet::Empty::Keep, 254, "255");
+  floatSpec.maxChars = 4;
+  const int floatTop = b->NextTop();
+  TEdit* floatEdit = b->NumberEdit("Edit585", "", floatSpec);
+  floatEdit->SetTop(floatTop);
+  b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat] {
+    showFn();
+    ShowWriteMode(wm);
+    ShowTouchCommonFields();
+    ShowVoice(voice);
+    const uint8_t* r = Readable(196);
+    if (!r) return;
+    const bool on = r[194] != 0;
+    SheetBinder::PutCheck(longPress, on);
+    longEdit->SetEnabled(on);
+    SheetBinder::PutText(longEdit, on ? std::to_string(r[195]) : "0");
+    SheetBinder::PutCheck(useFloat, r[192] == 1);
+  });
+}
+
 }  // namespace
 
 void ShowBaseTouchProperty() { RunShow(g_base); }
 void ShowButtonRetuProperty() { RunShow(g_retu); }
+void ShowAdjustIncProperty() { RunShow(g_inc); }
 
 void BuildTouchSheets(TMainForm* form) {
   BuildBaseTouch(form);
   BuildButtonRetu(form);
+  BuildAdjustInc(form);
+  form->SetSheetShowFunction(0xFE02, ShowAdjustIncProperty);
   form->SetSheetShowFunction(0xFE0F, ShowBaseTouchProperty);
   form->SetSheetShowFunction(0xFE05, ShowButtonRetuProperty);
 }

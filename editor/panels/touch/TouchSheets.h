@@ -12,5 +12,6 @@ void BuildTouchSheets(TMainForm* form);
 
 void ShowBaseTouchProperty();
 void ShowButtonRetuProperty();
+void ShowAdjustIncProperty();
 
 }  // namespace tsheet
