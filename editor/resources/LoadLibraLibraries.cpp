@@ -115,8 +115,10 @@ void TLoadLibra::LoadIconLibrary(const std::string& path) {
 }
 
 void TLoadLibra::ThumbnailClick(TObject* sender) {
-  if (IconIndex != -1 && IconIndex < static_cast<int>(ThumbnailLabels.size()))
-    ThumbnailLabels[static_cast<size_t>(IconIndex)]->SetColor(clWhite);
+  // The label of the icon picked before (slot numbers of an icon file skip the empty slots).
+  if (IconIndex != -1)
+    for (TLabel* l : ThumbnailLabels)
+      if (std::atoi(l->Caption().c_str()) == IconIndex) l->SetColor(clWhite);
   for (size_t i = 0; i < Thumbnails.size(); ++i) {
     if (Thumbnails[i] != sender) continue;
     TLabel* label = ThumbnailLabels[i];

@@ -272,6 +272,35 @@ TEST_F(ImageLibraryDialogs, BuilderRefusesBadNamesAnEmptyListAndARefusedConfirma
   }
 }
 
+TEST_F(ImageLibraryDialogs, ResourceListOnlyWritesTheListAndPictureCopiesWithoutAddingALibrary) {
+  WriteBmp(dir_ + "a.bmp", 4, 4, 1);
+  WriteJpeg(dir_ + "b.jpg", 4, 4);
+  TImageRepository* r = ImageRepository;
+  {
+    TModalScript s;
+    ChooseFiles(s, {dir_ + "a.bmp", dir_ + "b.jpg"});
+    r->Button1Click(nullptr);
+  }
+  r->CheckBox3->SetChecked(true);
+  r->Edit1->SetText("list.ilib");
+  {
+    TModalScript s;
+    Reply(s, nullptr, mrYes);
+    r->Button5Click(nullptr);
+    EXPECT_TRUE(s.Done());
+  }
+  r->CheckBox3->SetChecked(false);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadFile(Res() + "list.ires", bytes));
+  ASSERT_GE(bytes.size(), 1024u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "TARN");
+  EXPECT_EQ(bytes[4], 2);
+  EXPECT_TRUE(plat::FileExists(Res() + "ires/0.bmp"));
+  EXPECT_TRUE(plat::FileExists(Res() + "ires/1.jpg"));
+  EXPECT_FALSE(plat::FileExists(Res() + "list.ilib"));
+  EXPECT_EQ(MainForm->ImageLibraryList, nullptr);
+}
+
 TEST_F(ImageLibraryDialogs, BuilderTakesAtMost127PicturesOfOneChoiceWithOneMessage) {
   std::vector<std::string> paths;
   for (int i = 0; i < 130; ++i) {
