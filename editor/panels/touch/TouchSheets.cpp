@@ -633,6 +633,294 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
   return f;
 }
 
+// ---- Modbus write group and BACnet binding of the touch records
+
+constexpr int kLength = 132, kTemplate = 134, kBAddress = 136, kBNetwork = 140, kInstance = 148;
+constexpr int kStation = 152, kAuto = 154, kFunction = 155, kUse = 156, kFromAddr = 157;
+constexpr int kRegOrTime = 158, kObjType = 160, kGroupsEnd = 162;
+
+struct ProtocolRules {
+  int stationChars = 4;
+  bool stationEmptyPutsZero = false;  // else an emptied station stores nothing
+  bool stationBound = false;          // a decimal station of 256 or more becomes "255"
+  bool fromAddrPutsZero = false;      // the from-address click also puts "0" into the station
+  bool regEmptyStoresZero = true;
+  int floatOffset = 0;                // 0: no float box in the group
+};
+
+struct Protocol {
+  TPanel* panel;
+  TGroupBox *modbus, *bacnet;
+  TCheckBox *use, *fromAddr, *useFloat = nullptr;
+  TLabel *hexLabel, *lengthLabel;
+  TEdit *station, *reg, *length;
+  TComboBox* function;
+  TCheckBox *bUse, *bAuto;
+  TEdit *bTime, *bAddress, *bNetwork, *bDevice, *bType, *bId;
+  TComboBox *bTemplate, *bPoint;
+};
+
+TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string& label, int y, int chars) {
+  auto* l = new TLabel(parent, name + "Label");
+  l->SetCaption(label);
+  l->SetLeft(8);
+  l->SetTop(y + 4);
+  auto* e = new TEdit(parent, name);
+  e->SetBounds(100, y, 90, 22);
+  if (chars > 0) e->SetMaxLength(chars);
+  return e;
+}
+TCheckBox* GroupCheck(TWinControl* parent, const std::string& name, const std::string& caption, int x, int y) {
+  auto* c = new TCheckBox(parent, name);
+  c->SetCaption(caption);
+  c->SetBounds(x, y, 180, 20);
+  return c;
+}
+TComboBox* GroupCombo(TWinControl* parent, const std::string& name, const std::string& label, int y) {
+  auto* l = new TLabel(parent, name + "Label");
+  l->SetCaption(label);
+  l->SetLeft(8);
+  l->SetTop(y + 4);
+  auto* c = new TComboBox(parent, name);
+  c->SetStyle(csDropDownList);
+  c->SetBounds(100, y, 170, 22);
+  return c;
+}
+
+void ConversionError(const std::string& text) {
+  MessageBox("'" + text + "' is not a valid integer value.", "Error", mbOK);
+}
+
+void ShowBacnetObject(const Protocol& p) {
+  const uint8_t* r = Readable(kGroupsEnd);
+  if (!r) return;
+  const long id = GetField(r, kInstance, Width::I32), type = GetField(r, kObjType, Width::I16);
+  p.bType->SetText(type >= 0 && type < 6 ? MainForm->BacnetObjectTypeNames[type] : std::string());
+  p.bId->SetText(std::to_string(id));
+}
+
+// n: panel, Modbus group, use, from-address, "0x" label, station, register, function, length
+// label, length, float box (may be empty), BACnet group, use, auto refresh, time, template,
+// point, address, network, device, type, id.
+Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules) {
+  Protocol p;
+  p.panel = new TPanel(b.Container(), n[0]);
+  p.panel->SetBevelOuter(bvNone);
+  p.panel->SetBounds(0, b.NextTop(), 290, 0);
+  b.Skip(8);
+  p.modbus = new TGroupBox(p.panel, n[1]);
+  p.modbus->SetCaption("Modbus功能扩展");
+  p.modbus->SetBounds(4, 0, 282, 176);
+  p.use = GroupCheck(p.modbus, n[2], "使用ModBus读写信息", 8, 18);
+  p.fromAddr = GroupCheck(p.modbus, n[3], "", 200, 44);
+  p.fromAddr->SetHint("选中表示从地址中读取");
+  p.station = GroupEdit(p.modbus, n[5], "从机号：", 44, rules.stationChars);
+  p.hexLabel = new TLabel(p.modbus, n[4]);
+  p.hexLabel->SetCaption("0x");
+  p.hexLabel->SetLeft(84);
+  p.hexLabel->SetTop(48);
+  p.hexLabel->Hide();
+  p.reg = GroupEdit(p.modbus, n[6], "地址：", 72, 4);
+  p.function = GroupCombo(p.modbus, n[7], "操作指令：", 100);
+  for (const char* item : {"强制单个线圈(0x5)", "强制单个寄存器(0x6)", "强制多个线圈(0xf)", "强制多个寄存器(0x10)"})
+    p.function->Items()->Add(item);
+  p.length = GroupEdit(p.modbus, n[9], "长度", 128, 4);
+  p.lengthLabel = p.modbus->Find<TLabel>(n[9] + "Label");
+  RefuseNonDigits(p.length);
+  p.length->Hide();
+  p.lengthLabel->Hide();
+  if (!n[10].empty()) p.useFloat = GroupCheck(p.modbus, n[10], "是否使用浮点数", 8, 152);
+
+  p.bacnet = new TGroupBox(p.panel, n[11]);
+  p.bacnet->SetCaption("BacNet协议");
+  p.bacnet->SetBounds(4, 180, 282, 330);
+  p.bUse = GroupCheck(p.bacnet, n[12], "是否使用BacNet协议", 8, 18);
+  p.bAuto = GroupCheck(p.bacnet, n[13], "自动刷新", 8, 42);
+  p.bTime = GroupEdit(p.bacnet, n[14], "时间", 66, 4);
+  p.bTime->SetText("0");
+  RefuseNonDigits(p.bTime);
+  p.bTemplate = GroupCombo(p.bacnet, n[15], "文件名字", 94);
+  p.bAddress = GroupEdit(p.bacnet, n[17], "地址(0x):", 122, 6);
+  RefuseNonDigits(p.bAddress);
+  p.bNetwork = GroupEdit(p.bacnet, n[18], "网络", 150, 5);
+  RefuseNonDigits(p.bNetwork);
+  p.bDevice = GroupEdit(p.bacnet, n[19], "设备号", 178, 0);
+  p.bPoint = GroupCombo(p.bacnet, n[16], "对象名称：", 206);
+  p.bType = GroupEdit(p.bacnet, n[20], "对象类型:", 234, 0);
+  p.bType->SetReadOnly(true);
+  p.bId = GroupEdit(p.bacnet, n[21], "对象ID:", 262, 0);
+  p.bId->SetReadOnly(true);
+
+  auto flag = [](TCheckBox* c, int offset) {
+    c->OnClick = [c, offset](TObject*) {
+      if (uint8_t* r = Writable(kGroupsEnd)) r[offset] = c->Checked() ? 1 : 0;
+    };
+  };
+  flag(p.use, kUse);
+  flag(p.bUse, kUse);
+  flag(p.bAuto, kAuto);
+  if (p.useFloat) {
+    const int offset = rules.floatOffset;
+    TCheckBox* c = p.useFloat;
+    c->OnClick = [c, offset](TObject*) {
+      if (uint8_t* r = Writable(offset + 2)) SetField(r, offset, Width::U16, c->Checked() ? 1 : 0);
+    };
+  }
+  p.fromAddr->OnClick = [p, rules](TObject*) {
+    if (!Readable(kGroupsEnd)) return;
+    if (uint8_t* r = Writable(kGroupsEnd)) r[kFromAddr] = p.fromAddr->Checked() ? 1 : 0;
+    if (rules.fromAddrPutsZero) p.station->SetText("0");
+  };
+  p.station->OnChange = [p, rules](TObject*) {
+    if (!Readable(kGroupsEnd)) return;
+    const std::string text = p.station->Text();
+    if (DropChar(p.station, FirstNonHexChar(text))) return;
+    if (text.empty()) {
+      if (rules.stationEmptyPutsZero) p.station->SetText("0");
+      return;
+    }
+    long v = 0;
+    if (p.fromAddr->Checked()) {
+      unsigned h = 0;
+      if (!ParseHexText(text, &h)) return ConversionError(text);
+      v = static_cast<long>(h);
+    } else {
+      int d = 0;
+      if (!ParseDecimalText(text, &d)) return ConversionError(text);
+      if (rules.stationBound && d >= 256) {
+        if (text != "255") p.station->SetText("255");
+        return;
+      }
+      v = d;
+    }
+    if (uint8_t* r = Writable(kGroupsEnd)) SetField(r, kStation, Width::U16, v & 0xFFFF);
+  };
+  p.reg->OnChange = [p, rules](TObject*) {
+    if (!Readable(kGroupsEnd)) return;
+    const std::string text = p.reg->Text();
+    if (DropChar(p.reg, FirstNonHexChar(text))) return;
+    uint8_t* r = Writable(kGroupsEnd);
+    if (text.empty()) {
+      if (r && rules.regEmptyStoresZero) SetField(r, kRegOrTime, Width::U16, 0);
+      return;
+    }
+    unsigned v = 0;
+    if (!ParseHexText(text, &v)) return ConversionError(text);
+    if (r) SetField(r, kRegOrTime, Width::U16, v & 0xFFFF);
+  };
+  p.function->OnChange = [p](TObject*) {
+    if (!Readable(kGroupsEnd)) return;
+    const int row = p.function->ItemIndex();
+    uint8_t* r = Writable(kGroupsEnd);
+    if (r) r[kFunction] = static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(row));
+    p.length->SetVisible(row == 3);
+    p.lengthLabel->SetVisible(row == 3);
+    if (row != 3 && r) SetField(r, kLength, Width::I16, 0);
+  };
+  p.length->OnChange = [p](TObject*) {
+    if (!Readable(kGroupsEnd) || p.length->Text().empty()) return;
+    int v = 0;
+    if (!ParseDecimalText(p.length->Text(), &v)) return ConversionError(p.length->Text());
+    if (uint8_t* r = Writable(kGroupsEnd)) SetField(r, kLength, Width::I16, v);
+  };
+  p.bTime->OnChange = [p](TObject*) {
+    if (!Readable(kGroupsEnd)) return;
+    if (p.bTime->Text().empty()) {
+      p.bTime->SetText("0");
+      return;
+    }
+    int v = 0;
+    if (!ParseDecimalText(p.bTime->Text(), &v)) return ConversionError(p.bTime->Text());
+    if (uint8_t* r = Writable(kGroupsEnd)) SetField(r, kRegOrTime, Width::U16, v & 0xFFFF);
+  };
+  auto addressLike = [](TEdit* e, int offset) {
+    e->OnChange = [e, offset](TObject*) {
+      if (!Readable(kGroupsEnd)) return;
+      uint8_t* r = Writable(kGroupsEnd);
+      if (e->Text().empty()) {
+        if (r) SetField(r, offset, Width::I32, 0);
+        return;
+      }
+      int v = 0;
+      if (!ParseDecimalText(e->Text(), &v)) return ConversionError(e->Text());
+      if (r) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
+    };
+  };
+  addressLike(p.bAddress, kBAddress);
+  addressLike(p.bNetwork, kBNetwork);
+  p.bTemplate->OnChange = [p](TObject*) {
+    const int row = p.bTemplate->ItemIndex();
+    if (row < 0 || row > p.bTemplate->Items()->Count()) return;
+    if (uint8_t* r = Writable(kGroupsEnd)) SetField(r, kTemplate, Width::I16, row);
+    p.bPoint->Items()->Clear();
+    for (const std::string& name : MainForm->BacnetPointTable[0]) p.bPoint->Items()->Add(name);
+  };
+  p.bPoint->OnChange = [p](TObject*) {
+    const int row = p.bPoint->ItemIndex();
+    const auto& ids = MainForm->BacnetPointTable[1];
+    const auto& types = MainForm->BacnetPointTable[2];
+    if (row < 0 || static_cast<size_t>(row) >= ids.size() || static_cast<size_t>(row) >= types.size()) return;
+    int id = 0, type = 0;
+    if (!ParseDecimalText(ids[static_cast<size_t>(row)], &id)) return ConversionError(ids[static_cast<size_t>(row)]);
+    if (!ParseDecimalText(types[static_cast<size_t>(row)], &type)) return ConversionError(types[static_cast<size_t>(row)]);
+    if (uint8_t* r = Writable(kGroupsEnd)) {
+      SetField(r, kInstance, Width::I32, id);
+      SetField(r, kObjType, Width::I16, type);
+    }
+    ShowBacnetObject(p);
+  };
+  return p;
+}
+
+void ShowModbusGroup(const Protocol& p) {
+  const uint8_t* r = Readable(kGroupsEnd);
+  if (!r) return;
+  const std::vector<uint8_t> rec(r, r + kGroupsEnd);  // fields read before any widget echoes
+  const int row = TMainForm::ModbusWriteIndexOfCode(rec[kFunction]);
+  SheetBinder::PutText(p.reg, HexDigits(GetField(rec.data(), kRegOrTime, Width::U16), 4));
+  p.function->SetItemIndex(row);
+  p.length->SetVisible(row == 3);
+  p.lengthLabel->SetVisible(row == 3);
+  if (row == 3) SheetBinder::PutText(p.length, std::to_string(GetField(rec.data(), kLength, Width::I16)));
+  SheetBinder::PutCheck(p.fromAddr, rec[kFromAddr] != 0);
+  SheetBinder::PutCheck(p.use, rec[kUse] != 0);
+  const long station = GetField(rec.data(), kStation, Width::U16);
+  p.hexLabel->SetVisible(rec[kFromAddr] != 0);
+  SheetBinder::PutText(p.station, rec[kFromAddr] ? HexDigits(station, 4) : std::to_string(station));
+}
+
+void ShowProtocolVisibility(const Protocol& p) {
+  const int protocol = dsheet::ProjectProtocol();
+  if (protocol == 0 || protocol == 3) {
+    p.modbus->Hide();
+    p.bacnet->Hide();
+    p.panel->SetHeight(0);
+  } else if (protocol == 1) {
+    p.modbus->Show();
+    p.bacnet->Hide();
+    p.panel->SetHeight(p.modbus->Top() + p.modbus->Height());
+  } else if (protocol == 2) {
+    p.modbus->Hide();
+    p.bacnet->Show();
+    p.panel->SetHeight(p.bacnet->Top() + p.bacnet->Height());
+    const uint8_t* r = Readable(kGroupsEnd);
+    if (!r) return;
+    const std::vector<uint8_t> rec(r, r + kGroupsEnd);
+    const long tmpl = GetField(rec.data(), kTemplate, Width::I16);
+    p.bPoint->Items()->Clear();
+    for (const std::string& name : MainForm->BacnetPointTable[0]) p.bPoint->Items()->Add(name);
+    p.bTemplate->SetItemIndex(tmpl >= 0 && tmpl < p.bTemplate->Items()->Count() ? static_cast<int>(tmpl) : -1);
+    p.bPoint->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(GetField(rec.data(), kInstance, Width::I32)),
+                                                          static_cast<int>(GetField(rec.data(), kObjType, Width::I16))));
+    SheetBinder::PutCheck(p.bUse, rec[kUse] != 0);
+    SheetBinder::PutCheck(p.bAuto, rec[kAuto] != 0);
+    SheetBinder::PutText(p.bTime, std::to_string(GetField(rec.data(), kRegOrTime, Width::I16)));
+    ShowBacnetObject(p);
+    SheetBinder::PutText(p.bAddress, std::to_string(GetField(rec.data(), kBAddress, Width::I32)));
+    SheetBinder::PutText(p.bNetwork, std::to_string(GetField(rec.data(), kBNetwork, Width::I32)));
+  }
+}
+
 // The key-control and voice fields of the area group, from the selected control.
 void ShowTouchCommonFields() {
   TMyImage* c = MainForm->SelectedControl;
@@ -772,14 +1060,28 @@ void BuildButtonRetu(TMainForm* form) {
     showBack();
     ShowPreviews(fx, sw);
   });
+  // The protocol panel sits at the bottom of the sheet; its show step comes here.
+  auto proto = std::make_shared<Protocol>();
+  b->AddShowStep([proto] {
+    ShowModbusGroup(*proto);
+    ShowProtocolVisibility(*proto);
+  });
   KeyValueGroup(*b, "Edit196", "Button41");
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
   const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
   TEdit* longPress = b->NumberEdit("Edit613", "小于100秒", seconds);
   (void)longPress;  // shown by its binding, as a signed number
-  b->AddShowStep([wm, voice, showFloat, showLong] {
+  ProtocolRules retuRules;
+  retuRules.floatOffset = 184;
+  *proto = ProtocolPanel(
+      *b, {"Panel4", "GroupBox51", "CheckBox88", "CheckBox53", "Label331", "Edit284", "Edit277", "ComboBox70",
+           "Label768", "Edit561", "CheckBox220", "GroupBox72", "CheckBox143", "CheckBox141", "Edit281", "ComboBox115",
+           "ComboBox95", "Edit455", "Edit456", "Edit457", "Edit357", "Edit358"},
+      retuRules);
+  b->AddShowStep([wm, voice, showFloat, showLong, proto] {
     ShowWriteMode(wm);
     ShowTouchCommonFields();
+    if (const uint8_t* r = Readable(194)) SheetBinder::PutCheck(proto->useFloat, GetField(r, 184, Width::U16) != 0);
     showFloat();
     ShowVoice(voice);
     showLong();
@@ -877,8 +1179,21 @@ void BuildAdjustInc(TMainForm* form) {
   const int floatTop = b->NextTop();
   TEdit* floatEdit = b->NumberEdit("Edit585", "", floatSpec);
   floatEdit->SetTop(floatTop);
-  b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat] {
+  ProtocolRules incRules;
+  incRules.stationChars = 3;
+  incRules.stationEmptyPutsZero = true;
+  incRules.stationBound = true;
+  incRules.fromAddrPutsZero = true;
+  incRules.regEmptyStoresZero = false;
+  auto proto = std::make_shared<Protocol>(ProtocolPanel(
+      *b, {"Panel6", "GroupBox49", "CheckBox102", "CheckBox86", "Label786", "Edit280", "Edit267", "ComboBox68",
+           "Label782", "Edit575", "", "GroupBox73", "CheckBox144", "CheckBox142", "Edit279", "ComboBox117",
+           "ComboBox96", "Edit461", "Edit462", "Edit463", "Edit361", "Edit362"},
+      incRules));
+  b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat, proto] {
+    ShowModbusGroup(*proto);
     showFn();
+    ShowProtocolVisibility(*proto);
     ShowWriteMode(wm);
     ShowTouchCommonFields();
     ShowVoice(voice);

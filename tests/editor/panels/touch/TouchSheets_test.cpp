@@ -388,4 +388,82 @@ TEST_F(TouchSheetTest, IncrementAdjustShowsAndEditsItsRecord) {
   EXPECT_EQ(Rec(c)[179], 1);
 }
 
+TEST_F(TouchSheetTest, ProtocolGroupsFollowTheProjectProtocol) {
+  struct Sheet {
+    int code;
+    const char *panel, *modbus, *bacnet, *use, *bUse;
+  } sheets[] = {{kRetu, "Panel4", "GroupBox51", "GroupBox72", "CheckBox88", "CheckBox143"},
+                {kInc, "Panel6", "GroupBox49", "GroupBox73", "CheckBox102", "CheckBox144"}};
+  for (const Sheet& sh : sheets) {
+    for (int protocol : {0, 1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(sh.code) + " protocol " + std::to_string(protocol));
+      ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
+      TMyImage* c = Select(sh.code, [](uint8_t* r) {
+        SetField(r, 136, Width::I32, 1200);
+        SetField(r, 140, Width::I32, 7);
+        SetField(r, 158, Width::U16, 500);
+        r[156] = 1;
+      });
+      const std::vector<uint8_t> before = c->TouchRecord->bytes;
+      auto* panel = W<TPanel>(sh.code, sh.panel);
+      auto* modbus = W<TGroupBox>(sh.code, sh.modbus);
+      auto* bacnet = W<TGroupBox>(sh.code, sh.bacnet);
+      EXPECT_EQ(modbus->Visible(), protocol == 1);
+      EXPECT_EQ(bacnet->Visible(), protocol == 2);
+      const int height = protocol == 1 ? modbus->Top() + modbus->Height()
+                         : protocol == 2 ? bacnet->Top() + bacnet->Height()
+                                         : 0;
+      EXPECT_EQ(panel->Height(), height);
+      EXPECT_EQ(c->TouchRecord->bytes, before);
+      if (protocol == 2) {
+        EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit455" : "Edit461")->Text(), "1200");
+        EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit456" : "Edit462")->Text(), "7");
+        EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit281" : "Edit279")->Text(), "500");
+        EXPECT_TRUE(W<TCheckBox>(sh.code, sh.bUse)->Checked());
+        W<TCheckBox>(sh.code, sh.bUse)->SetChecked(false);
+        EXPECT_EQ(Rec(c)[156], 0);
+      }
+      if (protocol == 1) {
+        EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit277" : "Edit267")->Text(), "01F4");
+        W<TCheckBox>(sh.code, sh.use)->SetChecked(false);
+        EXPECT_EQ(Rec(c)[156], 0);
+      }
+    }
+  }
+  ProjectRootRecord->record.protocol = 1;
+  // Function 0x10 shows the length; another function hides it and clears the length.
+  TMyImage* c = Select(kRetu, [](uint8_t* r) {
+    r[155] = 0x10;
+    SetField(r, 132, Width::I16, 12);
+    SetField(r, 152, Width::U16, 0x20);
+    r[157] = 1;
+  });
+  EXPECT_TRUE(W<TEdit>(kRetu, "Edit561")->Visible());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit561")->Text(), "12");
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit284")->Text(), "0020");
+  EXPECT_TRUE(W<TLabel>(kRetu, "Label331")->Visible());
+  auto* function = W<TComboBox>(kRetu, "ComboBox70");
+  EXPECT_EQ(function->ItemIndex(), 3);
+  function->SetItemIndex(1);
+  function->OnChange(function);
+  EXPECT_EQ(Rec(c)[155], 0x06);
+  EXPECT_EQ(Field(c, 132, Width::I16), 0);
+  EXPECT_FALSE(W<TEdit>(kRetu, "Edit561")->Visible());
+  W<TEdit>(kRetu, "Edit284")->SetText("1F");
+  EXPECT_EQ(Field(c, 152, Width::U16), 0x1F);
+  W<TCheckBox>(kRetu, "CheckBox53")->SetChecked(false);
+  EXPECT_EQ(Rec(c)[157], 0);
+  W<TEdit>(kRetu, "Edit284")->SetText("31");
+  EXPECT_EQ(Field(c, 152, Width::U16), 31);
+  // The increment adjust station: decimal up to 255, emptied shows "0".
+  TMyImage* inc = Select(kInc);
+  W<TEdit>(kInc, "Edit280")->SetText("300");
+  EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "255");
+  EXPECT_EQ(Field(inc, 152, Width::U16), 255);
+  W<TEdit>(kInc, "Edit280")->SetText("");
+  EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
+  EXPECT_EQ(Field(inc, 152, Width::U16), 0);
+  ProjectRootRecord->record.protocol = 0;
+}
+
 }  // namespace
