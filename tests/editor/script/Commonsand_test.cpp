@@ -371,3 +371,35 @@ TEST_F(ScriptDialogTest, OpeningLoadsTheScriptAndFillsTheFunctionCombos) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDialogProject, OpeningAProjectLoadsItsScriptAndClosingClearsIt) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string set = editortest::TempRoot() + "/scriptproject/Tarn_Set/";
+  plat::CreateFolder(set + "Tarn_Res");
+  tarn::ProjectRoot* root = tarn::NewProjectRoot();
+  tarn::SaveProjectFile(set + "tarnuart.prj", root);
+  tarn::DeleteProjectRoot(root);
+  std::ofstream(set + "Tarn_Res/tarnos.asm", std::ios::binary) << "FUNC  first\nMOV  R1,5\nRET\n";
+  Commonsand->ClearScript();
+  TModalScript ui;
+  MainForm->OpenProjectFile(set + "tarnuart.prj");
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  ASSERT_EQ(Commonsand->Lines.size(), 3u);
+  EXPECT_EQ(Commonsand->Lines[0].name, "first");
+  ASSERT_EQ(Commonsand->Symbols.functions.size(), 1u);
+  EXPECT_EQ(Commonsand->Symbols.functions[0].name, "first");
+  EXPECT_EQ(Commonsand->ListBox1->Items()->Count(), 3);
+
+  ui.Form([](TForm& f) { f.SetModalResult(mrNo); });  // close without saving
+  MainForm->ToolButton90Click(nullptr);
+  EXPECT_EQ(ProjectRootRecord, nullptr);
+  EXPECT_TRUE(Commonsand->Lines.empty());
+  EXPECT_EQ(Commonsand->ListBox1->Items()->Count(), 0);
+  EXPECT_TRUE(ui.Done());
+  editortest::DropProject();
+}
+
+}  // namespace
