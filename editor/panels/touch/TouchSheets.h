@@ -13,5 +13,6 @@ void BuildTouchSheets(TMainForm* form);
 void ShowBaseTouchProperty();
 void ShowButtonRetuProperty();
 void ShowAdjustIncProperty();
+void ShowDataInputProperty();
 
 }  // namespace tsheet

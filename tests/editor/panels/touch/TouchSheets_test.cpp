@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
@@ -17,7 +18,7 @@ using dsheet::GetField;
 using dsheet::SetField;
 using dsheet::Width;
 
-constexpr int kBase = 0xFE0F, kRetu = 0xFE05, kInc = 0xFE02;
+constexpr int kBase = 0xFE0F, kRetu = 0xFE05, kInc = 0xFE02, kInput = 0xFE00;
 enum Mode { kType, kSet };
 
 class TouchSheetTest : public canvastest::CanvasTest {
@@ -105,6 +106,27 @@ TEST_F(TouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kInc, "Edit585", 6, "", kSet, "", 193, Width::U8, 6},
       {kInc, "Edit625", 0, "11", kSet, "10", 195, Width::U8, 10},
       {kInc, "Edit625", 0, "7", kSet, "7", 195, Width::U8, 7},
+      // numeric data input: font bounds, range bounds cut to 16 bits, canvas bounds
+      {kInput, "Edit25", 0, "200", kSet, "127", 186, Width::U8, 127},
+      {kInput, "Edit26", 0, "300", kSet, "255", 187, Width::U8, 255},
+      {kInput, "Edit26", 0, "2", kSet, "2", 187, Width::U8, 2},
+      {kInput, "Edit28", 5, "40000", kSet, "40000", 212, Width::I32, -25536},
+      {kInput, "Edit28", 5, "", kSet, "", 212, Width::I32, 0},
+      {kInput, "Edit29", 5, "12", kSet, "12", 208, Width::I32, 12},
+      {kInput, "Edit6", 0, "5000", kSet, "800", 180, Width::I16, 800},
+      {kInput, "Edit12", 0, "900", kSet, "480", 200, Width::I16, 480},
+      {kInput, "Edit8", 0x1234, "F8z0", kSet, "F8z0", 184, Width::U16, 0x1234},
+      {kInput, "Edit8", 0x1234, "F800", kSet, "F800", 184, Width::U16, 0xF800},
+      // emptied edits of the data input keep their fields
+      {kInput, "Edit5", 0x44, "", kSet, "", 174, Width::U16, 0x44},
+      {kInput, "Edit8", 0x44, "", kSet, "", 184, Width::U16, 0x44},
+      {kInput, "Edit23", 6, "", kSet, "", 178, Width::U8, 6},
+      {kInput, "Edit25", 6, "", kSet, "", 186, Width::U8, 6},
+      {kInput, "Edit9", 6, "", kSet, "", 194, Width::I16, 6},
+      // keyboard page: a page of the project, else "-1" with the field kept
+      {kInput, "Edit27", 1, "2", kSet, "2", 192, Width::I16, 2},
+      {kInput, "Edit27", 1, "4", kSet, "-1", 192, Width::I16, 1},
+      {kInput, "Edit27", 1, "", kSet, "-1", 192, Width::I16, 1},
       // the free bit edit: 0x20 and above become 1F; emptied stays empty and stores 0
       {kInc, "Edit171", 0, "25", kSet, "1F", 176, Width::U16, 0x1F},
       {kInc, "Edit171", 0, "13", kSet, "13", 176, Width::U16, 0x13},
@@ -464,6 +486,63 @@ TEST_F(TouchSheetTest, ProtocolGroupsFollowTheProjectProtocol) {
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
   EXPECT_EQ(Field(inc, 152, Width::U16), 0);
   ProjectRootRecord->record.protocol = 0;
+}
+
+TEST_F(TouchSheetTest, DataInputShowsItsRecordAndPicksTheKeyboardPage) {
+  TMyImage* fresh = Select(kInput);
+  EXPECT_EQ(W<TEdit>(kInput, "Edit27")->Text(), "-1");
+  EXPECT_EQ(Field(fresh, 192, Width::I16), -1);
+  TMyImage* c = Select(kInput, [](uint8_t* r) {
+    SetField(r, 176, Width::U16, 1);
+    SetField(r, 184, Width::U16, 0xF800);
+    SetField(r, 192, Width::I16, 2);
+    SetField(r, 208, Width::I32, 99);
+    SetField(r, 212, Width::I32, -7);
+    r[223] = 1;
+    r[186] = 3;
+    SetField(r, 228, Width::I32, 0);
+  });
+  const std::vector<uint8_t> before = c->TouchRecord->bytes;
+  Reshow(c);
+  EXPECT_EQ(c->TouchRecord->bytes, before);
+  EXPECT_EQ(W<TComboBox>(kInput, "ComboBox1")->ItemIndex(), 1);
+  EXPECT_EQ(W<TEdit>(kInput, "Edit8")->Text(), "F800");
+  EXPECT_EQ(ColorToRGB(W<TShape>(kInput, "Shape2")->Brush().Color), RGBColor(248, 0, 0));
+  EXPECT_EQ(W<TEdit>(kInput, "Edit27")->Text(), "2");
+  EXPECT_EQ(W<TComboBox>(kInput, "ComboBox4")->ItemIndex(), 1);  // not the current page
+  EXPECT_EQ(W<TEdit>(kInput, "Edit29")->Text(), "99");
+  EXPECT_EQ(W<TEdit>(kInput, "Edit28")->Text(), "-7");
+  EXPECT_EQ(W<TComboBox>(kInput, "ComboBox44")->ItemIndex(), 1);
+  EXPECT_EQ(W<TEdit>(kInput, "Edit25")->Text(), "3");
+
+  // Cancelling the page picker changes nothing; a picked page is kept even when the area
+  // picker is then cancelled.
+  {
+    TModalScript script;
+    script.Form([](TForm& f) {
+      auto& picker = dynamic_cast<TImageSelect&>(f);
+      picker.PageIndex = 3;
+      f.SetModalResult(mrCancel);
+    });
+    W<TButton>(kInput, "Button12")->Click();
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(Field(c, 192, Width::I16), 2);
+  {
+    TModalScript script;
+    script.Form([](TForm& f) {
+      auto& picker = dynamic_cast<TImageSelect&>(f);
+      picker.Selected = 1;
+      picker.PageIndex = 3;
+      f.SetModalResult(mrOk);
+    });
+    script.Form([](TForm& f) { f.SetModalResult(mrCancel); });  // the area picker
+    W<TButton>(kInput, "Button12")->Click();
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(Field(c, 192, Width::I16), 3);
+  EXPECT_EQ(c->KeyboardPageName, "3.bmp");
+  EXPECT_EQ(W<TEdit>(kInput, "Edit9")->Text(), "0");
 }
 
 }  // namespace
