@@ -646,6 +646,7 @@ struct ProtocolRules {
   bool stationBound = false;          // a decimal station of 256 or more becomes "255"
   bool fromAddrPutsZero = false;      // the from-address click also puts "0" into the station
   bool regEmptyStoresZero = true;
+  bool stationFilter = true;          // non-hex characters are deleted from the station as typed
   int floatOffset = 0;                // 0: no float box in the group
 };
 
@@ -772,10 +773,17 @@ Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const 
     if (uint8_t* r = Writable(kGroupsEnd)) r[kFromAddr] = p.fromAddr->Checked() ? 1 : 0;
     if (rules.fromAddrPutsZero) p.station->SetText("0");
   };
+  if (!rules.stationFilter) {
+    // Digits only while the station is a number; free text while it is a variable address.
+    TCheckBox* fromAddr = p.fromAddr;
+    p.station->OnKeyPress = [fromAddr](TObject*, char& key) {
+      if (!fromAddr->Checked() && static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
+    };
+  }
   p.station->OnChange = [p, rules](TObject*) {
     if (!Readable(kGroupsEnd)) return;
     const std::string text = p.station->Text();
-    if (DropChar(p.station, FirstNonHexChar(text))) return;
+    if (rules.stationFilter && DropChar(p.station, FirstNonHexChar(text))) return;
     if (text.empty()) {
       if (rules.stationEmptyPutsZero) p.station->SetText("0");
       return;
@@ -1008,7 +1016,15 @@ void BuildBaseTouch(TMainForm* form) {
     ShowPreviews(fx, sw);
     ShowNoneBoxes(&fx, nullptr);
   });
-  KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
+  {
+    auto* keyBox = Widget<TGroupBox>(*b, "GroupBox37", 8, 280, 56);
+    keyBox->SetCaption("键值(0x)");
+    TWinControl* outer = b->Container();
+    const int after = b->NextTop() + 64;
+    b->Into(keyBox, 20);
+    KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
+    b->Into(outer, after);
+  }
   FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", 182, true, &showFn);
   const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn] {
@@ -1186,6 +1202,7 @@ void BuildAdjustInc(TMainForm* form) {
   incRules.stationBound = true;
   incRules.fromAddrPutsZero = true;
   incRules.regEmptyStoresZero = false;
+  incRules.stationFilter = false;
   auto proto = std::make_shared<Protocol>(ProtocolPanel(
       *b, {"Panel6", "GroupBox49", "CheckBox102", "CheckBox86", "Label786", "Edit280", "Edit267", "ComboBox68",
            "Label782", "Edit575", "", "GroupBox73", "CheckBox144", "CheckBox142", "Edit279", "ComboBox117",
@@ -1426,6 +1443,7 @@ void BuildDataInput(TMainForm* form) {
   ProtocolRules rules;
   rules.stationBound = true;
   rules.regEmptyStoresZero = false;
+  rules.stationFilter = false;
   *proto = ProtocolPanel(
       *b, {"Panel8", "GroupBox41", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
            "Label784", "Edit577", "", "GroupBox75", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",

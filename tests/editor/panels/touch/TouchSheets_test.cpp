@@ -485,6 +485,14 @@ TEST_F(TouchSheetTest, ProtocolGroupsFollowTheProjectProtocol) {
   W<TEdit>(kInc, "Edit280")->SetText("");
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
   EXPECT_EQ(Field(inc, 152, Width::U16), 0);
+  Enter(W<TEdit>(kInc, "Edit280"), "1a2", kType);  // digits only while the station is a number
+  EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "012");
+  EXPECT_EQ(Field(inc, 152, Width::U16), 12);
+  W<TCheckBox>(kInc, "CheckBox86")->SetChecked(true);  // a variable address: hex, and "0" first
+  EXPECT_EQ(Rec(inc)[157], 1);
+  EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
+  W<TEdit>(kInc, "Edit280")->SetText("1ab");
+  EXPECT_EQ(Field(inc, 152, Width::U16), 0x1AB);
   ProjectRootRecord->record.protocol = 0;
 }
 
