@@ -553,4 +553,28 @@ TEST_F(TouchSheetTest, DataInputShowsItsRecordAndPicksTheKeyboardPage) {
   EXPECT_EQ(W<TEdit>(kInput, "Edit9")->Text(), "0");
 }
 
+TEST_F(TouchSheetTest, PagePickersStoreThePageAndItsName) {
+  TMyImage* c = Select(kRetu);
+  auto pick = [](int page, bool ok) {
+    return [page, ok](TForm& f) {
+      auto& picker = dynamic_cast<TImageSelect&>(f);
+      picker.Selected = ok ? 1 : 0;
+      picker.PageIndex = page;
+      f.SetModalResult(ok ? mrOk : mrCancel);
+    };
+  };
+  TModalScript script;
+  script.Form(pick(2, true)).Form(pick(1, true)).Form(pick(3, false));
+  W<TButton>(kRetu, "Button39")->Click();  // effect
+  W<TButton>(kRetu, "Button40")->Click();  // switch
+  W<TButton>(kRetu, "Button40")->Click();  // cancelled
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(Field(c, 168, Width::I16), 2);
+  EXPECT_EQ(c->EffectPageName, "2.bmp");
+  EXPECT_FALSE(W<TImage>(kRetu, "Image8")->Picture()->Empty());
+  EXPECT_EQ(Field(c, 166, Width::I16), 1);
+  EXPECT_EQ(c->TargetPageName, "1.bmp");
+  EXPECT_FALSE(W<TImage>(kRetu, "Image9")->Picture()->Empty());
+}
+
 }  // namespace
