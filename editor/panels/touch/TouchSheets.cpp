@@ -1086,8 +1086,17 @@ void BuildButtonRetu(TMainForm* form) {
   KeyValueGroup(*b, "Edit196", "Button41");
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
   const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
-  TEdit* longPress = b->NumberEdit("Edit613", "小于100秒", seconds);
-  (void)longPress;  // shown by its binding, as a signed number
+  (void)seconds;
+  // Long press seconds: any text is read as a number, the empty one too (reported, field kept).
+  b->Label("Edit613Label", "小于100秒");
+  TEdit* longPress = Edit(*b, "Edit613", kFieldLeft, 60, "", true);
+  b->Skip(kRow);
+  longPress->OnChange = [longPress](TObject*) {
+    if (!Readable(194)) return;
+    int v = 0;
+    if (!ParseDecimalText(longPress->Text(), &v)) return ConversionError(longPress->Text());
+    if (uint8_t* r = Writable(194)) SetField(r, 192, Width::I16, v);
+  };
   ProtocolRules retuRules;
   retuRules.floatOffset = 184;
   *proto = ProtocolPanel(
@@ -1095,13 +1104,14 @@ void BuildButtonRetu(TMainForm* form) {
            "Label768", "Edit561", "CheckBox220", "GroupBox72", "CheckBox143", "CheckBox141", "Edit281", "ComboBox115",
            "ComboBox95", "Edit455", "Edit456", "Edit457", "Edit357", "Edit358"},
       retuRules);
-  b->AddShowStep([wm, voice, showFloat, showLong, proto] {
+  b->AddShowStep([wm, voice, showFloat, showLong, proto, longPress] {
     ShowWriteMode(wm);
     ShowTouchCommonFields();
     if (const uint8_t* r = Readable(194)) SheetBinder::PutCheck(proto->useFloat, GetField(r, 184, Width::U16) != 0);
     showFloat();
     ShowVoice(voice);
     showLong();
+    if (const uint8_t* r = Readable(194)) SheetBinder::PutText(longPress, std::to_string(GetField(r, 192, Width::I16)));
   });
 }
 

@@ -95,6 +95,7 @@ TEST_F(TouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kRetu, "Edit198", 0, "1z", kSet, "1", 176, Width::U16, 1},
       // long press seconds, a signed 16-bit field
       {kRetu, "Edit613", 0, "42", kSet, "42", 192, Width::I16, 42},
+      {kRetu, "Edit613", 9, "", kSet, "", 192, Width::I16, 9},  // reported, kept
       // increment adjust: address emptied shows "0"; step, bounds up to 65535; emptied stores 0
       {kInc, "Edit170", 0x77, "", kSet, "0", 174, Width::U16, 0},
       {kInc, "Edit170", 0, "a-b", kType, "0ab", 174, Width::U16, 0xAB},  // emptying put "0" first
