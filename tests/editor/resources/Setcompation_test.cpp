@@ -182,7 +182,8 @@ TEST_F(ScreenConfigTest, ParserReadsKeysAnywhereAndRuChangesNoWidget) {
 
   TSetcompation& f = *form_;
   f.Edit7->SetText("33");
-  plat::WriteFile(settings_ + "CONFIG.txt", std::string("R8=33\t\t;\nRU=01\t\t;\n").data(), 20);
+  const std::string file = "R8=33\t\t;\nRU=01\t\t;\n";
+  plat::WriteFile(settings_ + "CONFIG.txt", file.data(), file.size());
   f.FormShow(&f);
   EXPECT_EQ(f.Config().ru, 1);
   EXPECT_EQ(f.Edit7->Text(), "33");
