@@ -140,7 +140,9 @@ void TMainForm::ToolButton96Click(TObject*) {
 void TMainForm::ToolButton97Click(TObject*) { LoadLibra->ShowModal(); }
 
 void TMainForm::ToolButton98Click(TObject*) {
-  if (ProjectRootRecord) Modbusset->ShowModal();
+  if (!ProjectRootRecord) return;
+  Modbusset->ShowModal();
+  Modbusset->UpdateCheckBox();
 }
 
 void TMainForm::Modbus1Click(TObject*) { Modbusset->ShowModal(); }
