@@ -7,19 +7,13 @@
 #include "platform/serial/ComPort.h"
 #include "platform/text/Text.h"
 #include "shared/link/DownloadFrame.h"
+#include "platform/vcl/Make.h"
 
 TSendDecData* SendDecData = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left,
-        int top, int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
                   int left, int top) {

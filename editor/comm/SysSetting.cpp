@@ -13,6 +13,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/VApplication.h"
 #include "platform/text/Text.h"
+#include "platform/vcl/Make.h"
 
 TSysSetting* SysSetting = nullptr;
 
@@ -44,14 +45,7 @@ TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::strin
   return l;
 }
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left,
-        int top, int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 TShape* MakeSwatch(TWinControl* parent, const std::string& name, TShapeType shape, TColor color,
                    int left, int top, int side) {

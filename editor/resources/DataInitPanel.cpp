@@ -9,19 +9,13 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/script/HexText.h"
+#include "platform/vcl/Make.h"
 
 TDataInitPanel* DataInitPanel = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 std::string Hex4(int v) {
   char b[16];

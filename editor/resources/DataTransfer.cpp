@@ -7,19 +7,13 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/mainwindow/VApplication.h"
 #include "platform/fs/Fs.h"
+#include "platform/vcl/Make.h"
 
 TDataTransfer* DataTransfer = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 std::string Row(const std::string& address, const std::string& length) {
   return "Data transfer address:0x" + address + ",Data transfer length is " + length;

@@ -8,19 +8,13 @@
 #include "editor/mainwindow/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
+#include "platform/vcl/Make.h"
 
 TModbusset* Modbusset = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 std::string Hex0x(unsigned v) {
   char b[16];

@@ -9,19 +9,13 @@
 #include "editor/mainwindow/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
+#include "platform/vcl/Make.h"
 
 TSaveDataForm* SaveDataForm = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 std::string Hex4(unsigned v) {
   char b[8];

@@ -10,19 +10,13 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/ProjectFile.h"
+#include "platform/vcl/Make.h"
 
 TSetcompation* Setcompation = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 // 'A'-'F' 10-15, any other character its code minus '0'.
 int DigitValue(char c) { return (c >= 'A' && c <= 'F') ? c - 'A' + 10 : static_cast<unsigned char>(c) - 48; }

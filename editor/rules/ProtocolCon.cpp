@@ -12,6 +12,7 @@
 #include "editor/mainwindow/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
+#include "platform/vcl/Make.h"
 
 using namespace tarn;
 
@@ -73,14 +74,7 @@ const char* const kOperatorNames[] = {"等于", "大于", "小于", "大于等�
 const char* const kActionTexts[] = {"并执行 赋值操作,", "并执行 发送协议操作", "并执行 执行页面操作",
                                     "并执行 执行空指令操作", "并执行 执行空指令结束操作"};
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-        int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "editor/comm/CommText.h"
 #include "platform/text/Text.h"
+#include "platform/vcl/Make.h"
 
 TForm1* Form1 = nullptr;
 
@@ -26,14 +27,7 @@ bool DigitsValue(const std::string& text, long long& value) {
   return true;
 }
 
-template <class T>
-T* Make(TWinControl* parent, const std::string& name, const std::string& caption, int left,
-        int top, int width, int height) {
-  T* c = new T(parent, name);
-  c->SetBounds(left, top, width, height);
-  if (!caption.empty()) c->SetCaption(caption);
-  return c;
-}
+using vcl::Make;
 
 TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
                   int left, int top) {
