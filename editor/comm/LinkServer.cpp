@@ -113,7 +113,10 @@ void EmuLinkServer::ClientLoop(plat::TcpConnection& connection) {
   }
   Show(greeting);
   SendServerHandshake(connection);
+  Session(connection);
+}
 
+void EmuLinkServer::Session(plat::TcpConnection& connection) {
   plat::Pump(
       connection, host_.slot,
       [this](const uint8_t* data, size_t size) {

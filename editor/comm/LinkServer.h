@@ -30,7 +30,7 @@ class EmuLinkServer {
   static constexpr size_t kReceiveBlock = 256;   // largest read shown at once
 
   explicit EmuLinkServer(LinkServerHost host);
-  ~EmuLinkServer();  // stops
+  virtual ~EmuLinkServer();  // stops
   EmuLinkServer(const EmuLinkServer&) = delete;
   EmuLinkServer& operator=(const EmuLinkServer&) = delete;
 
@@ -47,9 +47,15 @@ class EmuLinkServer {
   // Time a new connection has to send the client greeting (takes effect for later connections).
   void SetGreetingWaitMs(int ms) { greetingWaitMs_ = ms; }
 
+ protected:
+  // What follows the greeting exchange on one connection: every read shown as lines (and logged),
+  // pending sends sent, until the peer closes or the server stops.
+  virtual void Session(plat::TcpConnection& connection);
+  void Show(const std::string& line) const;
+  const LinkServerHost& Host() const { return host_; }
+
  private:
   void ClientLoop(plat::TcpConnection& connection);
-  void Show(const std::string& line) const;
 
   LinkServerHost host_;
   std::atomic<int> greetingWaitMs_{kGreetingWaitMs};

@@ -3,14 +3,14 @@
 // or more after the previous one. Such a connection stays open, but nothing it sends is shown
 // and no pending send reaches it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "editor/comm/LinkServer.h"
 #include "platform/net/Tcp.h"
 #include "platform/serial/SendSlot.h"
-#include "shared/link/EmuLinkFrame.h"
 
 struct ToolLinkHost {
   plat::SendSlot* slot = nullptr;
@@ -20,33 +20,22 @@ struct ToolLinkHost {
   std::function<int64_t()> clockMs;
 };
 
-class ToolLinkServer {
+class ToolLinkServer : public EmuLinkServer {
  public:
   static constexpr int kIdleEndSeconds = 5;
-  static constexpr int kGreetingWaitMs = 10000;
-  static constexpr size_t kReceiveBlock = 256;
 
   explicit ToolLinkServer(ToolLinkHost host);
-  ~ToolLinkServer();
-  ToolLinkServer(const ToolLinkServer&) = delete;
-  ToolLinkServer& operator=(const ToolLinkServer&) = delete;
+  ~ToolLinkServer() override;  // stops before the session's state goes
 
-  // Listens on 127.0.0.1:`port` (0: a free one); a failed step is printed and shown. 1 on
-  // failure, 0 when accepting.
-  int Start(uint16_t port = emulink::kPort);
-  void Stop();
-  bool Running() const;
-  uint16_t Port() const;
-  size_t ActiveClients() const;
   // Client loops that ended on the idle rule (their connections are still held).
   int IdleEnded() const { return idleEnded_.load(); }
 
+ protected:
+  void Session(plat::TcpConnection& connection) override;
+
  private:
-  void ClientLoop(plat::TcpConnection& connection);
-  void Show(const std::string& line) const;
   int64_t NowMs() const;
 
-  ToolLinkHost host_;
+  std::function<int64_t()> clockMs_;
   std::atomic<int> idleEnded_{0};
-  std::unique_ptr<plat::TcpServer> server_;
 };
