@@ -7,6 +7,7 @@
 #include "platform/serial/ComPort.h"
 #include "platform/text/Text.h"
 #include "shared/link/DownloadFrame.h"
+#include "editor/comm/CommWidgets.h"
 #include "platform/vcl/Make.h"
 
 TSendDecData* SendDecData = nullptr;
@@ -15,14 +16,6 @@ namespace {
 
 using vcl::Make;
 
-TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
-                  int left, int top) {
-  auto* l = new TLabel(parent, name);
-  l->SetCaption(caption);
-  l->SetLeft(left);
-  l->SetTop(top);
-  return l;
-}
 
 }  // namespace
 
@@ -36,7 +29,7 @@ TSendDecData::TSendDecData(TComponent* owner) : TForm(owner, "SendDecData") {
   Shape3 = new TShape(this, "Shape3");
   Shape3->SetBounds(360, 17, 18, 18);
   Shape3->SetShape(stCircle);
-  Label6 = MakeLabel(this, "Label6", "Stop", 388, 19);
+  Label6 = MakeCommLabel(this, "Label6", "Stop", 388, 19);
 
   Button3 = Make<TButton>(this, "Button3", "92号发送", 16, 56, 140, 25);
   Button4 = Make<TButton>(this, "Button4", "93号发送文件名", 16, 88, 140, 25);
@@ -50,11 +43,11 @@ TSendDecData::TSendDecData(TComponent* owner) : TForm(owner, "SendDecData") {
   Button12 = Make<TButton>(this, "Button12", "9B删除UserData", 164, 152, 140, 25);
   Button13 = Make<TButton>(this, "Button13", "9C清空UserData", 164, 184, 140, 25);
 
-  Label1 = MakeLabel(this, "Label1", "文件名", 324, 60);
+  Label1 = MakeCommLabel(this, "Label1", "文件名", 324, 60);
   Edit2 = Make<TEdit>(this, "Edit2", "", 392, 56, 228, 21);
-  Label2 = MakeLabel(this, "Label2", "文件大小", 324, 92);
+  Label2 = MakeCommLabel(this, "Label2", "文件大小", 324, 92);
   Edit3 = Make<TEdit>(this, "Edit3", "", 392, 88, 228, 21);
-  Label3 = MakeLabel(this, "Label3", "文件包数", 324, 124);
+  Label3 = MakeCommLabel(this, "Label3", "文件包数", 324, 124);
   Edit4 = Make<TEdit>(this, "Edit4", "", 392, 120, 228, 21);
   for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetReadOnly(true);
   Image1 = new TImage(this, "Image1");
@@ -65,7 +58,7 @@ TSendDecData::TSendDecData(TComponent* owner) : TForm(owner, "SendDecData") {
 
   Panel1 = Make<TPanel>(this, "Panel1", "", 16, 256, 288, 64);
   Edit1 = Make<TEdit>(Panel1, "Edit1", "", 8, 8, 272, 21);
-  Label4 = MakeLabel(Panel1, "Label4", "", 8, 38);
+  Label4 = MakeCommLabel(Panel1, "Label4", "", 8, 38);
 
   Button14 = Make<TButton>(this, "Button14", "确认发送", 16, 336, 140, 30);
   ProgressBar1 = new TProgressBar(this, "ProgressBar1");

@@ -36,27 +36,9 @@ void DigitsOnly(TObject*, char& key) {
   if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
 }
 
-TLabel* MakeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
-                  int left, int top) {
-  auto* l = new TLabel(parent, name);
-  l->SetCaption(caption);
-  l->SetLeft(left);
-  l->SetTop(top);
-  return l;
-}
 
 using vcl::Make;
 
-TShape* MakeSwatch(TWinControl* parent, const std::string& name, TShapeType shape, TColor color,
-                   int left, int top, int side) {
-  auto* s = new TShape(parent, name);
-  s->SetBounds(left, top, side, side);
-  s->SetShape(shape);
-  TBrush b = s->Brush();
-  b.Color = color;
-  s->SetBrush(b);
-  return s;
-}
 
 }  // namespace
 
@@ -67,76 +49,14 @@ TSysSetting::TSysSetting(TComponent* owner) : TForm(owner, "SysSetting") {
   minWidth_ = 853;
   minHeight_ = 500;
 
-  RadioButton6 = Make<TRadioButton>(this, "RadioButton6", "与模拟器通信", 16, 8, 130, 20);
-  RadioButton7 = Make<TRadioButton>(this, "RadioButton7", "与设备通信", 160, 8, 120, 20);
-
-  GroupBox1 = Make<TGroupBox>(this, "GroupBox1", "模拟器串口端口选择", 8, 34, 285, 56);
-  Label1 = MakeLabel(GroupBox1, "Label1", "端口：", 12, 26);
-  ComboBox1 = Make<TComboBox>(GroupBox1, "ComboBox1", "", 60, 22, 212, 21);
-
-  GroupBox2 = Make<TGroupBox>(this, "GroupBox2", "串口设置", 8, 96, 285, 118);
-  Label4 = MakeLabel(GroupBox2, "Label4", "波特率：", 12, 26);
-  ComboBox3 = Make<TComboBox>(GroupBox2, "ComboBox3", "", 72, 22, 120, 21);
-  for (int rate : plat::OfferedBaudRates()) ComboBox3->Items()->Add(std::to_string(rate));
-  ComboBox3->SetItemIndex(12);
-  Label7 = MakeLabel(GroupBox2, "Label7", "8N1", 204, 26);
-  Label2 = Make<TLabel>(GroupBox2, "Label2",
-                        "提示：串口波特率会用于塔纳嵌入式平台,仅支持标准的8位数据位，1位停止位，"
-                        "无校验位，无流控",
-                        12, 54, 262, 56);
-  Label2->SetAutoSize(false);
-  Label2->SetWordWrap(true);
-  Label2->SetBounds(12, 54, 262, 56);
-  Label2->Font()->SetColor(clRed);
-
-  Button1 = Make<TButton>(this, "Button1", "开始", 8, 222, 64, 25);
-  Button2 = Make<TButton>(this, "Button2", "暂停", 78, 222, 64, 25);
-  Button3 = Make<TButton>(this, "Button3", "关闭", 148, 222, 64, 25);
-  Button7 = Make<TButton>(this, "Button7", "清除", 218, 222, 64, 25);
-  Shape3 = MakeSwatch(this, "Shape3", stCircle, clGray, 12, 254, 18);
-  Label6 = MakeLabel(this, "Label6", "", 40, 256);
-
-  GroupBox4 = Make<TGroupBox>(this, "GroupBox4", "接收设置", 8, 278, 285, 56);
-  RadioButton1 = Make<TRadioButton>(GroupBox4, "RadioButton1", "ASC", 12, 24, 52, 20);
-  RadioButton2 = Make<TRadioButton>(GroupBox4, "RadioButton2", "HEX", 68, 24, 52, 20);
-  RadioButton2->SetChecked(true);
-  CheckBox3 = Make<TCheckBox>(GroupBox4, "CheckBox3", "自动换行", 126, 24, 76, 20);
-  CheckBox4 = Make<TCheckBox>(GroupBox4, "CheckBox4", "显示发送", 204, 24, 76, 20);
-
-  GroupBox5 = Make<TGroupBox>(this, "GroupBox5", "发送设置", 8, 340, 285, 56);
-  RadioButton4 = Make<TRadioButton>(GroupBox5, "RadioButton4", "ASC", 12, 24, 52, 20);
-  RadioButton5 = Make<TRadioButton>(GroupBox5, "RadioButton5", "HEX", 68, 24, 52, 20);
-  RadioButton5->SetChecked(true);
-  CheckBox5 = Make<TCheckBox>(GroupBox5, "CheckBox5", "重复发送", 126, 24, 80, 20);
-  Edit5 = Make<TEdit>(GroupBox5, "Edit5", "", 208, 22, 48, 21);
-  Edit5->SetText("1000");
+  BuildCommWidgets(this, *this, "与设备通信");
+  RadioButton7->SetWidth(120);
   Edit5->OnKeyPress = DigitsOnly;
-  Label9 = MakeLabel(GroupBox5, "Label9", "MS", 260, 26);
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetEnabled(false);
-
-  GroupBox6 = Make<TGroupBox>(this, "GroupBox6", "显示设定", 8, 402, 285, 58);
-  Button6 = Make<TButton>(GroupBox6, "Button6", "字体设置", 12, 22, 72, 25);
-  Label11 = MakeLabel(GroupBox6, "Label11", "接收文本颜色：", 92, 18);
-  Shape1 = MakeSwatch(GroupBox6, "Shape1", stRectangle, clBlack, 250, 16, 16);
-  Label12 = MakeLabel(GroupBox6, "Label12", "发送文本颜色：", 92, 38);
-  Shape2 = MakeSwatch(GroupBox6, "Shape2", stRectangle, clBlue, 250, 36, 16);
-
-  Memo1 = Make<TMemo>(this, "Memo1", "", 304, 8, 513, 298);
-  Memo1->SetReadOnly(true);
-  Memo1->Font()->SetSize(10);  // about 13 pixels
-  Memo2 = Make<TMemo>(this, "Memo2", "", 304, 342, 430, 44);
-  Button5 = Make<TButton>(this, "Button5", "发送", 744, 352, 72, 25);
-  ComboBox2 = Make<TComboBox>(this, "ComboBox2", "", 304, 391, 430, 21);
   ComboBox2->SetStyle(csDropDownList);
-  CheckBox2 = Make<TCheckBox>(this, "CheckBox2", "保存到日志文件", 304, 418, 120, 20);
-  Edit3 = Make<TEdit>(this, "Edit3", "", 428, 414, 150, 21);
   SaveFile = Make<TButton>(this, "SaveFile", "SaveFile", 584, 414, 72, 25);
-  Label3 = MakeLabel(this, "Label3", "文件大小上限：", 662, 420);
-  Edit4 = Make<TEdit>(this, "Edit4", "", 760, 414, 44, 21);
-  Edit4->SetText("1024");
   Edit4->OnKeyPress = DigitsOnly;
-  Label8 = MakeLabel(this, "Label8", "MB", 808, 419);
 
   LinkServerHost host;
   host.slot = &slot_;

@@ -11,66 +11,21 @@
 
 #include "editor/comm/CommInbox.h"
 #include "editor/comm/CommLog.h"
+#include "editor/comm/CommWidgets.h"
 #include "editor/comm/LinkServer.h"
 #include "platform/serial/ComPort.h"
 #include "platform/serial/SendSlot.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/link/EmuLinkFrame.h"
 
-class TSysSetting : public TForm {
+class TSysSetting : public TForm, public CommWidgets {
  public:
   explicit TSysSetting(TComponent* owner);
   ~TSysSetting() override;
 
-  // ---- Mode and port
-  TRadioButton* RadioButton6;  // emulator mode
-  TRadioButton* RadioButton7;  // device mode
-  TGroupBox* GroupBox1;
-  TLabel* Label1;
-  TComboBox* ComboBox1;  // port: a listed device or a typed path
-  TGroupBox* GroupBox2;
-  TLabel* Label4;
-  TComboBox* ComboBox3;  // baud rate
-  TLabel* Label7;
-  TLabel* Label2;
-  // ---- Running
-  TButton* Button1;  // start
-  TButton* Button2;  // pause
-  TButton* Button3;  // close
-  TButton* Button7;  // clear the receive area
-  TShape* Shape3;    // lamp
-  TLabel* Label6;    // status
-  // ---- Receive
-  TMemo* Memo1;
-  TGroupBox* GroupBox4;
-  TRadioButton* RadioButton1;
-  TRadioButton* RadioButton2;  // COM blocks as hex
-  TCheckBox* CheckBox3;
-  TCheckBox* CheckBox4;
-  // ---- Send
-  TMemo* Memo2;
-  TButton* Button5;
-  TComboBox* ComboBox2;  // history
-  TGroupBox* GroupBox5;
-  TRadioButton* RadioButton4;
-  TRadioButton* RadioButton5;
-  TCheckBox* CheckBox5;  // repeat
-  TEdit* Edit5;          // repeat interval in 100 ms
-  TLabel* Label9;
-  TTimer* Timer1;
-  // ---- Display and log
-  TGroupBox* GroupBox6;
-  TButton* Button6;
-  TLabel* Label11;
-  TLabel* Label12;
-  TShape* Shape1;
-  TShape* Shape2;
-  TCheckBox* CheckBox2;  // log wanted
-  TEdit* Edit3;          // log file name
+  // The shared controls are those of CommWidgets; these are the window's own.
+  TTimer* Timer1;    // repeat send
   TButton* SaveFile;
-  TLabel* Label3;
-  TEdit* Edit4;          // log size limit, MB
-  TLabel* Label8;
   // Hands what the workers received to the UI thread.
   TTimer* InboxTimer;
 

@@ -12,61 +12,16 @@
 #include "platform/serial/SendSlot.h"
 #include "platform/vcl/Vcl.h"
 #include "tools/comm/CommLang.h"
+#include "editor/comm/CommWidgets.h"
 #include "tools/comm/ToolLinkServer.h"
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public CommWidgets {
  public:
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
 
-  // ---- Mode and port
-  TRadioButton* RadioButton6;  // emulator mode
-  TRadioButton* RadioButton7;  // device mode
-  TGroupBox* GroupBox1;
-  TLabel* Label1;
-  TComboBox* ComboBox1;
-  TGroupBox* GroupBox2;
-  TLabel* Label4;
-  TComboBox* ComboBox3;
-  TLabel* Label7;
-  TLabel* Label2;
-  // ---- Running
-  TButton* Button1;
-  TButton* Button2;
-  TButton* Button3;
-  TButton* Button7;
-  TShape* Shape3;
-  TLabel* Label6;
-  // ---- Receive
-  TMemo* Memo1;
-  TGroupBox* GroupBox4;
-  TRadioButton* RadioButton1;
-  TRadioButton* RadioButton2;
-  TCheckBox* CheckBox3;
-  TCheckBox* CheckBox4;
-  // ---- Send
-  TMemo* Memo2;
-  TButton* Button5;
-  TComboBox* ComboBox2;
-  TGroupBox* GroupBox5;
-  TRadioButton* RadioButton4;
-  TRadioButton* RadioButton5;
-  TCheckBox* CheckBox5;
-  TEdit* Edit5;
-  TLabel* Label9;
-  // ---- Display
-  TGroupBox* GroupBox6;
-  TButton* Button6;
-  TLabel* Label11;
-  TLabel* Label12;
-  TShape* Shape1;
-  TShape* Shape2;
-  TCheckBox* CheckBox2;
-  TEdit* Edit3;
+  // The shared controls are those of CommWidgets; these are the tool's own.
   TButton* Button4;  // invisible, where the editor's window has its log button
-  TLabel* Label3;
-  TEdit* Edit4;
-  TLabel* Label8;
   TButton* Button8;  // language switch
   TTimer* InboxTimer;
 
