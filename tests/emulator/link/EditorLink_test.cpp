@@ -319,7 +319,14 @@ TEST_F(EditorLinkTest, ConnectsAgainAfterTheEditorCloses) {
   for (int i = 0; i < 8; ++i) EmuSendPush(upload.data(), int(upload.size()));
   Peer second = Connect();
   RegSet(0x30, 0x42);
-  EXPECT_EQ(second.ReadRegister(kPlain, 0x30), 0x42);
+  // Uploads made while the link was down may reach the new editor before the reply, if the link
+  // had already dropped the old queue when they were made; they are whole frames either way.
+  second.Send(emulink::MakeRegRead(kPlain, 0x30, 1));
+  Bytes reply = second.Next();
+  while (reply == upload) reply = second.Next();
+  ASSERT_GE(reply.size(), 7u);
+  EXPECT_EQ(reply[3], 0x81);
+  EXPECT_EQ(reply[6], 0x42);
   EXPECT_EQ(EmuLinkConnected(), 1);
 }
 
