@@ -39,8 +39,19 @@ size_t WidthBytes(Width w) {
   return 1;
 }
 
+
+
+bool ParseHex(const std::string& text, long* out) {
+  unsigned v = 0;
+  if (!ParseHexText(text, &v)) return false;
+  *out = static_cast<long>(v);
+  return true;
+}
+
+}  // namespace
+
 // Digit-only edits refuse other typed characters; control keys pass.
-void RefuseNonDigits(TEdit* edit, std::function<bool()> active = {}) {
+void RefuseNonDigits(TEdit* edit, std::function<bool()> active) {
   edit->OnKeyPress = [active](TObject*, char& key) {
     if (active && !active()) return;
     if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
@@ -59,15 +70,6 @@ bool DropChar(TEdit* edit, int position) {
   edit->SetText(t);
   return true;
 }
-
-bool ParseHex(const std::string& text, long* out) {
-  unsigned v = 0;
-  if (!ParseHexText(text, &v)) return false;
-  *out = static_cast<long>(v);
-  return true;
-}
-
-}  // namespace
 
 uint8_t* SelectedRecord(size_t need) {
   if (!MainForm || !MainForm->SelectedControl) return nullptr;

@@ -18,6 +18,12 @@ namespace dsheet {
 // Bytes of the selected control's display record (else its touch record), or null when there is
 // no selected control, no such record or the record is shorter than `need` bytes.
 uint8_t* SelectedRecord(size_t need);
+
+// Digit-only edits refuse other typed characters (control keys pass); `active`, when given, says
+// whether the rule applies now.
+void RefuseNonDigits(TEdit* edit, std::function<bool()> active = {});
+// Deletes the character at the 1-based byte position (all its bytes); true when one was deleted.
+bool DropChar(TEdit* edit, int position);
 // The open project's protocol (0 ordinary, 1 Modbus master, 2 BACnet, 3 Modbus slave); -1 when
 // no project is open.
 int ProjectProtocol();

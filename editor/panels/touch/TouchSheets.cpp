@@ -26,6 +26,9 @@
 namespace tsheet {
 namespace {
 
+using dsheet::DropChar;
+using dsheet::RefuseNonDigits;
+
 using dsheet::GetField;
 using dsheet::SetField;
 using dsheet::SheetBinder;
@@ -56,23 +59,7 @@ int EditNumber(const TEdit* e, int fallback) {
   return ParseDecimalText(e->Text(), &v) ? v : fallback;
 }
 
-void RefuseNonDigits(TEdit* e) {
-  e->OnKeyPress = [](TObject*, char& key) {
-    if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
-  };
-}
 
-// Deletes the byte at the 1-based position (with the rest of its character).
-bool DropChar(TEdit* e, int position) {
-  if (position <= 0) return false;
-  std::string t = e->Text();
-  t.erase(static_cast<size_t>(position - 1), 1);
-  while (static_cast<size_t>(position - 1) < t.size() &&
-         (static_cast<unsigned char>(t[static_cast<size_t>(position - 1)]) & 0xC0) == 0x80)
-    t.erase(static_cast<size_t>(position - 1), 1);
-  e->SetText(t);
-  return true;
-}
 
 std::string HexDigits(long v, int n) {
   char buf[16];
