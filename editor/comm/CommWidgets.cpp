@@ -1,5 +1,10 @@
 #include "editor/comm/CommWidgets.h"
 
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
+#include <vector>
+
 #include "platform/serial/ComPort.h"
 #include "platform/vcl/Make.h"
 
@@ -90,4 +95,73 @@ void BuildCommWidgets(TForm* form, CommWidgets& w, const std::string& deviceCapt
   w.Edit4 = Make<TEdit>(form, "Edit4", "", 760, 414, 44, 21);
   w.Edit4->SetText("1024");
   w.Label8 = MakeCommLabel(form, "Label8", "MB", 808, 419);
+}
+
+void CommWidgets::EnablePortControls(bool enabled) {
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
+    c->SetEnabled(enabled);
+}
+
+void CommWidgets::SetLamp(bool running, const std::string& status) {
+  TBrush b = Shape3->Brush();
+  b.Color = running ? clLime : clGray;
+  Shape3->SetBrush(b);
+  Label6->SetCaption(status);
+}
+
+void CommWidgets::ListPorts() {
+  ComboBox1->Items()->Clear();
+  for (const std::string& port : plat::ListSerialPorts()) ComboBox1->Items()->Add(port);
+  ComboBox1->SetItemIndex(0);
+}
+
+void CommWidgets::LayoutBottom(int w, int h, TControl* logButton) {
+  Memo1->SetWidth(std::max(0, w - Memo1->Left() - 20));
+  Memo1->SetHeight(std::max(0, h - Memo1->Top() - 160));
+  Memo2->SetTop(h - 158);
+  Button5->SetTop(h - 148);
+  ComboBox2->SetTop(h - 109);
+  CheckBox2->SetTop(h - 82);
+  Edit3->SetTop(h - 86);
+  logButton->SetTop(h - 86);
+  Label3->SetTop(h - 80);
+  Edit4->SetTop(h - 86);
+  Label8->SetTop(h - 81);
+}
+
+void CommWidgets::ChooseReceiveFont() {
+  TFontDialog dialog;
+  dialog.Font.Assign(*Memo1->Font());
+  if (dialog.Execute()) Memo1->Font()->Assign(dialog.Font);
+}
+
+void CommWidgets::AddToHistory(const std::string& text) {
+  if (ComboBox2->Items()->IndexOf(text) >= 0) return;
+  ComboBox2->Items()->Add(text);
+  ComboBox2->SetItemIndex(0);
+}
+
+void CommWidgets::ShowInbox(CommInbox& inbox,
+                            const std::function<void(const uint8_t*, size_t)>& showBlock) {
+  std::vector<CommEntry> entries = inbox.TakeAll();
+  if (entries.empty()) return;
+  TStrings* lines = Memo1->Lines();
+  lines->BeginUpdate();
+  for (const CommEntry& e : entries) {
+    if (e.kind == CommEntry::kLine)
+      lines->Add(e.line);
+    else
+      showBlock(e.bytes.data(), e.bytes.size());
+  }
+  lines->EndUpdate();
+}
+
+bool DigitsValue(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (value < LLONG_MAX / 20) value = value * 10 + (c - '0');
+  }
+  return true;
 }

@@ -1,8 +1,12 @@
 // The controls that the communication test window and the communication tool share, under their
 // component names, and the one routine that makes them at their places.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "editor/comm/CommInbox.h"
 #include "platform/vcl/Vcl.h"
 
 struct CommWidgets {
@@ -53,7 +57,26 @@ struct CommWidgets {
   TLabel* Label3 = nullptr;
   TEdit* Edit4 = nullptr;          // log size limit, MB
   TLabel* Label8 = nullptr;
+
+  // The port and line settings can be changed only in device mode.
+  void EnablePortControls(bool enabled);
+  // Lamp colour (lime running, grey stopped) and the status text beside it.
+  void SetLamp(bool running, const std::string& status);
+  // Fills the port list with the serial devices present and picks the first.
+  void ListPorts();
+  // Keeps the receive area and the send and log rows at the bottom edge of a window of w x h;
+  // `logButton` is the window's control between the log name and its size label.
+  void LayoutBottom(int w, int h, TControl* logButton);
+  // The font dialog for the receive area.
+  void ChooseReceiveFont();
+  // Puts a sent text into the history once.
+  void AddToHistory(const std::string& text);
+  // Shows what the workers left in `inbox`: lines as they are, blocks through `showBlock`.
+  void ShowInbox(CommInbox& inbox, const std::function<void(const uint8_t*, size_t)>& showBlock);
 };
+
+// The value of a text of decimal digits only; false for an empty text or any other character.
+bool DigitsValue(const std::string& text, long long& value);
 
 // Makes every control of `w` on `form` with its designed caption; `deviceCaption` is the caption
 // of the device-mode button, which the two windows word apart.

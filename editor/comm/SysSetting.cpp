@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -21,24 +20,11 @@ namespace {
 
 constexpr int kInboxPollMs = 30;
 
-// The value of a text of decimal digits only; false for an empty text or any other character.
-bool DigitsValue(const std::string& text, long long& value) {
-  if (text.empty()) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (value < LLONG_MAX / 20) value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
 void DigitsOnly(TObject*, char& key) {
   if (static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
 }
 
-
 using vcl::Make;
-
 
 }  // namespace
 
@@ -104,9 +90,7 @@ void TSysSetting::FormCreate(TObject*) {
 }
 
 void TSysSetting::FormShow(TObject*) {
-  ComboBox1->Items()->Clear();
-  for (const std::string& port : plat::ListSerialPorts()) ComboBox1->Items()->Add(port);
-  ComboBox1->SetItemIndex(0);
+  ListPorts();
   ApplySysSettingTexts(this);
 }
 
@@ -115,19 +99,7 @@ void TSysSetting::FormResize(TObject*) {
     SetBounds(Left(), Top(), std::max(Width(), minWidth_), std::max(Height(), minHeight_));
     return;  // the new size comes back here
   }
-  const int w = Width();
-  const int h = Height();
-  Memo1->SetWidth(w - Memo1->Left() - 20);
-  Memo1->SetHeight(h - Memo1->Top() - 160);
-  Memo2->SetTop(h - 158);
-  Button5->SetTop(h - 148);
-  ComboBox2->SetTop(h - 109);
-  CheckBox2->SetTop(h - 82);
-  Edit3->SetTop(h - 86);
-  SaveFile->SetTop(h - 86);
-  Label3->SetTop(h - 80);
-  Edit4->SetTop(h - 86);
-  Label8->SetTop(h - 81);
+  LayoutBottom(Width(), Height(), SaveFile);
 }
 
 void TSysSetting::FormClose(TObject* sender, TCloseAction&) {
@@ -135,24 +107,11 @@ void TSysSetting::FormClose(TObject* sender, TCloseAction&) {
   Button3Click(sender);
 }
 
-void TSysSetting::RadioButton6Click(TObject*) {
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
-    c->SetEnabled(false);
-}
+void TSysSetting::RadioButton6Click(TObject*) { EnablePortControls(false); }
 
-void TSysSetting::RadioButton7Click(TObject*) {
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
-    c->SetEnabled(true);
-}
+void TSysSetting::RadioButton7Click(TObject*) { EnablePortControls(true); }
 
 // ---- Running
-
-void TSysSetting::SetLamp(bool running, const std::string& status) {
-  TBrush b = Shape3->Brush();
-  b.Color = running ? clLime : clGray;
-  Shape3->SetBrush(b);
-  Label6->SetCaption(status);
-}
 
 void TSysSetting::Button1Click(TObject*) {
   if (RadioButton6->Checked()) {
@@ -198,11 +157,7 @@ void TSysSetting::Button3Click(TObject*) {
 
 void TSysSetting::Button7Click(TObject*) { Memo1->Clear(); }
 
-void TSysSetting::Button6Click(TObject*) {
-  TFontDialog dialog;
-  dialog.Font.Assign(*Memo1->Font());
-  if (dialog.Execute()) Memo1->Font()->Assign(dialog.Font);
-}
+void TSysSetting::Button6Click(TObject*) { ChooseReceiveFont(); }
 
 // ---- Serial port
 
@@ -222,17 +177,7 @@ void TSysSetting::ReceiveBlock(const uint8_t* data, size_t size) {
 }
 
 void TSysSetting::DrainInbox() {
-  std::vector<CommEntry> entries = inbox_.TakeAll();
-  if (entries.empty()) return;
-  TStrings* lines = Memo1->Lines();
-  lines->BeginUpdate();
-  for (const CommEntry& e : entries) {
-    if (e.kind == CommEntry::kLine)
-      lines->Add(e.line);
-    else
-      ReceiveBlock(e.bytes.data(), e.bytes.size());
-  }
-  lines->EndUpdate();
+  ShowInbox(inbox_, [this](const uint8_t* data, size_t size) { ReceiveBlock(data, size); });
 }
 
 // ---- Send
@@ -259,9 +204,7 @@ void TSysSetting::Button5Click(TObject*) {
                "发送提醒", "Tips");
     }
   }
-  if (ComboBox2->Items()->IndexOf(text) >= 0) return;
-  ComboBox2->Items()->Add(text);
-  ComboBox2->SetItemIndex(0);
+  AddToHistory(text);
 }
 
 void TSysSetting::ComboBox2Change(TObject*) { Memo2->SetText(ComboBox2->Text()); }

@@ -72,7 +72,6 @@ class TSysSetting : public TForm, public CommWidgets {
   void SetGreetingWaitMs(int ms) { server_->SetGreetingWaitMs(ms); }
 
  private:
-  void SetLamp(bool running, const std::string& status);
   void ShowNote(const std::string& chinese, const std::string& english, const std::string& captionCn,
                 const std::string& captionEn);
 

@@ -1,9 +1,7 @@
 #include "tools/comm/Form1.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -17,19 +15,7 @@ namespace {
 
 constexpr int kInboxPollMs = 30;
 
-bool DigitsValue(const std::string& text, long long& value) {
-  if (text.empty()) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (value < LLONG_MAX / 20) value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
 using vcl::Make;
-
-
 
 }  // namespace
 
@@ -92,47 +78,20 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormShow(TObject*) {
-  ComboBox1->Items()->Clear();
-  for (const std::string& port : plat::ListSerialPorts()) ComboBox1->Items()->Add(port);
-  ComboBox1->SetItemIndex(0);
+  ListPorts();
 }
 
 void TForm1::FormResize(TObject*) {
-  const int w = Width();
-  const int h = Height();
-  Memo1->SetWidth(std::max(0, w - Memo1->Left() - 20));
-  Memo1->SetHeight(std::max(0, h - Memo1->Top() - 160));
-  Memo2->SetTop(h - 158);
-  Button5->SetTop(h - 148);
-  ComboBox2->SetTop(h - 109);
-  CheckBox2->SetTop(h - 82);
-  Edit3->SetTop(h - 86);
-  Button4->SetTop(h - 86);
-  Label3->SetTop(h - 80);
-  Edit4->SetTop(h - 86);
-  Label8->SetTop(h - 81);
+  LayoutBottom(Width(), Height(), Button4);
 }
 
 void TForm1::FormClose(TObject* sender, TCloseAction&) { Button3Click(sender); }
 
-void TForm1::RadioButton6Click(TObject*) {
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
-    c->SetEnabled(false);
-}
+void TForm1::RadioButton6Click(TObject*) { EnablePortControls(false); }
 
-void TForm1::RadioButton7Click(TObject*) {
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox1, ComboBox1, GroupBox2, ComboBox3})
-    c->SetEnabled(true);
-}
+void TForm1::RadioButton7Click(TObject*) { EnablePortControls(true); }
 
 // ---- Running
-
-void TForm1::SetLamp(bool running, const std::string& status) {
-  TBrush b = Shape3->Brush();
-  b.Color = running ? clLime : clGray;
-  Shape3->SetBrush(b);
-  Label6->SetCaption(status);
-}
 
 void TForm1::Note(const std::string& text, const std::string& caption) {
   MessageBox(text, caption, mbOK);
@@ -181,11 +140,7 @@ void TForm1::Button3Click(TObject*) {
 
 void TForm1::Button7Click(TObject*) { Memo1->Clear(); }
 
-void TForm1::Button6Click(TObject*) {
-  TFontDialog dialog;
-  dialog.Font.Assign(*Memo1->Font());
-  if (dialog.Execute()) Memo1->Font()->Assign(dialog.Font);
-}
+void TForm1::Button6Click(TObject*) { ChooseReceiveFont(); }
 
 // ---- Receive display
 
@@ -194,17 +149,7 @@ void TForm1::ReceiveBlock(const uint8_t* data, size_t size) {
 }
 
 void TForm1::DrainInbox() {
-  std::vector<CommEntry> entries = inbox_.TakeAll();
-  if (entries.empty()) return;
-  TStrings* lines = Memo1->Lines();
-  lines->BeginUpdate();
-  for (const CommEntry& e : entries) {
-    if (e.kind == CommEntry::kLine)
-      lines->Add(e.line);
-    else
-      ReceiveBlock(e.bytes.data(), e.bytes.size());
-  }
-  lines->EndUpdate();
+  ShowInbox(inbox_, [this](const uint8_t* data, size_t size) { ReceiveBlock(data, size); });
 }
 
 // ---- Send
@@ -216,9 +161,7 @@ void TForm1::Button5Click(TObject*) {
     if (slot_.Put(bytes) == plat::SendSlot::PutResult::TooLong)
       Note("发送的数据超过" + std::to_string(slot_.Capacity()) + "字节，未发送！", "发送提醒");
   }
-  if (ComboBox2->Items()->IndexOf(text) >= 0) return;
-  ComboBox2->Items()->Add(text);
-  ComboBox2->SetItemIndex(0);
+  AddToHistory(text);
 }
 
 void TForm1::ComboBox2Change(TObject*) { Memo2->SetText(ComboBox2->Text()); }

@@ -55,7 +55,6 @@ class TForm1 : public TForm, public CommWidgets {
   void SetLinkClock(std::function<int64_t()> clockMs);
 
  private:
-  void SetLamp(bool running, const std::string& status);
   void Note(const std::string& text, const std::string& caption);
   void MakeServer(std::function<int64_t()> clockMs);
 
