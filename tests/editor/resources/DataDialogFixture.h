@@ -16,8 +16,7 @@ namespace dialogtest {
 inline void EnsureFormsAndTexts() {
   editortest::EnsureEditorForms();
   static const bool loaded = [] {
-    const std::string here = plat::FolderOf(plat::ToSlashes(__FILE__));
-    LoadLangXml("Lang_cn", here + "../../../editor/lang/Lang.xml");
+    LoadLangXml("Lang_cn", std::string(TARN_SOURCE_DIR) + "/editor/lang/Lang.xml");
     return true;
   }();
   (void)loaded;
