@@ -37,9 +37,5 @@ int main() {
   }
   ArmQuitTimer();
   const int code = EmuWindowRun();
-  // The link and runtime threads are never joined: end the process without running destructors
-  // that they might still use.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::_Exit(code < 0 ? 0 : code);
+  EmuEndProcess(code < 0 ? 0 : code);
 }

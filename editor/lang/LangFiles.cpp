@@ -111,13 +111,10 @@ bool ReadLanguageIni(const std::string& path, TLanguageList& list, int& startup)
 
 bool SaveLanguageIni(const std::string& path, const TLanguageList& list) {
   if (list.chosen < 0) return false;
-  FILE* f = plat::OpenFile(path, "wb");
-  if (!f) return false;
   std::string out = "default=" + std::to_string(list.chosen + 1);
   for (size_t i = 0; i < list.names.size(); ++i)
     out += "\n" + std::to_string(i + 1) + "=\"" + list.names[i] + "\" " + list.tags[i];
-  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  return std::fclose(f) == 0 && ok;
+  return plat::WriteFile(path, out.data(), out.size());
 }
 
 void LoadLanguageIni(TMainForm* form) {

@@ -77,13 +77,9 @@ void TMainForm::LoadRecentList() {
 }
 
 void TMainForm::SaveRecentList() {
-  const std::string path = RecentFilePath();
-  if (plat::FileExists(path)) plat::DeleteFile(path);
-  FILE* f = plat::OpenFile(path, "wb");
-  if (!f) return;  // the list is not saved
   const std::string text = AddRecentEntry(RecentList, &RecentCount, SettingsFolderPath + "tarnuart.prj");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
+  // Replaced whole, so a failed write keeps the old list; a list not saved is not reported.
+  plat::WriteFile(RecentFilePath(), text.data(), text.size());
 }
 
 void TMainForm::RecentOnClick(TMenuItem* item) {

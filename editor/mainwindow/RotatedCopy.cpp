@@ -1,9 +1,6 @@
 // The turned copy of a project: pixel movers, the turned image library and the copy folder.
 #include "editor/mainwindow/RotatedCopy.h"
 
-#include <stdio.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "editor/mainwindow/ExportPagePictures.h"
@@ -137,12 +134,7 @@ bool RotateImageLibrary(const std::string& source, const std::string& destinatio
   if (!RotateLibraryBytes(file.data(), file.size(), angle, &turned)) return false;
   file.clear();
   file.shrink_to_fit();
-  const std::string work = destination + ".turning";
-  if (!plat::WriteFile(work, turned) || ::rename(work.c_str(), destination.c_str()) != 0) {
-    ::unlink(work.c_str());
-    return false;
-  }
-  return true;
+  return plat::WriteFile(destination, turned);
 }
 
 bool WriteRotatedProject(const std::string& settingsFolder, int angle) {

@@ -1,6 +1,7 @@
 #include "emulator/core/EmuStartup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "emulator/core/DataFiles.h"
@@ -159,6 +160,13 @@ int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
   g_StartSettings.screenHeight = h;
   EmuStartupWith(options);
   return 1;
+}
+
+void EmuEndProcess(int code) {
+  // fflush(nullptr) takes each stream's own lock, so a script writing its file on the runtime
+  // thread at this moment is not raced.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 long EmuStopRuntimeThread() {

@@ -44,5 +44,10 @@ void EmuWindowStateReset();
 // message), the window, then the start-up. 1 when the window is open.
 int EmuOpenWindowAndStart(const EmuStartupOptions& options);
 
+// Ends the process with `code` once the window has closed: every output stream is flushed first
+// (a file a script wrote and never closed keeps its bytes), but no destructor runs, since the link
+// and runtime threads are never joined and may still use global state.
+[[noreturn]] void EmuEndProcess(int code);
+
 // Tests: posts EB_QUIT, waits for the runtime thread and returns its result (0 when none runs).
 long EmuStopRuntimeThread();

@@ -199,9 +199,8 @@ ScriptNode* ScriptFCopy(ScriptNode* n) {
   }
   std::vector<uint8_t> data;
   if (!plat::ReadFile(CopySourceFolder() + relative, data)) return n->next;
-  FILE* out = plat::OpenFile(EmuPath(kCopyTarget + relative), "wb");
-  if (!out) return n->next;
-  if (!data.empty()) std::fwrite(data.data(), 1, data.size(), out);
-  std::fclose(out);
+  std::string error;
+  if (!plat::WriteFile(EmuPath(kCopyTarget + relative), data, &error))
+    std::printf("script file copy failed: %s\n", error.c_str());
   return n->next;
 }

@@ -1,5 +1,7 @@
 #include "platform/fs/Fs.h"
 
+#include "platform/fs/SaveFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,22 +106,22 @@ std::string ResolvePath(const std::string& rawPath) {
   return cur;
 }
 
-FILE* OpenFile(const std::string& path, const char* mode) {
-  bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+std::string WritingPath(const std::string& path) {
   std::string p = ToSlashes(path);
-  if (reading || mode[0] == 'r') {
-    std::string r = ResolvePath(p);
+  std::string r = ResolvePath(p);
+  if (!r.empty()) return r;
+  if (FolderOf(p).empty()) return p;
+  std::string folder = ResolvePath(FolderOf(p));
+  return folder.empty() ? p : Join(folder, FileNameOf(p));
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+  if (mode[0] == 'r') {
+    std::string r = ResolvePath(path);
     if (r.empty()) return nullptr;
     return std::fopen(r.c_str(), mode);
   }
-  // Writing: reuse an existing file of another case so no twin is made beside it.
-  std::string r = ResolvePath(p);
-  if (r.empty()) {
-    std::string folder = ResolvePath(FolderOf(p).empty() ? "." : FolderOf(p));
-    if (!folder.empty() && !FolderOf(p).empty()) r = Join(folder, FileNameOf(p));
-    else r = p;
-  }
-  return std::fopen(r.c_str(), mode);
+  return std::fopen(WritingPath(path).c_str(), mode);
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -138,16 +140,12 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool WriteFile(const std::string& path, const void* data, size_t size) {
-  FILE* f = OpenFile(path, "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+bool WriteFile(const std::string& path, const void* data, size_t size, std::string* error) {
+  return SaveWholeFile(path, data, size, error);
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
-  return WriteFile(path, data.data(), data.size());
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error) {
+  return SaveWholeFile(path, data.data(), data.size(), error);
 }
 
 bool FileExists(const std::string& path) {

@@ -12,14 +12,20 @@ namespace plat {
 // exists, or "" when none does. Backslashes are taken as separators.
 std::string ResolvePath(const std::string& path);
 
-// fopen for reading through ResolvePath; writing modes create with the given spelling.
+// The path a writer creates or replaces: an existing file of another case is reused so no twin is
+// made beside it, and the folder is found case-insensitively; otherwise the given spelling.
+std::string WritingPath(const std::string& path);
+
+// fopen for reading through ResolvePath; writing modes open WritingPath. For a stream that is
+// written as it goes (a log, a script's file); whole files go through SaveFile.
 FILE* OpenFile(const std::string& path, const char* mode);
 
 // Whole file into `out`; false when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
-// Writes `data` whole, replacing the file; false when not all bytes were written.
-bool WriteFile(const std::string& path, const void* data, size_t size);
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& data);
+// Replaces the file by `data` through a SaveFile (SaveFile.h): on failure the old file stays as it
+// was and *error (may be null) names the path and the reason.
+bool WriteFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);    // a regular file, through ResolvePath
 bool FolderExists(const std::string& path);  // a folder, through ResolvePath

@@ -1,6 +1,5 @@
 #include "shared/fonts/FontFile.h"
 
-#include <cstdio>
 #include <new>
 
 #include "platform/fs/Fs.h"
@@ -51,17 +50,6 @@ void WriteHeader(uint8_t* p, int width, int height, int setCode, int bitsPerPixe
 }
 
 int PopCount8(uint8_t v) { return __builtin_popcount(v); }
-
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tmp = path + ".part";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
 
 }  // namespace
 
@@ -154,7 +142,7 @@ bool WriteFontLibrary(const std::string& path, int width, int height, int setCod
                       int bitsPerPixel, GenericList glyphs) {
   std::vector<uint8_t> bytes;
   if (!BuildFullCodeFont(&bytes, width, height, setCode, bitsPerPixel, glyphs)) return false;
-  return WriteWhole(path, bytes);
+  return plat::WriteFile(path, bytes);
 }
 
 bool WriteFontLibraryIndexed(const std::string& path, int count, int width, int height,
@@ -162,7 +150,7 @@ bool WriteFontLibraryIndexed(const std::string& path, int count, int width, int 
   std::vector<uint8_t> bytes;
   if (!BuildIndexedFont(&bytes, count, width, height, setCode, bitsPerPixel, glyphs))
     return false;
-  return WriteWhole(path, bytes);
+  return plat::WriteFile(path, bytes);
 }
 
 bool UnpackGlyph(const uint8_t* data, size_t size, int valueOffset, int width, int height,

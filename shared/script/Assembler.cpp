@@ -2,7 +2,6 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/script/Expression.h"
-#include "shared/script/ReplaceFile.h"
 #include "shared/script/ScriptTable.h"
 
 namespace script {
@@ -169,7 +168,7 @@ AssembleResult WriteCompiledScript(const std::string& settingsPath, ScriptLineLi
     Fail(m, kFaultWrite, 0, "无法创建文件夹 Tarn_Res", "Cannot create the folder Tarn_Res");
     return AssembleResult::Refused;
   }
-  if (!ReplaceFileWhole(path, image.data(), image.size(), &reason)) {
+  if (!plat::WriteFile(path, image, &reason)) {
     Fail(m, kFaultWrite, 0, "无法写入 tarnos.tmo: " + reason, "Cannot write tarnos.tmo: " + reason);
     return AssembleResult::Refused;
   }

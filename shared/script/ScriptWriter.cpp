@@ -2,7 +2,6 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/script/Assembler.h"
-#include "shared/script/ReplaceFile.h"
 #include "shared/script/ScriptTable.h"
 
 #include <cstdio>
@@ -155,7 +154,7 @@ bool SaveScriptSource(const std::string& settingsPath, const ScriptLineList& lin
   std::string reason;
   bool ok = plat::CreateFolder(plat::FolderOf(path));
   if (!ok) reason = "Tarn_Res";
-  else ok = ReplaceFileWhole(path, text.data(), text.size(), &reason);
+  else ok = plat::WriteFile(path, text.data(), text.size(), &reason);
   if (!ok && m) {
     *m = ScriptMessage{};
     m->code = kFaultWrite;

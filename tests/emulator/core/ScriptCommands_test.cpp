@@ -2,7 +2,11 @@
 
 #include "ScriptTestSupport.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuStartup.h"
 #include "platform/fs/Fs.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -261,6 +265,24 @@ TEST_F(ScriptFileCommands, WriteReadSeekDeleteCopy) {
   ASSERT_TRUE(plat::ReadFile(root_ + "tmpEmu/Tarn_Set/Tarn_User/e.dat", data));
   EXPECT_EQ(std::string(data.begin(), data.end()), "uv");
   EXPECT_FALSE(plat::FileExists(root_ + "tmpEmu/Tarn_Set/Tarn_User/none.dat"));
+}
+
+TEST_F(ScriptFileCommands, AFileLeftOpenKeepsItsBytesWhenTheProcessEnds) {
+  for (int i = 0; i < 4; ++i) ScriptRegSet(i, 'w' + i);
+  LoadSource("TEXT,n,open.bin\nFOPEN,n,1,R100\nFWRITE,R0,4\nEND\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RunScriptMain();  // the bytes are still in the stream's buffer
+    EmuEndProcess(7);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(plat::ReadFile(root_ + "open.bin", data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), "wxyz");
 }
 
 TEST_F(ScriptFileCommands, NamesOutsideTheWorkingFolderAreRefused) {

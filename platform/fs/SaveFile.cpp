@@ -1,0 +1,147 @@
+#include "platform/fs/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fs/Fs.h"
+
+namespace plat {
+namespace {
+
+std::atomic<SaveFileFaultHook> g_faultHook{nullptr};
+std::atomic<unsigned> g_tempCounter{0};
+
+int InjectedFault(SaveFileStep step, const std::string& path) {
+  SaveFileFaultHook hook = g_faultHook.load(std::memory_order_acquire);
+  return hook ? hook(step, path.c_str()) : 0;
+}
+
+// The folder part as a path that can be opened ("." for a bare name).
+std::string FolderForSync(const std::string& target) {
+  std::string folder = FolderOf(target);
+  return folder.empty() ? std::string(".") : folder;
+}
+
+}  // namespace
+
+SaveFile::SaveFile(const std::string& path) : target_(WritingPath(path)) {
+  if (target_.empty() || FileNameOf(target_).empty()) {
+    target_ = ToSlashes(path);
+    Fail(EINVAL);
+    return;
+  }
+  if (int e = InjectedFault(SaveFileStep::Create, target_)) {
+    Fail(e);
+    return;
+  }
+  // A name of its own per attempt, so two writers of one file never share a temporary file; 0666
+  // lets the umask decide the mode of a new file, as a plain create would.
+  const std::string base = FolderOf(target_) + "." + FileNameOf(target_) + "." +
+                           std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_ = base + std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0 || errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    temp_.clear();
+    Fail(errno);
+    return;
+  }
+  // The new file keeps the permissions of the one it replaces.
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+}
+
+SaveFile::~SaveFile() {
+  if (!committed_) Discard();
+}
+
+void SaveFile::Fail(int err) {
+  if (err_ == 0) err_ = err ? err : EIO;
+}
+
+void SaveFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool SaveFile::Write(const void* data, size_t size) {
+  if (err_ || committed_) return false;
+  if (int e = InjectedFault(SaveFileStep::Write, target_)) {
+    Fail(e);
+    return false;
+  }
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (n == 0) {
+      Fail(EIO);
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool SaveFile::Commit() {
+  if (committed_) return err_ == 0;
+  if (err_ == 0) {
+    if (int e = InjectedFault(SaveFileStep::Sync, target_)) Fail(e);
+    else if (::fsync(fd_) != 0) Fail(errno);
+  }
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) Fail(errno);
+    fd_ = -1;
+  }
+  if (err_ == 0) {
+    if (int e = InjectedFault(SaveFileStep::Rename, target_)) Fail(e);
+    else if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  }
+  if (err_ != 0) {
+    Discard();
+    return false;
+  }
+  temp_.clear();
+  committed_ = true;
+  // The rename itself reaches the disk with the folder; a folder that cannot be synced does not
+  // undo a replace that has happened.
+  int dir = ::open(FolderForSync(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::string SaveFile::Error() const {
+  if (err_ == 0) return std::string();
+  return target_ + ": " + std::strerror(err_);
+}
+
+bool SaveWholeFile(const std::string& path, const void* data, size_t size, std::string* error) {
+  SaveFile out(path);
+  if (size > 0) out.Write(data, size);
+  const bool ok = out.Commit();
+  if (!ok && error) *error = out.Error();
+  return ok;
+}
+
+void SetSaveFileFaultHook(SaveFileFaultHook hook) {
+  g_faultHook.store(hook, std::memory_order_release);
+}
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// Replacing a whole file so that a failure never leaves it half written.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Writes go to a temporary file in the target's folder; Commit flushes it to the disk and renames
+// it over the target. Until Commit succeeds the old file stays as it was, and a SaveFile dropped
+// without a successful Commit removes its temporary file. Error() names the target path and the
+// system's reason of the first failure.
+//
+//   plat::SaveFile out(path);
+//   out.Write(bytes.data(), bytes.size());
+//   if (!out.Commit()) report(out.Error());
+class SaveFile {
+ public:
+  explicit SaveFile(const std::string& path);
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // False once anything failed; later writes are skipped.
+  bool Write(const void* data, size_t size);
+  bool Write(const std::vector<uint8_t>& data) { return Write(data.data(), data.size()); }
+  bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+  // Flush, sync, close, rename. False (with Error set) when any step failed or an earlier write did.
+  bool Commit();
+
+  bool Ok() const { return err_ == 0; }
+  const std::string& Path() const { return target_; }  // the file that is replaced
+  std::string Error() const;                           // "" while Ok()
+
+ private:
+  void Fail(int err);
+  void Discard();
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  int err_ = 0;
+  bool committed_ = false;
+};
+
+// One-shot form: the whole of `data` replaces `path`. On failure *error (may be null) gets
+// SaveFile::Error().
+bool SaveWholeFile(const std::string& path, const void* data, size_t size,
+                   std::string* error = nullptr);
+
+// Test seam: a hook that may fail a step of every SaveFile by returning an errno value (0 lets
+// the step run). Steps are Create (the temporary file), Write, Sync and Rename; `path` is the
+// target. nullptr removes the hook. Not for use by the programs.
+enum class SaveFileStep { Create, Write, Sync, Rename };
+using SaveFileFaultHook = int (*)(SaveFileStep step, const char* path);
+void SetSaveFileFaultHook(SaveFileFaultHook hook);
+
+}  // namespace plat
