@@ -36,4 +36,6 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 
 // The record model rebuilt from the pages (SyncProjectRecords, with the control name counter)
 // and written to `path`, then freed again; false, with its message shown, when not written.
-bool WriteProjectRecords(TMainForm* form, const std::string& path);
+// withSliderList: the slider resource list is written first (SaveSliderResList), and the project
+// file only when that succeeded.
+bool WriteProjectRecords(TMainForm* form, const std::string& path, bool withSliderList = false);

@@ -91,8 +91,23 @@ class TMainForm : public TForm {
   // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
   // when a write or copy failed.
   bool SaveIconLibrary(const std::string& settingsFolder);
-  // Page records and control lists of the root record from the page vector.
-  void SyncProjectRecords();
+  // Page records and control lists of the root record from the page vector. False, with a
+  // message naming the control, when a multi-icon slider cannot be flattened (its counts disagree
+  // with its icons); the records made so far stay in the root record.
+  bool SyncProjectRecords();
+  // ---- Slider resource list (SliderResources.cpp)
+  // Picture names of the multi-icon sliders, rebuilt by every save, in order of first use.
+  std::vector<std::string> SliderResList;
+  // Empties the list and sets every slider icon's picture positions from its names (an empty
+  // name keeps its position).
+  void ResolveSliderResources();
+  // Position of the name in the list, appended when it is not there.
+  int SliderResourceIndex(const std::string& name);
+  // Writes settings folder + "Tarn_Res/Slider_Res.txt" whole from the list; false, with a message
+  // giving the path, when it was not written (the old file stays).
+  bool SaveSliderResList();
+  // Reads the open project's Slider_Res.txt into the name buffer of SliderResourceName.
+  void LoadSliderResList();
   // Picture file names of the last export, one per page (unique within the export); while it
   // holds one per page, SyncProjectRecords names the page records by it. Cleared after each write.
   std::vector<std::string> ExportedPictureNames;

@@ -126,6 +126,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
         VApplication->ShowMsg("以下文件未能移入 Tarn_Set，原文件保留：" + list, "提醒", 0);
     }
   }
+  // The slider pictures' names, which the control factory takes by position.
+  LoadSliderResList();
   SetCaption(plat::Utf16ToUtf8(TitleText) + "--" + ProjectFilePath);
 
   tarn::ProjectFileError error = tarn::ProjectFileError::None;

@@ -44,10 +44,22 @@ void ShowProjectFileFailure(int language, const std::string& path) {
     VApplication->ShowMsg("工程文件保存失败！！\n" + path, "文件保存提醒", 0);
 }
 
+// A slider whose counts disagree with its icons would be written wrong or left out: the write
+// stops instead.
+void ShowSliderFailure(int language, const std::string& name) {
+  if (language == 1)
+    VApplication->ShowMsg("The multi-icon slider \"" + name +
+                              "\" does not match its icon list; the project was not saved.",
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("多图标滑动控件“" + name + "”的图标数与图标列表不一致，工程未保存。",
+                          "文件保存提醒", 0);
+}
+
 }  // namespace
 
-void TMainForm::SyncProjectRecords() {
-  if (PageVector.empty() || !ProjectRootRecord) return;
+bool TMainForm::SyncProjectRecords() {
+  if (PageVector.empty() || !ProjectRootRecord) return true;
   const int format = static_cast<int>(ProjectRootRecord->record.imageFormat);
   const bool exported = ExportedPictureNames.size() == PageVector.size();
   for (size_t n = 0; n < PageVector.size(); ++n) {
@@ -73,23 +85,32 @@ void TMainForm::SyncProjectRecords() {
       } else if (c->IconSlider) {
         auto* flat = new tarn::ControlRecord;
         flat->list = tarn::ControlList::Special;
-        if (tarn::FlattenIconSlider(*c->IconSlider, flat)) tarn::AppendControl(record, flat);
-        else delete flat;
+        if (!tarn::FlattenIconSlider(*c->IconSlider, flat)) {
+          delete flat;
+          tarn::AppendPage(ProjectRootRecord, record);
+          ShowSliderFailure(LanguageFlag(), tarn::RecordName(reinterpret_cast<const uint8_t*>(&c->IconSlider->head)));
+          return false;
+        }
+        tarn::AppendControl(record, flat);
       }
     }
     tarn::AppendPage(ProjectRootRecord, record);
   }
+  return true;
 }
 
-bool WriteProjectRecords(TMainForm* form, const std::string& path) {
+bool WriteProjectRecords(TMainForm* form, const std::string& path, bool withSliderList) {
   tarn::FreeProjectPages(ProjectRootRecord);
-  form->SyncProjectRecords();
+  const bool synced = form->SyncProjectRecords();
+  // The project file names the slider pictures by position, so it is written only when the
+  // list of those positions was.
+  const bool listed = synced && (!withSliderList || form->SaveSliderResList());
   ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
-  const int written = tarn::SaveProjectFile(path, ProjectRootRecord);
+  const int written = listed ? tarn::SaveProjectFile(path, ProjectRootRecord) : 0;
   tarn::FreeProjectPages(ProjectRootRecord);
   form->ExportedPictureNames.clear();
   if (written == 1) return true;
-  ShowProjectFileFailure(form->LanguageFlag(), path);
+  if (listed) ShowProjectFileFailure(form->LanguageFlag(), path);
   return false;
 }
 
@@ -100,7 +121,10 @@ bool TMainForm::SaveCurrentProject() {
   const int row = ListBox1->ItemIndex();
   const int exported = ExportPagePictures(SettingsFolderPath, 1);
   bool saved = exported == 1;
-  if (exported >= 0) saved = WriteProjectRecords(this, ProjectFilePath) && saved;
+  if (exported >= 0) {
+    ResolveSliderResources();
+    saved = WriteProjectRecords(this, ProjectFilePath, true) && saved;
+  }
   if (saved && ProjectRootRecord->record.rotation != 0)
     WriteRotatedProject(SettingsFolderPath, ProjectRootRecord->record.rotation * 90);
   if (saved) {
@@ -117,8 +141,10 @@ bool TMainForm::SaveProjectInto(const std::string& settingsFolder) {
   const std::string folder = plat::EnsureSlash(settingsFolder);
   const int exported = ExportPagePictures(folder, 1);
   if (exported < 0) return false;
-  const std::string path = folder == SettingsFolderPath && !ProjectFilePath.empty()
-                               ? ProjectFilePath
-                               : folder + "tarnuart.prj";
-  return WriteProjectRecords(this, path) && exported == 1;
+  // The project's own folder gets the slider list with the positions; a save-as copy keeps the
+  // copied list of the last save, which the positions still match.
+  const bool own = folder == SettingsFolderPath && !ProjectFilePath.empty();
+  const std::string path = own ? ProjectFilePath : folder + "tarnuart.prj";
+  if (own) ResolveSliderResources();
+  return WriteProjectRecords(this, path, own) && exported == 1;
 }

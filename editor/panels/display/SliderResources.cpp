@@ -1,12 +1,111 @@
 #include "editor/panels/display/SliderResources.h"
 
-std::vector<std::string>& SliderResourceList() {
-  static std::vector<std::string> list;
-  return list;
+#include <cstring>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "shared/script/ReplaceFile.h"
+
+namespace {
+
+std::vector<uint8_t>& NameBuffer() {
+  static std::vector<uint8_t> buffer;
+  return buffer;
 }
 
+constexpr size_t kEntryTail = 3;  // the NUL and the two zero bytes behind every name
+
+bool HoldsName(const std::string& name) { return !name.empty() && name != "-1"; }
+
+}  // namespace
+
+bool EncodeSliderResList(const std::vector<std::string>& names, std::vector<uint8_t>* out) {
+  size_t total = 0;
+  for (const std::string& name : names) total += name.size() + kEntryTail;
+  if (total > kSliderResFileLimit) return false;
+  out->assign(total, 0);
+  size_t at = 0;
+  for (const std::string& name : names) {
+    std::memcpy(out->data() + at, name.data(), name.size());
+    at += name.size() + kEntryTail;
+  }
+  return true;
+}
+
+void SetSliderResBuffer(std::vector<uint8_t> bytes) { NameBuffer() = std::move(bytes); }
+
 std::string SliderResourceName(int index) {
-  const auto& list = SliderResourceList();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
-  return list[static_cast<size_t>(index)];
+  if (index < 0) return {};
+  const std::vector<uint8_t>& b = NameBuffer();
+  const char* begin = reinterpret_cast<const char*>(b.data());
+  const size_t end = b.size();
+  size_t at = 0;
+  for (int i = 0; i < index; ++i) {
+    if (at >= end) return {};
+    at += strnlen(begin + at, end - at) + kEntryTail;
+  }
+  if (at >= end) return {};
+  const size_t length = strnlen(begin + at, end - at);
+  if (at + length >= end || length > kSliderResNameLimit) return {};
+  std::string name(begin + at, length);
+  if (!plat::IsUtf8(name) || !plat::IsPlainName(name)) return {};
+  return name;
+}
+
+int TMainForm::SliderResourceIndex(const std::string& name) {
+  for (size_t i = 0; i < SliderResList.size(); ++i)
+    if (SliderResList[i] == name) return static_cast<int>(i);
+  SliderResList.push_back(name);
+  return static_cast<int>(SliderResList.size()) - 1;
+}
+
+void TMainForm::ResolveSliderResources() {
+  SliderResList.clear();
+  const auto position = [this](const std::string& name) {
+    return static_cast<int16_t>(SliderResourceIndex(name));
+  };
+  for (CMyPageManage* page : PageVector) {
+    for (TMyImage* c : page->Controls) {
+      if (!c->IconSlider) continue;
+      for (tarn::TD_IconProp& icon : c->IconSlider->icons) {
+        if (!icon.DisplayName.empty()) icon.DisplayIndex = position(icon.DisplayName);
+        if (!icon.PressName.empty()) icon.PressIndex = position(icon.PressName);
+        for (tarn::TD_IconOperat& area : icon.Areas) {
+          if (HoldsName(area.AreaDisplayName)) area.AreaDisplayIcon = position(area.AreaDisplayName);
+          if (HoldsName(area.AreaPressName)) area.AreaPressIcon = position(area.AreaPressName);
+        }
+      }
+    }
+  }
+}
+
+bool TMainForm::SaveSliderResList() {
+  const std::string path = SettingsFolderPath + kSliderResFile;
+  std::vector<uint8_t> bytes;
+  std::string reason = "the list is longer than 1 MB";
+  bool written = EncodeSliderResList(SliderResList, &bytes);
+  if (written) {
+    reason = "the folder cannot be made";
+    written = plat::CreateFolder(SettingsFolderPath + "Tarn_Res") &&
+              script::ReplaceFileWhole(path, bytes.data(), bytes.size(), &reason);
+  }
+  if (written) return true;
+  if (LanguageFlag() == 1)
+    VApplication->ShowMsg("Failed to save the slider resource list！！\n" + path + "\n" + reason,
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("滑动图标资源列表保存失败！！\n" + path + "\n" + reason, "文件保存提醒", 0);
+  return false;
+}
+
+void TMainForm::LoadSliderResList() {
+  std::vector<uint8_t> bytes;
+  const std::string path = SettingsFolderPath + kSliderResFile;
+  // A missing, unreadable or oversized file leaves no names: the icons come back without pictures.
+  if (!plat::ReadFile(path, bytes) || bytes.size() > kSliderResFileLimit) bytes.clear();
+  SetSliderResBuffer(std::move(bytes));
 }
