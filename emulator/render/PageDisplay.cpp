@@ -13,7 +13,9 @@
 #include "emulator/render/DataRenderers.h"
 #include "emulator/render/GraphicsRender.h"
 #include "emulator/render/IconRender.h"
+#include "emulator/render/PicSlider.h"
 #include "emulator/render/QrRender.h"
+#include "emulator/render/RollText.h"
 #include "emulator/render/RotateRender.h"
 #include "emulator/render/ImageOps.h"
 #include "emulator/render/PictureFile.h"
@@ -75,6 +77,8 @@ void InstallDisplayRenderers() {
   SetDisplayRenderer(kSliderBlock, SliderBlockDisp);
   InstallTextRenderers();
   InstallDataRenderers();
+  SetSpecialHandler(1, RollTextProc);
+  SetSpecialHandler(2, PicSliderProc);
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
 
