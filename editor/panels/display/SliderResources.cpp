@@ -8,7 +8,6 @@
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
-#include "shared/script/ReplaceFile.h"
 
 namespace {
 
@@ -86,19 +85,17 @@ void TMainForm::ResolveSliderResources() {
 bool TMainForm::SaveSliderResList() {
   const std::string path = SettingsFolderPath + kSliderResFile;
   std::vector<uint8_t> bytes;
-  std::string reason = "the list is longer than 1 MB";
+  std::string reason = path + ": the list is longer than 1 MB";
   bool written = EncodeSliderResList(SliderResList, &bytes);
   if (written) {
-    reason = "the folder cannot be made";
-    written = plat::CreateFolder(SettingsFolderPath + "Tarn_Res") &&
-              script::ReplaceFileWhole(path, bytes.data(), bytes.size(), &reason);
+    plat::CreateFolder(SettingsFolderPath + "Tarn_Res");
+    written = plat::WriteFile(path, bytes, &reason);
   }
   if (written) return true;
   if (LanguageFlag() == 1)
-    VApplication->ShowMsg("Failed to save the slider resource list！！\n" + path + "\n" + reason,
-                          "Tips", 0);
+    VApplication->ShowMsg("Failed to save the slider resource list！！\n" + reason, "Tips", 0);
   else
-    VApplication->ShowMsg("滑动图标资源列表保存失败！！\n" + path + "\n" + reason, "文件保存提醒", 0);
+    VApplication->ShowMsg("滑动图标资源列表保存失败！！\n" + reason, "文件保存提醒", 0);
   return false;
 }
 

@@ -150,6 +150,8 @@ TEST(SliderResList, FailuresStopTheSaveWithTheirMessageAndKeepTheOldFiles) {
     EXPECT_FALSE(MainForm->SaveCurrentProject());
     ASSERT_EQ(m.shown.size(), 1u);
     EXPECT_TRUE(m.Has(c.message)) << m.shown[0].second;
+    if (std::string(c.label) == "list not writable")
+      EXPECT_NE(m.shown[0].second.find(p.set + "Tarn_Res/Slider_Res.txt"), std::string::npos);
     EXPECT_FALSE(m.Has("文件保存成功！！"));
     EXPECT_EQ(Bytes(MainForm->ProjectFilePath), project);
     if (plat::FileExists(p.set + "Tarn_Res/Slider_Res.txt"))
