@@ -18,6 +18,9 @@ void ShowInputText(EmuRecord* record);
 // point is posted as 260 to the input control), else 0.
 int CandidateHit(int code, int x, int y);
 
+// Hides the candidate bar's touch area: called whenever a page is shown.
+void ClearCandidateBar();
+
 // Text cursor: saves the two pixel columns under it from the window frame; the blink inverts
 // them, the draw puts them into the render image.
 void SaveCursorPixels();

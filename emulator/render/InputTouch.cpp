@@ -10,6 +10,7 @@
 #include "emulator/render/InputControls.h"
 #include "emulator/render/Pinyin.h"
 #include "emulator/render/TextOut.h"
+#include "emulator/render/TouchDispatch.h"
 #include "emulator/render/TouchFields.h"
 
 using namespace touchf;
@@ -283,7 +284,10 @@ void VarKey(EmuRecord* r, int key) {
 
 // ---- ASCII input ----
 
-int AsciiCapacity(const EmuRecord* r) { return std::clamp(2 * int(I16(r, kTextLength)), 0, kInputBytes - 3); }
+// Characters that can be typed: the text and its two end bytes fill at most the control's
+// 2 x TextLength bytes, so the neighbouring variables are never written.
+int AsciiArea(const EmuRecord* r) { return std::max(2 * int(I16(r, kTextLength)), 0); }
+int AsciiCapacity(const EmuRecord* r) { return std::clamp(AsciiArea(r) - 2, 0, kInputBytes - 3); }
 
 void AsciiRedraw(EmuRecord* r) {
   char masked[128];
@@ -338,8 +342,13 @@ void AsciiKey(EmuRecord* r, int key) {
     g_input[len] = char(0xFF);
     g_input[len + 1] = char(0xFF);
     g_input[len + 2] = 0;
-    WriteVarString(VarAddr(r), g_input, len + 2);
-    if (AutoUpload(r)) Upload(r, reinterpret_cast<const uint8_t*>(g_input), len + 2);
+    // The terminating zero only where the area still has room for it; an area without room for
+    // the end bytes stores nothing.
+    const int field = std::min(len + 3, AsciiArea(r));
+    if (field >= len + 2) {
+      StoreTextField(VarAddr(r), g_input, len + 2, field);
+      if (AutoUpload(r)) Upload(r, reinterpret_cast<const uint8_t*>(g_input), len + 2);
+    }
     ClosePopup(r, g_CurrentPage.load());
     return;
   } else if (c == kKeyBack) {
@@ -381,6 +390,18 @@ void GbkDrawText(EmuRecord* r, int proportional) {
 
 int GbkCapacity(const EmuRecord* r) { return std::clamp(2 * int(I16(r, kTextLength)), 0, kGbkBytes - 1); }
 
+// Bytes of the text's first characters that fit in `capacity` bytes: a double-byte character is
+// kept whole or not at all.
+int FitOnCharacters(const char* text, int length, int capacity) {
+  int at = 0;
+  while (at < length) {
+    const int n = (uint8_t(text[at]) >= 0x81 && at + 1 < length) ? 2 : 1;
+    if (at + n > capacity) break;
+    at += n;
+  }
+  return at;
+}
+
 void GbkOpen(EmuRecord* r) {
   if (!OpenKeyboard(r, kGbkKeyboard, kGbkKeyboard + 2, U16(r, kGbkKeyboard + 10), U16(r, kGbkKeyboard + 12)))
     return;
@@ -406,8 +427,11 @@ void GbkOpen(EmuRecord* r) {
   ReadVarBytes(g_gbk, VarAddr(r), sizeof g_gbk - 1);  // the last byte stays the terminator
   g_gbkCursor = 0;
   if (U8(r, kEditExisting) == 0) std::memset(g_gbk, 0, sizeof g_gbk);
+  // The stored text is the control's own bytes: what lies past its area belongs to other variables.
+  const int kept = FitOnCharacters(g_gbk, int(std::strlen(g_gbk)), GbkCapacity(r));
+  std::memset(g_gbk + kept, 0, sizeof g_gbk - size_t(kept));
   if (g_gbk[0] == 0) return;
-  g_gbkCursor = int(std::strlen(g_gbk));
+  g_gbkCursor = kept;
   GbkDrawText(r, 1);
 }
 
@@ -478,18 +502,17 @@ void GbkKey(EmuRecord* r, int key) {
     ClosePopup(r, g_CurrentPage.load());
     return;
   } else if (c == kKeyOk) {
+    // The letters still typed go after the text; what passes the capacity is cut on a character
+    // boundary, so OK never stores less than fits.
     const size_t len = std::strlen(g_gbk);
     const size_t add = std::min(size_t(letters), sizeof g_gbk - 1 - len);
     std::memcpy(g_gbk + len, g_input, add);
     g_gbk[len + add] = 0;
     const int capacity = GbkCapacity(r);
-    WriteVarString(VarAddr(r), g_gbk, capacity);
+    const int kept = FitOnCharacters(g_gbk, int(len + add), capacity);
+    StoreTextField(VarAddr(r), g_gbk, kept, capacity);
     ClosePopup(r, g_CurrentPage.load());
-    if (AutoUpload(r)) {
-      char stored[kGbkBytes] = {};
-      const int n = int(ReadVarString(stored, std::min(sizeof stored, size_t(capacity) + 1), VarAddr(r)));
-      Upload(r, reinterpret_cast<const uint8_t*>(stored), n);
-    }
+    if (AutoUpload(r)) Upload(r, reinterpret_cast<const uint8_t*>(g_gbk), kept);
     g_CandidateMenuOpen.store(0);
     return;
   } else if (c == kKeyBack) {
@@ -516,7 +539,9 @@ void GbkKey(EmuRecord* r, int key) {
 }
 
 void GbkPick(EmuRecord* r, int code) {
-  if (g_gbkCursor >= GbkCapacity(r) || g_gbkCursor + 2 >= kGbkBytes) return;
+  // A pick left over from a closed keyboard has no text to go into.
+  if (r != g_InputControl.load() || g_PopupOpen.load() == 0) return;
+  if (g_gbkCursor + 2 > GbkCapacity(r)) return;  // the character would pass the capacity
   g_gbk[g_gbkCursor] = char((code >> 8) & 0xFF);
   g_gbk[g_gbkCursor + 1] = char(code & 0xFF);
   g_gbkCursor += 2;
@@ -594,9 +619,12 @@ int CandidateHit(int, int x, int y) {
   if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return 0;
   const int step = b.cell + b.gap;
   const int k = step <= 0 ? 0 : (Turned() ? (y - b.top) : (x - b.left)) / step;
-  if (k < b.count) {
+  // A pick goes only to an open GBK input; the release is consumed either way.
+  EmuRecord* input = g_InputControl.load();
+  const bool gbkOpen = input != nullptr && (U16(input, kTouchTypeCode) & 0xFF) == kGbkInput;
+  if (k < b.count && gbkOpen) {
     g_bar.picked = uint16_t(b.codes[2 * k] << 8 | b.codes[2 * k + 1]);
-    PostEBMessage(g_InputControl.load(), EB_MENU_ITEM, 0, g_bar.picked);
+    PostEBMessage(input, EB_MENU_ITEM, 0, g_bar.picked);
   }
   return 1;
 }
@@ -635,6 +663,11 @@ void CursorDraw() {
       p[1] = uint8_t(g_cursor.pixels[i][j] >> 8);
     }
   PostRegionUpdate(g_cursor.x, g_cursor.y, 2, g_cursor.height);
+}
+
+void ClearCandidateBar() {
+  g_CandidateMenuOpen.store(0);
+  std::memset(&g_bar, 0, sizeof g_bar);
 }
 
 void InstallInputHooks() { RuntimeSetHooks({nullptr, nullptr, CandidateHook, CursorBlink, CursorDraw}); }

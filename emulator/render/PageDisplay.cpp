@@ -13,6 +13,7 @@
 #include "emulator/render/DataRenderers.h"
 #include "emulator/render/GraphicsRender.h"
 #include "emulator/render/IconRender.h"
+#include "emulator/render/InputControls.h"
 #include "emulator/render/PicSlider.h"
 #include "emulator/render/QrRender.h"
 #include "emulator/render/RollText.h"
@@ -96,6 +97,7 @@ void ShowPage(int previous, int page) {
   g_PreviousPage.store(previous);
   g_CurrentPage.store(page);
   g_InputControl.store(nullptr);
+  ClearCandidateBar();  // no touch area of a closed keyboard's candidates stays behind
   RegSet(3, page >> 8);
   RegSet(4, page & 0xFF);
 

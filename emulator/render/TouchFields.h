@@ -2,7 +2,9 @@
 // read 0 and are not written.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/ScriptMachine.h"
@@ -56,6 +58,15 @@ inline void Upload(const EmuRecord* r, const uint8_t* data, int count) {
 inline void UploadWord(const EmuRecord* r, uint16_t address) {
   const uint8_t b[2] = {ReadVarHighByte(address), ReadVarLowByte(address)};
   Upload(r, b, 2);
+}
+
+// Stores a text of `length` bytes (length <= capacity) in a field of `capacity` bytes at `address`:
+// the field is cleared first, so a shorter text ends with zeros; nothing past the field is written.
+inline void StoreTextField(uint16_t address, const char* text, int length, int capacity) {
+  if (capacity <= 0) return;
+  std::vector<char> field(size_t(capacity), 0);
+  std::memcpy(field.data(), text, size_t(std::min(length, capacity)));
+  WriteVarBytes(address, field.data(), field.size());
 }
 
 // Copies the rows of the rectangle (right and bottom exclusive, clipped to the screen) from the

@@ -7,7 +7,10 @@
 
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/SendFifo.h"
+#include "emulator/render/Fonts.h"
 #include "emulator/render/Pinyin.h"
+#include "emulator/render/PinyinTable.h"
+#include "platform/fs/Fs.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
 namespace {
@@ -21,7 +24,7 @@ void Put32(tarn::ControlRecord* r, int at, int v) {
 }
 void Put8(tarn::ControlRecord* r, int at, int v) { r->bytes[at] = uint8_t(v); }
 
-// GBK bytes of the syllables the dictionary fills.
+// GBK bytes of two syllables whose rows are fixed.
 constexpr char kA[] = "\xB0\xA1\xB0\xA2\xBA\xC7\xDF\xB9\xE0\xC4\xEB\xE7\xEF\xB9";
 constexpr char kRan[] =
     "\xC8\xBE\xC8\xBC\xC8\xBB\xC8\xBD\xF7\xD7\xDC\xDB\xF2\xC5\x83\xD1\x85\x6D\x85\xDF\x87\x59\x8A\x98\x8B\x76\x96\xB9"
@@ -271,7 +274,8 @@ TEST_F(AsciiInputTest, KeysEditTheText) {
       {8, {0x4161}, "a"},
       {8, {244, 0x4161, 0x0062}, "Ab"},  // shift uses the high byte when there is one
       {8, {'a', ' ', 'b'}, "ab"},        // space is not entered
-      {1, {'a', 'b', 'c'}, "ab"},        // two characters per word
+      {2, {'a', 'b', 'c'}, "ab"},        // two words: two characters and the two end bytes
+      {1, {'a'}, ""},                    // one word holds only the end bytes
       {8, {'a', 'b', 242}, "a"},
       {8, {'a', 'b', 'c', 243}, "bc"},   // delete at cursor 0
       {8, {'a', 'b', 'c', 248, 243}, "bc"},
@@ -289,6 +293,16 @@ TEST_F(AsciiInputTest, KeysEditTheText) {
     Key(240);
     Drain();
   }
+}
+
+TEST_F(AsciiInputTest, EndBytesStayInsideTheControlsWords) {
+  Make(2, 0);
+  Start();
+  WriteVarInt16(0x0102, 0x1234);  // the next variable
+  Open();
+  Keys("abcO");  // the third letter does not fit beside the end bytes
+  EXPECT_EQ(Memory(6), (Bytes{'a', 'b', 0xFF, 0xFF, 0x12, 0x34}));
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x08, 0x83, 0x01, 0x00, 0x02, 'a', 'b', 0xFF, 0xFF}}));
 }
 
 // ---- GBK input ----
@@ -364,6 +378,119 @@ TEST_F(GbkInputTest, BackspaceOkAndCapacity) {
   EXPECT_EQ(Shows(), (std::vector<std::pair<int, int>>{{1, 0}}));
 }
 
+TEST_F(GbkInputTest, OkKeepsWhatFitsOnCharacterBoundaries) {
+  struct Case {
+    int textLength;
+    const char* stored;  // with EditExisting; nullptr: start empty
+    std::vector<int> picks;
+    const char* letters;
+    Bytes memory;  // the control's words and the next word
+  } cases[] = {
+      // Two picks fill two words; the letter typed after them is cut, the picks stay.
+      {2, nullptr, {0xC8BE, 0xB0A1}, "a", {0xC8, 0xBE, 0xB0, 0xA1, 0x12, 0x34}},
+      {3, nullptr, {0xC8BE, 0xB0A1}, "ab", {0xC8, 0xBE, 0xB0, 0xA1, 'a', 'b', 0x12, 0x34}},
+      // An odd-length stored text: a pick that would pass the capacity is refused...
+      {2, "\xB0\xA1x", {0xC8BE}, "", {0xB0, 0xA1, 'x', 0, 0x12, 0x34}},
+      // ...and with room it goes after the odd byte.
+      {3, "\xB0\xA1x", {0xC8BE}, "", {0xB0, 0xA1, 'x', 0xC8, 0xBE, 0, 0x12, 0x34}},
+      // A double-byte character that would straddle the end is left out whole.
+      {2, "x", {0xC8BE}, "y", {'x', 0xC8, 0xBE, 'y', 0x12, 0x34}},
+      {2, "xy", {0xC8BE}, "z", {'x', 'y', 0xC8, 0xBE, 0x12, 0x34}},
+  };
+  Make(2, 1);
+  Start();
+  for (const Case& c : cases) {
+    ZeroVarMemory();
+    control_->bytes[176] = uint8_t(c.textLength);
+    if (c.stored != nullptr) WriteVarBytes(0x0100, c.stored, std::strlen(c.stored) + 1);
+    const uint16_t next = uint16_t(0x0100 + c.textLength);
+    WriteVarInt16(next, 0x1234);
+    Open();
+    for (int code : c.picks) {
+      TouchControl(control_, EB_MENU_ITEM, 0, code);
+      Drain();
+    }
+    Keys(c.letters);
+    Key(241);
+    EXPECT_EQ(Memory(int(c.memory.size())), c.memory) << c.textLength << " " << c.letters;
+    Sent();
+    Shows();
+  }
+}
+
+TEST_F(GbkInputTest, AStoredTextLongerThanTheControlIsCutOnOpening) {
+  Make(2, 1);
+  Start();
+  WriteVarBytes(0x0100, "\xB0\xA1x\xC8\xBEzz", 8);  // the last character straddles the two words
+  Open();
+  EXPECT_STREQ(GbkEntryText(), "\xB0\xA1x");
+}
+
+TEST_F(GbkInputTest, CancelLeavesNoCandidateAreaBehind) {
+  Make(8, 0);
+  // A key on page 0 under the bar's area (20, 216)-(164, 232): it writes 0x55 into 0x0200.
+  tarn::ControlRecord* key = Add(static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 0)), 0xFE05, "key", 20, 210,
+                                 170, 240);
+  Put16(key, 174, 0x0200);
+  Put16(key, 178, 0x55);
+  Start();
+  Open();
+  Keys("ran");
+  ASSERT_EQ(g_CandidateMenuOpen.load(), 1);
+  Key(240);
+  Drain();
+  EXPECT_EQ(g_PopupOpen.load(), 0);
+  EXPECT_EQ(g_CandidateMenuOpen.load(), 0);
+  Handle(EB_PRESS, 0, XY(30, 220));
+  Handle(EB_RELEASE, 0, XY(30, 220));
+  Drain();
+  EXPECT_EQ(ReadVarUInt16(0x0200), 0x55);
+  EXPECT_STREQ(GbkEntryText(), "");
+}
+
+TEST_F(GbkInputTest, CandidatePickReachesOnlyAnOpenGbkInput) {
+  Make(8, 0);
+  Start();
+  Open();
+  Keys("ran");
+  Key(240);
+  Drain();
+  // A pick posted to the closed control changes nothing.
+  TouchControl(control_, EB_MENU_ITEM, 0, 0xC8BE);
+  EXPECT_STREQ(GbkEntryText(), "");
+}
+
+TEST_F(GbkInputTest, TypedPinyinShowsCandidatesOnTheScreen) {
+  Make(8, 0);
+  Put8(rec_, 180, 16);        // candidates in font 16
+  Put16(rec_, 184, 0xF800);   // red
+  // The keyboard page: keys n and i at the source's top left, shown from (100, 50).
+  tarn::ProjectPage* keyboard = static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 1));
+  Put16(Add(keyboard, 0xFE0F, "n", 0, 100, 20, 120), 178, 'n');
+  Put16(Add(keyboard, 0xFE0F, "i", 20, 100, 40, 120), 178, 'i');
+  // A 16 x 16 double-byte font whose every glyph is solid.
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/16_solid.DZK", Bytes(126 * 190 * 32, 0xFF)));
+  EmuFontStartup();
+  Start();
+  Open();
+  const auto red = [](int x, int y) {
+    const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
+    return uint16_t(p[0] | p[1] << 8) == 0xF800;
+  };
+  EXPECT_FALSE(red(28, 224));
+  for (int x : {105, 125}) {
+    Handle(EB_PRESS, 0, XY(x, 55));
+    Handle(EB_RELEASE, 0, XY(x, 55));
+    Drain();
+  }
+  EXPECT_STREQ(InputBufferText(), "ni");
+  ASSERT_EQ(CandidateCount(), 8);
+  // Eight candidates, one 16-pixel glyph each, from the bar's left (20, 216).
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(red(20 + 16 * k + 8, 224)) << k;
+  EXPECT_FALSE(red(20 + 16 * 8 + 8, 224));
+  ResetFonts();
+}
+
 TEST_F(GbkInputTest, OpeningEditsTheStoredTextOnlyWhenAsked) {
   Make(8, 1);
   Start();
@@ -400,6 +527,55 @@ TEST_F(GbkInputTest, TurnedScreenCellsRunDownTheBar) {
 
 // ---- Pinyin ----
 
+// Every syllable of the dictionary, as typed.
+std::vector<std::string> AllSyllables() {
+  std::vector<std::string> out;
+  for (const PinyinInitial& in : kPinyinInitials)
+    for (int i = 0; i < in.count; ++i) {
+      std::string s(1, in.letter);
+      s += std::string(in.finals[i].final, 5);
+      s.erase(s.find_last_not_of(' ') + 1);
+      out.push_back(s);
+    }
+  return out;
+}
+
+TEST(PinyinTest, EverySyllableOffersGbkCharacters) {
+  const std::vector<std::string> all = AllSyllables();
+  ASSERT_EQ(all.size(), 397u);
+  for (const std::string& s : all) {
+    char list[kPinyinListBytes] = {};
+    int count = 0;
+    ASSERT_EQ(py_ime_cmp(s.c_str(), list, &count), 1) << s;
+    const size_t bytes = std::strlen(list);
+    EXPECT_GT(count, 0) << s;
+    EXPECT_EQ(bytes, size_t(2 * count)) << s;
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+      const uint8_t lead = uint8_t(list[i]), trail = uint8_t(list[i + 1]);
+      ASSERT_TRUE(lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F)
+          << s << " at " << i;
+    }
+  }
+}
+
+TEST(PinyinTest, FixedRowsAreKeptByteForByte) {
+  struct Case {
+    const char* letters;
+    const char* gbk;
+  } cases[] = {
+      {"a", kA},
+      {"ang", "\xB0\xBA\xB0\xB9\xB0\xBB\xD1\xF6\x85\x6E\x8C\xEC\x95\x6E\x96\x8B\xE1\x5A\xE1\x6C\xF3\x61"},
+      {"ran", kRan},
+      {"reng", "\xC8\xD3\xC8\xD4"},
+  };
+  for (const Case& c : cases) {
+    char list[kPinyinListBytes] = {};
+    int count = 0;
+    ASSERT_EQ(py_ime_cmp(c.letters, list, &count), 1);
+    EXPECT_EQ(std::string(list), std::string(c.gbk)) << c.letters;
+  }
+}
+
 TEST(PinyinTest, SyllableLookup) {
   struct Case {
     const char* letters;
@@ -407,8 +583,9 @@ TEST(PinyinTest, SyllableLookup) {
     int count;
   } cases[] = {
       {"a", 1, 7},   {"ang", 1, 11}, {"ran", 1, 27}, {"reng", 1, 2}, {"zhuang", 1, -1}, {"lv", 1, -1},
-      {"nv", 1, -1}, {"yi", 1, -1},  {"zh", 0, 0},   {"i", 0, 0},    {"u", 0, 0},       {"v", 0, 0},
-      {"A", 0, 0},   {"1", 0, 0},    {"ranx", 0, 0}, {"ab", 0, 0},   {"zhuangx", 0, 0},
+      {"nv", 1, -1}, {"yi", 1, -1},  {"ni", 1, -1},  {"ai", 1, -1},  {"zh", 0, 0},      {"i", 0, 0},
+      {"u", 0, 0},   {"v", 0, 0},    {"A", 0, 0},    {"1", 0, 0},    {"ranx", 0, 0},    {"ab", 0, 0},
+      {"zhuangx", 0, 0},
   };
   for (const Case& c : cases) {
     char list[kPinyinListBytes] = {};
@@ -418,12 +595,10 @@ TEST(PinyinTest, SyllableLookup) {
       EXPECT_EQ(count, -5) << c.letters;
     } else if (c.count >= 0) {
       EXPECT_EQ(count, c.count) << c.letters;
+    } else {
+      EXPECT_GT(count, 0) << c.letters;
     }
   }
-  char list[kPinyinListBytes] = {};
-  int count = 0;
-  ASSERT_EQ(py_ime_cmp("reng", list, &count), 1);
-  EXPECT_STREQ(list, "\xC8\xD3\xC8\xD4");
   EXPECT_EQ(PinyinSyllableCount(), 397);
 }
 
