@@ -27,6 +27,7 @@ constexpr int kRtcFunction = 208;  // u32
 
 constexpr char kTemplate[] = "20__-__-__ __:__:__ ";
 constexpr int kTextEnd = 20;   // index after the seconds
+constexpr int kEntryCells = int(sizeof kTemplate) - 1;  // one cell per character
 constexpr int kFirstDigit = 2;
 
 constexpr int kKeyCancel = 240;
@@ -52,9 +53,8 @@ void DrawEntry(const EmuRecord* r) {
   if (left < 0 || top < 0 || right <= left || bottom <= top) return;
   const uint16_t colour = U16(r, kTextColour);
   if (turned) {
-    // Single-byte cells from the font of handle slot 0, running down the turned screen.
-    RestoreBackgroundRect(left, top, right - left, bottom - top);
-    DrawTextFlow(nullptr, FontHandle(0), g_text, s, left, top, right, bottom, colour, 0, 0, 0);
+    // Twenty fixed cells of s / 2 from the font of handle slot 0, running down the turned screen.
+    DrawAsciiText(FontHandle(0), left, top, g_text, kEntryCells, s / 2, colour);
   } else {
     RectU16 rc = {uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
     DrawTextInRect(g_text, &rc, U8(r, kTextFont), s / 2, colour, 0, 1, 1, 0);

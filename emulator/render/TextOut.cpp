@@ -385,7 +385,9 @@ void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, in
     return;
   }
   if (g_ScreenImage == nullptr) return;
-  int w = cells * size, h = 2 * size;
+  // The field runs along the text: across the screen, or down it on a turned screen.
+  const bool down = PanelDisplayRotated() != 0;
+  int w = down ? 2 * size : cells * size, h = down ? cells * size : 2 * size;
   w = std::min(w, int(g_ScreenImage->width) - x);
   h = std::min(h, int(g_ScreenImage->height) - y);
   if (w <= 0 || h <= 0 || x < 0 || y < 0) return;

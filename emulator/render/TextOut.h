@@ -48,8 +48,9 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
                  int lineGap, int proportional);
 
 // Single-byte text in a field of `cells` cells (size wide, 2 x size high, size raised to 4), fixed
-// pitch from the saved background. 0 cells or less: "maxlen <= 0" on the console, nothing drawn;
-// an empty text restores the field and reports it.
+// pitch from the saved background: (x, y)-(x + cells x size, y + 2 x size), or on a turned screen
+// (x, y)-(x + 2 x size, y + cells x size) with the text running down. 0 cells or less:
+// "maxlen <= 0" on the console, nothing drawn; an empty text restores the field and reports it.
 void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, int cells, int size,
                    uint16_t colour);
 // One line placed by ink (double-byte s x s, single-byte s/2 x s), advance ink width + 1; stops at

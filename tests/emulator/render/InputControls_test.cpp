@@ -12,6 +12,7 @@
 #include "emulator/render/PinyinTable.h"
 #include "platform/fs/Fs.h"
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/emulator/render/StrokeFont.h"
 
 namespace {
 
@@ -232,6 +233,32 @@ TEST_F(VarInputTest, CursorBlinksOverTheSavedPixels) {
   CursorBlink();
   CursorDraw();
   EXPECT_EQ(pixel(300, 20), before);
+}
+
+TEST_F(VarInputTest, TurnedRightToLeftFieldRunsDownFromTheInputPosition) {
+  Make(3, 0);
+  Put16(rec_, 180, 100);     // InputX: the field's start down the turned screen
+  Put16(rec_, 182, 20);      // InputY: its left
+  Put16(rec_, 184, 0xF800);  // red
+  Put8(rec_, 223, 1);        // right to left
+  sfont::StageStrokeFont0(root_, {16});
+  Start();
+  SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
+  Open();
+  Keys("12");
+  SetPanelConfigByte(kCfgSysFlags, 0);
+  const auto red = [](int x, int y) {
+    const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
+    return uint16_t(p[0] | p[1] << 8) == 0xF800;
+  };
+  // Four cells of 16 in (20, 100)-(52, 164): the two digits on rows 100 and 116, 32 pixels each.
+  for (int y : {100, 116}) {
+    EXPECT_TRUE(red(20, y) && red(51, y)) << y;
+    EXPECT_FALSE(red(19, y) || red(52, y)) << y;
+  }
+  EXPECT_FALSE(red(20, 101));
+  EXPECT_FALSE(red(20, 132));
+  ResetFonts();
 }
 
 // ---- ASCII input ----

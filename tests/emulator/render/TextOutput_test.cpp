@@ -266,6 +266,56 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
   EXPECT_EQ(Row(0, 0, 24), std::string(24, '.'));
 }
 
+// On a turned screen the file-handle drawers run the text down the screen: work row i lands on
+// screen column (right - 1 - i), so the one-column stroke of 'A' becomes a row of 16 pixels.
+TEST_F(TextOutputTest, FileHandleDrawersOnATurnedScreen) {
+  StageFont0();
+  EmuFontStartup();
+  const EmuFontFile* f0 = FontHandle(0);
+  ASSERT_NE(f0, nullptr);
+  SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
+  const std::string stroke(16, '#');
+
+  // Three cells of 8 from (4, 2): the field is (4, 2)-(20, 26), one cell every 8 rows.
+  DrawAsciiText(f0, 4, 2, "AAA", 3, 8, kInk);
+  for (int y : {2, 10, 18}) EXPECT_EQ(Row(y, 0, 24), "...." + stroke + "....") << y;
+  for (int y : {3, 9, 17, 25}) EXPECT_EQ(Row(y, 0, 24), std::string(24, '.')) << y;
+  EXPECT_EQ(Px(19, 25), kBack);
+  EXPECT_EQ(Px(20, 2), 0);
+  EXPECT_EQ(Px(4, 26), 0);
+  // An empty text restores the turned field and reports it.
+  Fill(g_ScreenImage, 0);
+  DrawAsciiText(f0, 4, 2, "", 3, 8, kInk);
+  EXPECT_EQ(Px(4, 2), kBack);
+  EXPECT_EQ(Px(19, 25), kBack);
+  EXPECT_EQ(Px(20, 25), 0);
+  EBMessage e{};
+  ASSERT_EQ(GetEBMessage(&e), 1);
+  ASSERT_NE(e.regions, nullptr);
+  EXPECT_EQ(e.regions->rc.left, 4);
+  EXPECT_EQ(e.regions->rc.top, 2);
+  EXPECT_EQ(e.regions->rc.right, 20);
+  EXPECT_EQ(e.regions->rc.bottom, 26);
+  FreeRegionList(e.regions);
+
+  // A run in (10, 4)-(30, 44), filled first: the first 'A' on row 4, the next by its ink + 1.
+  Fill(g_ScreenImage, 0);
+  DrawTextRun(nullptr, f0, "AA", 16, 10, 4, 30, 44, kInk, 0x001F, 1);
+  EXPECT_EQ(Row(4, 10, 30), "...." + stroke);
+  EXPECT_EQ(Row(6, 10, 30), "...." + stroke);
+  EXPECT_EQ(Row(5, 10, 30), std::string(20, '.'));
+  EXPECT_EQ(Px(10, 43), 0x001F);
+  EXPECT_EQ(Px(30, 4), 0);
+
+  // Wrapped flow in (2, 1)-(40, 30): fixed pitch 8 + 1 down the screen.
+  Fill(g_ScreenImage, 0);
+  DrawTextFlow(nullptr, f0, "AA", 16, 2, 1, 40, 30, kInk, 0, 0, 0);
+  EXPECT_EQ(Row(1, 20, 40), "...." + stroke);
+  EXPECT_EQ(Row(10, 20, 40), "...." + stroke);
+  EXPECT_EQ(Row(5, 20, 40), std::string(20, '.'));
+  EXPECT_EQ(Px(2, 29), kBack);
+}
+
 TEST_F(TextOutputTest, PackedDoubleByteGlyphBlendsAndDamagedFileDrawsBlank) {
   // GBK full-code font 8 x 8: code 0x8140 inks row 0 columns 0 (255) and 1 (128).
   fonts::PackedGlyph g;

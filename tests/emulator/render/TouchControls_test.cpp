@@ -5,6 +5,7 @@
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/emulator/render/StrokeFont.h"
 
 namespace {
 
@@ -494,11 +495,28 @@ TEST_F(RtcSettingTest, DatesAndTimesAreChecked) {
 }
 
 TEST_F(RtcSettingTest, TurnedScreenEntryIsDrawnDownTheScreen) {
+  // Size 16: twenty cells of 8 from (300, 200 - 160) down to (316, 200).
+  Put16(rtc_, 180, 200);
+  Put16(rtc_, 182, 0xF800);
+  sfont::StageStrokeFont0(root_, {8});
   SetPanelConfigByte(1, PanelConfigByte(1) | kCfgRotateBit);
   Tap(20, 20);
   Keys("24");
   EXPECT_STREQ(RtcEntryText(), "2024-__-__ __:__:__ ");
+  const auto red = [](int x, int y) {
+    const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
+    return uint16_t(p[0] | p[1] << 8) == 0xF800;
+  };
+  // Each character's stroke is a row of 16 pixels, one cell (8 rows) below the one before.
+  for (int k = 0; k < 20; ++k) {
+    const int y = 40 + 8 * k;
+    EXPECT_TRUE(red(300, y) && red(315, y)) << k;
+    EXPECT_FALSE(red(316, y) || red(299, y)) << k;
+    EXPECT_FALSE(red(300, y + 1)) << k;
+  }
+  EXPECT_FALSE(red(300, 200));
   SetPanelConfigByte(1, PanelConfigByte(1) & ~kCfgRotateBit);
+  ResetFonts();
 }
 
 TEST_F(RtcSettingTest, KeyboardPageOutsideTheProjectOpensNoPopup) {
