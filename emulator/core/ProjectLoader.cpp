@@ -126,9 +126,16 @@ EmuPage::~EmuPage() {
   FreeRecordList(&specialList);
 }
 
+// A touch kind without a handler still covers its area, so a tap on it goes no further: it is
+// read as its editor's record, or at least the touch head.
+constexpr int kInertTouchBytes = 178;
+
 int EmuRecordSize(ControlList list, uint8_t kind) {
   switch (list) {
-    case ControlList::Touch: return SizeIn(kTouchSizes, kind);
+    case ControlList::Touch: {
+      const int size = SizeIn(kTouchSizes, kind);
+      return size != 0 ? size : std::max(tarn::RecordSizeOfKind(list, kind), kInertTouchBytes);
+    }
     case ControlList::Display: return SizeIn(kDisplaySizes, kind);
     case ControlList::Special: return SizeIn(kSpecialSizes, kind);
   }

@@ -65,8 +65,9 @@ struct EmuRecord {
   const T& As() const { return tarn::RecordView<T>(bytes); }
 };
 
-// Run-time size of a kind in a list; 0 for the kinds the emulator does not read (their blocks are
-// skipped).
+// Run-time size of a kind in a list; 0 for the display and special kinds the emulator does not
+// read (their blocks are skipped). Every touch kind is read: one without a handler is an inert area
+// that takes the taps on it.
 int EmuRecordSize(tarn::ControlList list, uint8_t kind);
 
 // A run-time record of the kind from the record bytes it was read from (`size` of them, the

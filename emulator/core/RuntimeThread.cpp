@@ -41,6 +41,10 @@ void Nothing() {}
 const RuntimeHooks kDefaultHooks = {RunScriptMain, PollModbusTable, NoCandidateHit, Nothing, Nothing};
 RuntimeHooks g_hooks = kDefaultHooks;
 
+// Set when a drag handed its touch over: the pressed control got its one release, and the rest of
+// that touch (moves and the release) goes nowhere until the next press.
+bool g_touchHandedOver = false;
+
 int g_tickCount = 0;
 int g_modbusTicks = 0;
 EmuLocalTime g_tickClock{};
@@ -105,6 +109,7 @@ void OnPress(const EBMessage& e) {
   TouchRegisters(x, y, 1);
   PanelClockNotePress();
   g_HitKind = 0;
+  g_touchHandedOver = false;
   int ox = 0, oy = 0;
   if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
   EmuPage* p = Current();
@@ -125,6 +130,7 @@ void OnMove(const EBMessage& e) {
   int x, y;
   TakePoint(e.param2, &x, &y);
   TouchRegisters(x, y, 0);
+  if (g_touchHandedOver) return;
   EmuPage* p = Current();
   if (p == nullptr) return;
   if (g_PressedControl != nullptr) {
@@ -132,8 +138,12 @@ void OnMove(const EBMessage& e) {
     if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
     if (EmuRecord* drag = HitIn(p->touchList, x, y, true)) {
       if (drag != g_PressedControl) {
+        // Onto another drag control: the pressed one ends with one release, the touch is over.
         TouchControl(g_PressedControl, EB_RELEASE, e.param1, XY(x, y));
+        g_PressedControl = nullptr;
         g_HitKind = 0;
+        g_touchHandedOver = true;
+        return;
       } else {
         g_HitKind = 1;
       }
@@ -155,6 +165,10 @@ void OnRelease(const EBMessage& e) {
   int x, y;
   TakePoint(e.param2, &x, &y);
   TouchRegisters(x, y, 1);
+  if (g_touchHandedOver) {
+    g_touchHandedOver = false;
+    return;
+  }
   if (g_CandidateMenuOpen.load() && g_hooks.candidateHit(EB_RELEASE, x, y) != 0) return;
   if (g_PressedControl != nullptr) {
     int ox = 0, oy = 0;
@@ -308,6 +322,7 @@ void ResetRuntimeState() {
   g_CandidateMenuOpen = 0;
   g_PressedControl = nullptr;
   g_HitKind = 0;
+  g_touchHandedOver = false;
   g_PressX = g_PressY = 0;
   g_DisplayPollList.clear();
   g_tickCount = 0;

@@ -1,5 +1,6 @@
-// The countdown timer and the MP3 song list and player keys. No audio is played: the player keys
-// move the song index in the variable memory and report the command on the console.
+// The timer/counter (counting up or down once a second) and the MP3 song list and player keys.
+// No audio is played: the player keys move the song index in the variable memory and report the
+// command on the console.
 #include <cstdio>
 
 #include "emulator/core/EventQueue.h"
@@ -27,10 +28,25 @@ constexpr int kPlayerCountAddr = 180;
 enum PlayerKey { kPlay, kPause, kStop, kNext, kPrevious, kFirst, kLast };
 constexpr int kPlayerKeys = 184;  // 4 x u16 per key, in PlayerKey order
 
-void Finish(EmuRecord* r) {
-  WriteVarInt16(VarAddr(r), 0);
+void Finished(EmuRecord* r) {
   WriteVarInt16(U16(r, kTimerStatusAddr), 2);
   PutU8(r, kTimerState, 2);
+}
+void Finish(EmuRecord* r) {
+  WriteVarInt16(VarAddr(r), 0);
+  Finished(r);
+}
+
+// The counting kind: one up every second from the start value. The control has no end value of
+// its own, so the count ends where the signed word ends.
+constexpr int kCountEnd = 32767;
+void CountUp(EmuRecord* r) {
+  const uint16_t address = VarAddr(r);
+  const int v = ReadVarInt16(address);
+  if (v >= kCountEnd) return;
+  WriteVarInt16(address, v + 1);
+  if (v + 1 == kCountEnd) Finished(r);
+  PostEBMessage(nullptr, EB_VAR_CHANGED, 0, address);
 }
 
 void CountDown(EmuRecord* r) {
@@ -92,8 +108,11 @@ int AccountTimeProc(EmuRecord* record, int code, int, int) {
     WriteVarInt16(U16(record, kTimerStatusAddr), 1);
     WriteVarInt16(VarAddr(record), start);
     PutU8(record, kTimerState, 1);
-  } else if (code == EB_SECOND && U8(record, kTimerState) == 1 && U8(record, kTimerKind) == 1) {
-    CountDown(record);
+  } else if (code == EB_SECOND && U8(record, kTimerState) == 1) {
+    if (U8(record, kTimerKind) == 1)
+      CountDown(record);
+    else if (U8(record, kTimerKind) == 0)
+      CountUp(record);
   }
   return 0;
 }

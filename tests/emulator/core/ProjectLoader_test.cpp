@@ -65,7 +65,7 @@ void AddSlider(ProjectPage* page, int icons, uint8_t loadSource) {
   AppendControl(page, rec);
 }
 
-// Two pages: touch, display and special kinds, some of which the emulator skips.
+// Two pages: touch, display and special kinds, some display and special ones skipped by the emulator.
 Bytes SampleFile() {
   ProjectRoot* root = NewProjectRoot();
   root->record.screenWidth = 800;
@@ -76,7 +76,7 @@ Bytes SampleFile() {
   p0->record.swipeEnabled = 1;
   p0->record.swipeLeftPage = 1;
   Add(p0, 0xFE00)->As<VarInputRecord>().head.varAddress = 0x100;
-  Add(p0, 0xFE20);  // kind 32: skipped
+  Add(p0, 0xFE20);  // kind 32: no handler, read as an inert area
   Add(p0, 0xFE10);  // timer
   Add(p0, 0xFE17);  // kind 23: 184 bytes in the file, 192 at run time
   auto& icon = Add(p0, 0x5A00)->As<VarIconRecord>();
@@ -179,7 +179,7 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   EXPECT_EQ(p0.record.swipeRightPage, -1);
 
   using KS = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(KindsAndSizes(p0.touchList), (KS{{0, 232}, {16, 190}, {23, 192}}));
+  EXPECT_EQ(KindsAndSizes(p0.touchList), (KS{{0, 232}, {32, 190}, {16, 190}, {23, 192}}));
   EXPECT_EQ(KindsAndSizes(p0.displayList), (KS{{0, 198}, {16, 238}, {34, 204}, {146, 204}}));
   EXPECT_EQ(KindsAndSizes(p0.specialList), (KS{{1, 628}, {2, 220}, {3, 248}}));
   EXPECT_EQ(KindsAndSizes(p1.touchList), (KS{{16, 190}}));
@@ -236,7 +236,7 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   // The timer list holds the kind-16 records of both pages, in load order.
   const std::vector<EmuRecord*> timers = Records(g_TimerList);
   ASSERT_EQ(timers.size(), 2u);
-  EXPECT_EQ(timers[0], Records(p0.touchList)[1]);
+  EXPECT_EQ(timers[0], Records(p0.touchList)[2]);
   EXPECT_EQ(timers[1], Records(p1.touchList)[0]);
   InitEBMessageQueue();
   NotifyTimerControls();
@@ -348,13 +348,13 @@ TEST_F(LoaderTest, TruncatedFilesLoadWhatIsWhole) {
       {1024, 0, {}},
       {2047, 0, {}},
       {2048, 1, {0, 0, 0}},
-      {2048 + 3 * 1024, 1, {2, 0, 0}},          // three touch blocks, one of them skipped
-      {2048 + 6 * 1024 - 1, 1, {3, 1, 0}},      // cut inside the second display block
-      {2048 + 8 * 1024 + 1024 + 1000, 1, {3, 4, 1}},  // cut inside the slider's items
-      {page1, 1, {3, 4, 3}},
-      {page1 + 1024 + 1023, 2, {3, 4, 3, 0, 0, 0}},
-      {full.size() - 1, 2, {3, 4, 3, 1, 1, 1}},
-      {full.size(), 2, {3, 4, 3, 1, 1, 2}},
+      {2048 + 3 * 1024, 1, {3, 0, 0}},          // three touch blocks
+      {2048 + 6 * 1024 - 1, 1, {4, 1, 0}},      // cut inside the second display block
+      {2048 + 8 * 1024 + 1024 + 1000, 1, {4, 4, 1}},  // cut inside the slider's items
+      {page1, 1, {4, 4, 3}},
+      {page1 + 1024 + 1023, 2, {4, 4, 3, 0, 0, 0}},
+      {full.size() - 1, 2, {4, 4, 3, 1, 1, 1}},
+      {full.size(), 2, {4, 4, 3, 1, 1, 2}},
   };
   for (const Case& c : cases) {
     ASSERT_LE(c.length, full.size());
@@ -391,15 +391,15 @@ TEST_F(LoaderTest, InconsistentCountsAndNamesAreBounded) {
        [&](Bytes& f) { PutU32(f.data() + page1, 152, 1000); }, 2, {1, 1, 2},
        "tmpEmu\\Tarn_Set\\Tarn_Pic\\"},
       {"negative record count", [&](Bytes& f) { PutU32(f.data() + page1, 136, 0xFFFFFFFF); }, 1,
-       {3, 4, 3}, ""},
-      {"roll items past their slots", [&](Bytes& f) { f[rollBlock + 301] = 66; }, 1, {3, 4, 0},
+       {4, 4, 3}, ""},
+      {"roll items past their slots", [&](Bytes& f) { f[rollBlock + 301] = 66; }, 1, {4, 4, 0},
        ""},
       {"roll items past the block",
        [&](Bytes& f) {
          std::memset(f.data() + rollBlock + 302, 127, 4);
          f[rollBlock + 301] = 4;
        },
-       1, {3, 4, 0}, ""},
+       1, {4, 4, 0}, ""},
       {"picture name too long",
        [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 103); }, 2, {1, 1, 2}, ""},
       {"picture name at the limit",
@@ -408,7 +408,7 @@ TEST_F(LoaderTest, InconsistentCountsAndNamesAreBounded) {
       {"picture name with a folder",
        [&](Bytes& f) { std::memcpy(f.data() + page1 + 2, "../x.jpg", 9); }, 2, {1, 1, 2}, ""},
       {"picture name without its NUL",
-       [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 134); }, 1, {3, 4, 3}, ""},
+       [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 134); }, 1, {4, 4, 3}, ""},
   };
   for (const Case& c : cases) {
     Bytes file = full;

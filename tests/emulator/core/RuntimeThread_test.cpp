@@ -64,8 +64,9 @@ TEST_F(RuntimeTest, TouchDisabledDropsEventsWhole) {
   EXPECT_EQ(RegGet(0xE9), 0);
 }
 
-// A move from the pressed drag control onto another one releases the pressed control and stops
-// its moves until the pointer is back over it; outside every control the last hit kind holds.
+// A move from the pressed drag control onto another one hands the touch over: the pressed control
+// gets exactly one release and nothing more of that touch; the other control waits for the next
+// press. Outside every control the pressed one keeps moving.
 TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0xFE03, "D1", 0, 0, 100, 50);
@@ -80,15 +81,18 @@ TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
       {EB_MOVE, 99, 49, {{"D1", EB_MOVE, 1, XY(99, 49)}}},
       {EB_MOVE, 60, 100, {{"D1", EB_MOVE, 1, XY(60, 100)}}},  // off every control: still moving
       {EB_MOVE, 100, 10, {{"D1", EB_RELEASE, 1, XY(100, 10)}}},  // D2's left edge belongs to D2
-      {EB_MOVE, 150, 10, {{"D1", EB_RELEASE, 1, XY(150, 10)}}},
-      {EB_MOVE, 60, 100, {}},                                  // off every control: no moves now
-      {EB_MOVE, 40, 10, {{"D1", EB_MOVE, 1, XY(40, 10)}}},     // back over D1
-      {EB_RELEASE, 40, 10, {{"D1", EB_RELEASE, 0, XY(40, 10)}}},
-      {EB_MOVE, 41, 10, {}},  // nothing pressed any more
+      {EB_MOVE, 150, 10, {}},                                  // the touch is over
+      {EB_MOVE, 60, 100, {}},
+      {EB_MOVE, 40, 10, {}},                                   // back over D1: still nothing
+      {EB_RELEASE, 40, 10, {}},
+      {EB_MOVE, 41, 10, {}},
+      {EB_PRESS, 150, 10, {{"D2", EB_PRESS, 0, XY(150, 10)}}},  // the next press starts over
+      {EB_MOVE, 160, 10, {{"D2", EB_MOVE, 1, XY(160, 10)}}},
+      {EB_RELEASE, 160, 10, {{"D2", EB_RELEASE, 0, XY(160, 10)}}},
   };
   for (const Step& s : steps) {
     g_calls.clear();
-    Handle(s.code, s.code == EB_MOVE ? 1 : 0, XY(s.x, s.y));
+    Handle(s.code, s.code == EB_MOVE ? 1 : (s.code == EB_PRESS ? kEmuMouseLeft : 0), XY(s.x, s.y));
     EXPECT_EQ(g_calls, s.calls) << s.code << " " << s.x << "," << s.y;
     EXPECT_EQ(RegGet(0xE9), s.code == EB_MOVE ? 0 : 1);
   }

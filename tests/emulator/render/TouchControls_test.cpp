@@ -571,6 +571,48 @@ TEST_F(TouchControlsTest, TimerCountsDownOnceASecondAndPausesUnderAKeyboard) {
   EXPECT_EQ(ReadVarInt16(0x0070), 2);
 }
 
+TEST_F(TouchControlsTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
+  tarn::ProjectPage* p0 = AddPage();
+  tarn::ControlRecord* r = Add(p0, 0xFE10, "counter", 10, 10, 60, 40);
+  Put16(r, 174, 0x0070);
+  Put16(r, 178, 0x0071);  // status
+  Put16(r, 180, 0x0072);  // start value
+  Put8(r, 182, 0);        // counting
+  Start();
+  EmuRecord* counter = Touch(0, 0);
+  auto second = [&] {
+    EmuManualClockAdvance(1000);
+    Handle(EB_TICK, 0, 100);
+    Drain();
+  };
+  Handle(EB_TICK, 0, 100);
+  Drain();
+  second();  // not started: nothing counts
+  EXPECT_EQ(ReadVarInt16(0x0070), 0);
+  WriteVarInt16(0x0072, 5);
+  Tap(20, 20);
+  EXPECT_EQ(ReadVarInt16(0x0070), 5);
+  EXPECT_EQ(ReadVarInt16(0x0071), 1);
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    second();
+    seen.push_back(ReadVarInt16(0x0070));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{6, 7, 8}));
+  EXPECT_EQ(ReadVarInt16(0x0071), 1);
+  // Near the end of the word: it stops at 32767 and reports the end in the status word.
+  WriteVarInt16(0x0070, 32766);
+  second();
+  EXPECT_EQ(ReadVarInt16(0x0070), 32767);
+  EXPECT_EQ(ReadVarInt16(0x0071), 2);
+  EXPECT_EQ(counter->bytes[184], 2);
+  second();
+  EXPECT_EQ(ReadVarInt16(0x0070), 32767);
+  Tap(20, 20);  // starts over from the start value
+  second();
+  EXPECT_EQ(ReadVarInt16(0x0070), 6);
+}
+
 TEST_F(TouchControlsTest, TimerBasesOfMinutesAndHours) {
   tarn::ProjectPage* p0 = AddPage();
   Add(p0, 0xFE10, "timer", 10, 10, 60, 40);
@@ -585,7 +627,7 @@ TEST_F(TouchControlsTest, TimerBasesOfMinutesAndHours) {
       {1, 1, 64, 59, 1},          {1, 1, 1, 0, 2},           {1, 1, 2 * 64 + 30, 2 * 64 + 29, 1},
       {1, 2, 4096, 3835, 1},      {1, 2, 4096 + 64, 4096 + 59, 1}, {1, 2, 1, 0, 2},
       {1, 2, -32768, -32768, 1},  // 8 hours or more: a negative word is never counted
-      {1, 0, 0, 0, 1},            {1, 3, 5, 5, 1},           {0, 0, 5, 5, 1},  // counting kind
+      {1, 0, 0, 0, 1},            {1, 3, 5, 5, 1},           {0, 0, 5, 6, 1},  // counting kind: up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " base " << c.base << " from " << c.start);
