@@ -15,13 +15,18 @@ struct HanziPair {
   uint16_t unicode;
   uint16_t gb;
 };
+struct HanziTablePairs {
+  std::array<HanziPair, kTablePairs> pairs{};
+  int used = 0;  // the sorted pairs; the ones past them stay zero
+};
 
 // The hanzi rows 0xB0..0xF7 of GB2312 from the local code page, the five codes 0xD7FA..0xD7FE on
-// U+E810..U+E814, sorted by code point; the pairs past the used ones stay zero.
-const std::array<HanziPair, kTablePairs>& HanziTable() {
-  static const std::array<HanziPair, kTablePairs> table = [] {
-    std::array<HanziPair, kTablePairs> t{};
-    int n = 0;
+// U+E810..U+E814, sorted by code point.
+const HanziTablePairs& HanziTable() {
+  static const HanziTablePairs table = [] {
+    HanziTablePairs tp;
+    auto& t = tp.pairs;
+    int& n = tp.used;
     for (int lead = 0xB0; lead <= 0xF7; ++lead)
       for (int trail = 0xA1; trail <= 0xFE; ++trail) {
         if (lead == 0xD7 && trail >= 0xFA) {
@@ -34,7 +39,7 @@ const std::array<HanziPair, kTablePairs>& HanziTable() {
         t[size_t(n++)] = {uint16_t(u[0]), uint16_t(lead << 8 | trail)};
       }
     std::sort(t.begin(), t.begin() + n, [](const HanziPair& a, const HanziPair& b) { return a.unicode < b.unicode; });
-    return t;
+    return tp;
   }();
   return table;
 }
@@ -119,8 +124,10 @@ void Utf8ToGbText(const char* text, uint8_t* out, size_t capacity) {
 }
 
 uint16_t UnicodeToGbHanzi(uint16_t codePoint) {
-  const auto& t = HanziTable();
-  int low = 0, high = kTablePairs - 1;
+  // Only the used pairs are searched: the zero pairs after them are out of order and would hide
+  // the last codes (U+E813, U+E814).
+  const auto& t = HanziTable().pairs;
+  int low = 0, high = HanziTable().used - 1;
   while (low <= high) {
     const int mid = (low + high) / 2;
     if (t[size_t(mid)].unicode == codePoint) return t[size_t(mid)].gb;

@@ -120,8 +120,9 @@ TEST(CharsetTest, Utf8ToGbTextAndHanziTable) {
   EXPECT_EQ(UnicodeToGbHanzi(0x9F44), 0xF7FE);
   EXPECT_EQ(UnicodeToGbHanzi(0x3000), 0);
   EXPECT_EQ(UnicodeToGbHanzi(0xE810), 0xD7FA);
-  EXPECT_EQ(UnicodeToGbHanzi(0xE813), 0);
-  EXPECT_EQ(UnicodeToGbHanzi(0xE814), 0);
+  EXPECT_EQ(UnicodeToGbHanzi(0xE813), 0xD7FD);  // the search ends at the last used pair
+  EXPECT_EQ(UnicodeToGbHanzi(0xE814), 0xD7FE);
+  EXPECT_EQ(UnicodeToGbHanzi(0xE815), 0);
 }
 
 }  // namespace

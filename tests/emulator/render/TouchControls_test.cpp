@@ -529,65 +529,59 @@ TEST_F(RtcSettingTest, KeyboardPageOutsideTheProjectOpensNoPopup) {
 
 // ---- Timer/counter and MP3 ----
 
-TEST_F(TouchControlsTest, TimerCountsDownOnceASecondAndPausesUnderAKeyboard) {
-  tarn::ProjectPage* p0 = AddPage();
-  tarn::ControlRecord* r = Add(p0, 0xFE10, "timer", 10, 10, 60, 40);
-  Put16(r, 174, 0x0070);
-  Put16(r, 178, 0x0071);  // status
-  Put16(r, 180, 0x0072);  // start value
-  Put8(r, 182, 1);        // timing
-  Put8(r, 189, 0);        // seconds
-  Start();
-  EmuRecord* timer = Touch(0, 0);
-  WriteVarInt16(0x0072, 3);
-  auto second = [&] {
+class TimerTest : public TouchControlsTest {
+ protected:
+  // A timer/counter of the kind (0 counting, 1 timing) over the whole of (10, 10)-(60, 40): its
+  // variable 0x70, status 0x71, start value in 0x72, seconds base; the clock is running.
+  EmuRecord* StartTimer(int kind) {
+    tarn::ControlRecord* r = Add(AddPage(), 0xFE10, "timer", 10, 10, 60, 40);
+    Put16(r, 174, 0x0070);
+    Put16(r, 178, 0x0071);
+    Put16(r, 180, 0x0072);
+    Put8(r, 182, kind);
+    Put8(r, 189, 0);
+    Start();
+    Handle(EB_TICK, 0, 100);  // the clock's first refresh
+    Drain();
+    return Touch(0, 0);
+  }
+  void Second() {
     EmuManualClockAdvance(1000);
     Handle(EB_TICK, 0, 100);
     Drain();
-  };
-  Handle(EB_TICK, 0, 100);  // the clock's first refresh
-  Drain();
+  }
+};
+
+TEST_F(TimerTest, TimerCountsDownOnceASecondAndPausesUnderAKeyboard) {
+  EmuRecord* timer = StartTimer(1);
+  WriteVarInt16(0x0072, 3);
   Tap(20, 20);
   EXPECT_EQ(ReadVarInt16(0x0070), 3);
   EXPECT_EQ(ReadVarInt16(0x0071), 1);
   EXPECT_EQ(timer->bytes[184], 1);
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
-    second();
+    Second();
     seen.push_back(ReadVarInt16(0x0070));
     seen.push_back(ReadVarInt16(0x0071));
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 1, 1, 1, 0, 2}));
   EXPECT_EQ(timer->bytes[184], 2);
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 0);
 
   Tap(20, 20);  // runs again
   g_PopupOpen.store(1);
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 3);
   g_PopupOpen.store(0);
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 2);
 }
 
-TEST_F(TouchControlsTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
-  tarn::ProjectPage* p0 = AddPage();
-  tarn::ControlRecord* r = Add(p0, 0xFE10, "counter", 10, 10, 60, 40);
-  Put16(r, 174, 0x0070);
-  Put16(r, 178, 0x0071);  // status
-  Put16(r, 180, 0x0072);  // start value
-  Put8(r, 182, 0);        // counting
-  Start();
-  EmuRecord* counter = Touch(0, 0);
-  auto second = [&] {
-    EmuManualClockAdvance(1000);
-    Handle(EB_TICK, 0, 100);
-    Drain();
-  };
-  Handle(EB_TICK, 0, 100);
-  Drain();
-  second();  // not started: nothing counts
+TEST_F(TimerTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
+  EmuRecord* counter = StartTimer(0);
+  Second();  // not started: nothing counts
   EXPECT_EQ(ReadVarInt16(0x0070), 0);
   WriteVarInt16(0x0072, 5);
   Tap(20, 20);
@@ -595,21 +589,21 @@ TEST_F(TouchControlsTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
   EXPECT_EQ(ReadVarInt16(0x0071), 1);
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
-    second();
+    Second();
     seen.push_back(ReadVarInt16(0x0070));
   }
   EXPECT_EQ(seen, (std::vector<int>{6, 7, 8}));
   EXPECT_EQ(ReadVarInt16(0x0071), 1);
   // Near the end of the word: it stops at 32767 and reports the end in the status word.
   WriteVarInt16(0x0070, 32766);
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 32767);
   EXPECT_EQ(ReadVarInt16(0x0071), 2);
   EXPECT_EQ(counter->bytes[184], 2);
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 32767);
   Tap(20, 20);  // starts over from the start value
-  second();
+  Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 6);
 }
 
