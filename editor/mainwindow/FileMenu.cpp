@@ -43,7 +43,7 @@ void TMainForm::N8Click(TObject*) {
       english ? "Make sure you save the open file？" : "请确认是否保存已打开文件？",
       english ? "Tips" : "文件保存提醒", 3);
   if (answer == mrYes) {
-    FileSaveItemClick(this);
+    if (!SaveCurrentProject()) return;  // the failure was shown; the project stays open
     tarn::FreeProjectPages(ProjectRootRecord);
     CloseProject();
     FreeSelectionMarkers();

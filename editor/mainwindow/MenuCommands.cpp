@@ -120,9 +120,11 @@ void TMainForm::ToolButton90Click(TObject*) {
       english ? "Make sure you save the open file！！" : "请确认是否保存已打开文件？",
       english ? "Tips" : "文件保存提醒", 3);
   if (answer != mrYes && answer != mrNo) return;
+  // The save comes first so that a failed one (its message shown) leaves the project, its
+  // caption and the recent list as they were.
+  if (answer == mrYes && !SaveCurrentProject()) return;
   if (answer == mrYes) SetCaption("欢迎使用塔纳串口屏编辑器");
   SaveRecentList();
-  if (answer == mrYes) FileSaveItemClick(this);
   tarn::FreeProjectPages(ProjectRootRecord);
   CloseProject();
   if (answer == mrYes) FreeSelectionMarkers();

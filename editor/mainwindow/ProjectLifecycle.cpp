@@ -45,7 +45,9 @@ int TMainForm::JudgeOpenFile(TObject*) {
       english ? "Make sure you save the open file?" : "请确认是否保存已打开文件？",
       english ? "Tips" : "文件保存提醒", 4);
   if (answer == mrYes) {
-    FileSaveItemClick(this);
+    // A save that failed has shown why; the project stays open and the caller stops, so the
+    // user's work is not dropped.
+    if (!SaveCurrentProject()) return 0;
     CloseProject();
     tarn::FreeProjectPages(ProjectRootRecord);
     // Nothing of the saved project stays open, whether or not a new one follows.

@@ -1,6 +1,7 @@
 #include "editor/mainwindow/VApplication.h"
 
 #include "editor/lang/LangTable.h"
+#include "editor/mainwindow/MainState.h"
 
 TVApplication* VApplication = nullptr;
 
@@ -70,4 +71,21 @@ int TVApplication::ShowMsg(const std::string& text, const std::string& caption, 
       break;
   }
   return ShowModal();
+}
+
+void ShowWriteFailure(const std::string& error) {
+  if (!VApplication) return;
+  if (MainState().languageFlag == 1)
+    VApplication->ShowMsg("Failed to write the file!\n" + error, "Tips", 0);
+  else
+    VApplication->ShowMsg("文件写入失败！\n" + error, "提醒", 0);
+}
+
+void ShowNothingWritten(const std::string& path) {
+  if (!VApplication) return;
+  if (MainState().languageFlag == 1)
+    VApplication->ShowMsg("The list is empty: nothing was written, the file is unchanged.\n" + path,
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("列表为空：未写入文件，原文件保持不变。\n" + path, "提醒", 0);
 }

@@ -26,5 +26,11 @@ class TVApplication : public TForm {
 // Fills the button caption table from the language text table.
 void ApplyVApplicationTexts(TVApplication* form);
 
+// A whole file that could not be written; `error` names the path and the system's reason (as
+// plat::SaveFile::Error() gives them). Kind 0, texts by the language flag.
+void ShowWriteFailure(const std::string& error);
+// A list with no entry writes no file: the file at `path` stays as it was, and the user is told.
+void ShowNothingWritten(const std::string& path);
+
 // The message box form of the program, made at start-up.
 extern TVApplication* VApplication;

@@ -47,7 +47,8 @@ std::vector<uint8_t> BuildInitImage(const std::vector<tarn::MyDataInit>& entries
     switch (e.type) {
       case tarn::kInitSingle: put(uint32_t(e.address), e.value); break;
       case tarn::kInitRun:
-        for (int32_t i = 0; i < e.count; ++i) put(uint32_t(e.address) + uint32_t(i), int32_t(uint32_t(e.value) + uint32_t(i) * uint32_t(e.increment)));
+        // Past 65536 words the run only wraps over itself; a loaded count cannot make it longer.
+        for (int32_t i = 0; i < e.count && i < 0x10000; ++i) put(uint32_t(e.address) + uint32_t(i), int32_t(uint32_t(e.value) + uint32_t(i) * uint32_t(e.increment)));
         break;
       case tarn::kInitBytes:
       case tarn::kInitText: {
@@ -196,9 +197,11 @@ void TDataInitPanel::Button3Click(TObject*) {
   const std::string folder = ResFolder();
   if (folder.empty()) return;
   const std::string path = folder + "tarninit.data";
-  plat::DeleteFile(path);
+  // The file is replaced whole, never deleted first; an empty list leaves it as it is.
+  if (entries_.empty()) return ShowNothingWritten(path);
   const std::vector<uint8_t> bytes = tarn::BuildInitDataFile(entries_);
-  if (!plat::WriteFile(path, bytes.data(), bytes.size()) || bytes.empty()) return;
+  std::string error;
+  if (!plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error);
   const bool en = MainForm->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Initialization data generation file completed!" : "初始化数据生成文件已完成!",
@@ -208,9 +211,12 @@ void TDataInitPanel::Button3Click(TObject*) {
 void TDataInitPanel::Button7Click(TObject*) {
   const std::string folder = ResFolder();
   if (folder.empty()) return;
+  const std::string path = folder + "tarninit.bin";
+  // An image of zeros from an empty list would wipe the presets of the file there.
+  if (entries_.empty()) return ShowNothingWritten(path);
   const std::vector<uint8_t> image = BuildInitImage(entries_);
-  plat::DeleteFile(folder + "tarninit.bin");
-  plat::WriteFile(folder + "tarninit.bin", image.data(), image.size());
+  std::string error;
+  if (!plat::WriteFile(path, image, &error)) ShowWriteFailure(error);
 }
 
 void TDataInitPanel::Button4Click(TObject*) {

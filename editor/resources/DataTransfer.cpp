@@ -97,9 +97,9 @@ void TDataTransfer::Button4Click(TObject*) {
   const std::string folder = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
   if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   const std::string path = folder + "tarntrans.data";
-  plat::DeleteFile(path);
   const std::vector<uint8_t> bytes = tarn::BuildTransDataFile(entries_);
-  if (bytes.empty() || !plat::WriteFile(path, bytes.data(), bytes.size())) return;
+  std::string error;
+  if (bytes.empty() || !plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error.empty() ? path : error);
   const bool en = MainForm->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Data transfer file generated!" : "总传数据生成文件已完成!", en ? "Tips" : "提醒", 0);

@@ -253,7 +253,8 @@ void TModbusset::Button4Click(TObject*) {
   if (!plat::FolderExists(settings)) plat::CreateFolder(settings);
   if (!plat::FolderExists(settings + "Tarn_Res")) plat::CreateFolder(settings + "Tarn_Res");
   const std::vector<uint8_t> bytes = tarn::BuildModbusTableFile(table_);
-  plat::WriteFile(settings + "Tarn_Res/tarnmodbus.data", bytes.data(), bytes.size());
+  std::string error;
+  if (!plat::WriteFile(settings + "Tarn_Res/tarnmodbus.data", bytes, &error)) ShowWriteFailure(error);
 }
 
 void TModbusset::CheckBox1Click(TObject*) {

@@ -371,8 +371,12 @@ void TSaveDataForm::Button3Click(TObject*) {
   const std::string folder = ResFolder();
   if (folder.empty()) return;
   if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
+  const std::string path = folder + "tarnsave.data";
+  // An empty list would leave an empty file in place of the project's settings.
+  if (entries_.empty()) return ShowNothingWritten(path);
   const std::vector<uint8_t> bytes = tarn::BuildSaveDataFile(settings_, entries_);
-  if (!plat::WriteFile(folder + "tarnsave.data", bytes.data(), bytes.size()) || bytes.empty()) return;
+  std::string error;
+  if (!plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error);
   const bool en = MainForm->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Save data generation file completed" : "保存数据生成文件已完成！ ", en ? "Tips" : "提醒 ", 0);

@@ -259,7 +259,7 @@ void TSetcompation::SetRotation(int rotation) {
   if (ProjectRootRecord) ProjectRootRecord->record.rotation = uint8_t(rotation);
 }
 
-void TSetcompation::Note(const char* chinese, const char* english) {
+void TSetcompation::Note(const std::string& chinese, const std::string& english) {
   const bool en = MainForm && MainForm->LanguageFlag() == 1;
   if (VApplication) VApplication->ShowMsg(en ? english : chinese, en ? "Tips" : "提醒", 0);
 }
@@ -301,8 +301,9 @@ void TSetcompation::Button1Click(TObject*) {
   if (CheckBox5->Checked()) out += "S2=1\n";
 
   const std::string bytes = plat::Utf8ToGbk(out);
-  if (!plat::WriteFile(settings + "CONFIG.txt", bytes.data(), bytes.size())) {
-    Note("生成配置文件失败", "Failed to generate configuration file");
+  std::string error;
+  if (!plat::WriteFile(settings + "CONFIG.txt", bytes.data(), bytes.size(), &error)) {
+    Note("生成配置文件失败\n" + error, "Failed to generate configuration file\n" + error);
     return;
   }
   Note("生成配置文件成功", "Successful Configuration File Generation");

@@ -100,7 +100,7 @@ class TSetcompation : public TForm {
   void HexEditChange(TEdit* edit, uint8_t* field, bool decimalDigitsOnly, int limit);
   void DigitEditChange(TEdit* edit);
   void SetRotation(int rotation);
-  void Note(const char* chinese, const char* english);
+  void Note(const std::string& chinese, const std::string& english);
   ScreenConfigRecord config_;
 };
 

@@ -18,6 +18,7 @@
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "shared/image/ImageLibrary.h"
 #include "shared/image/PageExport.h"
@@ -597,6 +598,57 @@ TEST_F(SaveAsClose, CloseQueryWithoutProjectOrWithAFailedSave) {
   EXPECT_NE(ProjectRootRecord, nullptr);
   EXPECT_EQ(MainForm->PageVector.size(), 1u);
   EXPECT_TRUE(plat::FileExists(staging + "kept.txt"));
+}
+
+int FailProjectFileRename(plat::SaveFileStep step, const char* path) {
+  const std::string p = path;
+  const std::string name = "tarnuart.prj";
+  const bool project = p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0;
+  return project && step == plat::SaveFileStep::Rename ? EACCES : 0;
+}
+
+TEST_F(SaveAsClose, AFailedYesSaveKeepsTheProjectOpenOnEveryClosePath) {
+  struct Case {
+    const char* label;
+    std::function<void()> run;
+  } cases[] = {
+      {"replace question", [] { EXPECT_EQ(MainForm->JudgeOpenFile(nullptr), 0); }},
+      {"menu new", [] { MainForm->N2Click(nullptr); }},  // stops before the new-project dialog
+      {"menu close", [] { MainForm->N8Click(nullptr); }},
+      {"tool-bar close", [] { MainForm->ToolButton90Click(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Project p = MakeProject("closekeeps", 0);
+    {
+      Replies saved;
+      ASSERT_TRUE(MainForm->SaveCurrentProject());
+    }
+    const std::vector<uint8_t> before = Bytes(p.set + "tarnuart.prj");
+    ASSERT_FALSE(before.empty());
+    plat::DeleteFile(Recent());
+    tarn::ProjectRoot* root = ProjectRootRecord;
+    const size_t pages = MainForm->PageVector.size();
+    const int rows = MainForm->ListBox1->Items()->Count();
+    const bool enabled = MainForm->PageControl1->Enabled();
+    const std::string caption = MainForm->Caption();
+    plat::SetSaveFileFaultHook(FailProjectFileRename);
+    {
+      Replies script({1});  // Yes, then OK on the failure
+      c.run();
+      EXPECT_TRUE(script.Has("工程文件保存失败"));
+      EXPECT_FALSE(script.Has("文件保存成功"));
+    }
+    plat::SetSaveFileFaultHook(nullptr);
+    EXPECT_EQ(ProjectRootRecord, root);
+    EXPECT_EQ(MainForm->PageVector.size(), pages);
+    EXPECT_GT(pages, 0u);
+    EXPECT_EQ(MainForm->ListBox1->Items()->Count(), rows);
+    EXPECT_EQ(MainForm->PageControl1->Enabled(), enabled);
+    EXPECT_EQ(MainForm->Caption(), caption);
+    EXPECT_FALSE(plat::FileExists(Recent()));
+    EXPECT_EQ(Bytes(p.set + "tarnuart.prj"), before);
+  }
 }
 
 }  // namespace

@@ -127,13 +127,63 @@ TEST_F(DataInitTest, OneSingleValueFileAndTheMemoryImage) {
   EXPECT_EQ(word(0), 0);
 }
 
-TEST_F(DataInitTest, EmptyListsAndRefusedInput) {
+TEST_F(DataInitTest, AnUntouchedListLeavesTheProjectsFilesAsTheyAre) {
   dialogtest::OpenProject project("init-empty");
-  form_->Button3Click(nullptr);  // no message
-  EXPECT_TRUE(plat::FileExists(project.settings + "Tarn_Res/tarninit.data"));
-  EXPECT_TRUE(project.Bytes("Tarn_Res/tarninit.data").empty());
-  form_->Button7Click(nullptr);
-  EXPECT_EQ(project.Bytes("Tarn_Res/tarninit.bin"), std::vector<uint8_t>(kInitImageBytes, 0));
+  const std::string res = project.settings + "Tarn_Res/";
+  // No files yet: nothing is made, and the user is told.
+  for (TButton* button : {form_->Button3, form_->Button7}) {
+    const std::vector<std::string> shown = dialogtest::Messages([&] { button->Click(); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("列表为空", 0), 0u) << shown[0];
+  }
+  EXPECT_FALSE(plat::FileExists(res + "tarninit.data"));
+  EXPECT_FALSE(plat::FileExists(res + "tarninit.bin"));
+
+  ASSERT_TRUE(plat::CreateFolder(res));
+  const std::vector<uint8_t> data = tarn::BuildInitDataFile({{tarn::kInitSingle, 10, 1, 300, 0, {}}});
+  std::vector<uint8_t> image(kInitImageBytes, 0);
+  image[21] = 44;
+  ASSERT_TRUE(plat::WriteFile(res + "tarninit.data", data));
+  ASSERT_TRUE(plat::WriteFile(res + "tarninit.bin", image));
+  TDataInitPanel shown(nullptr);
+  shown.FormShow(&shown);
+  const std::vector<std::string> messages = dialogtest::Messages(
+      [&] {
+        shown.Button3Click(nullptr);
+        shown.Button7Click(nullptr);
+      },
+      2);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find(res + "tarninit.data"), std::string::npos);
+  EXPECT_NE(messages[1].find(res + "tarninit.bin"), std::string::npos);
+  EXPECT_EQ(project.Bytes("Tarn_Res/tarninit.data"), data);
+  EXPECT_EQ(project.Bytes("Tarn_Res/tarninit.bin"), image);
+}
+
+TEST_F(DataInitTest, ALoadedRunLongerThanTheMemoryWrapsOnce) {
+  dialogtest::OpenProject project("init-longrun");
+  const std::string res = project.settings + "Tarn_Res/";
+  ASSERT_TRUE(plat::CreateFolder(res));
+  const std::string source = res + "long.data";
+  ASSERT_TRUE(plat::WriteFile(source, tarn::BuildInitDataFile({{tarn::kInitRun, 2, 0x7FFFFFFF, 7, 1, {}}})));
+  TModalScript script;
+  script.Open([&](TOpenDialog& d) {
+    d.FileName = source;
+    return true;
+  });
+  form_->Button4Click(nullptr);
+  ASSERT_EQ(form_->Entries().size(), 1u);
+  form_->Button7Click(nullptr);  // returns at once: the run is bounded by the 65536 words
+  const std::vector<uint8_t> image = project.Bytes("Tarn_Res/tarninit.bin");
+  ASSERT_EQ(image.size(), kInitImageBytes);
+  auto word = [&](int w) { return image[2 * w] << 8 | image[2 * w + 1]; };
+  EXPECT_EQ(word(2), 7);
+  EXPECT_EQ(word(0xFFFF), (7 + 0xFFFD) & 0xFFFF);
+  EXPECT_EQ(word(1), (7 + 0xFFFF) & 0xFFFF);
+}
+
+TEST_F(DataInitTest, RefusedInput) {
+  dialogtest::OpenProject project("init-refused");
 
   EXPECT_EQ(dialogtest::Messages([&] { AddBytes("1", "1 2"); }), std::vector<std::string>{"输入数据格式不正确。"});
   AddSingle("", "5");

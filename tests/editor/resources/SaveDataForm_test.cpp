@@ -114,9 +114,11 @@ TEST_F(SaveDataTest, SettingsAndEntriesAreWrittenAndReadBack) {
 TEST_F(SaveDataTest, OneEntryFileEmptyListAndDeleting) {
   dialogtest::OpenProject project("save-one");
   TSaveDataForm& f = *form_;
-  f.Button3Click(nullptr);  // no entry: an empty file, no message
-  EXPECT_TRUE(plat::FileExists(project.settings + "Tarn_Res/tarnsave.data"));
-  EXPECT_TRUE(project.Bytes("Tarn_Res/tarnsave.data").empty());
+  // No entry: no file, and the user is told.
+  const std::vector<std::string> none = dialogtest::Messages([&] { f.Button3Click(nullptr); });
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].rfind("列表为空", 0), 0u) << none[0];
+  EXPECT_FALSE(plat::FileExists(project.settings + "Tarn_Res/tarnsave.data"));
 
   f.RadioButton1->SetChecked(true);
   Add("10", "1", f.RadioButton5);
@@ -172,6 +174,24 @@ TEST_F(SaveDataTest, EditsKeepTheirLimits) {
   }
   EXPECT_TRUE(f.Entries().empty());
   EXPECT_EQ(f.ListBox1->Items()->Count(), 2);
+}
+
+TEST_F(SaveDataTest, OpenedOnAProjectWithItsFileAnUntouchedListLeavesIt) {
+  dialogtest::OpenProject project("save-untouched");
+  {
+    TSaveDataForm& f = *form_;
+    Add("10", "2", f.RadioButton5);
+    dialogtest::Messages([&] { f.Button3Click(nullptr); });
+  }
+  const std::vector<uint8_t> before = project.Bytes("Tarn_Res/tarnsave.data");
+  ASSERT_FALSE(before.empty());
+  // Shown again, the dialog starts with an empty list.
+  TSaveDataForm again(nullptr);
+  again.FormShow(&again);
+  const std::vector<std::string> shown = dialogtest::Messages([&] { again.Button3Click(nullptr); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(project.settings + "Tarn_Res/tarnsave.data"), std::string::npos);
+  EXPECT_EQ(project.Bytes("Tarn_Res/tarnsave.data"), before);
 }
 
 }  // namespace

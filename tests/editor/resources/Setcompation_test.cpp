@@ -1,6 +1,9 @@
 // The screen configuration dialog: CONFIG.txt as written, as the emulator parses it, and read back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,7 +200,7 @@ TEST_F(ScreenConfigTest, NothingIsWrittenWithoutAProjectAndAFailedWriteIsReporte
 
   ProjectRootRecord = &root_;
   plat::CreateFolder(settings_ + "CONFIG.txt");  // a folder where the file goes
-  EXPECT_EQ(Generate(), "生成配置文件失败");
+  EXPECT_EQ(Generate(), "生成配置文件失败\n" + settings_ + "CONFIG.txt: " + std::strerror(EISDIR));
 }
 
 }  // namespace
