@@ -321,7 +321,7 @@ void TImageRepository::ShowIcoEntry(const std::string& path, int n) {
   ReleaseImage(&rec);
 }
 
-void TImageRepository::SaveImageReportery(const std::string& path) {
+bool TImageRepository::SaveImageReportery(const std::string& path) {
   LibraryBuildInput input;
   for (int i = 0; i < ListBox1->Items()->Count(); ++i)
     input.entries.push_back({ListBox1->Items()->Strings(i),
@@ -333,6 +333,28 @@ void TImageRepository::SaveImageReportery(const std::string& path) {
   const LibraryWriteResult result = ::SaveImageReportery(path, input);
   EntryCount = result.entries;
   for (const ImageMessage& m : result.messages) Say(m.zh, m.en, "创建图标库提醒", "Tips", 0);
+  if (!result.written) {
+    Say("图标库文件写入失败！\n" + result.error, "Failed to write the icon library!\n" + result.error,
+        "创建图标库提醒", "Tips", 0);
+    return false;
+  }
+  // The icons behind a skipped entry move up by one, so the user learns which pictures are missing.
+  const std::string first = input.entries.empty() ? std::string() : input.entries[0].picturePath;
+  const bool gif = FileExtensionOf(first) == ".gif";  // then the skipped numbers are its frames
+  std::string names;
+  for (int i : result.skipped) {
+    std::string name;
+    if (gif) name = plat::FileNameOf(first) + " #" + std::to_string(i);
+    else if (size_t(i) < input.entries.size())
+      name = input.entries[i].picturePath.empty() ? input.entries[i].text
+                                                  : plat::FileNameOf(input.entries[i].picturePath);
+    else name = std::to_string(i);
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  if (!names.empty())
+    Say("以下图片未能加入，其后图标的序号依次前移：" + names,
+        "These pictures could not be added; the icons after them move up: " + names, "创建图标库提醒", "Tips", 0);
+  return true;
 }
 
 void TImageRepository::Button5Click(TObject*) {
@@ -358,7 +380,7 @@ void TImageRepository::Button5Click(TObject*) {
     return;
   const std::string res = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
   plat::CreateFolder(res);
-  SaveImageReportery(res + name);
+  if (!SaveImageReportery(res + name)) return;  // an unwritten library is not added
   // A resource list is not a library the project can show, so only a built library is added.
   if (!CheckBox1->Checked() || CheckBox3->Checked()) return;
   for (ListNode* n = MainForm->ImageLibraryList; n; n = n->next)

@@ -19,7 +19,9 @@ class TImageRepository : public TForm {
   void ShowIlibEntry(const std::string& path, int n);
   void ShowIcoEntry(const std::string& path, int n);
   // Writes the library of the listed entries (or the resource list) at path.
-  void SaveImageReportery(const std::string& path);
+  // True when the file was written; a failed write and the entries that gave no picture are
+  // reported to the user.
+  bool SaveImageReportery(const std::string& path);
   // The first colour key of a list position, or null.
   const ColourKeyRecord* FindColourKey(int position) const;
   // Empties both lists and hides the preview.

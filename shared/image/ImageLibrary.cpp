@@ -333,13 +333,13 @@ LibraryWriteResult SaveImageReportery(const std::string& path, const LibraryBuil
     std::vector<uint8_t> buffer;
     const size_t end = SaveIResFile(&buffer, input.entries);
     result.entries = int(n);
-    result.written = plat::WriteFile(result.path, buffer.data(), end);
+    result.written = plat::WriteFile(result.path, buffer.data(), end, &result.error);
     return result;
   }
   std::vector<uint8_t> bytes;
   LibraryWriteResult result = BuildImageLibrary(input, &bytes);
   result.path = path;
   if (!res.empty()) plat::CreateFolder(res);
-  result.written = plat::WriteFile(path, bytes);
+  result.written = plat::WriteFile(path, bytes, &result.error);
   return result;
 }

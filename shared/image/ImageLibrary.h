@@ -90,6 +90,7 @@ const ColourKeyRecord* FindColourKey(const std::vector<ColourKeyRecord>& keys, i
 struct LibraryWriteResult {
   bool written = false;              // the whole file was written
   std::string path;                  // the file written (for a resource list, its .ires name)
+  std::string error;                 // when not written: the path and the system's reason
   int entries = 0;                   // entries in the file
   std::vector<int> skipped;          // list positions (GIF: frame numbers) that gave no entry
   std::vector<ImageMessage> messages;  // for the user (the library limit)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "editor/resources/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Sim.h"
 #include "shared/image/ImageLibrary.h"
@@ -270,6 +273,56 @@ TEST_F(ImageLibraryDialogs, BuilderRefusesBadNamesAnEmptyListAndARefusedConfirma
     EXPECT_FALSE(plat::FileExists(dir_ + "Tarn_Set/up.ilib")) << c.name;
     EXPECT_EQ(MainForm->ImageLibraryList, nullptr) << c.name;
   }
+}
+
+int FailEveryRename(plat::SaveFileStep step, const char*) {
+  return step == plat::SaveFileStep::Rename ? EROFS : 0;
+}
+
+TEST_F(ImageLibraryDialogs, AnUnwrittenLibraryIsReportedAndNotAddedAndSkippedPicturesAreNamed) {
+  WriteBmp(dir_ + "a.bmp", 4, 4, 1);
+  ASSERT_TRUE(plat::WriteFile(dir_ + "broken.bmp", "BMnot a picture", 15));
+  WriteBmp(dir_ + "c.bmp", 4, 4, 2);
+  TImageRepository* r = ImageRepository;
+  r->ClearEntries();
+  for (const char* name : {"a.bmp", "broken.bmp", "c.bmp"}) {
+    r->ListBox1->Items()->Add(name);
+    r->ListBox2->Items()->Add(dir_ + name);
+  }
+  r->Edit1->SetText("lib.ilib");
+  ASSERT_TRUE(plat::CreateFolder(Res()));
+  ASSERT_TRUE(plat::WriteFile(Res() + "lib.ilib", "old library", 11));
+  std::vector<std::string> texts;
+  {
+    plat::SetSaveFileFaultHook(FailEveryRename);
+    TModalScript s;
+    Reply(s, &texts, mrYes);
+    Reply(s, &texts, mrOk);
+    r->Button5Click(nullptr);
+    plat::SetSaveFileFaultHook(nullptr);
+    EXPECT_TRUE(s.Done()) << testing::PrintToString(s.Errors());
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "图标库文件写入失败！\n" + Res() + "lib.ilib: " + std::strerror(EROFS));
+  EXPECT_EQ(MainForm->ImageLibraryList, nullptr);
+  EXPECT_TRUE(Items(LoadLibra->ListBox1->Items()).empty());
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::ReadFile(Res() + "lib.ilib", kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old library");
+
+  // Written: the picture that gave no entry is named, and the library is added.
+  texts.clear();
+  {
+    TModalScript s;
+    Reply(s, &texts, mrYes);
+    Reply(s, &texts, mrOk);
+    r->Button5Click(nullptr);
+    EXPECT_TRUE(s.Done()) << testing::PrintToString(s.Errors());
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "以下图片未能加入，其后图标的序号依次前移：broken.bmp");
+  EXPECT_EQ(r->EntryCount, 2);
+  EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"lib.ilib"}));
 }
 
 TEST_F(ImageLibraryDialogs, ResourceListOnlyWritesTheListAndPictureCopiesWithoutAddingALibrary) {
