@@ -22,8 +22,9 @@ DownloadSender::ConnectResult DownloadSender::Connect(const std::string& path) {
   }
   port_.Purge();
   slot_.Clear();
-  port_.StartWriter(slot_, [this](size_t) {
+  port_.StartWriter(slot_, [this](size_t written) {
     std::lock_guard<std::mutex> lock(doneMutex_);
+    written_ = written;
     done_ = true;
     doneCv_.notify_all();
   });
@@ -37,29 +38,36 @@ void DownloadSender::Pause(int ms) {
 DownloadSender::SendResult DownloadSender::SendFrame(const std::vector<uint8_t>& frame) {
   if (!Connected()) return SendResult::NotConnected;
   Pause(timing_.framePauseMs);
-  slot_.Put(frame);
-  return SendResult::Sent;
+  return PutAndWait(frame);
 }
 
-bool DownloadSender::PutAndWait(const std::vector<uint8_t>& frame) {
+DownloadSender::SendResult DownloadSender::PutAndWait(const std::vector<uint8_t>& frame) {
   {
     std::lock_guard<std::mutex> lock(doneMutex_);
     done_ = false;
+    written_ = 0;
   }
   slot_.Put(frame);
-  std::unique_lock<std::mutex> lock(doneMutex_);
-  const bool ok = doneCv_.wait_for(lock, std::chrono::milliseconds(timing_.doneWaitMs),
-                                   [this] { return done_; });
-  done_ = false;
-  return ok;
+  bool done = false;
+  size_t written = 0;
+  {
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    done = doneCv_.wait_for(lock, std::chrono::milliseconds(timing_.doneWaitMs),
+                            [this] { return done_; });
+    written = written_;
+    done_ = false;
+  }
+  if (!done) return GiveUp(SendResult::TimedOut);
+  if (written != frame.size()) return GiveUp(SendResult::WriteFailed);
+  return SendResult::Sent;
 }
 
-DownloadSender::SendResult DownloadSender::TimedOut() {
+DownloadSender::SendResult DownloadSender::GiveUp(SendResult why) {
   // What the panel got is unknown and a write may still hang: the port is given up, and a new
   // connect starts clean.
   slot_.Clear();
   port_.Close();
-  return SendResult::TimedOut;
+  return why;
 }
 
 DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::string& name,
@@ -76,7 +84,7 @@ DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::
   const uint32_t count = emulink::DownloadPacketCount(static_cast<uint32_t>(file.size()));
 
   Pause(timing_.headerPauseMs);
-  if (!PutAndWait(header)) return TimedOut();
+  if (const SendResult r = PutAndWait(header); r != SendResult::Sent) return r;
   size_t offset = 0;
   for (uint32_t i = 1; i < count; ++i) {
     if (next) *next = i;
@@ -86,7 +94,7 @@ DownloadSender::SendResult DownloadSender::SendFile(uint8_t command, const std::
     offset += c;
     Pause(timing_.packetPauseMs);
     if (progress) progress(static_cast<int>(i * 100 / count));
-    if (!PutAndWait(packet)) return TimedOut();
+    if (const SendResult r = PutAndWait(packet); r != SendResult::Sent) return r;
   }
   if (next) *next = count;
   return SendResult::Sent;

@@ -2,7 +2,7 @@
 // a 256-byte frame slot, and the frame sequences that send a file, a name or a bare command to a
 // panel. A file goes out as its header and then numbered packets, each one only after the writer
 // has finished the one before; a wait that passes its time limit ends the transfer and closes
-// the port.
+// the port, and so does a write that the port took only in part (the panel side is gone).
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -20,7 +20,7 @@ class DownloadSender {
   static constexpr size_t kFrameSlot = 256;
 
   enum class ConnectResult { Ok, OpenFailed, SetFailed };
-  enum class SendResult { Sent, NotConnected, NameTooLong, FileTooLong, TimedOut };
+  enum class SendResult { Sent, NotConnected, NameTooLong, FileTooLong, TimedOut, WriteFailed };
 
   // Pauses before the frames (header, packet, name or bare frame) and the longest wait for one
   // write to complete.
@@ -44,8 +44,8 @@ class DownloadSender {
   ConnectResult Connect(const std::string& path);
   bool Connected() const { return port_.IsOpen(); }
 
-  // Sends one name or bare frame, not waiting for the write (a later frame replaces one not yet
-  // taken by the writer; one being written is not mixed with it).
+  // Sends one name or bare frame and waits for its write, so that a frame the port did not take
+  // whole is reported (the port is then closed) instead of passing as sent.
   SendResult SendFrame(const std::vector<uint8_t>& frame);
   // `name` in the panel's 8-bit code. Header and packets 1 .. count - 1; `progress` gets
   // i * 100 / count after packet i has been handed over. `next` (when given) receives the number
@@ -59,8 +59,9 @@ class DownloadSender {
 
  private:
   void Pause(int ms);
-  bool PutAndWait(const std::vector<uint8_t>& frame);
-  SendResult TimedOut();
+  // Sent when the writer wrote the whole frame; otherwise the port is closed and the failure given.
+  SendResult PutAndWait(const std::vector<uint8_t>& frame);
+  SendResult GiveUp(SendResult why);
 
   Timing timing_;
   plat::SendSlot slot_;
@@ -68,4 +69,5 @@ class DownloadSender {
   std::mutex doneMutex_;
   std::condition_variable doneCv_;
   bool done_ = false;
+  size_t written_ = 0;  // bytes of the last frame the writer got out
 };

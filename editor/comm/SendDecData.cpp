@@ -209,12 +209,17 @@ void TSendDecData::ReportFailure(DownloadSender::SendResult result) {
       ShowNote("文件太大，无法发送", "The file is too large to send.");
       return;
     case DownloadSender::SendResult::TimedOut:
+    case DownloadSender::SendResult::WriteFailed:
+      // The sender has closed the port.
       Button1->SetCaption("Please Connect");
       Button1->Font()->SetColor(clWindowText);
       Label6->SetCaption("Stop");
       SetLamp(clGray);
-      ShowNote("发送超时，传输已停止，请重新连接",
-               "Sending timed out; the transfer was stopped. Please connect again.");
+      if (result == DownloadSender::SendResult::TimedOut)
+        ShowNote("发送超时，传输已停止，请重新连接",
+                 "Sending timed out; the transfer was stopped. Please connect again.");
+      else
+        ShowNote("发送失败", "Send failed");
       return;
   }
 }

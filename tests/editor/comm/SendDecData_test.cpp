@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/comm/SendDecData.h"
@@ -265,6 +266,53 @@ TEST_F(DownloadTest, AWriteThatNeverCompletesEndsTheTransferWithAMessage) {
   form_->Button13Click(nullptr);
   form_->Button14Click(nullptr);
   EXPECT_EQ(ReadMaster(4), (Bytes{0x5A, 0xA5, 0x01, 0x9C}));
+}
+
+TEST_F(DownloadTest, APanelSideThatClosesStopsTheTransferClosesThePortAndSaysSo) {
+  struct Case {
+    const char* label;
+    TButton* TSendDecData::*button;
+    bool afterHeader;  // the panel side closes once the header has arrived
+  } cases[] = {
+      {"file, before the header", &TSendDecData::Button7, false},
+      {"file, after the header", &TSendDecData::Button7, true},
+      {"name frame", &TSendDecData::Button10, false},
+      {"bare frame", &TSendDecData::Button13, false},
+  };
+  const std::string path = std::string(TARN_TEST_OUT) + "/closing.bin";
+  ASSERT_TRUE(plat::WriteFile(path, FileBytes(1 << 20)));  // far more than the terminal buffers
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (master_ < 0) {
+      master_ = posix_openpt(O_RDWR | O_NOCTTY);
+      ASSERT_TRUE(master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0);
+      slave_ = ptsname(master_);
+      form_->ComboBox1->SetText(slave_);
+    }
+    Connect();
+    TButton* button = form_.get()->*c.button;
+    if (button == form_->Button7) Pick(button, path);
+    else button->Click();
+    form_->Edit1->SetText("a.ttf");
+    std::thread panel;
+    if (c.afterHeader) {
+      panel = std::thread([this] {
+        ReadMaster(76);
+        close(master_);
+      });
+    } else {
+      close(master_);
+    }
+    const std::string shown = Message([&] { form_->Button14Click(nullptr); });
+    if (panel.joinable()) panel.join();
+    master_ = -1;
+    EXPECT_EQ(shown, "发送失败|提醒");
+    EXPECT_FALSE(form_->Sender().Connected());
+    EXPECT_EQ(form_->Button1->Caption(), "Please Connect");
+    EXPECT_EQ(form_->Label6->Caption(), "Stop");
+    EXPECT_EQ(form_->Shape3->Brush().Color, TColor(clGray));
+    EXPECT_LT(form_->ProgressBar1->Position(), 99);
+  }
 }
 
 TEST_F(DownloadTest, ShowingSetsTheTextsAndListsEachPortOnce) {
