@@ -628,6 +628,11 @@ void TProtocolCon::ShowNote(const std::string& text, const std::string& caption)
     MessageBox(text, caption, mbOK);
 }
 
+void TProtocolCon::ShowNote2(const std::string& chinese, const std::string& english) {
+  const bool en = Embedded() && MainForm && MainForm->LanguageFlag() == 1;
+  ShowNote(en ? english : chinese, en ? "Tips" : "提醒");
+}
+
 void TProtocolCon::Button5Click(TObject*) {
   if (!rules_) return;
   std::string folder;
@@ -644,7 +649,17 @@ void TProtocolCon::Button5Click(TObject*) {
   }
   std::vector<const ProcessRule*> list;
   for (int i = 0, n = ListCount(rules_); i < n; ++i) list.push_back(static_cast<const ProcessRule*>(ListGet(rules_, i)));
-  WriteRuleFile(folder + "TarnProcess.bin", list.data(), list.size());
+  std::string error;
+  switch (WriteRuleFile(folder + "TarnProcess.bin", list.data(), list.size(), &error)) {
+    case kRuleFileOk: return;
+    case kRuleFileTooLarge:
+      ShowNote2("规则太多：文件将超过 1 MiB（1048576 字节）的上限，未写入。",
+                "Too many rules: the file would pass its limit of 1 MiB (1048576 bytes); nothing was written.");
+      return;
+    case kRuleFileCannotOpen:
+      ShowNote2("文件写入失败！\n" + error, "Failed to write the file!\n" + error);
+      return;
+  }
 }
 
 void TProtocolCon::Button6Click(TObject*) {
@@ -655,7 +670,8 @@ void TProtocolCon::Button6Click(TObject*) {
     return;
   }
   std::vector<ProcessRule> read;
-  if (ReadRuleFile(dialog.FileName, read) != kRuleFileOk) return;
+  RuleReadInfo info;
+  if (ReadRuleFile(dialog.FileName, read, &info) != kRuleFileOk) return;
   for (const ProcessRule& r : read) {
     auto* rule = static_cast<ProcessRule*>(calloc(1, sizeof(ProcessRule)));
     if (!rule) return;
@@ -663,6 +679,10 @@ void TProtocolCon::Button6Click(TObject*) {
     ListAppend(&rules_, rule);
     ListBox1->Items()->Add(DescribeRule(*rule));
   }
+  // A cut-off file loads its whole rules only; the user must know the rest is missing.
+  if (!info.whole)
+    ShowNote2("文件不完整：只读入了 " + std::to_string(info.appended) + " 条完整的规则。",
+              "The file is incomplete: only " + std::to_string(info.appended) + " whole rules were read.");
 }
 
 // ---- Selecting a line

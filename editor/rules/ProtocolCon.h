@@ -155,6 +155,8 @@ class TProtocolCon : public TForm {
   void ShowRuleCondition(const tarn::RuleCondition& c);
   void StoreSendText(const std::string& utf8);
   void ShowNote(const std::string& text, const std::string& caption);
+  // A note in Chinese, or in English inside the editor set to English.
+  void ShowNote2(const std::string& chinese, const std::string& english);
   bool Embedded() const { return kind_ == TRuleBoardKind::Embedded; }
   void BuildWindow();
 

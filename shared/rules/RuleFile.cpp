@@ -88,16 +88,19 @@ bool BuildRuleFile(const std::vector<ProcessRule>& rules, std::vector<uint8_t>& 
   return BuildRuleFile(list.data(), list.size(), out);
 }
 
-RuleFileResult WriteRuleFile(const std::string& path, const ProcessRule* const* rules, size_t count) {
+RuleFileResult WriteRuleFile(const std::string& path, const ProcessRule* const* rules, size_t count,
+                             std::string* error) {
   std::vector<uint8_t> image;
   if (!BuildRuleFile(rules, count, image)) return kRuleFileTooLarge;
-  return plat::WriteFile(path, image) ? kRuleFileOk : kRuleFileCannotOpen;
+  return plat::WriteFile(path, image, error) ? kRuleFileOk : kRuleFileCannotOpen;
 }
 
-RuleFileResult WriteRuleFile(const std::string& path, const std::vector<ProcessRule>& rules) {
-  std::vector<uint8_t> image;
-  if (!BuildRuleFile(rules, image)) return kRuleFileTooLarge;
-  return plat::WriteFile(path, image) ? kRuleFileOk : kRuleFileCannotOpen;
+RuleFileResult WriteRuleFile(const std::string& path, const std::vector<ProcessRule>& rules,
+                             std::string* error) {
+  std::vector<const ProcessRule*> list;
+  list.reserve(rules.size());
+  for (const ProcessRule& r : rules) list.push_back(&r);
+  return WriteRuleFile(path, list.data(), list.size(), error);
 }
 
 RuleReadInfo ParseRuleFile(const uint8_t* data, size_t size, std::vector<ProcessRule>& rules) {

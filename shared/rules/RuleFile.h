@@ -129,9 +129,12 @@ bool BuildRuleFile(const std::vector<ProcessRule>& rules, std::vector<uint8_t>& 
 
 enum RuleFileResult { kRuleFileOk = 0, kRuleFileCannotOpen = -1, kRuleFileTooLarge = -2 };
 
-// Creates or replaces the file; nothing is written when the list is too large.
-RuleFileResult WriteRuleFile(const std::string& path, const ProcessRule* const* rules, size_t count);
-RuleFileResult WriteRuleFile(const std::string& path, const std::vector<ProcessRule>& rules);
+// Replaces the file whole (the old one stays when the write fails; *error, may be null, then names
+// the path and the reason); nothing is written when the list is too large.
+RuleFileResult WriteRuleFile(const std::string& path, const ProcessRule* const* rules, size_t count,
+                             std::string* error = nullptr);
+RuleFileResult WriteRuleFile(const std::string& path, const std::vector<ProcessRule>& rules,
+                             std::string* error = nullptr);
 
 struct RuleReadInfo {
   size_t appended = 0;  // rules appended to the list

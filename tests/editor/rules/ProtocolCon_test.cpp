@@ -1,6 +1,7 @@
 // The editor's rule dialog: what it does apart from the standalone rule editor.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "editor/mainwindow/VApplication.h"
 #include "editor/rules/ProtocolCon.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "shared/rules/RuleFile.h"
 #include "tests/editor/EditorFixture.h"
@@ -162,6 +164,69 @@ TEST_F(RuleDialogTest, WritesIntoTheOpenProjectsResourceFolderAndRefusesOtherNam
   EXPECT_EQ(text, "请打开 TarnProcess.bin 文件！！");
   EXPECT_EQ(caption, "提醒");
   EXPECT_EQ(f.RuleCount(), 1);
+}
+
+int FailTheRename(plat::SaveFileStep step, const char*) {
+  return step == plat::SaveFileStep::Rename ? ENOSPC : 0;
+}
+
+// Runs `action` and gives the text of each editor message box it shows, answered OK.
+template <class F>
+std::vector<std::string> Boxes(F action) {
+  std::vector<std::string> texts;
+  TModalScript script;
+  script.Form([&](TForm& box) {
+    texts.push_back(dynamic_cast<TVApplication&>(box).Label1->Caption());
+    box.SetModalResult(mrOk);
+  });
+  action();
+  return texts;
+}
+
+TEST_F(RuleDialogTest, AFailedWriteKeepsTheOldFileAndACutFileSaysHowManyRulesWereRead) {
+  TProtocolCon& f = *form_;
+  f.Button1Click(nullptr);
+  f.Button1Click(nullptr);
+  const std::string settings = editortest::TempRoot() + "/rules-fail/Tarn_Set/";
+  ASSERT_TRUE(plat::CreateFolder(settings + "Tarn_Res"));
+  const std::string path = settings + "Tarn_Res/TarnProcess.bin";
+  ASSERT_TRUE(plat::WriteFile(path, "old rules", 9));
+  tarn::ProjectRoot root;
+  ProjectRootRecord = &root;
+  MainForm->SettingsFolderPath = settings;
+  plat::SetSaveFileFaultHook(FailTheRename);
+  const std::vector<std::string> failed = Boxes([&] { f.Button5Click(nullptr); });
+  plat::SetSaveFileFaultHook(nullptr);
+  EXPECT_EQ(failed, std::vector<std::string>{"文件写入失败！\n" + path + ": " + std::strerror(ENOSPC)});
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::ReadFile(path, kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old rules");
+
+  EXPECT_TRUE(Boxes([&] { f.Button5Click(nullptr); }).empty());  // written: no message
+  ProjectRootRecord = nullptr;
+  MainForm->SettingsFolderPath.clear();
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(plat::ReadFile(path, image));
+  image.resize(image.size() - 1);  // the second rule loses its last byte
+  const std::string cut = editortest::TempRoot() + "/rules-cut/";
+  ASSERT_TRUE(plat::CreateFolder(cut));
+  ASSERT_TRUE(plat::WriteFile(cut + "TarnProcess.bin", image));
+  std::string text;
+  {
+    TModalScript script;
+    script.Open([&](TOpenDialog& d) {
+      d.FileName = cut + "TarnProcess.bin";
+      return true;
+    });
+    script.Form([&](TForm& box) {
+      text = dynamic_cast<TVApplication&>(box).Label1->Caption();
+      box.SetModalResult(mrOk);
+    });
+    f.Button6Click(nullptr);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(text, "文件不完整：只读入了 1 条完整的规则。");
+  EXPECT_EQ(f.RuleCount(), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The standalone rule editor: its boxes, the list operations, the rule file it writes and reads.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -356,8 +357,57 @@ TEST_F(RuleBoardTest, LoadingAppendsTheFileRulesAndRefusesOtherNames) {
   const std::string cut = OutDir() + "cut/";
   plat::CreateFolder(cut);
   ASSERT_TRUE(plat::WriteFile(cut + "TarnProcess.bin", image));
-  LoadFrom(cut + "TarnProcess.bin");
+  {
+    TModalScript script;
+    script.Open([&](TOpenDialog& d) {
+      d.FileName = cut + "TarnProcess.bin";
+      return true;
+    });
+    script.Message([&](const TMessageRequest& m) {
+      text = m.text;
+      return int(mrOk);
+    });
+    f.Button6Click(nullptr);
+    EXPECT_TRUE(script.Done());
+  }
   EXPECT_EQ(f.RuleCount(), 6);
+  EXPECT_EQ(text, "文件不完整：只读入了 1 条完整的规则。");
+}
+
+TEST_F(RuleBoardTest, AFailedWriteAndTheSizeLimitAreReported) {
+  TProtocolCon& f = *form_;
+  f.Button1Click(nullptr);
+  const std::string folder = OutDir() + "unwritable/";
+  ASSERT_TRUE(plat::CreateFolder(folder + "TarnProcess.bin"));  // a folder where the file goes
+  auto writeInto = [&](const std::string& into) {
+    std::string text;
+    TModalScript script;
+    script.Folder([into](TFolderDialog& d) {
+      d.Directory = into;
+      return true;
+    });
+    script.Message([&](const TMessageRequest& m) {
+      text = m.text;
+      return int(mrOk);
+    });
+    f.Button5Click(nullptr);
+    EXPECT_TRUE(script.Done());
+    return text;
+  };
+  EXPECT_EQ(writeInto(folder),
+            "文件写入失败！\n" + folder + "TarnProcess.bin: " + std::strerror(EISDIR));
+
+  // Rules past the 1 MiB of the file are refused whole, and the file there is kept.
+  const std::string full = OutDir() + "full/";
+  ASSERT_TRUE(plat::CreateFolder(full));
+  ASSERT_TRUE(plat::WriteFile(full + "TarnProcess.bin", "old", 3));
+  const size_t perRule = StoredBytes(*f.Rule(0)).size();
+  const size_t wanted = (tarn::kRuleFileLimit - tarn::kRuleFileHeaderBytes) / perRule + 1;
+  while (size_t(f.RuleCount()) < wanted) f.Button1Click(nullptr);
+  EXPECT_EQ(writeInto(full), "规则太多：文件将超过 1 MiB（1048576 字节）的上限，未写入。");
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::ReadFile(full + "TarnProcess.bin", kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
 }
 
 }  // namespace
