@@ -220,8 +220,9 @@ bool TFormLook::ExportToExcel() {
   }
   const std::string path = ExportPath();
   const std::string book = ControlListWorkbook(headers, Rows);
-  if (!plat::WriteFile(path, book.data(), book.size())) {
-    ShowMessage((english ? "Cannot write " : "无法写入 ") + path);
+  std::string error;
+  if (!plat::WriteFile(path, book.data(), book.size(), &error)) {
+    ShowMessage((english ? "Cannot write " : "无法写入 ") + error);
     return false;
   }
   ShowMessage(english ? "Successful data export!" : "数据导出成功! ");

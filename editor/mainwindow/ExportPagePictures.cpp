@@ -64,11 +64,13 @@ void ShowPictureFailure(const std::string& detail) {
     VApplication->ShowMsg("页面图片保存失败！！\n" + detail, "文件保存提醒", 0);
 }
 
-void ShowLibraryFailure() {
+// `detail` names the file that failed (and why), when one is known.
+void ShowLibraryFailure(const std::string& detail) {
+  const std::string tail = detail.empty() ? std::string() : "\n" + detail;
   if (MainForm && MainForm->LanguageFlag() == 1)
-    VApplication->ShowMsg("Failed to save Icon Library！！", "Tips", 0);
+    VApplication->ShowMsg("Failed to save Icon Library！！" + tail, "Tips", 0);
   else
-    VApplication->ShowMsg("图标库保存失败！！", "图标库保存提醒", 0);
+    VApplication->ShowMsg("图标库保存失败！！" + tail, "图标库保存提醒", 0);
 }
 
 }  // namespace
@@ -137,8 +139,12 @@ bool ExportPagePicture(const std::string& source, const std::string& file, int f
   } else {
     bytes = format == 2 ? EncodeBmp565(screen) : EncodeBmp24(screen);
   }
-  if (bytes.empty() || !plat::WriteFile(file, bytes)) {
-    *error = "cannot write " + file;
+  if (bytes.empty()) {
+    *error = "cannot encode " + source;
+    return false;
+  }
+  if (!plat::WriteFile(file, bytes, error)) {
+    *error = "cannot write " + *error;
     return false;
   }
   return true;
@@ -241,9 +247,10 @@ bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
   if (!ImageLibraryList || ListCount(ImageLibraryList) == 0) return true;
   const std::string folder = plat::EnsureSlash(settingsFolder);
   const std::string work = folder + "Tarn_Res1/";
+  std::string error;
   auto fail = [&] {
     plat::DeleteTree(NoSlash(work));
-    ShowLibraryFailure();
+    ShowLibraryFailure(error);
     return false;
   };
   if (plat::FolderExists(work)) plat::DeleteTree(NoSlash(work));
@@ -255,7 +262,7 @@ bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
     if (!plat::IsPlainName(name)) return fail();
     index += plat::Utf8ToGbk(name) + '\n';
   }
-  if (!plat::WriteFile(work + "icon_lib.res", index.data(), index.size())) return fail();
+  if (!plat::WriteFile(work + "icon_lib.res", index.data(), index.size(), &error)) return fail();
   for (const CMyImageLib* lib : libraries) {
     const std::string source = plat::Utf16ToUtf8(lib->FullPath);
     const std::string target = work + plat::Utf16ToUtf8(lib->FileName);
