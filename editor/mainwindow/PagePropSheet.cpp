@@ -151,12 +151,14 @@ void TMainForm::Button162Click(TObject*) {
 }
 
 void TMainForm::CheckBox139Click(TObject*) {
+  if (TSheetShowGuard::Active()) return;  // a show fills these boxes; it changes nothing
   TMyImage* c = SelectedControl;
   if (!c) return;
   c->KeyControl = CheckBox139->Checked() && c->TouchRecord ? 1 : 0;
 }
 
 void TMainForm::CheckBox140Click(TObject*) {
+  if (TSheetShowGuard::Active()) return;  // a show fills these boxes; it changes nothing
   TMyImage* c = SelectedControl;
   if (!c) return;
   if (CheckBox140->Checked() && c->TouchRecord) {
@@ -191,18 +193,21 @@ void HexFieldChanged(TEdit* edit, Store store) {
 }  // namespace
 
 void TMainForm::Edit260Change(TObject*) {
+  if (TSheetShowGuard::Active()) return;  // a show fills these boxes; it changes nothing
   TMyImage* c = SelectedControl;
   if (Edit260->Text().empty() || !c || !c->TouchRecord || c->KeyControl != 1) return;
   HexFieldChanged(Edit260, [c](unsigned v) { c->KeyCode = static_cast<int>(v); });
 }
 
 void TMainForm::Edit261Change(TObject*) {
+  if (TSheetShowGuard::Active()) return;  // a show fills these boxes; it changes nothing
   TMyImage* c = SelectedControl;
   if (!c || !c->TouchRecord || c->VoiceControl != 1) return;
   HexFieldChanged(Edit261, [c](unsigned v) { c->VoiceId = static_cast<uint8_t>(v); });
 }
 
 void TMainForm::Edit273Change(TObject*) {
+  if (TSheetShowGuard::Active()) return;  // a show fills these boxes; it changes nothing
   TMyImage* c = SelectedControl;
   if (!c || !c->TouchRecord || c->VoiceControl != 1) return;
   HexFieldChanged(Edit273, [c](unsigned v) { c->VoiceSegments = static_cast<uint8_t>(v); });

@@ -1,8 +1,7 @@
 // The property sheets of the right-hand panel and the switch that shows the selected control's.
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
-#include "editor/panels/display/DisplaySheets.h"
-#include "editor/panels/touch/TouchSheets.h"
+#include "editor/panels/display/SheetRegistry.h"
 #include "shared/project/TypeCodes.h"
 
 namespace {
@@ -76,8 +75,7 @@ void TMainForm::BuildPropertySheets() {
   PageProp->SetTabVisible(false);
   BuildPagePropSheet();
   BuildAreaKeyFields();
-  dsheet::BuildDisplaySheets(this);
-  tsheet::BuildTouchSheets(this);
+  dsheet::BuildSheets(this);
 }
 
 TTabSheet* TMainForm::PropertySheet(int typeCode) const {

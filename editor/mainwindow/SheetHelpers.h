@@ -16,3 +16,18 @@ bool LastCharIsHexDigit(const std::string& text);
 bool ParseHexText(const std::string& text, unsigned* value);
 // Value of a decimal text with an optional sign; false when it is not a whole number in range.
 bool ParseDecimalText(const std::string& text, int* value);
+
+// Held while a property sheet shows the selected control: the handlers that filling the widgets
+// sets off may update widgets only, never the record or the control. Every writing handler of
+// the sheets and of the area group asks `Active()`. Shows may nest.
+class TSheetShowGuard {
+ public:
+  TSheetShowGuard() { ++depth_; }
+  ~TSheetShowGuard() { --depth_; }
+  TSheetShowGuard(const TSheetShowGuard&) = delete;
+  TSheetShowGuard& operator=(const TSheetShowGuard&) = delete;
+  static bool Active() { return depth_ > 0; }
+
+ private:
+  static inline int depth_ = 0;
+};

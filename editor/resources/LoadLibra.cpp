@@ -6,6 +6,7 @@
 #include "editor/resources/ImageLib.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
+#include "shared/core/GenericList.h"
 
 TLoadLibra* LoadLibra = nullptr;
 
@@ -49,6 +50,28 @@ void TLoadLibra::ClearLibraries() {
   if (MainForm) FreeImageLibraryList(&MainForm->ImageLibraryList);
   ListBox1->Clear();
   RemoveThumbnails();
+}
+
+TLoadLibra::TIconPick TLoadLibra::PickIcon(int row, bool negativeTakesFirst) {
+  TIconPick pick;
+  if (!MainForm || !MainForm->ImageLibraryList) return pick;
+  if (row < 0 && negativeTakesFirst) row = 0;
+  if (row < 0 || row >= ListCount(MainForm->ImageLibraryList)) return pick;
+  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, row));
+  if (!lib) return pick;
+  if (row < ListBox1->Items()->Count()) ListBox1->SetItemIndex(row);
+  pick.library = row;
+  pick.path = plat::Utf16ToUtf8(lib->FullPath);
+  LoadImageLibrary(pick.path);
+  const std::vector<TWinControl*> locked = {ListBox1, Button1, Button2, Button3, Button4};
+  for (TWinControl* c : locked) c->SetEnabled(false);
+  Selected = false;
+  IconIndex = -1;
+  ShowModal();
+  for (TWinControl* c : locked) c->SetEnabled(true);
+  pick.picked = Selected && IconIndex >= 0;
+  pick.icon = IconIndex;
+  return pick;
 }
 
 void TLoadLibra::FormShow(TObject*) {

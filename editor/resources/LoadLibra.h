@@ -20,6 +20,18 @@ class TLoadLibra : public TForm {
   // Refills the registered image-library combo boxes of the property sheets with the file names
   // of ListBox1, in order, keeping each box's selected row where it still exists.
   void UpdateLibraryCombos();
+
+  // The picture picker of the property sheets. Selects `row` of the library list (a negative row
+  // takes the first library when `negativeTakesFirst`, else picks nothing), loads that library,
+  // shows the dialog modally with its list and buttons disabled and enables them again. Nothing
+  // is shown when the project has no library at that row.
+  struct TIconPick {
+    bool picked = false;  // a thumbnail was clicked
+    int library = -1;     // the row used
+    int icon = -1;
+    std::string path;     // the library's full path
+  };
+  TIconPick PickIcon(int row, bool negativeTakesFirst);
   // Empties the registered combo boxes except those of the timer-counter and music player sheets.
   void Clear();
   void RemoveThumbnails();

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -143,10 +144,37 @@ void TLabel::Fit() {
 
 // ---- TEdit
 
+namespace {
+
+// An edit's length limit as the user meets it: an edit by hand may not make the text longer than
+// the limit, or than the text already there when code put a longer one in. Qt's own limit would
+// cut a text set by code, and the change handler would then store the cut value.
+class LengthLimit : public QValidator {
+ public:
+  LengthLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), allowed_(edit->text().size()) {
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { allowed_ = t.size(); });
+  }
+  State validate(QString& input, int&) const override {
+    const qsizetype n = input.size();
+    return n <= limit_ || n <= allowed_ ? Acceptable : Invalid;
+  }
+  // The length a text set by code may have; called before it is set.
+  void Allow(qsizetype n) { allowed_ = n; }
+
+ private:
+  int limit_;
+  qsizetype allowed_;
+};
+
+LengthLimit* LimitOf(QLineEdit* e) { return dynamic_cast<LengthLimit*>(const_cast<QValidator*>(e->validator())); }
+
+}  // namespace
+
 TEdit::TEdit(TWinControl* parent, const std::string& name)
     : TWinControl(parent, parent, Make<QLineEdit>(), name) {
   auto* e = static_cast<QLineEdit*>(Widget());
   e->resize(121, 21);
+  e->setMaxLength(32767);
   QObject::connect(e, &QLineEdit::textChanged, e, [this] {
     if (OnChange) OnChange(this);
   });
@@ -157,15 +185,18 @@ std::string TEdit::Caption() const { return S(static_cast<QLineEdit*>(Widget())-
 void TEdit::SetCaption(const std::string& s) {
   auto* e = static_cast<QLineEdit*>(Widget());
   QString q = Q(s);
-  if (q != e->text()) e->setText(q);
+  if (q == e->text()) return;
+  if (LengthLimit* limit = LimitOf(e)) limit->Allow(q.size());
+  e->setText(q);
 }
 
-int TEdit::MaxLength() const {
-  int n = static_cast<QLineEdit*>(Widget())->maxLength();
-  return n >= 32767 ? 0 : n;
+void TEdit::SetMaxLength(int n) {
+  auto* e = static_cast<QLineEdit*>(Widget());
+  maxLength_ = n > 0 ? n : 0;
+  const QValidator* old = e->validator();
+  e->setValidator(maxLength_ ? new LengthLimit(e, maxLength_) : nullptr);
+  delete old;
 }
-
-void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(Widget())->setMaxLength(n <= 0 ? 32767 : n); }
 bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Widget())->isReadOnly(); }
 void TEdit::SetReadOnly(bool v) { static_cast<QLineEdit*>(Widget())->setReadOnly(v); }
 

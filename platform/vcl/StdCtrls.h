@@ -57,7 +57,9 @@ class TEdit : public TWinControl {
   explicit TEdit(TWinControl* parent, const std::string& name = {});
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
-  int MaxLength() const;  // 0: no limit
+  // Characters typed or pasted past the limit are refused; a text set by code is kept whole
+  // (the user can then only shorten it). 0: no limit.
+  int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n);
   bool ReadOnly() const;
   void SetReadOnly(bool v);
@@ -74,6 +76,7 @@ class TEdit : public TWinControl {
 
  private:
   char passwordChar_ = 0;
+  int maxLength_ = 0;
 };
 
 class TMemo : public TWinControl {

@@ -1,11 +1,17 @@
-// Table-driven property sheets: each widget is bound to a field of the selected control's
-// record with its text format, filter, empty-text rule and bounds. A change handler writes the
-// field at once; the sheet's show function copies every bound field back into its widget, in
-// the order the bindings were made.
+// The binding engine of every property sheet, display and touch alike: each widget is bound to a
+// typed field of the selected control's record with its text format, filter, empty-text rule and
+// bounds. A change handler writes the field at once; the sheet's show function copies every
+// bound field back into its widget, in the order the bindings were made, and writes nothing
+// (see TSheetShowGuard): the only stores a show makes are the default name and the clamps a
+// binding declares with `clampOnShow`.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Vcl.h"
@@ -15,9 +21,18 @@ class TMyImage;
 
 namespace dsheet {
 
-// Bytes of the selected control's display record (else its touch record), or null when there is
-// no selected control, no such record or the record is shorter than `need` bytes.
-uint8_t* SelectedRecord(size_t need);
+// ---- Record access
+
+// Bytes of the selected control's record when the control is of type `kind` and the record holds
+// at least `need` bytes: its display record, else its touch record, else its special record.
+// Null otherwise (no control, another kind, no record, a short record).
+const uint8_t* SelectedRecord(int kind, size_t need);
+// The same for writing; null while a show runs.
+uint8_t* WritableRecord(int kind, size_t need);
+// The selected control when it is of type `kind`.
+TMyImage* SelectedOfKind(int kind);
+// Whether a show function is filling a sheet now.
+bool Showing();
 
 // Digit-only edits refuse other typed characters (control keys pass); `active`, when given, says
 // whether the rule applies now.
@@ -27,12 +42,46 @@ bool DropChar(TEdit* edit, int position);
 // The open project's protocol (0 ordinary, 1 Modbus master, 2 BACnet, 3 Modbus slave); -1 when
 // no project is open.
 int ProjectProtocol();
+// Reports a text that is not a number through the standard error box; nothing is stored.
+void ConversionError(const std::string& text);
+// Hex digits of the low `digits` nibbles of v, upper case.
+std::string HexText(unsigned long v, int digits);
 
-enum class Width { U8, U16, I16, I32 };
+// ---- Fields
 
-// Reads and writes an integer field little-endian; I32 writes all four bytes.
+enum class Width { U8, I8, U16, I16, I32, U32 };
+size_t WidthBytes(Width w);
+
+// A field of a record: where it is and how wide.
+struct Field {
+  int offset = 0;
+  Width width = Width::U16;
+  size_t End() const { return static_cast<size_t>(offset) + WidthBytes(width); }
+};
+
+template <class T>
+constexpr Width WidthOf() {
+  static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "a bound field is an integer of 1, 2 or 4 bytes");
+  if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? Width::I8 : Width::U8;
+  else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? Width::I16 : Width::U16;
+  else return std::is_signed_v<T> ? Width::I32 : Width::U32;
+}
+
+// The typed field `member` of the packed record `R` (shared/project/Records.h), nested members
+// included: SHEET_FIELD(tarn::VarIconRecord, head.varAddress).
+#define SHEET_FIELD(R, member)                                                \
+  (::dsheet::Field{static_cast<int>(offsetof(R, member)),                     \
+                   ::dsheet::WidthOf<std::remove_cvref_t<decltype(std::declval<R&>().member)>>()})
+// The same field read with another width (a 16-bit field shown as a byte, a flag word, ...).
+inline Field As(Field f, Width w) { return {f.offset, w}; }
+
+// Reads and writes an integer field little-endian; signed widths are sign-extended.
 long GetField(const uint8_t* record, int offset, Width width);
 void SetField(uint8_t* record, int offset, Width width, long value);
+inline long GetField(const uint8_t* record, Field f) { return GetField(record, f.offset, f.width); }
+inline void SetField(uint8_t* record, Field f, long value) { SetField(record, f.offset, f.width, value); }
+
+// ---- Binding specs
 
 // What an emptied edit does.
 enum class Empty {
@@ -45,11 +94,19 @@ enum class Empty {
 
 struct HexSpec {
   int offset = 0;
-  Width width = Width::U16;
+  Width width = Width::U16;  // U32/I32: a 32-bit address of up to 8 digits
   Empty empty = Empty::Keep;
   bool filter = true;  // delete the first non-hex character; false: a bad text stores nothing
   int maxChars = 4;
+  int digits = 4;      // shown as this many upper-case digits (more when the value needs them)
+  // Upper bound: a larger value puts `overText` into the edit, whose echo stores it.
+  bool hasHigh = false;
+  unsigned long high = 0;
+  std::string overText;
 };
+HexSpec Hex(Field f, Empty empty = Empty::Keep);
+HexSpec Hex32(Field f, Empty empty = Empty::Keep);  // 8 characters, 8 digits
+HexSpec HexBounded(HexSpec s, unsigned long high, std::string overText);
 
 // How a number edit takes characters.
 enum class Input {
@@ -73,43 +130,80 @@ struct NumberSpec {
   long low = 0;
   // Bound taken at the moment of the edit (page canvas size); overrides `high` when set.
   std::function<long()> dynamicHigh;
+  // A stored value outside the bounds is stored back clamped when the sheet shows it (a
+  // normalisation the sheet documents); otherwise a show leaves it as it is.
+  bool clampOnShow = false;
 };
+NumberSpec Number(Field f, int maxChars = 0, Empty empty = Empty::Keep);
+NumberSpec Bounded(NumberSpec s, long high, std::string overText = {});
+NumberSpec AtLeast(NumberSpec s, long low);
 
-// The record a sheet edits and a few state hooks; everything is read at the moment of use.
+// ---- The binder
+
 class SheetBinder {
  public:
-  explicit SheetBinder(TWinControl* sheet);
+  // `kind`: the type code of the controls the sheet edits.
+  SheetBinder(TWinControl* sheet, int kind);
+
+  int Kind() const { return kind_; }
+  TWinControl* Sheet() const { return sheet_; }
+  // The selected control's record of this kind (read), and for writing (null during a show).
+  const uint8_t* Record(size_t need) const { return SelectedRecord(kind_, need); }
+  uint8_t* Writable(size_t need) const { return WritableRecord(kind_, need); }
+  TMyImage* Control() const { return SelectedOfKind(kind_); }
 
   // Where the next widgets go: a container and a running row position.
   void Into(TWinControl* container, int top = 8);
   TWinControl* Container() const { return container_; }
   int NextTop() const { return top_; }
   void Skip(int pixels) { top_ += pixels; }
+  // A group box of `height` at the running row; the next widgets go into it until `EndGroup`.
+  TGroupBox* Group(const std::string& name, const std::string& caption, int height);
+  void EndGroup();
 
   TLabel* Label(const std::string& name, const std::string& caption);
+  // A note under the last row: a visible label of its own (word-wrapped).
+  TLabel* Note(const std::string& name, const std::string& text);
+  // A unit label ("ms", ...) right of `edit`.
+  static TLabel* Unit(TEdit* edit, const std::string& name, const std::string& text);
+  // Name edit: `nameBytes` is the field's size with its NUL (128 display, 120 touch, 122
+  // special); an emptied edit takes the default name (a show stores it too).
   TEdit* NameEdit(const std::string& edit, const std::string& label, const std::string& chinese,
-                  const std::string& english, int maxChars = 0);
+                  const std::string& english, int maxChars = 0, size_t nameBytes = 128);
   TEdit* HexEdit(const std::string& edit, const std::string& label, const HexSpec& spec);
   TEdit* NumberEdit(const std::string& edit, const std::string& label, const NumberSpec& spec);
   // Text in the local code page, cut to `textBytes` bytes and followed by its NUL; empty keeps
   // the record.
   TEdit* CodePageEdit(const std::string& edit, const std::string& label, int offset, int textBytes,
                       int maxChars);
-  // Item index into an 8-bit field; `mask` selects the bits it owns (the rest stay).
+  // Item index into bits of an 8-bit field: `mask` selects the bits the combo owns (the index
+  // is shifted to the mask's lowest bit; the other bits stay). A stored value with no row shows
+  // no selection.
   TComboBox* IndexCombo(const std::string& combo, const std::string& label, int offset,
                         const std::vector<std::string>& items, uint8_t mask = 0xFF);
+  // Item index into a whole field of any width.
+  TComboBox* FieldCombo(const std::string& combo, const std::string& label, Field field,
+                        const std::vector<std::string>& items);
   // An image-library combo: item index into the 8-bit field; a stored number not below the
   // library count shows no selection. Registered with the library browser for refills.
   TComboBox* LibraryCombo(const std::string& combo, const std::string& label, int offset);
-  // Check state into an 8-bit field: 0/1, or only `bit` set or cleared when bit is not 0.
+  // Check state into an 8-bit field: 0/1, or only `bit` set or cleared when bit is not 0;
+  // `inverted`: checked means the bit is clear.
   TCheckBox* FlagCheck(const std::string& check, const std::string& caption, int offset,
-                       uint8_t bit = 0);
+                       uint8_t bit = 0, bool inverted = false);
+  // Check state as 0/1 into a field of any width.
+  TCheckBox* FieldCheck(const std::string& check, const std::string& caption, Field field);
+  // Radio buttons storing values[i] into the field when button i becomes checked (only then);
+  // a stored value matching no button leaves the buttons as they were. Laid out two per row.
+  std::vector<TRadioButton*> RadioGroup(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& captions, Field field,
+                                        const std::vector<long>& values);
   // A colour swatch beside `colourEdit`, a 16-bit RGB565 field at `offset`.
   TShape* Swatch(const std::string& shape, TEdit* colourEdit, int offset, bool paintOnShow = true);
 
   // A show step of the sheet's own, run in the order it was added among the bindings.
   void AddShowStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  // Copies the selected control's record into every widget.
+  // Copies the selected control's record into every widget; writes nothing.
   void Show();
 
   // Text into an edit so that its change handler runs once even when the text is unchanged.
@@ -118,21 +212,96 @@ class SheetBinder {
   // Refuses typed characters beyond `n` (texts set by code are not cut).
   static void LimitTyping(TEdit* edit, int n);
 
-  // Whether the show function is running.
-  bool Showing() const { return showing_ > 0; }
+  // Whether a show function is running (any sheet's).
+  bool Showing() const { return dsheet::Showing(); }
+
+  // An object the sheet keeps for its lifetime (icon slots, protocol groups, widget sets).
+  template <class T, class... A>
+  T& Make(A&&... args) {
+    auto p = std::make_shared<T>(std::forward<A>(args)...);
+    T& ref = *p;
+    kept_.push_back(std::move(p));
+    return ref;
+  }
 
  private:
   TWinControl* sheet_;
+  int kind_;
   TWinControl* container_;
   int top_ = 8;
-  int showing_ = 0;
+  std::vector<std::pair<TWinControl*, int>> outer_;  // containers left by Group
   std::vector<std::function<void()>> steps_;
+  std::vector<std::shared_ptr<void>> kept_;
 };
+
+// The "?" button at the sheet's top right: the help page `page` ("TabSheet2") of the help folder.
+TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page);
+
+// ---- Icon slots: an icon number edit (read-only) with its "指定" picker, "预览" and "禁用"
+
+enum class PickCancel {
+  StoreMinusOne,  // "-1" into the edit, stored by its echo
+  ShowMinusOne,   // "-1" into the edit, the field keeps its value
+  StoreZero,      // "0" into the edit, stored by its echo
+  Keep            // edit and field stay as they were
+};
+
+struct IconSlotSpec {
+  std::string edit, pick, preview, disable;  // widget names; preview/disable may be empty
+  std::string label;                         // caption of the row
+  Field field;                               // 8 or 16 bits
+  long disableValue = -1;                    // what "禁用" stores: -1, or 255 in an 8-bit field
+  // The control's preview selector this slot drives and the value it sets while previewed.
+  int TMyImage::*selector = nullptr;
+  int selectorValue = 1;
+  bool previewNeedsIcon = false;  // preview only an icon number of 0 or more
+  PickCancel cancel = PickCancel::StoreMinusOne;
+  Empty empty = Empty::PutZero;   // the edit's emptied text
+};
+
+// The icon slots of one sheet, sharing its library combo and its page-picture mode.
+class IconSlots {
+ public:
+  struct Slot {
+    IconSlotSpec spec;
+    TEdit* edit = nullptr;
+    TButton* pick = nullptr;
+    TCheckBox* preview = nullptr;
+    TCheckBox* disable = nullptr;
+  };
+  // `pageMode`: true while the slots hold page numbers (the sheet's "指定图片" check); `exclusive`:
+  // checking one preview unchecks the others.
+  IconSlots(SheetBinder& b, TComboBox* library, std::function<bool()> pageMode = {}, bool exclusive = true);
+  Slot& Add(const IconSlotSpec& spec);
+  Slot& operator[](size_t i) { return *slots_[i]; }
+  size_t Count() const { return slots_.size(); }
+  // Show step: every "禁用" unchecked (their state is not stored).
+  void AddDisableReset();
+  // Show step: each previewed slot's icon drawn on the canvas again.
+  void AddPreviewRestore();
+  // Enables or disables the previews and "禁用" boxes (page-picture mode turns them off).
+  void EnableLibraryWidgets(bool on);
+  // The picker of slot i, as its "指定" button runs it.
+  void Pick(size_t i);
+
+ private:
+  void PreviewClicked(Slot& s);
+  void DisableClicked(Slot& s);
+
+  SheetBinder& b_;
+  TComboBox* library_;
+  std::function<bool()> pageMode_;
+  bool exclusive_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+};
+
+// ---- Protocol groups
 
 // Widget names of the two protocol groups of a sheet.
 struct ModbusNames {
   std::string group, use, stationVar, station, reg, refresh, autoRefresh, spare, function;
   std::string hexLabel;  // label "0x" beside the station edit, shown while the station is a variable
+  std::string tips;      // name of the "Tips" button; empty: group + "Tips"
 };
 struct ModbusRules {
   bool stationVarSwitch = true;  // false: no station-from-variable check (decimal station only)
@@ -159,11 +328,14 @@ class ProtocolGroups {
   TGroupBox* BacnetGroup() const { return bacnetGroup_; }
 
  private:
+  uint8_t* Writable() const;
+  const uint8_t* Readable() const;
   void ShowModbus();
   void ShowBacnet();
   void ApplyVisibility();
   void FillPointCombo();
 
+  SheetBinder& binder_;
   ModbusRules rules_;
   TPanel* panel_;
   TGroupBox *modbusGroup_, *bacnetGroup_;

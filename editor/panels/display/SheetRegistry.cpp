@@ -1,0 +1,99 @@
+// Every property sheet and the function that builds it. A new sheet is a file of its own
+// (editor/panels/display/<Name>Sheet.cpp or editor/panels/touch/<Name>Sheet.cpp) defining its
+// build function, one declaration and one row here. The stanzas are kept apart by blank lines
+// so that sheets added at once merge without touching each other's lines.
+#include "editor/panels/display/SheetRegistry.h"
+
+#include <map>
+#include <memory>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/display/SheetBinding.h"
+
+namespace dsheet {
+
+// ---- Display sheets (editor/panels/display)
+
+void BuildVarIconSheet(SheetBinder&);
+
+void BuildVarDataSheet(SheetBinder&);
+
+void BuildTextDispSheet(SheetBinder&);
+
+void BuildRtcDisplaySheet(SheetBinder&);
+
+void BuildHexDisplaySheet(SheetBinder&);
+
+void BuildQrCodeSheet(SheetBinder&);
+
+void BuildBaseGraphicSheet(SheetBinder&);
+
+// ---- Touch sheets (editor/panels/touch)
+
+void BuildBaseTouchSheet(SheetBinder&);
+
+void BuildButtonRetuSheet(SheetBinder&);
+
+void BuildAdjustIncSheet(SheetBinder&);
+
+void BuildDataInputSheet(SheetBinder&);
+
+// ---- Special sheets
+
+namespace {
+
+constexpr SheetRow kRows[] = {
+    {0x5A00, BuildVarIconSheet},
+
+    {0x5A10, BuildVarDataSheet},
+
+    {0x5A11, BuildTextDispSheet},
+
+    {0x5A12, BuildRtcDisplaySheet},
+
+    {0x5A13, BuildHexDisplaySheet},
+
+    {0x5A21, BuildBaseGraphicSheet},
+
+    {0x5A25, BuildQrCodeSheet},
+
+    {0xFE00, BuildDataInputSheet},
+
+    {0xFE02, BuildAdjustIncSheet},
+
+    {0xFE05, BuildButtonRetuSheet},
+
+    {0xFE0F, BuildBaseTouchSheet},
+
+};
+
+std::map<int, std::unique_ptr<SheetBinder>>& Binders() {
+  static std::map<int, std::unique_ptr<SheetBinder>> binders;
+  return binders;
+}
+
+}  // namespace
+
+const SheetRow* SheetRows(int* count) {
+  *count = static_cast<int>(std::size(kRows));
+  return kRows;
+}
+
+SheetBinder* BinderOf(int kind) {
+  auto it = Binders().find(kind);
+  return it == Binders().end() ? nullptr : it->second.get();
+}
+
+void BuildSheets(TMainForm* form) {
+  for (const SheetRow& row : kRows) {
+    TTabSheet* sheet = form->PropertySheet(row.kind);
+    if (!sheet) continue;
+    auto binder = std::make_unique<SheetBinder>(sheet, row.kind);
+    SheetBinder* b = binder.get();
+    Binders()[row.kind] = std::move(binder);
+    row.build(*b);
+    form->SetSheetShowFunction(row.kind, [b] { b->Show(); });
+  }
+}
+
+}  // namespace dsheet

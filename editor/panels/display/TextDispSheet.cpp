@@ -1,0 +1,52 @@
+// Text display sheet (0x5A11): a text variable in its encoding, font pair and glyph sizes.
+#include <cstddef>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/display/DisplayFields.h"
+
+namespace dsheet {
+
+void BuildTextDispSheet(SheetBinder& b) {
+  using R = tarn::TextDispRecord;
+  HelpButton(b, "Button117", "TabSheet4");
+  b.NameEdit("Edit30", "名称定义", "文本变量显示", "TextVarDisp");
+  b.HexEdit("Edit568", "描叙地址(0x)", Hex(kDescriptionPointer));
+  b.HexEdit("Edit32", "变量地址(0x)", Hex(kVarAddress));
+  TEdit* colour = b.HexEdit("Edit33", "显示颜色", Hex(SHEET_FIELD(R, color)));
+  b.Swatch("Shape3", colour, offsetof(R, color));
+  b.NumberEdit("Edit34", "文本长度", Number(SHEET_FIELD(R, textLength), 4));
+  const std::string font0Note = "编码方式为0x01~0x04时ASCII字库位置";
+  const std::string font1Note = "编码方式为0x00,0x05,以及0x01~0x04的非ASCII字符使用的字库";
+  b.NumberEdit("Edit35", "FONT0", Number(SHEET_FIELD(R, font0), 1))->SetHint(font0Note);
+  b.Note("Label35Note", font0Note);
+  b.NumberEdit("Edit36", "FONT1", Number(SHEET_FIELD(R, font1), 2))->SetHint(font1Note);
+  b.Note("Label36Note", font1Note);
+  b.NumberEdit("Edit37", "X方向点阵数", Bounded(Number(SHEET_FIELD(R, charWidth), 4), 255))->SetHint("范围:4~255");
+  TEdit* dotsY = b.NumberEdit("Edit38", "Y方向点阵数", Bounded(Number(SHEET_FIELD(R, charHeight), 4), 255));
+  dotsY->SetHint("范围:4~255");
+  dotsY->SetVisible(false);
+  if (auto* l = b.Container()->Find<TLabel>("Edit38Label")) l->SetVisible(false);
+  b.Skip(-28);
+  NumberSpec h = Number(SHEET_FIELD(R, hGap), 4, Empty::SetZero);
+  h.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
+  b.NumberEdit("Edit39", "水平间隔", h);
+  NumberSpec v = Number(SHEET_FIELD(R, vGap), 4);
+  v.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Height()); };
+  b.NumberEdit("Edit41", "垂直间隔", v);
+  b.FlagCheck("CheckBox6", "字符间距不自动调整", offsetof(R, encoding), 0x80);
+  b.IndexCombo("ComboBox5", "编码方式", offsetof(R, encoding),
+               {"0x00 = 8bit编码", "0x01 = GB2312内码", "0x02 = GBK", "0x03 = BIG5", "0x04 = SJIS",
+                "0x05 = UNICODE"},
+               0x7F);
+  ModbusRules rules;
+  rules.autoDisablesSpare = 1;
+  rules.stationOnlyUnderModbus = true;
+  b.Make<ProtocolGroups>(b, "Panel17",
+                         ModbusNames{"GroupBox33", "CheckBox91", "CheckBox51", "Edit252", "Edit47", "Edit253",
+                                     "CheckBox37", "Edit339", "ComboBox55", "", ""},
+                         rules,
+                         BacnetNames{"GroupBox85", "CheckBox168", "CheckBox167", "Edit346", "ComboBox128",
+                                     "ComboBox108", "Edit494", "Edit495", "Edit496", "Edit383", "Edit384"});
+}
+
+}  // namespace dsheet

@@ -1,0 +1,119 @@
+// Increment adjust sheet (0xFE02): steps a variable between bounds.
+#include <memory>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildAdjustIncSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  const int kind = b->Kind();
+  dsheet::HelpButton(*b, "Button133", "TabSheet18");
+  b->Into(b->Container(), 36);
+  Step showName, showUpload, showFn;
+  NameEdit(*b, "Edit168", "增量调节", "增量调节", "AdjustInc", &showName);
+  FlagCheck16(*b, "CheckBox15", "数据自动上传", kUpload, true, &showUpload);
+  const Effect fx = EffectGroup(*b, {"GroupBox20", "Image19", "Edit169", "Button34", "CheckBox16", "CheckBox64", "ComboBox48"},
+                                false, nullptr);
+  fx.index->SetText("-1");
+  TComboBox* held = nullptr;
+  b->AddShowStep([fx, showName, showUpload, kind] {
+    ShowEffectLib(fx);
+    showName();
+    showUpload();
+    ShowEffectIndex(fx);
+    fx.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  held = b->IndexCombo("ComboBox78", "按键效果:", 186, {"按住时连续调节", "按住时只调节一次"});
+  held->SetItemIndex(0);
+  b->AddShowStep([fx, kind] {
+    if (const uint8_t* r = Readable(kind, kEffect + 2)) {
+      const long effect = GetField(r, kEffect, Width::I16);
+      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
+    }
+  });
+  dsheet::HexSpec addr;
+  addr.offset = kVarAddr;
+  addr.empty = dsheet::Empty::PutZero;
+  b->HexEdit("Edit170", "变量地址(0x)", addr);
+  b->IndexCombo("ComboBox31", "调节方式", 178, {"--", "++"})->SetItemIndex(0);
+  b->IndexCombo("ComboBox32", "逾限处理方式", 179, {"停止(等于门限)", "循环调节"})->SetItemIndex(1);
+  b->NumberEdit("Edit172", "调节步长", BoundedNumber(180, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit173", "最小值:", BoundedNumber(182, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit174", "最大值:", BoundedNumber(184, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", 188, &showFn);
+  const WriteMode wm =
+      WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171"}, true);
+  const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);
+  auto* longPress = Check(*b, "CheckBox258", "使用长按功能", 8, 110);
+  TEdit* longEdit = Edit(*b, "Edit625", kFieldLeft, 60, "0", true);
+  b->Skip(kRow);
+  longEdit->OnChange = [longEdit, kind](TObject*) {
+    if (!Readable(kind, 196)) return;
+    int v = 0;
+    if (!ParseDecimalText(longEdit->Text(), &v)) {
+      MessageBox("'" + longEdit->Text() + "' is not a valid integer value.", "Error", mbOK);
+      return;
+    }
+    if (v > 10) {
+      v = 10;
+      if (longEdit->Text() != "10") longEdit->SetText("10");
+    }
+    if (uint8_t* r = Writable(kind, 196)) r[195] = static_cast<uint8_t>(v);
+  };
+  longEdit->SetEnabled(false);
+  longPress->OnClick = [longPress, longEdit, kind](TObject*) {
+    if (!Readable(kind, 196)) return;
+    const bool on = longPress->Checked();
+    if (uint8_t* r = Writable(kind, 196)) r[194] = on ? 1 : 0;
+    longEdit->SetEnabled(on);
+    if (!on) longEdit->SetText("0");
+  };
+  auto* useFloat = Check(*b, "CheckBox237", "是否使用浮点数", 8, 110);
+  useFloat->OnClick = [useFloat, kind](TObject*) {
+    if (uint8_t* r = Writable(kind, 196)) r[192] = useFloat->Checked() ? 1 : 0;
+  };
+  dsheet::NumberSpec floatSpec = BoundedNumber(193, Width::U8, dsheet::Empty::Keep, 254, "255");
+  floatSpec.maxChars = 4;
+  const int floatTop = b->NextTop();
+  TEdit* floatEdit = b->NumberEdit("Edit585", "", floatSpec);
+  floatEdit->SetTop(floatTop);
+  ProtocolRules incRules;
+  incRules.stationChars = 3;
+  incRules.stationEmptyPutsZero = true;
+  incRules.stationBound = true;
+  incRules.fromAddrPutsZero = true;
+  incRules.regEmptyStoresZero = false;
+  incRules.stationFilter = false;
+  auto proto = std::make_shared<Protocol>(ProtocolPanel(
+      *b, {"Panel6", "GroupBox49", "CheckBox102", "CheckBox86", "Label786", "Edit280", "Edit267", "ComboBox68",
+           "Label782", "Edit575", "", "GroupBox73", "CheckBox144", "CheckBox142", "Edit279", "ComboBox117",
+           "ComboBox96", "Edit461", "Edit462", "Edit463", "Edit361", "Edit362"},
+      incRules));
+  b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat, proto, kind] {
+    ShowModbusGroup(*proto);
+    showFn();
+    ShowProtocolVisibility(*proto);
+    ShowWriteMode(wm);
+    ShowTouchCommonFields();
+    ShowVoice(voice);
+    const uint8_t* r = Readable(kind, 196);
+    if (!r) return;
+    const bool on = r[194] != 0;
+    SheetBinder::PutCheck(longPress, on);
+    longEdit->SetEnabled(on);
+    SheetBinder::PutText(longEdit, on ? std::to_string(r[195]) : "0");
+    SheetBinder::PutCheck(useFloat, r[192] == 1);
+  });
+}
+
+}  // namespace dsheet

@@ -1,0 +1,61 @@
+// Basic touch key sheet (0xFE0F): press effect, page switch, key value, function and voice.
+#include <memory>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildBaseTouchSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  const int kind = b->Kind();
+  auto& switchPick = b->Make<TButton*>(nullptr);
+  dsheet::HelpButton(*b, "Button114", "TabSheet2");
+  b->Into(b->Container(), 36);
+  Step showName, showFn;
+  NameEdit(*b, "Edit2", "基本触控", "基本触控", "BaseTouch", &showName);
+  const Effect fx = EffectGroup(*b, {"GroupBox2", "Image2", "Edit19", "Button1", "CheckBox1", "CheckBox61", "ComboBox46"},
+                                true, &switchPick);
+  const Switch sw = SwitchGroup(*b, {"GroupBox3", "Image3", "Edit20", "Button2", "CheckBox2"}, true);
+  switchPick = sw.pick;
+  b->AddShowStep([fx, sw, showName, kind] {
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    showName();
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(nullptr, &sw);
+    ShowPreviews(fx, sw);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  {
+    auto* keyBox = Widget<TGroupBox>(*b, "GroupBox37", 8, 280, 56);
+    keyBox->SetCaption("键值(0x)");
+    TWinControl* outer = b->Container();
+    const int after = b->NextTop() + 64;
+    b->Into(keyBox, 20);
+    KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
+    b->Into(outer, after);
+  }
+  FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", 182, true, &showFn);
+  const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
+  b->AddShowStep([voice, showFn, kind] {
+    showFn();
+    const uint8_t* r = Readable(kind, kVoiceId + 1);
+    if (!r) return;
+    SheetBinder::PutCheck(voice.check, r[kVoiceFlag] == 1);
+    voice.id->SetEnabled(r[kVoiceFlag] == 1);
+    SheetBinder::PutText(voice.id, std::to_string(r[kVoiceId]));
+    ShowTouchCommonFields();
+  });
+}
+
+}  // namespace dsheet

@@ -1,0 +1,89 @@
+// Key value return sheet (0xFE05): writes a key value into a variable, with the Modbus write group.
+#include <memory>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildButtonRetuSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  const int kind = b->Kind();
+  dsheet::HelpButton(*b, "Button136", "TabSheet21");
+  b->Into(b->Container(), 36);
+  Step showName, showUpload, showRelative, showFn, showBack, showFloat, showLong;
+  NameEdit(*b, "Edit193", "按键值返回", "按键返回", "BtntRetu", &showName);
+  FlagCheck16(*b, "CheckBox20", "数据自动上传", kUpload, true, &showUpload);
+  const Effect fx = EffectGroup(*b, {"GroupBox22", "Image8", "Edit194", "Button39", "CheckBox21", "CheckBox66", "ComboBox50"},
+                                false, nullptr);
+  const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
+  sw.index->SetEnabled(false);
+  FlagCheck16(*b, "CheckBox90", "相对地址", 180, false, &showRelative);
+  FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", 182, false, &showFn);
+  FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", 186, false, &showBack);
+  FlagCheck16(*b, "CheckBox222", "是否浮动", 188, false, &showFloat);
+  FlagCheck16(*b, "CheckBox188", "长按秒数：", 190, false, &showLong);
+  dsheet::NumberSpec seconds;
+  seconds.offset = 192;
+  seconds.width = Width::I16;
+  const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", 0);
+  b->AddShowStep([fx, sw, showName, showUpload, showRelative, showFn, showBack, kind] {
+    ShowEffectLib(fx);
+    showName();
+    showUpload();
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    showRelative();
+    showFn();
+    ShowNoneBoxes(&fx, &sw);
+    showBack();
+    ShowPreviews(fx, sw);
+  });
+  // The protocol panel sits at the bottom of the sheet; its show step comes here.
+  auto proto = std::make_shared<Protocol>();
+  b->AddShowStep([proto, kind] {
+    ShowModbusGroup(*proto);
+    ShowProtocolVisibility(*proto);
+  });
+  KeyValueGroup(*b, "Edit196", "Button41");
+  HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
+  const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
+  (void)seconds;
+  // Long press seconds: any text is read as a number, the empty one too (reported, field kept).
+  b->Label("Edit613Label", "小于100秒");
+  TEdit* longPress = Edit(*b, "Edit613", kFieldLeft, 60, "", true);
+  b->Skip(kRow);
+  longPress->OnChange = [longPress, kind](TObject*) {
+    if (!Readable(kind, 194)) return;
+    int v = 0;
+    if (!ParseDecimalText(longPress->Text(), &v)) return ConversionError(longPress->Text());
+    if (uint8_t* r = Writable(kind, 194)) SetField(r, 192, Width::I16, v);
+  };
+  ProtocolRules retuRules;
+  retuRules.floatOffset = 184;
+  *proto = ProtocolPanel(
+      *b, {"Panel4", "GroupBox51", "CheckBox88", "CheckBox53", "Label331", "Edit284", "Edit277", "ComboBox70",
+           "Label768", "Edit561", "CheckBox220", "GroupBox72", "CheckBox143", "CheckBox141", "Edit281", "ComboBox115",
+           "ComboBox95", "Edit455", "Edit456", "Edit457", "Edit357", "Edit358"},
+      retuRules);
+  b->AddShowStep([wm, voice, showFloat, showLong, proto, longPress, kind] {
+    ShowWriteMode(wm);
+    ShowTouchCommonFields();
+    if (const uint8_t* r = Readable(kind, 194)) SheetBinder::PutCheck(proto->useFloat, GetField(r, 184, Width::U16) != 0);
+    showFloat();
+    ShowVoice(voice);
+    showLong();
+    if (const uint8_t* r = Readable(kind, 194)) SheetBinder::PutText(longPress, std::to_string(GetField(r, 192, Width::I16)));
+  });
+}
+
+}  // namespace dsheet

@@ -1,0 +1,240 @@
+// Numeric data input sheet (0xFE00): a keyboard page, display settings and range bounds.
+#include <memory>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+namespace {
+
+dsheet::NumberSpec Position(int offset, bool x) {
+  dsheet::NumberSpec n;
+  n.offset = offset;
+  n.width = Width::I16;
+  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
+  return n;
+}
+
+int EditValue(TEdit* e, bool* ok) {
+  int v = 0;
+  if (!ParseDecimalText(e->Text(), &v)) {
+    ConversionError(e->Text());
+    *ok = false;
+  }
+  return v;
+}
+
+}  // namespace
+
+void BuildDataInputSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  const int kind = b->Kind();
+  dsheet::HelpButton(*b, "Button116", "TabSheet3");
+  b->Into(b->Container(), 36);
+  Step showName, showUpload, showFn;
+  NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName);
+  FlagCheck16(*b, "CheckBox34", "数据自动上传", kUpload, true, &showUpload);
+  const Effect fx = EffectGroup(*b, {"GroupBox4", "Image4", "Edit21", "Button9", "CheckBox3", "CheckBox59", "ComboBox45"},
+                                false, nullptr);
+  fx.index->SetText("-1");
+  const Switch sw = SwitchGroup(*b, {"GroupBox5", "Image5", "Edit22", "Button10", "CheckBox4"}, false);
+  sw.index->SetText("-1");
+  auto proto = std::make_shared<Protocol>();
+  b->AddShowStep([fx, sw, showName, showUpload, proto, kind] {
+    if (proto->length) {
+      proto->length->Hide();
+      proto->lengthLabel->Hide();
+    }
+    showName();
+    showUpload();
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowEffectLib(fx);
+    ShowLibRow(fx);
+    ShowNoneBoxes(&fx, &sw);
+    ShowPreviews(fx, sw);
+  });
+  dsheet::HexSpec addr;
+  addr.offset = kVarAddr;
+  b->HexEdit("Edit5", "变量地址(0x)", addr);
+  // The variable type row is a 16-bit field.
+  b->Label("ComboBox1Label", "变量类型");
+  auto* type = Widget<TComboBox>(*b, "ComboBox1", kFieldLeft, 150);
+  type->SetStyle(csDropDownList);
+  for (const char* item : {"0X00 = 整数(字)", "0X01 = 长整数(双字)", "0X02 = 变量指针高字节", "0X03 = 变量指针低字节",
+                           "0X04 = 超长整数(8字节)"})
+    type->Items()->Add(item);
+  type->SetItemIndex(2);
+  b->Skip(kRow);
+  type->OnChange = [type, kind](TObject*) {
+    if (uint8_t* r = Writable(kind, 178); r && type->ItemIndex() >= 0) SetField(r, 176, Width::U16, type->ItemIndex());
+  };
+  b->AddShowStep([type, kind] {
+    if (const uint8_t* r = Readable(kind, 178)) {
+      const long row = GetField(r, 176, Width::U16);
+      type->SetItemIndex(row < type->Items()->Count() ? static_cast<int>(row) : -1);
+    }
+  });
+  dsheet::NumberSpec digits;
+  digits.offset = 178;
+  digits.width = Width::U8;
+  digits.maxChars = 2;
+  b->NumberEdit("Edit23", "整数位数", digits)->SetText("8");
+  digits.offset = 179;
+  digits.maxChars = 1;
+  b->NumberEdit("Edit24", "小数位数", digits)->SetText("0");
+  b->NumberEdit("Edit6", "显示位置:", Position(180, true))->SetText("0");
+  TEdit* displayY = b->NumberEdit("Edit7", "", Position(182, false));
+  displayY->SetText("0");
+  TEdit* displayX = b->Container()->Find<TEdit>("Edit6");
+  dsheet::HexSpec colour;
+  colour.offset = 184;
+  colour.filter = false;
+  TEdit* colourEdit = b->HexEdit("Edit8", "显示颜色", colour);
+  colourEdit->SetText("0000");
+  b->Swatch("Shape2", colourEdit, 184);
+  b->Skip(kRow);
+  b->NumberEdit("Edit25", "字库位置", BoundedNumber(186, Width::U8, dsheet::Empty::Keep, 127))->SetText("0");
+  b->NumberEdit("Edit26", "字体大小", BoundedNumber(187, Width::U8, dsheet::Empty::Keep, 255))->SetText("16");
+  b->IndexCombo("ComboBox2", "光标颜色", 188, {"黑色", "白色"});
+  b->IndexCombo("ComboBox3", "输出显示方式", 189, {"输出显示为*", "输出正常显示"});
+  TComboBox* where = b->IndexCombo("ComboBox4", "键盘位置", 191, {"当前页", "其他页"});
+  // Keyboard page: "-1" or a page of the project.
+  b->Label("Edit27Label", "键盘所在页面");
+  TEdit* kbPage = Edit(*b, "Edit27", kFieldLeft, 60, "-1", false);
+  kbPage->SetReadOnly(true);
+  b->Skip(kRow);
+  kbPage->OnChange = [kbPage, where, kind](TObject*) {
+    if (!Readable(kind, 194)) return;
+    const std::string text = kbPage->Text();
+    if (text != "-1" && DropChar(kbPage, FirstNonDigitChar(text))) return;
+    if (text.empty()) {
+      kbPage->SetText("-1");
+      return;
+    }
+    int v = 0;
+    if (!ParseDecimalText(text, &v)) return ConversionError(text);
+    if (v < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(v))) {
+      if (text != "-1") kbPage->SetText("-1");
+    } else if (uint8_t* r = Writable(kind, 194)) {
+      SetField(r, 192, Width::I16, v);
+    }
+    where->SetItemIndex(v == MainForm->PageNumberOfRow(MainForm->CurrentPageIndex) ? 0 : 1);
+  };
+  TEdit* area[6];
+  const char* areaNames[] = {"Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
+  for (int i = 0; i < 6; ++i) {
+    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 4 ? "显示位置" : "", Position(194 + 2 * i, i % 2 == 0));
+    area[i]->SetText("0");
+  }
+  auto* keyboard = Button(*b, "Button12", "键盘设置", 8);
+  keyboard->SetWidth(80);
+  auto* pickDisplay = Button(*b, "Button11", "指定", 100);
+  auto* pickKeyboardAt = Button(*b, "Button13", "设置", 160);
+  b->Skip(kRow + 4);
+  keyboard->OnClick = [kbPage, area, kind](TObject*) {
+    if (!ImageSelect || !MainForm->SelectedControl) return;
+    ImageSelect->Selected = 0;
+    ImageSelect->ShowModal();
+    if (!ImageSelect->Selected) return;
+    const int page = ImageSelect->PageIndex;
+    MainForm->SelectedControl->KeyboardPageName = PageNameOf(page);
+    kbPage->SetText(std::to_string(MainForm->PageNumberOfRow(page)));
+    if (!AreaDraw) return;
+    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
+    AreaDraw->Mode = 0;
+    AreaDraw->Accepted = 0;
+    AreaDraw->ShowModal();
+    if (!AreaDraw->Accepted) return;
+    area[0]->SetText(std::to_string(AreaDraw->ResultX1));
+    area[1]->SetText(std::to_string(AreaDraw->ResultY1));
+    area[2]->SetText(std::to_string(AreaDraw->ResultX2));
+    area[3]->SetText(std::to_string(AreaDraw->ResultY2));
+  };
+  pickDisplay->OnClick = [kbPage, area, displayX, displayY, kind](TObject*) {
+    if (!AreaDraw) return;
+    bool ok = true;
+    int v[7];
+    v[0] = EditValue(kbPage, &ok);
+    for (int i = 0; i < 6 && ok; ++i) v[i + 1] = EditValue(area[i], &ok);
+    if (!ok) return;
+    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
+    SetAreaDrawKeyboard(AreaDraw, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    AreaDraw->Mode = 2;
+    AreaDraw->Accepted = 0;
+    AreaDraw->ShowModal();
+    if (!AreaDraw->Accepted) return;
+    displayX->SetText(std::to_string(AreaDraw->ResultX1));
+    displayY->SetText(std::to_string(AreaDraw->ResultY1));
+  };
+  pickKeyboardAt->OnClick = [area, kind](TObject*) {
+    if (!AreaDraw) return;
+    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
+    AreaDraw->Mode = 1;
+    AreaDraw->Accepted = 0;
+    AreaDraw->ShowModal();
+    if (!AreaDraw->Accepted) return;
+    area[4]->SetText(std::to_string(AreaDraw->ResultX1));
+    area[5]->SetText(std::to_string(AreaDraw->ResultY1));
+  };
+  b->FlagCheck("CheckBox5", "启用范围设置", 207);
+  // Range bounds: the low 16 bits of the number, sign-extended; emptied stores 0.
+  TEdit* bound[2];
+  const char* boundNames[] = {"Edit28", "Edit29"};
+  const int boundOffsets[] = {212, 208};
+  for (int i = 0; i < 2; ++i) {
+    b->Label(std::string(boundNames[i]) + "Label", i == 0 ? "最小值" : "最大值");
+    TEdit* e = bound[i] = Edit(*b, boundNames[i], kFieldLeft, 80, "-1", true);
+    e->SetMaxLength(6);
+    b->Skip(kRow);
+    const int offset = boundOffsets[i];
+    e->OnChange = [e, offset, kind](TObject*) {
+      if (!Readable(kind, 216)) return;
+      if (e->Text().empty()) {
+        if (uint8_t* r = Writable(kind, 216)) SetField(r, offset, Width::I32, 0);
+        return;
+      }
+      int v = 0;
+      if (!ParseDecimalText(e->Text(), &v)) return ConversionError(e->Text());
+      if (uint8_t* r = Writable(kind, 216)) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
+    };
+  }
+  b->AddShowStep([kbPage, bound, kind] {
+    const uint8_t* r = Readable(kind, 216);
+    if (!r) return;
+    const long page = GetField(r, 192, Width::I16), high = GetField(r, 208, Width::I32),
+               low = GetField(r, 212, Width::I32);
+    SheetBinder::PutText(kbPage, std::to_string(page));
+    SheetBinder::PutText(bound[1], std::to_string(high));
+    SheetBinder::PutText(bound[0], std::to_string(low));
+  });
+  b->FlagCheck("CheckBox35", "自带显示属性", 224);
+  b->IndexCombo("ComboBox44", "", 223, {"从左到右输入", "从右到左输入"});
+  FunctionGroup32(*b, "GroupBox88", "ComboBox88", "CheckBox132", 228, &showFn);
+  b->AddShowStep([proto, showFn, kind] {
+    ShowModbusGroup(*proto);
+    ShowProtocolVisibility(*proto);
+    showFn();
+    ShowTouchCommonFields();
+  });
+  ProtocolRules rules;
+  rules.stationBound = true;
+  rules.regEmptyStoresZero = false;
+  rules.stationFilter = false;
+  *proto = ProtocolPanel(
+      *b, {"Panel8", "GroupBox41", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
+           "Label784", "Edit577", "", "GroupBox75", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
+           "ComboBox99", "Edit467", "Edit468", "Edit469", "Edit365", "Edit366"},
+      rules);
+}
+
+}  // namespace dsheet

@@ -1,0 +1,168 @@
+// The groups the touch sheets share, built on the sheet binder: name edit, button effect, page
+// switch, voice id, write mode, user function, key value, the Modbus write group and the BACnet
+// binding of the touch records, and the key control and voice fields of the area group. Each
+// group returns its widgets; its show function fills them from the selected control's record.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/panels/display/SheetBinding.h"
+
+class TMyImage;
+
+namespace tsheet {
+
+using dsheet::SheetBinder;
+
+// Offsets of the touch record head.
+constexpr int kName = 10, kNameField = 120;  // bytes 10..129: name and its NUL
+constexpr int kVoiceFlag = 130, kVoiceId = 131;
+constexpr int kEffectLib = 162, kEffectLibRow = 164, kSwitch = 166, kEffect = 168;
+constexpr int kUpload = 172, kVarAddr = 174, kWriteMode = 176, kKeyValue = 178;
+constexpr int kFieldLeft = 130, kRow = 28;
+constexpr int kLength = 132, kTemplate = 134, kBAddress = 136, kBNetwork = 140, kInstance = 148;
+constexpr int kStation = 152, kAuto = 154, kFunction = 155, kUse = 156, kFromAddr = 157;
+constexpr int kRegOrTime = 158, kObjType = 160, kGroupsEnd = 162;
+
+template <class T>
+T* Widget(SheetBinder& b, const std::string& name, int left, int width, int height = 22) {
+  auto* w = new T(b.Container(), name);
+  w->SetBounds(left, b.NextTop(), width, height);
+  return w;
+}
+
+using Step = std::function<void()>;
+
+struct Effect {
+  int kind = 0;  // type code of the sheet
+  TImage* preview = nullptr;
+  TEdit* index = nullptr;
+  TButton* pick = nullptr;
+  TCheckBox *none = nullptr, *lib = nullptr;
+  TComboBox* libCombo = nullptr;
+};
+
+struct Switch {
+  int kind = 0;  // type code of the sheet
+  TImage* preview = nullptr;
+  TEdit* index = nullptr;
+  TButton* pick = nullptr;
+  TCheckBox* none = nullptr;
+};
+
+struct Voice {
+  int kind = 0;  // type code of the sheet
+  TCheckBox* check = nullptr;
+  TEdit* id = nullptr;
+};
+
+struct WriteMode {
+  int kind = 0;  // type code of the sheet
+  TRadioButton* radio[4] = {};
+  TEdit* bit = nullptr;
+  TLabel* bitLabel = nullptr;
+};
+
+struct Function16 {
+  int kind = 0;  // type code of the sheet
+  TComboBox* combo = nullptr;
+  TCheckBox* use = nullptr;
+};
+
+struct ProtocolRules {
+  int stationChars = 4;
+  bool stationEmptyPutsZero = false;  // else an emptied station stores nothing
+  bool stationBound = false;          // a decimal station of 256 or more becomes "255"
+  bool fromAddrPutsZero = false;      // the from-address click also puts "0" into the station
+  bool regEmptyStoresZero = true;
+  bool stationFilter = true;          // non-hex characters are deleted from the station as typed
+  int floatOffset = 0;                // 0: no float box in the group
+};
+
+struct Protocol {
+  int kind = 0;  // type code of the sheet
+  TPanel* panel = nullptr;
+  TGroupBox *modbus = nullptr, *bacnet = nullptr;
+  TCheckBox *use = nullptr, *fromAddr = nullptr, *useFloat = nullptr;
+  TLabel *hexLabel = nullptr, *lengthLabel = nullptr;
+  TEdit *station = nullptr, *reg = nullptr, *length = nullptr;
+  TComboBox* function = nullptr;
+  TCheckBox *bUse = nullptr, *bAuto = nullptr;
+  TEdit *bTime = nullptr, *bAddress = nullptr, *bNetwork = nullptr, *bDevice = nullptr, *bType = nullptr,
+        *bId = nullptr;
+  TComboBox *bTemplate = nullptr, *bPoint = nullptr;
+};
+
+// The touch record of the sheet's kind (read), and for writing (null during a show).
+const uint8_t* Readable(int kind, int need);
+uint8_t* Writable(int kind, int need);
+
+int EditNumber(const TEdit* e, int fallback);
+std::string HexDigits(long v, int n);
+TCheckBox* Check(SheetBinder& b, const std::string& name, const std::string& caption, int left = 8,
+                 int width = 150);
+TEdit* Edit(SheetBinder& b, const std::string& name, int left, int width, const std::string& text, bool digits);
+TButton* Button(SheetBinder& b, const std::string& name, const std::string& caption, int left);
+// Page picture of page n into a preview, stretched, when the page and its file exist.
+void PreviewPage(TImage* preview, int n);
+std::string PageNameOf(int index);
+// A number edit's spec with an upper bound (`over`: the text put in place of a larger value).
+dsheet::NumberSpec BoundedNumber(int offset, dsheet::Width width, dsheet::Empty empty, long high,
+                                 std::string over = {});
+
+// The name edit of a touch record (119 bytes of UTF-8 and the NUL; an emptied edit takes the
+// type's default name); `design` is its design-time text. `*show` gets its show step.
+TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& design, const std::string& chinese,
+                const std::string& english, Step* show);
+// A check box storing 1 or 0 into a 16-bit field.
+TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::string& caption, int offset,
+                       bool design, Step* show);
+// A hex edit of a 16-bit field whose emptied text stores 0.
+TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
+                const std::string& design);
+
+// "按钮效果" and "页面切换". n: group, preview, index edit, pick button, "none" box(, "使用图库",
+// library combo). `basic`: the basic touch key's variant.
+Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick);
+Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic);
+void ShowEffectLib(const Effect& fx);
+void ShowEffectIndex(const Effect& fx);
+void ShowSwitchIndex(const Switch& sw);
+void ShowLibRow(const Effect& fx);
+void ShowNoneBoxes(const Effect* fx, const Switch* sw);
+void ShowPreviews(const Effect& fx, const Switch& sw);
+// The picture picker on the library of the effect's combo.
+void PickLibraryIcon(const Effect& fx);
+// The page picker: the picked page's name into the control, its number into the index edit.
+bool PickPage(TEdit* index, std::string TMyImage::*pageName);
+
+// "语音设置ID". zeroOnClick: 0 never, 1 on every click, 2 when unticked.
+Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, int zeroOnClick);
+void ShowVoice(const Voice& v);
+
+// The write mode radio buttons and bit edit. `free`: the bit edit takes any text, an emptied
+// edit stays empty and stores 0, and choosing "位控制" reads the edit at once.
+WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false);
+void ShowWriteMode(const WriteMode& w);
+
+// The user function binding, 16-bit form (the row itself, 0 none) and 32-bit form (bit 24 the
+// use flag, the low 16 bits the row).
+Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
+                         const std::string& combo, const std::string& use, int offset, bool hidden, Step* show);
+Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
+                           const std::string& use, int offset, Step* show);
+
+// The Modbus write group and the BACnet binding. n: panel, Modbus group, use, from-address,
+// "0x" label, station, register, function, length label, length, float box (may be empty),
+// BACnet group, use, auto refresh, time, template, point, address, network, device, type, id.
+Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules);
+void ShowModbusGroup(const Protocol& p);
+void ShowProtocolVisibility(const Protocol& p);
+
+// The key value group: the hex edit "键值(0x)" and its "指定" button.
+TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button);
+// The key-control and voice fields of the area group, from the selected control.
+void ShowTouchCommonFields();
+
+}  // namespace tsheet
