@@ -328,6 +328,9 @@ class TMainForm : public TForm {
   // control's record into its widgets.
   TTabSheet* PropertySheet(int typeCode) const;  // null for a code without a sheet
   void SetSheetShowFunction(int typeCode, std::function<void()> show);
+  // Grows the page control to the shown sheet's content and the panel's range to the page control.
+  void FitPropertyPage(TTabSheet* sheet);
+  static constexpr int kPropertyPageHeight = 600;
   void ShowPageProperty();
   bool IsPageIndexValid(unsigned position) const;
   static int ModbusReadCodeOfIndex(int row);

@@ -1,4 +1,6 @@
 // The property sheets of the right-hand panel and the switch that shows the selected control's.
+#include <algorithm>
+
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetRegistry.h"
@@ -111,6 +113,7 @@ void TMainForm::ShowPropertyList(int typeCode) {
   }
   auto fill = [&] {
     if (typeCode == tarn::kPasswordCode) return;  // its sheet shows what it held
+    TSheetShowGuard guard;  // whatever the show function sets off, it changes no record
     auto f = sheetShowFunctions_.find(typeCode);
     if (f != sheetShowFunctions_.end()) f->second();
   };
@@ -127,5 +130,18 @@ void TMainForm::ShowPropertyList(int typeCode) {
     case kRangeFirst: show(); range(); fill(); break;
     default: show(); fill(); range(); break;
   }
+  FitPropertyPage(sheet);
   Panel2->VertScrollBar()->SetRange(PropertyPanelRange);
+}
+
+void TMainForm::FitPropertyPage(TTabSheet* sheet) {
+  // The page control grows with the sheet's content (never below its designed 600 px), and the
+  // panel's range reaches the page control's bottom, so every visible widget can be scrolled to.
+  int bottom = 0;
+  for (int i = 0; i < sheet->ControlCount(); ++i) {
+    const TControl* c = sheet->Controls(i);
+    if (c->Visible()) bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  pageControl->SetHeight(std::max(kPropertyPageHeight, bottom + pageControl->TabHeight() + 8));
+  PropertyPanelRange = std::max(PropertyPanelRange, pageControl->Top() + pageControl->Height() + 8);
 }

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,6 +73,11 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (!page) return;
   int i = t->indexOf(page->Widget());
   if (i >= 0) t->setCurrentIndex(i);
+}
+
+int TPageControl::TabHeight() const {
+  auto* t = static_cast<QTabWidget*>(Widget());
+  return t->tabBar()->sizeHint().height() + 4;
 }
 
 int TPageControl::TabIndex() const {

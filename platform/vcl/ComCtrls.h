@@ -16,6 +16,9 @@ class TPageControl : public TWinControl {
   // Index among the visible tabs; -1 none.
   int TabIndex() const;
   void SetTabIndex(int i);
+  // The room the tabs and the frame take: a page's client area is this much lower and 4 px
+  // narrower than the control.
+  int TabHeight() const;
 
   TNotifyEvent OnChange;
 

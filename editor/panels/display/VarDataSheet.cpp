@@ -40,8 +40,7 @@ void BuildVarDataSheet(SheetBinder& b) {
   const int after = b.NextTop();
   b.Into(groups.ModbusGroup(), 200);
   TCheckBox* f = b.FlagCheck("CheckBox218", "是否使用浮点数", offsetof(R, floatValue));
-  f->SetLeft(90);
-  f->SetTop(188);
+  f->SetBounds(90, 188, 180, 20);
   b.Into(sheet, after);
   TCheckBox* zeros = b.FlagCheck("CheckBox179", "前面补零", offsetof(R, leadingZeros));
   TPanel* panel = groups.Panel();

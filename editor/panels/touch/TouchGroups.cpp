@@ -96,33 +96,9 @@ std::string PageNameOf(int index) {
 
 TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& design,
                 const std::string& chinese, const std::string& english, Step* show) {
-  const int kind = b.Kind();
-  b.Label(name + "Label", "名称定义");
-  auto* e = Widget<TEdit>(b, name, kFieldLeft, 150);
-  e->SetMaxLength(100);
+  TEdit* e = b.NameEdit(name, "名称定义", chinese, english, 100, kNameField);
   e->SetText(design);
-  b.Skip(kRow);
-  e->OnChange = [e, chinese, english, kind](TObject*) {
-    const std::string text = e->Text();
-    if (text.empty()) {
-      if (!Readable(kind, kName + kNameField)) return;
-      e->SetText(chinese);
-      if (MainForm->LanguageFlag() == 1) e->SetText(english);
-      return;
-    }
-    uint8_t* r = Writable(kind, kName + kNameField);
-    if (!r) return;
-    const std::string cut = plat::CutUtf8(text, kNameField - 1);
-    std::memcpy(r + kName, cut.c_str(), cut.size() + 1);
-  };
-  *show = [e, kind] {
-    const uint8_t* r = Readable(kind, kName + kNameField);
-    if (!r) return;
-    const char* p = reinterpret_cast<const char*>(r + kName);
-    std::string text(p, strnlen(p, kNameField));
-    if (!plat::IsUtf8(text)) text.clear();
-    SheetBinder::PutText(e, text);
-  };
+  *show = [] {};  // the binder shows the name in its own step
   return e;
 }
 
@@ -619,7 +595,7 @@ TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string
 TCheckBox* GroupCheck(TWinControl* parent, const std::string& name, const std::string& caption, int x, int y) {
   auto* c = new TCheckBox(parent, name);
   c->SetCaption(caption);
-  c->SetBounds(x, y, 180, 20);
+  c->SetBounds(x, y, caption.empty() ? 20 : 180, 20);
   return c;
 }
 TComboBox* GroupCombo(TWinControl* parent, const std::string& name, const std::string& label, int y) {

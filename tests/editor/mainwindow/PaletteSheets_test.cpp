@@ -2,6 +2,8 @@
 // fields of the area group and the helpers the sheets share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -134,23 +136,33 @@ TEST_F(PagesFixture, ScrollRangeFollowsTheRangeControlOfTheSheet) {
   const int oldLeft = panel->Left(), oldTop = panel->Top(), oldWidth = panel->Width(),
             oldHeight = panel->Height();
   panel->SetBounds(0, 20, 100, 300);
+  // The range reaches the range control's bottom plus the margin, and the page control's bottom
+  // (the page control grows with a tall sheet).
+  TPageControl* pages = MainForm->Panel2->Find<TPageControl>("pageControl");
+  auto pagesBottom = [pages] { return pages->Top() + pages->Height() + 8; };
   MainForm->ShowPropertyList(0x5A00);
-  EXPECT_EQ(MainForm->PropertyPanelRange, 20 + 300 + 157);
-  EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), 477);
-  MainForm->ShowPropertyList(0xFE11);  // no range control yet: its margin alone
-  EXPECT_EQ(MainForm->PropertyPanelRange, 40);
+  const int range = std::max(20 + 300 + 157, pagesBottom());
+  EXPECT_EQ(MainForm->PropertyPanelRange, range);
+  EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), range);
+  panel->SetBounds(0, 20, 100, 900);  // taller than the page control's designed height
+  MainForm->ShowPropertyList(0x5A00);
+  EXPECT_GE(pages->Height() - pages->TabHeight(), 920);
+  EXPECT_EQ(MainForm->PropertyPanelRange, std::max(20 + 900 + 157, pagesBottom()));
+  panel->SetBounds(0, 20, 100, 300);
+  MainForm->ShowPropertyList(0xFE11);  // no range control yet: its margin, or the page control
+  EXPECT_EQ(MainForm->PropertyPanelRange, std::max(40, pagesBottom()));
   MainForm->ShowPropertyList(0x5A00);
   // A kind of a known group without a sheet shows none and applies the last range again.
   MainForm->Panel2->VertScrollBar()->SetRange(10);
   MainForm->ShowPropertyList(0x5A07);
   EXPECT_TRUE(VisibleSheets().empty());
-  EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), 477);
+  EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), range);
   // Another group leaves the range alone.
   MainForm->Panel2->VertScrollBar()->SetRange(10);
   MainForm->ShowPropertyList(0x1234);
   EXPECT_TRUE(VisibleSheets().empty());
   EXPECT_EQ(MainForm->Panel2->VertScrollBar()->Range(), 10);
-  EXPECT_EQ(MainForm->PropertyPanelRange, 477);
+  EXPECT_EQ(MainForm->PropertyPanelRange, range);
   if (own) panel->SetBounds(oldLeft, oldTop, oldWidth, oldHeight);
   else delete panel;
   MainForm->SelectedControl = nullptr;
