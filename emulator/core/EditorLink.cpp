@@ -29,6 +29,9 @@ constexpr uint64_t kHandshakeLimitMs = 3000;
 constexpr int kHandshakeTryMs = 100;
 constexpr int kPollMs = 1;          // also the send queue's latency
 constexpr size_t kReadBytes = 4096;
+// A partial frame not completed by bytes arriving within this quiet time is given up, so one
+// truncated frame cannot swallow the frames after it.
+constexpr uint64_t kPartialFrameQuietMs = 50;
 
 std::atomic<uint16_t> g_port{emulink::kPort};
 std::atomic<int> g_stop{0};
@@ -119,12 +122,26 @@ struct Session {
   explicit Session(std::unique_ptr<plat::TcpConnection> c) : connection(std::move(c)) {}
   std::unique_ptr<plat::TcpConnection> connection;
   emulink::FrameReassembler frames;
+  uint64_t lastReceivedMs = 0;  // when the last bytes arrived
   uint8_t out[kSendMessageBytes];
   int outLength = 0;
   int outSent = 0;
 };
 
+// Drops a partial frame once the link has been quiet for kPartialFrameQuietMs.
+void DropStalePartial(Session& s) {
+  if (s.frames.Pending() == 0 || EmuTickMs() - s.lastReceivedMs < kPartialFrameQuietMs) return;
+  std::printf("EmuLinkFrame: %zu bytes of an unfinished frame dropped after %u ms without data\n",
+              s.frames.Pending(), unsigned(kPartialFrameQuietMs));
+  s.frames.Reset();
+}
+
 void FeedFrames(Session& s, const uint8_t* data, size_t size) {
+  DropStalePartial(s);
+  s.lastReceivedMs = EmuTickMs();
+  emulink::FrameReassembler::Options options = s.frames.GetOptions();
+  options.crc = PanelFrameCrcOn() != 0;
+  s.frames.SetOptions(options);
   s.frames.Feed(data, size, [](const uint8_t* frame, size_t n) { EmuLinkHandleFrame(frame, n); });
 }
 
@@ -182,6 +199,7 @@ void RunSession(Session& s) {
   while (!Stopping()) {
     if (EmuTransFramesLeft() != 0) EmuSendTransFrames();
     if (!SendPending(s)) return;
+    DropStalePartial(s);
     pollfd p{fd, short(POLLIN | (s.outSent < s.outLength ? POLLOUT : 0)), 0};
     int r = poll(&p, 1, kPollMs);
     if (r < 0 && errno == EINTR) continue;

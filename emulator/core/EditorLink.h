@@ -4,10 +4,11 @@
 // queue (SendFifo.h). A closed or failed connection is closed and connected again.
 //
 // Received frames: the header bytes are not checked; every complete frame of a read is handled
-// and a partial tail waits for the next read. When the configuration's CRC bit is set, frames
-// carry a CRC-16/MODBUS and those with a wrong one are dropped. Frames shorter than their
-// command needs, or reaching past the variable memory, the register file or a send message,
-// are dropped with a console line.
+// and a partial tail waits for the next read, but is dropped with a console line once 50 ms pass
+// without data. When the configuration's CRC bit is set, frames carry a CRC-16/MODBUS; one with
+// a wrong CRC is dropped and the next frame is looked for at the next pair of its header bytes.
+// Frames shorter than their command needs, or reaching past the variable memory, the register
+// file or a send message, are dropped with a console line.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -69,6 +69,13 @@ void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler
     if (n - pos < total) break;
     if (length < least) {
       printf("EmuLinkFrame 0x%02X: length %zu below %zu, dropped\n", command, length, least);
+    } else if (options_.crc && !FrameCrcOk(p + pos, total)) {
+      printf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      const uint8_t h1 = p[pos], h2 = p[pos + 1];
+      size_t next = pos + 1;
+      while (next < n && !(p[next] == h1 && (next + 1 == n || p[next + 1] == h2))) ++next;
+      pos = next;
+      continue;
     } else {
       flushJunk();
       if (onFrame) onFrame(p + pos, total);

@@ -37,7 +37,10 @@ class FrameReassembler {
     bool checkHeader = false;
     uint8_t header1 = 0x5A;
     uint8_t header2 = 0xA5;
-    bool crc = false;  // the minimum lengths include the two CRC bytes
+    // The minimum lengths include the two CRC bytes, and a frame whose CRC fails is dropped: the
+    // next frame is looked for at the next pair of the failed frame's header bytes after its
+    // start, since its length byte may be what was damaged.
+    bool crc = false;
   };
   // A whole frame, L + 3 bytes; valid during the call only.
   using FrameHandler = std::function<void(const uint8_t* frame, size_t size)>;
@@ -49,7 +52,8 @@ class FrameReassembler {
   const Options& GetOptions() const { return options_; }
 
   // Adds the bytes of one read. Every frame completed by them goes to `onFrame` in order; a
-  // frame whose length byte is below its command's minimum is dropped with a console message.
+  // frame whose length byte is below its command's minimum, or whose CRC fails, is dropped with a
+  // console message.
   void Feed(const uint8_t* data, size_t size, const FrameHandler& onFrame,
             const JunkHandler& onJunk = {});
   size_t Pending() const { return buffer_.size(); }  // bytes of an incomplete frame

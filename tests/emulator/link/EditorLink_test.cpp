@@ -222,6 +222,45 @@ TEST_F(EditorLinkTest, CrcFramesBadIgnoredGoodApplied) {
   EXPECT_EQ(ReadVarUInt16(0x20), 0x1111);
 }
 
+// A frame cut short and left alone for more than 50 ms is given up: the next frame is read from
+// its own header and nothing of it lands in the variables.
+TEST_F(EditorLinkTest, UnfinishedFrameDroppedAfterQuiet) {
+  for (uint16_t a = 0x20; a < 0x28; ++a) WriteVarInt16(a, uint16_t(0x1100 + a));
+  RegSet(3, 0x12);
+  RegSet(4, 0x34);
+  Peer p = Connect();
+  testing::internal::CaptureStdout();
+  p.Send({0x5A, 0xA5, 0x10, 0x82, 0x00, 0x20});
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  p.Send({0x5A, 0xA5, 0x03, 0x81, 0x03, 0x02});
+  EXPECT_EQ(p.Next(), (Bytes{0x5A, 0xA5, 0x05, 0x81, 0x03, 0x02, 0x12, 0x34}));
+  p.Send(emulink::MakeVarRead(kPlain, 0x20, 8));
+  const Bytes r = p.Next();
+  ASSERT_EQ(r.size(), 7u + 16u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(r[7 + 2 * i] << 8 | r[8 + 2 * i], 0x1120 + i) << i;
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("unfinished frame dropped"), std::string::npos);
+  EXPECT_EQ(TakeEvents(), std::vector<Event>{});
+}
+
+// With CRCs on, a frame that fails its CRC costs only itself, also when its length byte is what
+// was damaged and the good frame behind it rides in the same segment.
+TEST_F(EditorLinkTest, BadCrcFrameThenGoodOneInTheSameSegment) {
+  SetPanelConfigByte(kCfgSysFlags, kCfgCrcBit);
+  Peer p = Connect();
+  const Bytes write = emulink::MakeVarWrite(kCrc, 0x40, {0x1234, 0x5678});
+  Bytes badCrc = write;
+  badCrc[7] ^= 0x01;
+  Bytes shortLength = write;
+  shortLength[2] = 5;  // the frame now seems to end inside its own data
+  Bytes longLength = write;
+  longLength[2] = 9;
+  for (const Bytes& bad : {badCrc, shortLength, longLength}) {
+    WriteVarInt16(0x40, 0);
+    p.Send(Cat({bad, write, emulink::MakeVarRead(kCrc, 0x40, 2)}));
+    EXPECT_EQ(p.Next(), emulink::MakeFrame(kCrc, 0x83, Bytes{0x00, 0x40, 0x02, 0x12, 0x34, 0x56, 0x78}.data(), 7));
+  }
+}
+
 TEST_F(EditorLinkTest, RegisterWritesOverFrames) {
   SetPanelConfigFileRead(1);
   SetPanelConfigByte(kCfgHeader0, 0x5A);
