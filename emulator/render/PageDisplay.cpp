@@ -118,6 +118,9 @@ void ShowPage(int previous, int page) {
   ForEach(p->specialList, [](EmuRecord* r) { SpecialControlEvent(r, EB_SHOW_PAGE); });
   CopyRenderToWindowBuffer();
   g_PageRedraw = 0;
+  // Every road to a page (start-up, host, script, rules, idle return, playback, touch) polls the
+  // page it shows.
+  BuildPagePollLists(page);
   PostRegionUpdate(0, 0, ScreenWidth(), ScreenHeight());
 }
 
@@ -226,6 +229,7 @@ void PageTimerTick() {
 void BuildPagePollLists(int page) {
   ModbusShowPage(page);
   g_pollList.clear();
+  g_DisplayPollList.clear();  // refreshes queued for the page shown before
   EmuPage* p = EmuGetPage(page);
   if (p == nullptr) return;
   ForEach(p->displayList, [](EmuRecord* r) {

@@ -49,7 +49,7 @@ extern int g_PageRedraw;
 
 // Shows the page: picture into the render image and the background image, every display control
 // drawn (mode 1), hold flags reset, 0x8001 to every special control, the window buffer refreshed,
-// a full-screen region update. "fileName is NULL" for a page outside the table or without a
+// the page's poll lists rebuilt (BuildPagePollLists), a full-screen region update. "fileName is NULL" for a page outside the table or without a
 // picture (nothing changes); "decode bitmap file fail!!!" when the picture cannot be decoded.
 void ShowPage(int previous, int page);
 // Loads the record's description block (when its SP is set) and calls the renderer of its kind.
@@ -90,6 +90,6 @@ void PagePlayTick();
 void PageTimerTick();
 
 // Rebuilds the page poll list (the page's display controls with their Modbus link on) and the page
-// Modbus list.
+// Modbus list, and empties the queue of controls waiting for a Modbus refresh.
 void BuildPagePollLists(int page);
 const std::vector<EmuRecord*>& PagePollList();

@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "emulator/core/SendFifo.h"
 #include "emulator/render/PictureFile.h"
+#include "shared/datafiles/ModbusTableFile.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "platform/window/PaintConvert.h"
 #include "tests/emulator/core/RuntimeFixture.h"
@@ -117,6 +119,32 @@ TEST_F(StartupTest, StartsHeadlessShowsPageZeroSwitchesOnTouchAndEnds) {
   ASSERT_EQ(EmuHeadlessReadFrame(painted.data(), size_t(kW) * 4), 1);
   PaintConvert565(frame.data(), size_t(kW) * 2, want.data(), size_t(kW) * 4, kW, kH);
   EXPECT_EQ(painted, want);
+}
+
+// The page shown at start-up polls its own Modbus jobs: a coil read of page 0 that holds only on
+// its page (validity 0) goes out on the first ticks.
+TEST_F(StartupTest, PageZeroAtStartUpPollsItsModbusJobs) {
+  Stage();
+  tarn::ModbusPollRecord job{};
+  job.station = 7;
+  job.page = 0;
+  job.functionCode = 1;
+  job.storageAddress = 0x0100;
+  job.modbusAddress = 0x0020;
+  job.dataLength = 8;
+  job.refreshTime = 0;  // once after its page was shown
+  job.pageValidity = 0;
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/tarnmodbus.data", tarn::BuildModbusTableFile({job})));
+  ASSERT_EQ(EmuOpenWindowAndStart({0, 1}), 1);
+  EXPECT_EQ(Probe().second, 0);
+  EmuHeadlessTicks(6);
+  EmuHeadlessPump();
+  Probe();
+  std::vector<Bytes> sent;
+  uint8_t buf[kSendMessageBytes];
+  while (int n = EmuSendPop(buf)) sent.emplace_back(buf, buf + n);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 6), (Bytes{7, 1, 0x00, 0x20, 0x00, 0x08}));
 }
 
 TEST_F(StartupTest, ScreenSizeFallsBackTo320x240) {

@@ -290,6 +290,37 @@ TEST_F(RuntimeTest, ModbusRefreshPeriodsWithShortTimes) {
   EXPECT_EQ(drawn, want);
 }
 
+// Every page show rebuilds the poll lists: after the host switched from page 1 to page 2 only
+// page 2's linked control is refreshed, and nothing queued on page 1 is drawn over page 2.
+TEST_F(RuntimeTest, HostPageSwitchPollsOnlyTheShownPage) {
+  project_->record.protocol = 1;
+  AddPage();
+  for (const char* name : {"p1", "p2"}) {
+    tarn::ControlRecord* r = Add(AddPage(), 0x5A10, name, 0, 0, 10, 10);
+    r->bytes[160] = 1;  // link on
+    r->bytes[158] = 1;  // auto refresh
+    tarn::PutU32(r->bytes.data(), 152, 50);
+  }
+  Load();
+  SetDisplayRenderer(kValueDisp, RecordingRenderer);
+  auto ticks = [&](int n) {
+    g_calls.clear();
+    for (int i = 0; i < n; ++i) Handle(EB_TICK, 0, 10);
+    std::vector<std::string> names;
+    for (const Call& c : g_calls) names.push_back(c.name);
+    return names;
+  };
+  uint8_t page1[] = {0x00, 0x01}, page2[] = {0x00, 0x02};
+  HostWriteRegister(3, page1, 2);
+  Drain();
+  EXPECT_EQ(ticks(3), (std::vector<std::string>{"p1", "p1"}));
+  Handle(EB_TICK, 0, 10);  // p1 queued again
+  HostWriteRegister(3, page2, 2);
+  Drain();
+  EXPECT_EQ(g_CurrentPage.load(), 2);
+  EXPECT_EQ(ticks(4), (std::vector<std::string>{"p2", "p2", "p2"}));
+}
+
 TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0x5A10, "v", 0, 0, 10, 10);
