@@ -61,7 +61,18 @@ void WriteConfigBit(int index, int mask, int bit, int maxMask) {
   UpdatePanelConfigByte(index, uint8_t(mask), (bit & 1) ? uint8_t(mask) : 0);
 }
 
-// The effects both writers share, with v standing for D0.
+// The user-file request registers 0x56-0x5F: the pairs 0x58, 0x5A, 0x5C and 0x5E hold 16-bit
+// values, high byte first.
+bool UserFileRegister(int reg) { return reg >= 0x56 && reg <= 0x5F; }
+int UserFileWidth(int reg) { return reg >= 0x58 && (reg & 1) == 0 ? 2 : 1; }
+
+// Stores `count` bytes from reg on, never past the request block.
+void StoreUserFileBytes(int reg, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count && reg + i <= 0x5F; ++i) RegSet(reg + i, bytes[i]);
+}
+
+// The effects both writers share; `value` stands for D0 and is compared whole, so a script value
+// above 255 is not taken for its low byte.
 void WriteCommon(int reg, int value) {
   const int v = value & 0xFF;
   switch (reg) {
@@ -69,7 +80,7 @@ void WriteCommon(int reg, int value) {
     case 4: SwitchPage(v); return;
     case 5: {
       RegSet(5, v);
-      if (v == 0x5A) {
+      if (value == 0x5A) {
         const int xy = int(uint32_t(RegGet16(7)) | uint32_t(RegGet16(9)) << 16);
         PostEBMessage(nullptr, EB_PRESS, 0, xy);
         PostEBMessage(nullptr, EB_RELEASE, 0, xy);
@@ -78,18 +89,18 @@ void WriteCommon(int reg, int value) {
     }
     case 0x0B: g_touchEnabled.store(value != 0, std::memory_order_relaxed); return;
     case 0x1D:
-      if (v == 0x5A) g_configLock.store(1, std::memory_order_relaxed);
-      else if (v == 0xA5) g_configLock.store(0, std::memory_order_relaxed);
+      if (value == 0x5A) g_configLock.store(1, std::memory_order_relaxed);
+      else if (value == 0xA5) g_configLock.store(0, std::memory_order_relaxed);
       return;
     case 0x4C: case 0x4D: case 0x4E: RegSet(reg, v); return;
-    case 0x4F: PostEBMessage(nullptr, EB_KEY_CODE, v, 0); return;
+    case 0x4F: PostEBMessage(nullptr, EB_KEY_CODE, value, 0); return;
     default: break;
   }
   if (int index = PlainConfigByte(reg); index >= 0) {
     SetPanelConfigByte(index, v);
     return;
   }
-  if (int limit = SettingLimit(reg); limit && v < limit) RegSet(reg, v);
+  if (int limit = SettingLimit(reg); limit && value >= 0 && value < limit) RegSet(reg, value);
 }
 
 // Value bytes a host write of the register takes.
@@ -124,6 +135,12 @@ int HostWriteRegister(int reg, const uint8_t* values, int count) {
     return 0;
   }
   const int d0 = values[0];
+  if (UserFileRegister(reg)) {
+    // A request may come whole in one frame from 0x56 on; a write of 0x56 starts it.
+    StoreUserFileBytes(reg, values, count);
+    if (reg == 0x56) PostEBMessage(nullptr, EB_REG_EVENT, 0x56, d0);
+    return 1;
+  }
   switch (reg) {
     case 3: SwitchPage(d0 << 8 | values[1]); break;
     case 0x12: WriteConfigBit(kCfgSysFlags, d0, values[1], 0x80); break;
@@ -138,6 +155,17 @@ int HostWriteRegister(int reg, const uint8_t* values, int count) {
 }
 
 void WriteRegister(int reg, int value, const uint8_t* data, int length) {
+  if (UserFileRegister(reg)) {
+    const int width = UserFileWidth(reg);
+    if (data == nullptr || length <= 0) {
+      const uint8_t bytes[2] = {uint8_t(value >> 8), uint8_t(value)};
+      StoreUserFileBytes(reg, width == 2 ? bytes : bytes + 1, width);
+    } else {
+      // A register's own bytes; a longer block fills the request registers after it.
+      StoreUserFileBytes(reg, data, length > 2 ? length : (length < width ? length : width));
+    }
+    return;
+  }
   switch (reg) {
     case 3: case 4: SwitchPage(value); break;
     case 0x12:

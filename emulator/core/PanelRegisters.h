@@ -25,11 +25,16 @@ void SetPanelTouchEnabled(int on);
 int PanelConfigLocked();          // register 0x1D
 
 // The host's write of `reg` with the value bytes of its frame (D0, D1, ...). Registers 3, 0x12,
-// 0x1C and 0x4A take two bytes, the others one. Returns 0 (with a console line) when the frame
-// carried fewer bytes than the register takes, else 1.
+// 0x1C and 0x4A take two bytes, the others one. The user-file request registers 0x56-0x5F take
+// every byte of the frame, in turn, up to 0x5F; a write of 0x56 then posts event 410 (0x56, D0),
+// which runs the request. Returns 0 (with a console line) when the frame carried fewer bytes than
+// the register takes, else 1.
 int HostWriteRegister(int reg, const uint8_t* values, int count);
 
-// The script's write: `value` stands for D0 (registers 3 and 4: the page; 0x4A: high and low
-// byte); registers 0x12 and 0x1C take their bit value from data[0] and are not written without
-// data. Matches ScriptRegisterWriter.
+// The script's write: `value` stands for D0 and is compared whole (registers 3 and 4: the page;
+// 0x4A: high and low byte; 0x4F: the key code posted); registers 0x12 and 0x1C take their bit
+// value from data[0] and are not written without data. The user-file request registers store a
+// constant as one byte, or two (high first) for the pairs 0x58, 0x5A, 0x5C, 0x5E; with data, the
+// register's own one or two bytes, and a block longer than two bytes fills the registers after it
+// up to 0x5F. Matches ScriptRegisterWriter.
 void WriteRegister(int reg, int value, const uint8_t* data, int length);

@@ -16,6 +16,7 @@
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/IconLibrary.h"
 #include "emulator/render/TouchDispatch.h"
+#include "emulator/render/UserDataFiles.h"
 #include "shared/project/Records.h"
 
 std::atomic<int> g_CurrentPage{0};
@@ -136,22 +137,22 @@ void OnMove(const EBMessage& e) {
   if (g_PressedControl != nullptr) {
     int ox = 0, oy = 0;
     if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
-    if (EmuRecord* drag = HitIn(p->touchList, x, y, true)) {
-      if (drag != g_PressedControl) {
-        // Onto another drag control: the pressed one ends with one release, the touch is over.
-        TouchControl(g_PressedControl, EB_RELEASE, e.param1, XY(x, y));
-        g_PressedControl = nullptr;
-        g_HitKind = 0;
-        g_touchHandedOver = true;
-        return;
-      } else {
-        g_HitKind = 1;
-      }
+    // Onto another drag control, or (off every drag control) onto another special control: the
+    // pressed one ends with one release, the touch is over.
+    EmuRecord* other = HitIn(p->touchList, x, y, true);
+    int kind = 1;
+    if (other == nullptr) {
+      other = HitIn(p->specialList, x, y, false);
+      kind = 2;
     }
-    if (g_HitKind == 0) {
-      if (EmuRecord* special = HitIn(p->specialList, x, y, false))
-        g_HitKind = special == g_PressedControl ? 2 : 0;
+    if (other != nullptr && other != g_PressedControl) {
+      TouchControl(g_PressedControl, EB_RELEASE, e.param1, XY(x, y));
+      g_PressedControl = nullptr;
+      g_HitKind = 0;
+      g_touchHandedOver = true;
+      return;
     }
+    if (other != nullptr) g_HitKind = kind;
     if (g_HitKind != 0) TouchControl(g_PressedControl, e.code, e.param1, XY(x, y));
   }
   if (p->record.swipeEnabled != 0 && g_HitKind == 0) {
@@ -262,6 +263,8 @@ void OnRegisterEvent(const EBMessage& e) {
     const int page = RegGet16(3);
     const int current = g_CurrentPage.load();
     if (page != current) PostEBMessage(nullptr, EB_SHOW_PAGE, current, page);
+  } else if (e.param1 == kUserFileStatus) {
+    RunUserFileRequest();
   }
 }
 
@@ -289,9 +292,13 @@ void OnAudio(const EBMessage& e) {
 }
 
 // The RTC display of the panel clock's once-a-second refresh: the first RTC_DISP or RTC_CLOCK of
-// the page (of the page under the keyboard while one is open).
+// the page; while a keyboard is open, the RTC displays of the page under it.
 void RedrawClockDisplay() {
-  EmuPage* p = EmuGetPage(g_PopupOpen.load() ? g_PreviousPage.load() : g_CurrentPage.load());
+  if (g_PopupOpen.load()) {
+    RedrawRtcUnderKeyboard();
+    return;
+  }
+  EmuPage* p = EmuGetPage(g_CurrentPage.load());
   if (p == nullptr) return;
   for (ListNode* n = p->displayList; n != nullptr; n = n->next) {
     auto* r = static_cast<EmuRecord*>(n->data);
@@ -300,10 +307,6 @@ void RedrawClockDisplay() {
       return;
     }
   }
-}
-
-void NotifyTimersUnlessPopup() {
-  if (!g_PopupOpen.load()) NotifyTimerControls();
 }
 
 int KeyboardOpen() { return g_PopupOpen.load(); }
@@ -341,7 +344,7 @@ void RuntimeSetHooks(const RuntimeHooks& hooks) {
 
 void RuntimeInstallHooks() {
   PanelRegistersSetHooks({KeyboardOpen, CurrentPage, SetPlaybackPage});
-  PanelClockSetHooks({CurrentPage, RedrawClockDisplay, NotifyTimersUnlessPopup});
+  PanelClockSetHooks({CurrentPage, RedrawClockDisplay, NotifyTimerControls});
 }
 
 void HandleEvent(const EBMessage& e) {

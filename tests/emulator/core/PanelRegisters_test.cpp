@@ -165,6 +165,12 @@ TEST_F(PanelRegistersTest, ScriptWriterTakesTheValue) {
   EXPECT_EQ(RegGet(0x25), 59);
   WriteRegister(4, 0x123, nullptr, 0);
   EXPECT_EQ(TakeEvents(), (std::vector<Event>{{EB_SHOW_PAGE, 7, 0x123}}));
+  // The value is compared whole: 300 is out of range, not 44; 0x15A is no touch command.
+  WriteRegister(0x25, 300, nullptr, 0);
+  EXPECT_EQ(RegGet(0x25), 59);
+  WriteRegister(5, 0x15A, nullptr, 0);
+  WriteRegister(0x4F, 0x10D, nullptr, 0);
+  EXPECT_EQ(TakeEvents(), (std::vector<Event>{{EB_KEY_CODE, 0x10D, 0}}));
 
   // Bit writes take the bit from the data; without data there is nothing to write.
   WriteRegister(0x12, 0x10, nullptr, 0);
@@ -174,6 +180,34 @@ TEST_F(PanelRegistersTest, ScriptWriterTakesTheValue) {
   EXPECT_EQ(PanelFrameCrcOn(), 1);
   WriteRegister(0x1C, 0x02, &one, 1);
   EXPECT_EQ(PanelConfigByte(kCfgRC), 0x02);
+}
+
+// The user-file request registers are stored by both writers; the host's write of 0x56 starts
+// the request.
+TEST_F(PanelRegistersTest, UserFileRequestRegisters) {
+  auto block = [] {
+    std::vector<int> out;
+    for (int r = 0x56; r <= 0x60; ++r) out.push_back(RegGet(r));
+    return out;
+  };
+  Host(0x56, {0x00, 0x50, 0x00, 0x03, 0x00, 0x10, 0x01, 0x00, 0x00, 0x04, 0xEE, 0xEE});
+  EXPECT_EQ(block(), (std::vector<int>{0, 0x50, 0, 3, 0, 0x10, 1, 0, 0, 4, 0}));  // stops at 0x5F
+  EXPECT_EQ(TakeEvents(), (std::vector<Event>{{EB_REG_EVENT, 0x56, 0}}));
+  Host(0x58, {0x00, 0x07});
+  EXPECT_EQ(RegGet16(0x58), 7);
+  EXPECT_TRUE(TakeEvents().empty());
+
+  ZeroRegisterFile();
+  WriteRegister(0x57, 0xA0, nullptr, 0);
+  WriteRegister(0x58, 0x0102, nullptr, 0);
+  const uint8_t pair[2] = {0x03, 0x04};
+  WriteRegister(0x5A, 0, pair, 2);
+  WriteRegister(0x5D, 0, pair, 2);  // a one-byte register takes the first byte
+  EXPECT_EQ(block(), (std::vector<int>{0, 0xA0, 1, 2, 3, 4, 0, 3, 0, 0, 0}));
+  const uint8_t request[10] = {0x50, 0, 9, 0, 2, 0, 0x20, 0, 5, 0xEE};
+  WriteRegister(0x57, 0, request, 10);
+  EXPECT_EQ(block(), (std::vector<int>{0, 0x50, 0, 9, 0, 2, 0, 0x20, 0, 5, 0}));
+  EXPECT_TRUE(TakeEvents().empty());  // the script's MOV posts the register event itself
 }
 
 }  // namespace

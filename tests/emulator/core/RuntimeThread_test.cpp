@@ -148,7 +148,7 @@ TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
   struct Case {
     int reg, page;
     bool posted;
-  } cases[] = {{3, 0, false}, {3, 1, true}, {4, 1, false}, {0x56, 1, false}};
+  } cases[] = {{3, 0, false}, {3, 1, true}, {4, 1, false}};
   for (const Case& c : cases) {
     RegSet16(3, c.page);
     Handle(EB_REG_EVENT, c.reg, c.page);
