@@ -552,7 +552,7 @@ class TimerTest : public TouchControlsTest {
   }
 };
 
-TEST_F(TimerTest, TimerCountsDownOnceASecondAndPausesUnderAKeyboard) {
+TEST_F(TimerTest, TimerCountsDownOnceASecondAlsoUnderAKeyboard) {
   EmuRecord* timer = StartTimer(1);
   WriteVarInt16(0x0072, 3);
   Tap(20, 20);
@@ -571,12 +571,12 @@ TEST_F(TimerTest, TimerCountsDownOnceASecondAndPausesUnderAKeyboard) {
   EXPECT_EQ(ReadVarInt16(0x0070), 0);
 
   Tap(20, 20);  // runs again
-  g_PopupOpen.store(1);
-  Second();
-  EXPECT_EQ(ReadVarInt16(0x0070), 3);
-  g_PopupOpen.store(0);
+  g_PopupOpen.store(1);  // the second's notice reaches it under an open keyboard too
   Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 2);
+  g_PopupOpen.store(0);
+  Second();
+  EXPECT_EQ(ReadVarInt16(0x0070), 1);
 }
 
 TEST_F(TimerTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
