@@ -146,7 +146,7 @@ void LoadIconLib(const tarn::ProjectRootRecord* root) {
     if (!name.empty()) AddLibName(name);
     name.clear();
   }
-  IconLibSetList(g_libNames);
+  IconLibSetList(g_libNames, root->iconLibraryCount);
 }
 
 void LoadIconLibTxt(const tarn::ProjectRootRecord* root) {
@@ -160,7 +160,7 @@ void LoadIconLibTxt(const tarn::ProjectRootRecord* root) {
     if (end > at) AddLibName(std::string(data.begin() + long(at), data.begin() + long(end)));
     at = end + 1;
   }
-  IconLibSetList(g_libNames);
+  IconLibSetList(g_libNames, root->iconLibraryCount);
 }
 
 void LoadModbusData() {

@@ -21,6 +21,7 @@ struct CachedLibrary {
 
 std::vector<std::unique_ptr<CachedLibrary>> g_cache;
 std::vector<std::string> g_names;
+int g_count = 0;  // the project's library count
 bool g_dgus = false;
 IconFileFinder g_finder = nullptr;
 
@@ -67,10 +68,13 @@ bool EndsWithIco(const std::string& name) {
 
 void IconLibReset() { g_cache.clear(); }
 
-void IconLibSetList(const std::vector<std::string>& names) {
+void IconLibSetList(const std::vector<std::string>& names, int count) {
   IconLibReset();
   g_names = names;
+  g_count = count < 0 ? 0 : count;
 }
+
+void IconLibSetList(const std::vector<std::string>& names) { IconLibSetList(names, int(names.size())); }
 
 void IconLibSetDgus(bool dgus, IconFileFinder finder) {
   IconLibReset();
@@ -88,7 +92,8 @@ ImageRecord* IconLibGetIcon(int m, int n) {
     if (!plat::IsPlainName(name)) return nullptr;
     return OpenAndFetch(m, n, EmuPath("tmpemu\\DWIN_SET\\" + name), true);
   }
-  if (m < 0 || size_t(m) >= g_names.size() || !plat::IsPlainName(g_names[size_t(m)])) return nullptr;
+  if (m < 0 || m >= g_count || size_t(m) >= g_names.size() || !plat::IsPlainName(g_names[size_t(m)]))
+    return nullptr;
   const std::string& name = g_names[size_t(m)];
   if (EndsWithIco(name)) return OpenAndFetch(m, n, EmuPath("tmpemu\\Tarn_Set\\Tarn_Res\\" + name), true);
   return OpenAndFetch(m, n, EmuPath("tmpEmu\\Tarn_Set\\Tarn_Res\\" + name), false);

@@ -10,8 +10,10 @@
 using IconFileFinder = std::string (*)(int m);
 
 // The running project's libraries, set by the loaders before the first fetch. An own project
-// names library m by entry m of `names` (files in Tarn_Res); a DGUS import asks `finder`. Either
-// call empties the cache.
+// names library m by entry m of `names` (files in Tarn_Res), for m below `count`, the project's
+// library count (the list itself may hold more names); without a count every name counts. A DGUS
+// import asks `finder`. Either call empties the cache.
+void IconLibSetList(const std::vector<std::string>& names, int count);
 void IconLibSetList(const std::vector<std::string>& names);
 void IconLibSetDgus(bool dgus, IconFileFinder finder);
 // Closes the cached files and forgets the libraries.

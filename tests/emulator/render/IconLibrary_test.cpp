@@ -130,6 +130,21 @@ TEST_F(IconLibraryTest, LookUpByLibraryAndIndex) {
   FreeIconImage(nullptr);
 }
 
+// The name list holds every name twice (both readers of icon_lib.res append); only numbers below
+// the project's library count name a library.
+TEST_F(IconLibraryTest, LibraryNumbersAtOrAboveTheCountAreRefused) {
+  ASSERT_TRUE(plat::WriteFile(res_ + "0_main.ilib", OwnLibrary(10, 0x0100)));
+  ASSERT_TRUE(plat::WriteFile(res_ + "1_more.ilib", OwnLibrary(2, 0x0200)));
+  IconLibSetList({"0_main.ilib", "1_more.ilib", "0_main.ilib", "1_more.ilib"}, 2);
+  for (auto [lib, found] : {std::pair{0, true}, {1, true}, {2, false}, {3, false}}) {
+    ImageRecord* icon = GetIconImage(lib, 1);
+    EXPECT_EQ(icon != nullptr, found) << lib;
+    FreeIconImage(icon);
+  }
+  IconLibSetList({"0_main.ilib"}, 0);  // a project without libraries
+  EXPECT_EQ(GetIconImage(0, 1), nullptr);
+}
+
 TEST_F(IconLibraryTest, LaterFetchesReadTheOpenLibrary) {
   const std::string path = res_ + "0_main.ilib";
   ASSERT_TRUE(plat::WriteFile(path, OwnLibrary(10, 0x0100)));
