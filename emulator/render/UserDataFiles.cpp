@@ -8,7 +8,7 @@
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/VarMemory.h"
 #include "platform/fs/Fs.h"
-#include "shared/script/ReplaceFile.h"
+#include "platform/fs/SaveFile.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ int ReadUserDataBuffer(const std::string& path) {
 }
 
 int WriteUserDataBuffer(const std::string& path) {
-  std::string reason;
-  if (script::ReplaceFileWhole(path, g_buffer.data(), g_buffer.size(), &reason)) return 1;
-  std::printf("user data file %s not saved: %s\n", path.c_str(), reason.c_str());
+  std::string error;
+  if (plat::SaveWholeFile(path, g_buffer.data(), g_buffer.size(), &error)) return 1;
+  std::printf("user data file not saved: %s\n", error.c_str());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "emulator/core/EditorLink.h"
 #include "emulator/core/ScriptCommands.h"
+#include "platform/fs/SaveFile.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/core/ScriptTestSupport.h"
 
@@ -122,6 +123,25 @@ TEST_F(UserDataFilesTest, TransfersPastTheFileOrTheVariablesAreRefused) {
   Bytes now;
   ASSERT_TRUE(plat::ReadFile(File(4), now));
   EXPECT_EQ(now, old);
+}
+
+// A save that fails keeps the old file and reports 0xFF with a console line naming the file.
+TEST_F(UserDataFilesTest, FailedSaveKeepsTheOldFile) {
+  const Bytes old(kUserDataBytes, 0x42);
+  ASSERT_TRUE(plat::WriteFile(File(6), old));
+  WriteVarInt16(0x10, 0x9999);
+  plat::SetSaveFileFaultHook(
+      [](plat::SaveFileStep step, const char*) { return step == plat::SaveFileStep::Rename ? EIO : 0; });
+  testing::internal::CaptureStdout();
+  HostRequest(kUserFileWrite, 6, 0, 0x10, 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  plat::SetSaveFileFaultHook(nullptr);
+  EXPECT_EQ(RegGet(kUserFileStatus), 0xFF);
+  EXPECT_NE(out.find("6.dat"), std::string::npos) << out;
+  Bytes now;
+  ASSERT_TRUE(plat::ReadFile(File(6), now));
+  EXPECT_EQ(now, old);
+  EXPECT_EQ(plat::ListFolder(root_, "*", false).size(), plat::ListFolder(root_, "*.dat", false).size());
 }
 
 // The script fills the request registers with MOV and starts the request by writing 0x56; the
