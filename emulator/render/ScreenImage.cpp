@@ -29,6 +29,7 @@ void Say(const char* text) {
 // The window buffer may be wider than an image record made by CreatImage may be, so it is made
 // here: 3 x width by height, 2 bytes per pixel.
 ImageRecord* MakeWindowBuffer(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
   auto* rec = static_cast<ImageRecord*>(std::calloc(1, sizeof(ImageRecord)));
   if (rec == nullptr) return nullptr;
   rec->kind = kImageRgb565;
@@ -65,7 +66,7 @@ int MakeAll(int width, int height) {
   FreeAll();
   g_WindowImage = CreatImage(width, height, 2);
   g_PageBackImage = g_WindowImage ? CreatImage(width, height, 2) : nullptr;
-  g_WindowBuffer = g_PageBackImage ? MakeWindowBuffer(width, height) : nullptr;
+  if (g_PageBackImage) InitWindowBuffer();
   g_ScreenImage = g_WindowBuffer ? CreatImage(width, height, 2) : nullptr;
   if (g_ScreenImage == nullptr) {
     FreeAll();
@@ -127,11 +128,50 @@ void CopyScreenToWindow() {
   HandToWindow();
 }
 
+namespace {
+
+void PostDrawn(const RectU16& r) {
+  if (r.right > r.left && r.bottom > r.top) PostRegionUpdate(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The first n columns of an image with alpha (3 or 4 bytes per pixel), blended; the rectangle drawn.
+RectU16 BlendColumns(const ImageRecord* image, int bytesPerPixel, int x, int y, int n) {
+  if (image == nullptr || g_ScreenImage == nullptr || image->nchannels != bytesPerPixel || n <= 0)
+    return RectU16{0, 0, 0, 0};
+  return BlitImageRect(g_ScreenImage, x, y, image, 0, 0, std::min(n, int(image->width)), image->height, 0);
+}
+
+}  // namespace
+
+void BlendAlpha565ToScreen(const ImageRecord* image, int x, int y) {
+  if (image != nullptr) BlendColumns(image, 3, x, y, image->width);
+}
+
+void BlendAlpha565ColsToScreen(const ImageRecord* image, int x, int y, int n) { BlendColumns(image, 3, x, y, n); }
+
+void BlendBgraToScreen(const ImageRecord* image, int x, int y) {
+  if (image != nullptr) BlendColumns(image, 4, x, y, image->width);
+}
+
 void DrawImageToScreen(const ImageRecord* image, int opaque, int x, int y, int rightAligned) {
   if (image == nullptr || g_ScreenImage == nullptr) return;
   if (rightAligned) x -= image->width;
-  const RectU16 r = BlitImageRect(g_ScreenImage, x, y, image, 0, 0, image->width, image->height, opaque);
-  if (r.right > r.left && r.bottom > r.top) PostRegionUpdate(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  PostDrawn(BlitImageRect(g_ScreenImage, x, y, image, 0, 0, image->width, image->height, opaque));
+}
+
+// The opaque flag only chooses this path: key pixels of a colour-key bar stay see-through.
+void DrawImageTailToScreen(const ImageRecord* image, int, int x, int y, int n, int, int rightAligned) {
+  if (image == nullptr || g_ScreenImage == nullptr) return;
+  if (rightAligned) x -= image->width;
+  n = std::min(n, int(image->width));
+  if (n <= 0) return;
+  RectU16 drawn{0, 0, 0, 0};
+  if (image->nchannels == 2) {
+    drawn = BlitImageRect(g_ScreenImage, x, y, image, image->width - n, 0, n, image->height, 0);
+  } else {
+    drawn = BlendColumns(image, image->nchannels, x, y, n);
+  }
+  PostDrawn(drawn);
 }
 
 void DrawIcon(int library, int icon, int opaque, int x, int y, int* w, int* h, int rightAligned) {
@@ -194,6 +234,17 @@ void RestoreRectFromBack(const RectU16* rect, int dx, int dy, int page) {
   const int w = RectWidth(rect), h = RectHeight(rect);
   DrawPagePictureRect(page, dx + rect->left, dy + rect->top, rect->left, rect->top, w, h);
   PostRegionUpdate(rect->left, rect->top, w, h);
+}
+
+int InitWindowBuffer() {
+  if (g_WindowBuffer != nullptr) {
+    std::free(g_WindowBuffer->cptr);
+    std::free(g_WindowBuffer);
+    g_WindowBuffer = nullptr;
+  }
+  if (g_WindowImage == nullptr) return 0;
+  g_WindowBuffer = MakeWindowBuffer(g_WindowImage->width, g_WindowImage->height);
+  return g_WindowBuffer != nullptr;
 }
 
 void CopyRenderToWindowBuffer() {

@@ -54,6 +54,18 @@ void CopyScreenToWindow();
 // rightAligned is set (2 bytes: copy or colour key; 3 bytes: RGB565 with alpha; 4 bytes: BGRA),
 // clipped to the screen, and posts a region update of the drawn rectangle.
 void DrawImageToScreen(const ImageRecord* image, int opaque, int x, int y, int rightAligned);
+// A part of an image for the slider's progress bar, at (x, y) or right-aligned at x: 2-byte
+// images put their last n columns at x .. x + n - 1 (colour-key images always with the key test,
+// whatever `opaque` says); 3- and 4-byte images blend their first n columns. Posts (x, y) to
+// (x + n, y + height), clipped to the screen. The sixth argument is not used.
+void DrawImageTailToScreen(const ImageRecord* image, int opaque, int x, int y, int n, int unused,
+                           int rightAligned);
+// Alpha blends into the render image, clipped; no region update. BlendAlpha565ToScreen and
+// BlendAlpha565ColsToScreen (the first n columns) take 3-byte images (RGB565 high byte, low byte,
+// alpha), BlendBgraToScreen 4-byte ones (blue, green, red, alpha); other images draw nothing.
+void BlendAlpha565ToScreen(const ImageRecord* image, int x, int y);
+void BlendAlpha565ColsToScreen(const ImageRecord* image, int x, int y, int n);
+void BlendBgraToScreen(const ImageRecord* image, int x, int y);
 // Icon n of library m drawn by DrawImageToScreen; its size goes to *w, *h (0 when missing).
 void DrawIcon(int library, int icon, int opaque, int x, int y, int* w, int* h, int rightAligned);
 // Copies the rectangle of the background image into the render image (clipped); no region update.
@@ -77,6 +89,8 @@ DecodedPicture* DecodePagePicture(const std::string& path);
 int PutPictureOnScreenImage(ImageRecord* destination, const DecodedPicture* picture);
 
 // Window buffer: slot s is columns s * width .. (s + 1) * width - 1.
+// (Re)makes the window buffer for the window frame's size, zeroed; 1 on success.
+int InitWindowBuffer();
 void CopyRenderToWindowBuffer();
 void CopyImageToWindowSlot(const ImageRecord* image, int slot);
 // Decodes the page's picture (DecodePagePicture) into the slot, scaled to the screen when its

@@ -8,21 +8,8 @@
 #include "emulator/core/VarMemory.h"
 #include "emulator/core/VarUpload.h"
 #include "emulator/render/IconLibrary.h"
-#include "emulator/render/ImageOps.h"
 #include "emulator/render/ScreenImage.h"
 #include "shared/project/Records.h"
-
-namespace {
-
-// The last n columns of every row of the image drawn from (x, y) rightward, with its region.
-void DrawImageTailToScreen(const ImageRecord* image, int opaque, int x, int y, int n) {
-  if (image == nullptr || g_ScreenImage == nullptr || n <= 0) return;
-  n = std::min(n, int(image->width));
-  const RectU16 r = BlitImageRect(g_ScreenImage, x, y, image, image->width - n, 0, n, image->height, opaque);
-  if (r.right > r.left && r.bottom > r.top) PostRegionUpdate(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-}  // namespace
 
 void SliderBlockDisp(EmuRecord* record, int mode) {
   if (record == nullptr || record->bytes.size() < 202) return;
@@ -73,7 +60,7 @@ void SliderBlockDisp(EmuRecord* record, int mode) {
   if (d[198] == 0) {
     RestoreBackgroundRect(start - offset, cross, span + tw, rows);
   } else if (ImageRecord* bar = GetIconImage(library, d[199])) {
-    DrawImageTailToScreen(bar, opaque, start, cross, pos - start);
+    DrawImageTailToScreen(bar, opaque, start, cross, pos - start, 0, 0);
     PostRegionUpdate(start, cross, bar->width, rows);
     FreeIconImage(bar);
   }
