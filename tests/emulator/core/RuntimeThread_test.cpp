@@ -98,6 +98,33 @@ TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
   }
 }
 
+// A move from a pressed special control onto a drag control or onto another special control
+// releases it; back over it, the moves reach it again.
+TEST_F(RuntimeTest, MoveOntoAnotherControlReleasesAPressedSpecialControl) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xA503, "S1", 0, 100, 100, 150);
+  Add(p, 0xA503, "S2", 200, 100, 300, 150);
+  Add(p, 0xFE03, "D", 100, 100, 200, 150);
+  Load();
+  struct Step {
+    int code, x, y;
+    std::vector<Call> calls;
+  } steps[] = {
+      {EB_PRESS, 50, 120, {{"S1", EB_PRESS, 0, XY(50, 120)}}},
+      {EB_MOVE, 60, 120, {{"S1", EB_MOVE, 1, XY(60, 120)}}},
+      {EB_MOVE, 150, 120, {{"S1", EB_RELEASE, 1, XY(150, 120)}}},  // onto the drag control
+      {EB_MOVE, 250, 120, {{"S1", EB_RELEASE, 1, XY(250, 120)}}},  // onto the other special
+      {EB_MOVE, 250, 200, {}},
+      {EB_MOVE, 40, 120, {{"S1", EB_MOVE, 1, XY(40, 120)}}},
+      {EB_RELEASE, 40, 120, {{"S1", EB_RELEASE, 0, XY(40, 120)}}},
+  };
+  for (const Step& s : steps) {
+    g_calls.clear();
+    Handle(s.code, s.code == EB_MOVE ? 1 : 0, XY(s.x, s.y));
+    EXPECT_EQ(g_calls, s.calls) << s.code << " " << s.x << "," << s.y;
+  }
+}
+
 // Page 0 can be dragged: to the left it shows page 1, to the right page 2; a drag of exactly half
 // the width (240) brings page 0 back.
 TEST_F(RuntimeTest, PageDragReleaseEdges) {
@@ -339,6 +366,74 @@ TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
   g_PreviousPage = 0;
   Handle(EB_UPDATA, 0, 0);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"rtc", 0, 0, 0}, {"v", 0, 0, 0}, {"t", 0, 0, 0}}));
+}
+
+// Modbus master: unlinked controls redraw in mode 0, linked ones in mode 1 when they are due
+// (refresh time set and auto refresh or their enable variable on); with a keyboard open only the
+// RTC displays of the page under it.
+TEST_F(RuntimeTest, VariableChangeInAModbusMasterProject) {
+  project_->record.protocol = 1;
+  tarn::ProjectPage* p = AddPage();
+  struct Linked {
+    const char* name;
+    int link, refresh, autoRefresh, enable;
+  } controls[] = {{"plain", 0, 0, 0, 0},     {"due", 1, 100, 1, 0},  {"idle", 1, 100, 0, 0x50},
+                  {"enabled", 1, 100, 0, 0x51}, {"zero", 1, 0, 1, 0}};
+  for (const Linked& c : controls) {
+    tarn::ControlRecord* r = Add(p, 0x5A10, c.name, 0, 0, 10, 10);
+    r->bytes[160] = uint8_t(c.link);
+    r->bytes[158] = uint8_t(c.autoRefresh);
+    tarn::PutU32(r->bytes.data(), 152, uint32_t(c.refresh));
+    tarn::PutU16(r->bytes.data(), 164, uint16_t(c.enable));
+  }
+  Add(p, 0x5A12, "rtc", 0, 40, 10, 50);
+  Load();
+  WriteVarInt16(0x51, 1);
+  for (int k : {kValueDisp, kRtcDisp}) SetDisplayRenderer(k, RecordingRenderer);
+  Handle(EB_UPDATA, 0, 0);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"plain", 0, 0, 0}, {"due", 1, 0, 0}, {"enabled", 1, 0, 0},
+                                        {"rtc", 0, 0, 0}}));
+  g_calls.clear();
+  g_PopupOpen = 1;
+  g_PreviousPage = 0;
+  g_CurrentPage = 0;
+  Handle(EB_VAR_CHANGED, 0, 0);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"rtc", 0, 0, 0}}));
+}
+
+// The song list's audio event: the song displays redraw and the player controls hear of it.
+TEST_F(RuntimeTest, AudioEventReachesSongDisplaysAndPlayers) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0x5A15, "song", 0, 0, 10, 10);
+  Add(p, 0x5A10, "value", 0, 20, 10, 30);
+  Add(p, 0xFE12, "player", 0, 40, 10, 50);
+  Add(p, 0xFE0F, "key", 0, 60, 10, 70);
+  Load();
+  for (int k : {kMp3Disp, kValueDisp}) SetDisplayRenderer(k, RecordingRenderer);
+  SetTouchHandler(kMp3Set, RecordingHandler);
+  Handle(EB_AUDIO, 0, 7);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"song", 0, 0, 0}, {"player", EB_AUDIO, 0, 7}}));
+}
+
+// The panel clock's second: the timer controls hear of it whether or not a keyboard is open; the
+// clock display redrawn is the page's first, or with a keyboard the RTC displays under it.
+TEST_F(RuntimeTest, EverySecondWithAndWithoutAKeyboard) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0x5A92, "clock", 0, 0, 10, 10);
+  Add(p, 0x5A12, "rtc", 0, 20, 10, 30);
+  Add(p, 0xFE10, "timer", 0, 40, 10, 50);
+  Load();
+  for (int k : {kRtcDisp, kRtcClock}) SetDisplayRenderer(k, RecordingRenderer);
+  SetTouchHandler(kAccountTime, RecordingHandler);
+  for (int popup : {0, 1}) {
+    g_calls.clear();
+    g_PopupOpen = popup;
+    EmuManualClockAdvance(1000);
+    Handle(EB_TICK, 0, 100);
+    Drain();
+    const std::vector<Call> want = {{popup ? "rtc" : "clock", 0, 0, 0}, {"timer", EB_SECOND, 0, 0}};
+    EXPECT_EQ(g_calls, want) << popup;
+  }
 }
 
 TEST_F(RuntimeTest, KeyCodeAndTargetedEvents) {

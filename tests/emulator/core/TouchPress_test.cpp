@@ -1,0 +1,135 @@
+// The runtime thread's press and release of a hit control: the press effect (library icon, press
+// page with the keyboard closed and open, undone from the control's own page) and the open
+// pop-up's rejection of presses, moves and releases outside it.
+#include "emulator/core/RuntimeThread.h"
+
+#include "platform/window/EmuWindow.h"
+#include "tests/emulator/render/RenderFixture.h"
+
+namespace {
+
+using namespace rfix;
+using rtfix::Bytes;
+using rtfix::Call;
+using rtfix::g_calls;
+using rtfix::XY;
+
+class TouchPressTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    SetTouchHandler(kBaseTouch, rtfix::RecordingHandler);
+    tarn::ProjectPage* own = AddPage();
+    AddPage();  // page 1: the pressed look
+    tarn::ProjectPage* keyboard = AddPage();
+    tarn::ControlRecord* icon = Add(own, 0xFE0F, "icon", 10, 10, 60, 40);
+    tarn::PutU16(icon->bytes.data(), kTouchEffectSwitch, 1);
+    tarn::PutU16(icon->bytes.data(), kTouchEffectLibrary, 0);
+    tarn::PutU16(icon->bytes.data(), kTouchPressPage, 2);  // icon 2 of library 0
+    tarn::PutU16(Add(own, 0xFE0F, "look", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
+    tarn::PutU16(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
+    Add(keyboard, 0xFE0F, "plain", 150, 10, 200, 40);
+    Load();
+    StageLibrary(4);
+    ShowPage(0, 0);
+    Events();
+    for (int p = 0; p < 3; ++p) pages_.push_back(PagePixels(p));
+
+    // The data-input control whose keyboard (page 2, rectangle 100,0 - 200,50) is shown at
+    // (300, 200): screen points are moved by (-200, -200) onto the keyboard page.
+    input_.bytes.assign(256, 0);
+    tarn::PutU16(input_.data(), kTouchTypeCode, 0xFE00);
+    tarn::PutU16(input_.data(), 192, 2);
+    for (auto [at, v] : {std::pair{194, 100}, {196, 0}, {198, 200}, {200, 50}, {202, 300}, {204, 200}})
+      tarn::PutU16(input_.data(), size_t(at), uint16_t(v));
+  }
+  Bytes PagePixels(int page) {
+    ShowPage(0, page);
+    Events();
+    Bytes rows = rtfix::Rows(g_ScreenImage);
+    ShowPage(0, 0);
+    Events();
+    return rows;
+  }
+  // The keyboard of input_ open over page 0, as the data-input control leaves it.
+  void OpenKeyboard() {
+    ShowPage(0, 2);
+    Events();
+    Paint(0, 0, kW, kH, 0x0000);
+    g_PreviousPage = 0;
+    g_InputControl = &input_;
+    g_PopupOpen = 1;
+  }
+  // The rectangle of the screen shows page `page` moved by (dx, dy).
+  bool Shows(int page, int x, int y, int w, int h, int dx = 0, int dy = 0) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) {
+        const size_t at = (size_t(j) * kW + i) * 2;
+        if (Screen(i + dx, j + dy) != uint16_t(pages_[page][at] | pages_[page][at + 1] << 8)) return false;
+      }
+    return true;
+  }
+  std::vector<Bytes> pages_;
+  EmuRecord input_;
+};
+
+TEST_F(TouchPressTest, PressEffectWithTheKeyboardClosed) {
+  // The library icon is drawn at the control's corner; no handler runs on the press.
+  Paint(0, 0, kW, kH, 0x0000);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(20, 20));
+  EXPECT_TRUE(Solid(10, 10, IconWidth(2), kIconHeight, IconColour(2)));
+  EXPECT_EQ(Screen(10 + IconWidth(2), 10), 0x0000);
+  EXPECT_TRUE(g_calls.empty());
+  // The release puts the control's own page back and then runs the handler.
+  Handle(EB_RELEASE, 0, XY(20, 20));
+  EXPECT_TRUE(Shows(0, 10, 10, 50, 30));
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"icon", EB_RELEASE, 0, XY(20, 20)}}));
+
+  g_calls.clear();
+  Paint(0, 0, kW, kH, 0x0000);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(110, 20));
+  EXPECT_TRUE(Shows(1, 100, 10, 50, 30));
+  EXPECT_EQ(Screen(150, 10), 0x0000);
+  EXPECT_TRUE(g_calls.empty());
+  Paint(0, 0, kW, kH, 0x0000);
+  Handle(EB_RELEASE, 0, XY(110, 20));
+  EXPECT_TRUE(Shows(0, 100, 10, 50, 30));
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"look", EB_RELEASE, 0, XY(110, 20)}}));
+}
+
+// Inside an open keyboard the pressed look is drawn where the keyboard shows the control.
+TEST_F(TouchPressTest, PressEffectInsideAnOpenKeyboard) {
+  OpenKeyboard();
+  Handle(EB_PRESS, kEmuMouseLeft, XY(320, 215));  // the keyboard page's (120, 15)
+  EXPECT_TRUE(Shows(1, 100, 10, 50, 30, 200, 200));
+  EXPECT_EQ(Screen(100, 10), 0x0000);  // nothing at the control's place on the page
+  EXPECT_TRUE(g_calls.empty());
+  Paint(0, 0, kW, kH, 0x0000);
+  Handle(EB_RELEASE, 0, XY(320, 215));
+  EXPECT_TRUE(Shows(2, 100, 10, 50, 30, 200, 200));
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"key", EB_RELEASE, 0, XY(120, 15)}}));
+}
+
+TEST_F(TouchPressTest, OpenKeyboardRejectsPointsOutsideIt) {
+  OpenKeyboard();
+  struct Step {
+    int code, x, y;
+    std::vector<Call> calls;
+    bool pressed;  // a control is pressed afterwards
+  } steps[] = {
+      {EB_PRESS, 160, 15, {}, false},  // the keyboard page's point, but outside the keyboard
+      {EB_PRESS, 360, 215, {{"plain", EB_PRESS, 0, XY(160, 15)}}, true},
+      {EB_MOVE, 10, 10, {}, true},
+      {EB_MOVE, 370, 220, {{"plain", EB_MOVE, 1, XY(170, 20)}}, true},
+      {EB_RELEASE, 10, 10, {}, true},  // dropped: the control stays pressed
+      {EB_RELEASE, 365, 215, {{"plain", EB_RELEASE, 0, XY(165, 15)}}, false},
+  };
+  for (const Step& s : steps) {
+    g_calls.clear();
+    Handle(s.code, s.code == EB_MOVE ? 1 : 0, XY(s.x, s.y));
+    EXPECT_EQ(g_calls, s.calls) << s.code << " " << s.x << "," << s.y;
+    EXPECT_EQ(g_PressedControl != nullptr, s.pressed) << s.code << " " << s.x << "," << s.y;
+  }
+}
+
+}  // namespace
