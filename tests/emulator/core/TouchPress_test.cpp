@@ -30,6 +30,7 @@ class TouchPressTest : public RenderFixture {
     tarn::PutU16(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
     Add(keyboard, 0xFE0F, "plain", 150, 10, 200, 40);
     Load();
+    IconLibSetDgus(false, nullptr);  // a DGUS import of an earlier test may have left its finder
     StageLibrary(4);
     ShowPage(0, 0);
     Events();
