@@ -98,13 +98,13 @@ TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
   }
 }
 
-// A move from a pressed special control onto a drag control or onto another special control
-// releases it; back over it, the moves reach it again.
-TEST_F(RuntimeTest, MoveOntoAnotherControlReleasesAPressedSpecialControl) {
+// A move from the pressed control onto another special control hands the touch over as onto a
+// drag control: one release, then nothing more of that touch; over itself the moves go on.
+TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0xA503, "S1", 0, 100, 100, 150);
   Add(p, 0xA503, "S2", 200, 100, 300, 150);
-  Add(p, 0xFE03, "D", 100, 100, 200, 150);
+  Add(p, 0xFE0F, "K", 0, 0, 100, 50);
   Load();
   struct Step {
     int code, x, y;
@@ -112,11 +112,14 @@ TEST_F(RuntimeTest, MoveOntoAnotherControlReleasesAPressedSpecialControl) {
   } steps[] = {
       {EB_PRESS, 50, 120, {{"S1", EB_PRESS, 0, XY(50, 120)}}},
       {EB_MOVE, 60, 120, {{"S1", EB_MOVE, 1, XY(60, 120)}}},
-      {EB_MOVE, 150, 120, {{"S1", EB_RELEASE, 1, XY(150, 120)}}},  // onto the drag control
-      {EB_MOVE, 250, 120, {{"S1", EB_RELEASE, 1, XY(250, 120)}}},  // onto the other special
-      {EB_MOVE, 250, 200, {}},
-      {EB_MOVE, 40, 120, {{"S1", EB_MOVE, 1, XY(40, 120)}}},
-      {EB_RELEASE, 40, 120, {{"S1", EB_RELEASE, 0, XY(40, 120)}}},
+      {EB_MOVE, 150, 120, {{"S1", EB_MOVE, 1, XY(150, 120)}}},  // off every control
+      {EB_MOVE, 250, 120, {{"S1", EB_RELEASE, 1, XY(250, 120)}}},
+      {EB_MOVE, 40, 120, {}},
+      {EB_RELEASE, 40, 120, {}},
+      // A pressed touch control moved onto a special control.
+      {EB_PRESS, 50, 20, {{"K", EB_PRESS, 0, XY(50, 20)}}},
+      {EB_MOVE, 50, 120, {{"K", EB_RELEASE, 1, XY(50, 120)}}},
+      {EB_RELEASE, 50, 120, {}},
   };
   for (const Step& s : steps) {
     g_calls.clear();

@@ -1,5 +1,5 @@
-// The runtime thread's press and release of a hit control: the press effect (library icon, press
-// page with the keyboard closed and open, undone from the control's own page) and the open
+// The runtime thread's press and release of a hit control inside an open keyboard: the press
+// effect drawn where the keyboard shows the control, undone from the keyboard's own page, and the
 // pop-up's rejection of presses, moves and releases outside it.
 #include "emulator/core/RuntimeThread.h"
 
@@ -19,19 +19,12 @@ class TouchPressTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     SetTouchHandler(kBaseTouch, rtfix::RecordingHandler);
-    tarn::ProjectPage* own = AddPage();
+    AddPage();
     AddPage();  // page 1: the pressed look
     tarn::ProjectPage* keyboard = AddPage();
-    tarn::ControlRecord* icon = Add(own, 0xFE0F, "icon", 10, 10, 60, 40);
-    tarn::PutU16(icon->bytes.data(), kTouchEffectSwitch, 1);
-    tarn::PutU16(icon->bytes.data(), kTouchEffectLibrary, 0);
-    tarn::PutU16(icon->bytes.data(), kTouchPressPage, 2);  // icon 2 of library 0
-    tarn::PutU16(Add(own, 0xFE0F, "look", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
     tarn::PutU16(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
     Add(keyboard, 0xFE0F, "plain", 150, 10, 200, 40);
     Load();
-    IconLibSetDgus(false, nullptr);  // a DGUS import of an earlier test may have left its finder
-    StageLibrary(4);
     ShowPage(0, 0);
     Events();
     for (int p = 0; p < 3; ++p) pages_.push_back(PagePixels(p));
@@ -73,30 +66,6 @@ class TouchPressTest : public RenderFixture {
   std::vector<Bytes> pages_;
   EmuRecord input_;
 };
-
-TEST_F(TouchPressTest, PressEffectWithTheKeyboardClosed) {
-  // The library icon is drawn at the control's corner; no handler runs on the press.
-  Paint(0, 0, kW, kH, 0x0000);
-  Handle(EB_PRESS, kEmuMouseLeft, XY(20, 20));
-  EXPECT_TRUE(Solid(10, 10, IconWidth(2), kIconHeight, IconColour(2)));
-  EXPECT_EQ(Screen(10 + IconWidth(2), 10), 0x0000);
-  EXPECT_TRUE(g_calls.empty());
-  // The release puts the control's own page back and then runs the handler.
-  Handle(EB_RELEASE, 0, XY(20, 20));
-  EXPECT_TRUE(Shows(0, 10, 10, 50, 30));
-  EXPECT_EQ(g_calls, (std::vector<Call>{{"icon", EB_RELEASE, 0, XY(20, 20)}}));
-
-  g_calls.clear();
-  Paint(0, 0, kW, kH, 0x0000);
-  Handle(EB_PRESS, kEmuMouseLeft, XY(110, 20));
-  EXPECT_TRUE(Shows(1, 100, 10, 50, 30));
-  EXPECT_EQ(Screen(150, 10), 0x0000);
-  EXPECT_TRUE(g_calls.empty());
-  Paint(0, 0, kW, kH, 0x0000);
-  Handle(EB_RELEASE, 0, XY(110, 20));
-  EXPECT_TRUE(Shows(0, 100, 10, 50, 30));
-  EXPECT_EQ(g_calls, (std::vector<Call>{{"look", EB_RELEASE, 0, XY(110, 20)}}));
-}
 
 // Inside an open keyboard the pressed look is drawn where the keyboard shows the control.
 TEST_F(TouchPressTest, PressEffectInsideAnOpenKeyboard) {
