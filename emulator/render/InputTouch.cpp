@@ -621,7 +621,7 @@ int CandidateHit(int, int x, int y) {
   const int k = step <= 0 ? 0 : (Turned() ? (y - b.top) : (x - b.left)) / step;
   // A pick goes only to an open GBK input; the release is consumed either way.
   EmuRecord* input = g_InputControl.load();
-  const bool gbkOpen = input != nullptr && (U16(input, kTouchTypeCode) & 0xFF) == kGbkInput;
+  const bool gbkOpen = input != nullptr && U16(input, kTouchTypeCode) == (0xFE00 | kGbkInput);
   if (k < b.count && gbkOpen) {
     g_bar.picked = uint16_t(b.codes[2 * k] << 8 | b.codes[2 * k + 1]);
     PostEBMessage(input, EB_MENU_ITEM, 0, g_bar.picked);

@@ -480,9 +480,21 @@ TEST_F(GbkInputTest, CancelLeavesNoCandidateAreaBehind) {
 
 TEST_F(GbkInputTest, CandidatePickReachesOnlyAnOpenGbkInput) {
   Make(8, 0);
+  Add(static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 0)), 0xFE01, "menu", 300, 10, 340, 40);
   Start();
   Open();
   Keys("ran");
+  // Another pop-up has become the input control: a tap on the bar is taken and picks nothing.
+  g_InputControl.store(static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->touchList, 1)));
+  Handle(EB_RELEASE, 0, XY(23, 220));
+  bool picked = false;
+  EBMessage e{};
+  while (GetEBMessage(&e) == 1) {
+    picked = picked || e.code == EB_MENU_ITEM;
+    if (e.code == EB_REGION) FreeRegionList(e.regions);
+  }
+  EXPECT_FALSE(picked);
+  g_InputControl.store(control_);
   Key(240);
   Drain();
   // A pick posted to the closed control changes nothing.
