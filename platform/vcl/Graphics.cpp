@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/fs/Fs.h"
 #include "platform/vcl/VclPrivate.h"
 
 using vcl::Q;
@@ -51,7 +52,11 @@ bool TPicture::SaveToFile(const std::string& path) const {
   if (image_->isNull()) return false;
   QString suffix = QFileInfo(Q(path)).suffix().toLower();
   const char* fmt = suffix == "bmp" ? "BMP" : (suffix == "jpg" || suffix == "jpeg") ? "JPEG" : "PNG";
-  return image_->save(Q(path), fmt);
+  // Encoded in memory, then replaced whole like every file the programs write.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, fmt)) return false;
+  return plat::WriteFile(path, bytes.constData(), size_t(bytes.size()));
 }
 
 void TPicture::Assign(const TPicture& other) {
