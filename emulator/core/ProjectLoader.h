@@ -20,6 +20,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@
 #include "shared/project/TypeCodes.h"
 
 // ---- Run-time records ----
+
+namespace tarn {
+struct RtfDocument;
+}
 
 // One icon item of a multi-icon slider (special kind 2) with the links of its pointer slots.
 struct EmuSliderIcon {
@@ -55,6 +60,8 @@ struct EmuRecord {
   // is above 0), and the strip of the slider handler (empty until that handler makes it).
   std::vector<EmuSliderIcon> icons;
   std::vector<uint16_t> strip;
+  // Memo (special kind 3): its rich text, read at the control's first draw and kept for the run.
+  std::shared_ptr<const tarn::RtfDocument> memoText;
 
   uint8_t* data() { return bytes.data(); }
   const uint8_t* data() const { return bytes.data(); }

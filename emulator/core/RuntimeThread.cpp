@@ -474,6 +474,8 @@ void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, i
     TouchPressEffect(control, code, page);
   else
     TouchPressEffect2(control, code, page);
+  // A floating control needs its press point (drag origin, click test) whatever its press effect.
+  if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
 }
 
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {

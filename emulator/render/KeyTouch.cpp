@@ -27,25 +27,6 @@ constexpr int kExprTextBytes = 512;
 
 void PostKeyToInput(int key) { PostEBMessage(g_InputControl.load(), EB_KEY, 0, key); }
 
-// Writes a key value into the word at `address` by the byte and bit mode; with `isAddress` the
-// value is the content of the word at `value`.
-void WriteByMode(uint16_t address, int mode, uint16_t value, bool isAddress) {
-  const uint16_t v = isAddress ? ReadVarUInt16(value) : value;
-  if (mode == 0) {
-    WriteVarInt16(address, v);
-  } else if (mode == 1 || mode == 2) {
-    if (isAddress)
-      WriteVarInt16(address, v & 0xFF);
-    else if (mode == 1)
-      WriteVarHighByte(address, value & 0xFF);
-    else
-      WriteVarLowByte(address, value & 0xFF);
-  } else if (mode >= 16 && mode <= 31) {
-    const int bit = mode & 0xF;
-    WriteVarBit(address, bit, isAddress ? ReadVarBit(value, bit) : value & 1);
-  }
-}
-
 // Byte b of the variable memory (word b / 2, high byte first).
 uint8_t VarByte(uint32_t b) { return (b & 1) ? ReadVarLowByte(uint16_t(b >> 1)) : ReadVarHighByte(uint16_t(b >> 1)); }
 void SetVarByte(uint32_t b, uint8_t v) {
@@ -85,6 +66,23 @@ int HexDigit(uint8_t c) {
 }
 
 }  // namespace
+
+void WriteByMode(uint16_t address, int mode, uint16_t value, bool isAddress) {
+  const uint16_t v = isAddress ? ReadVarUInt16(value) : value;
+  if (mode == 0) {
+    WriteVarInt16(address, v);
+  } else if (mode == 1 || mode == 2) {
+    if (isAddress)
+      WriteVarInt16(address, v & 0xFF);
+    else if (mode == 1)
+      WriteVarHighByte(address, value & 0xFF);
+    else
+      WriteVarLowByte(address, value & 0xFF);
+  } else if (mode >= 16 && mode <= 31) {
+    const int bit = mode & 0xF;
+    WriteVarBit(address, bit, isAddress ? ReadVarBit(value, bit) : value & 1);
+  }
+}
 
 int BaseTouchProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || code != EB_RELEASE) return 0;

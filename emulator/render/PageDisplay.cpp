@@ -11,6 +11,7 @@
 #include "emulator/core/RuntimeThread.h"
 #include "emulator/core/SpBlock.h"
 #include "emulator/render/DataRenderers.h"
+#include "emulator/render/FloatControl.h"
 #include "emulator/render/GraphicsRender.h"
 #include "emulator/render/IconRender.h"
 #include "emulator/render/InputControls.h"
@@ -19,6 +20,7 @@
 #include "emulator/render/RollText.h"
 #include "emulator/render/RotateRender.h"
 #include "emulator/render/ImageOps.h"
+#include "emulator/render/MemoRender.h"
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/SliderRender.h"
@@ -80,6 +82,8 @@ void InstallDisplayRenderers() {
   InstallDataRenderers();
   SetSpecialHandler(1, RollTextProc);
   SetSpecialHandler(2, PicSliderProc);
+  SetSpecialHandler(3, TmemoTextProc);
+  SetSpecialHandler(4, FloatTextProc);
   // The renderers of the display kinds and the special handlers are added here as they are built.
 }
 
