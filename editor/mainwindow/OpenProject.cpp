@@ -14,6 +14,7 @@
 #include "editor/script/Commonsand.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
+#include "shared/project/MemoFileName.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ void ShowRefusedName(int language, const std::string& name) {
                           "Tips", 0);
   else
     VApplication->ShowMsg("文件名“" + name + "”不是单纯的文件名，未被使用。", "提醒", 0);
+}
+
+// A memo whose file name is not a plain file name gets none: its sheet shows an empty name and
+// nothing is written or read under the stored one.
+void KeepPlainMemoFileName(int language, tarn::ControlRecord& memo) {
+  uint8_t* d = memo.bytes.data();
+  if (memo.bytes.size() < tarn::kMemoFileNameOffset + tarn::kMemoFileNameSize) return;
+  const std::string stored =
+      tarn::FieldText(reinterpret_cast<const char*>(d + tarn::kMemoFileNameOffset), tarn::kMemoFileNameSize);
+  if (stored.empty() || !tarn::MemoFileNameOf(d, memo.bytes.size()).empty()) return;
+  ShowRefusedName(language, plat::IsUtf8(stored) ? stored : plat::GbkToUtf8(stored));
+  std::memset(d + tarn::kMemoFileNameOffset, 0, tarn::kMemoFileNameSize);
 }
 
 }  // namespace
@@ -253,6 +266,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     for (const tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->specialList)) {
       TMyImage* c = NewImage4Form(controlName(*rec, false), 0xA500 | rec->TypeCode(), rect(*rec, 0),
                                   rect(*rec, 1), rect(*rec, 2), rect(*rec, 3), rec);
+      if (c->SpecialRecord && (0xA500 | (c->SpecialRecord->TypeCode() & 0xFF)) == tarn::kMemoTextCode)
+        KeepPlainMemoFileName(language, *c->SpecialRecord);
       c->Hide();
     }
   }

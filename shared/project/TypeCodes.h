@@ -15,6 +15,8 @@ constexpr uint8_t kSpecialGroup = 0xA5;
 
 constexpr uint16_t kRollTextCode = 0xA501;
 constexpr uint16_t kIconSliderCode = 0xA502;
+constexpr uint16_t kMemoTextCode = 0xA503;
+constexpr uint16_t kFloatTextCode = 0xA504;
 constexpr uint16_t kPasswordCode = 0xFE21;
 
 struct TypeCodeInfo {

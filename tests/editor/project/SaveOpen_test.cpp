@@ -231,6 +231,38 @@ TEST(OpenProject, NamesThatAreNotPlainFileNamesAreRefused) {
   EXPECT_EQ(LoadLibra->Thumbnails.size(), 1u);  // B.ilib is not there
 }
 
+TEST(OpenProject, MemoFileNamesThatAreNotPlainAreDropped) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string set = editortest::TempRoot() + "/memoname/Tarn_Set/";
+  WriteRawProject(set, {}, "", 0);
+  tarn::ProjectRoot* root = tarn::NewProjectRoot();
+  root->record.screenWidth = 32;
+  root->record.screenHeight = 20;
+  root->record.controlNameCounter = 1;
+  auto* page = new tarn::ProjectPage;
+  tarn::SetPagePictureName(page->record, "p.bmp");
+  tarn::AppendPage(root, page);
+  for (const char* name : {"../evil.rtf", "memo.rtf", "a\\b.rtf", "tab\t.rtf"}) {
+    tarn::ControlRecord* memo = tarn::MakeControlRecord(tarn::kMemoTextCode, "m", 0, 0, 0, 10, 10, nullptr);
+    tarn::StoreFieldText(memo->As<tarn::MemoTextRecord>().fileName, 66, name, tarn::TextCoding::Utf8);
+    tarn::AppendControl(page, memo);
+  }
+  tarn::SaveProjectFile(set + "tarnuart.prj", root);
+  tarn::DeleteProjectRoot(root);
+  WritePng(set + "Tarn_Pic/p.bmp", 4, 4, 1);
+  Messages m;
+  MainForm->OpenProjectFile(set + "tarnuart.prj");
+  int refused = 0;
+  for (const auto& [caption, text] : m.shown) refused += text.find("不是单纯的文件名") != std::string::npos;
+  EXPECT_EQ(refused, 3);
+  ASSERT_EQ(MainForm->PageVector.size(), 1u);
+  std::vector<std::string> names;
+  for (TMyImage* c : MainForm->PageVector[0]->Controls)
+    names.push_back(tarn::FieldText(c->SpecialRecord->As<tarn::MemoTextRecord>().fileName, 66));
+  EXPECT_EQ(names, (std::vector<std::string>{"", "memo.rtf", "", ""}));
+}
+
 TEST(OpenProject, IconLibraryLinesAreReadAsAReaderOf127ByteLinesGivesThem) {
   editortest::EnsureEditorForms();
   editortest::DropProject();

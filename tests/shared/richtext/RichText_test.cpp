@@ -230,3 +230,31 @@ TEST(RtfReader, LargeFilesAreReadOnlyToTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files: cut anywhere or with bytes replaced, they read without fault; the header decides
+// whether there is a paragraph.
+TEST(RtfReader, DamagedFilesReadSafely) {
+  const std::string good = tarn::WriteRtfText(tarn::ReadRtfText(
+      kHead + "\\viewkind4\\uc1\\pard\\cf1\\f0\\fs30 a\\'d6\\'d0\\tab\\ldblquote\\\\\\{\\sl360 b\\par c\\par}"));
+  for (size_t cut = 0; cut <= good.size(); ++cut) {
+    const tarn::RtfDocument d = tarn::ReadRtfText(good.substr(0, cut));
+    EXPECT_EQ(d.paragraphs.empty(), cut < 5) << cut;
+  }
+  uint32_t seed = 12345;
+  const char noise[] = "\\'{};0123456789 abcfpr\x81\xff";
+  for (int round = 0; round < 2000; ++round) {
+    std::string s = good;
+    for (int k = 0; k < 8; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      const size_t at = (seed >> 8) % s.size();
+      s[at] = noise[(seed >> 20) % (sizeof noise - 1)];
+    }
+    const tarn::RtfDocument d = tarn::ReadRtfText(s);
+    for (const tarn::RtfParagraph& p : d.paragraphs)
+      for (const tarn::RtfRun& r : p.runs) EXPECT_EQ(r.text.find('\0'), std::string::npos);
+  }
+}
+
+}  // namespace
