@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "emulator/render/CircleSteps.h"
+
 namespace {
 
 void Say(const char* text) {
@@ -260,6 +262,33 @@ int DrawPixelOnImg(ImageRecord* img, int x, int y, uint32_t colour, const RectU1
   return 1;
 }
 
+namespace {
+
+// Steps i of a walk whose coordinate is c + sign * off(i), off(i) = (slope * i) >> 10 (slope in
+// 1/1024, 0..1024), that land in [lo, hi]: the range [*a, *b] narrowed to them.
+void NarrowSteps(int64_t c, int sign, int64_t slope, int64_t lo, int64_t hi, int64_t* a, int64_t* b) {
+  int64_t olo, ohi;  // wanted offsets
+  if (sign > 0) {
+    olo = lo - c;
+    ohi = hi - c;
+  } else {
+    olo = c - hi;
+    ohi = c - lo;
+  }
+  if (ohi < 0 || olo > ohi) {
+    *b = *a - 1;
+    return;
+  }
+  if (slope == 0) {
+    if (olo > 0) *b = *a - 1;
+    return;
+  }
+  if (olo > 0) *a = std::max(*a, (olo * 1024 + slope - 1) / slope);  // off(i) >= olo
+  *b = std::min(*b, ((ohi + 1) * 1024 - 1) / slope);                 // off(i) <= ohi
+}
+
+}  // namespace
+
 int DrawROIPt(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour, const RectU16* clip) {
   const int64_t dx = std::llabs(int64_t(x1) - x2), dy = std::llabs(int64_t(y1) - y2);
   if (dx == 0 && dy == 0) return 0;
@@ -271,13 +300,20 @@ int DrawROIPt(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour,
   const int64_t n = std::max(dx, dy);
   const int64_t slope = (std::min(dx, dy) * 1024) / n;
   const bool xMajor = dx >= dy;
-  for (int64_t i = 1; i <= n; ++i) {
+  const int sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+  // Column 0 and row 0 are never drawn; the clip's edges are.
+  const int64_t left = std::max<int64_t>(clip->left, 1), right = std::min<int64_t>(clip->right, img->width - 1);
+  const int64_t top = std::max<int64_t>(clip->top, 1), bottom = std::min<int64_t>(clip->bottom, img->height - 1);
+  if (left > right || top > bottom) return 1;
+  // Only the steps whose point lies in the box are walked, so a line's cost is its visible part.
+  int64_t first = 1, last = n;
+  NarrowSteps(x1, sx, xMajor ? 1024 : slope, left, right, &first, &last);
+  NarrowSteps(y1, sy, xMajor ? slope : 1024, top, bottom, &first, &last);
+  for (int64_t i = first; i <= last; ++i) {
     const int64_t minor = (slope * i) >> 10;
-    const int64_t ox = xMajor ? i : minor, oy = xMajor ? minor : i;
-    const int64_t x = x2 < x1 ? x1 - ox : x1 + ox;
-    const int64_t y = y2 < y1 ? y1 - oy : y1 + oy;
-    if (x <= 0 || y <= 0 || x >= img->width || y >= img->height) continue;
-    if (x < clip->left || x > clip->right || y < clip->top || y > clip->bottom) continue;
+    const int64_t x = x1 + sx * (xMajor ? i : minor);
+    const int64_t y = y1 + sy * (xMajor ? minor : i);
+    if (x < left || x > right || y < top || y > bottom) continue;
     PutColour(PixelAt(img, int(x), int(y)), img->nchannels, colour);
   }
   return 1;
@@ -308,37 +344,112 @@ int DrawVLineOnImage(ImageRecord* img, int x, int y1, int y2, uint16_t colour, c
   if (!Usable(img) || img->nchannels < 2 || !clip) return 0;
   if (x < clip->left || x > clip->right || y2 < clip->top || y1 > clip->bottom) return 0;
   if (x < 0 || x >= img->width) return 0;
+  // The line stays inside the clip at both ends (a host's y1 above the control would paint over
+  // whatever lies above it).
   y2 = std::min({y2, int(clip->bottom), img->height});
-  y1 = std::max(y1, 0);
+  y1 = std::max({y1, int(clip->top), 0});
   int set = 0;
   for (int y = y1; y < y2; ++y, ++set) Put16(PixelAt(img, x, y), colour);
   return set;
 }
+
+namespace {
+
+// The mirrored families of a whole circle, and the arc's eight octant blocks in their order
+// around the circle: block 0 (cx + y, cy - x), 1 (cx + x, cy - y), 2 (cx - x, cy - y),
+// 3 (cx - y, cy - x), 4 (cx - y, cy + x), 5 (cx - x, cy + y), 6 (cx + x, cy + y), 7 (cx + y, cy + x).
+constexpr CircleFamily kArcBlocks[8] = {{false, 1, -1}, {true, 1, -1},  {true, -1, -1}, {false, -1, -1},
+                                        {false, -1, 1}, {true, -1, 1},  {true, 1, 1},   {false, 1, 1}};
+
+struct Pt64 {
+  int64_t x, y;
+};
+Pt64 FamilyPoint(const CircleFamily& f, int64_t cx, int64_t cy, int64_t x, int64_t y) {
+  return f.xOnX ? Pt64{cx + f.ax * x, cy + f.ay * y} : Pt64{cx + f.ax * y, cy + f.ay * x};
+}
+
+}  // namespace
 
 int DrawCircleOnImage(ImageRecord* img, int cx, int cy, int r, uint32_t colour, const RectU16* clip) {
   if (!img) {
     Say("DrawROIPt src image is NULL\r\n");
     return 0;
   }
-  double d = 1.0 - r;
-  int x = 0, y = r;
-  for (;;) {
-    DrawPixelOnImg(img, cx + x, cy + y, colour, clip);
-    DrawPixelOnImg(img, cx - x, cy + y, colour, clip);
-    DrawPixelOnImg(img, cx + x, cy - y, colour, clip);
-    DrawPixelOnImg(img, cx - x, cy - y, colour, clip);
-    DrawPixelOnImg(img, cx + y, cy + x, colour, clip);
-    DrawPixelOnImg(img, cx - y, cy + x, colour, clip);
-    DrawPixelOnImg(img, cx + y, cy - x, colour, clip);
-    DrawPixelOnImg(img, cx - y, cy - x, colour, clip);
-    const double next = d < 0 ? d + 2.0 * x + 3 : d + 2.0 * x - 2.0 * y + 5;
-    if (x >= y) break;
-    if (d >= 0) --y;
-    d = next;
-    ++x;
+  auto plot8 = [&](int64_t x, int64_t y) {
+    for (const CircleFamily& f : kArcBlocks) {
+      const Pt64 p = FamilyPoint(f, cx, cy, x, y);
+      if (p.x >= INT32_MIN && p.x <= INT32_MAX && p.y >= INT32_MIN && p.y <= INT32_MAX)
+        DrawPixelOnImg(img, int(p.x), int(p.y), colour, clip);
+    }
+  };
+  const CircleSteps c(r);
+  if (c.last > 0 && Usable(img) && clip) {
+    // Only the steps whose point of a family lies in the clip and the image are walked.
+    const int64_t left = clip->left, top = clip->top;
+    const int64_t right = std::min<int64_t>(clip->right, img->width - 1);
+    const int64_t bottom = std::min<int64_t>(clip->bottom, img->height - 1);
+    for (const CircleFamily& f : kArcBlocks) {
+      int64_t a, b;
+      if (!VisibleSteps(c, f, cx, cy, left, top, right, bottom, 0, c.last - 1, &a, &b)) continue;
+      WalkSteps(c, a, b, [&](int64_t x, int64_t y) {
+        const Pt64 p = FamilyPoint(f, cx, cy, x, y);
+        DrawPixelOnImg(img, int(p.x), int(p.y), colour, clip);
+      });
+    }
   }
+  plot8(c.last, c.LastY());  // the final step (for r <= 0 the only one: x 0, y r)
   return 1;
 }
+
+namespace {
+
+// The arc's array of 8r entries, block b holding r entries: the first `steps` entries of a block
+// are its points (in reverse step order for blocks 1, 3, 5 and 7, so that the array runs once
+// around the circle counter-clockwise from the point right of the centre), the rest are (0, 0).
+// The entries are worked out from their index; nothing is stored.
+struct ArcEntries {
+  const CircleSteps& c;
+  int64_t cx, cy, r, steps;
+  int64_t StepOf(int block, int64_t e) const { return block & 1 ? steps - 1 - e : e; }
+  int64_t EntryOf(int block, int64_t step) const { return block & 1 ? steps - 1 - step : step; }
+  Pt64 Point(int block, int64_t step) const { return FamilyPoint(kArcBlocks[block], cx, cy, step, c.Y(step)); }
+
+  // The entry nearest to the target among those sharing its x or its y, when nearer than 100; -1
+  // when none. Ties go to the lower index.
+  int64_t Nearest(int64_t tx, int64_t ty) const {
+    int64_t best = -1, bestD = 0;
+    auto consider = [&](int block, int64_t step) {
+      if (step < 0 || step >= steps) return;
+      const Pt64 p = Point(block, step);
+      if (p.x != tx && p.y != ty) return;
+      const int64_t d = (p.x - tx) * (p.x - tx) + (p.y - ty) * (p.y - ty);
+      const int64_t index = block * r + EntryOf(block, step);
+      if (best < 0 || d < bestD || (d == bestD && index < best)) {
+        best = index;
+        bestD = d;
+      }
+    };
+    for (int b = 0; b < 8; ++b) {
+      const CircleFamily& f = kArcBlocks[b];
+      // The axis that carries the step: one entry can match the target there.
+      const int64_t sc = f.xOnX ? cx : cy, st = f.xOnX ? tx : ty;
+      consider(b, f.xOnX ? f.ax * (st - sc) : f.ay * (st - sc));
+      // The axis that carries y: a run of steps shares the target's value; along it the other
+      // axis moves one pixel a step, so its nearest entry is the step closest to the target there.
+      const int64_t yc = f.xOnX ? cy : cx, yt = f.xOnX ? ty : tx;
+      const int64_t v = (f.xOnX ? f.ay : f.ax) * (yt - yc);
+      if (v < 1) continue;
+      const int64_t lo = c.LastStepWithYAtLeast(v + 1) + 1;
+      const int64_t hi = std::min(c.LastStepWithYAtLeast(v), steps - 1);
+      if (lo > hi) continue;
+      const int64_t want = (f.xOnX ? f.ax : f.ay) * (st - sc);
+      consider(b, std::clamp(want, lo, hi));
+    }
+    return best >= 0 && bestD < 100 * 100 ? best : -1;
+  }
+};
+
+}  // namespace
 
 int DrawArcOnImage(ImageRecord* img, int cx, int cy, int r, int start, int end, uint16_t colour,
                    const RectU16* clip) {
@@ -347,57 +458,52 @@ int DrawArcOnImage(ImageRecord* img, int cx, int cy, int r, int start, int end, 
     return 0;
   }
   if (r <= 0 || !Usable(img) || img->nchannels < 2 || !clip) return 1;
-  struct Pt {
-    int x, y;
-  };
-  const size_t total = size_t(r) * 8;
-  std::vector<Pt> pts(total, Pt{0, 0});
-  std::vector<bool> used(total, false);
-  double d = 1.0 - r;
-  int x = 0, y = r, steps = 0;
-  while (x < y && steps < r) {
-    const Pt oct[8] = {{cx + y, cy - x}, {cx + x, cy - y}, {cx - x, cy - y}, {cx - y, cy - x},
-                       {cx - y, cy + x}, {cx - x, cy + y}, {cx + x, cy + y}, {cx + y, cy + x}};
-    for (int b = 0; b < 8; ++b) {
-      pts[size_t(b) * r + steps] = oct[b];
-      used[size_t(b) * r + steps] = true;
-    }
-    const double next = d < 0 ? d + 2.0 * x + 3 : d + 2.0 * x - 2.0 * y + 5;
-    if (d >= 0) --y;
-    d = next;
-    ++x;
-    ++steps;
-  }
-  for (int b = 1; b < 8; b += 2) std::reverse(pts.begin() + ptrdiff_t(b) * r, pts.begin() + ptrdiff_t(b) * r + steps);
-
+  const CircleSteps c(r);
+  const ArcEntries arc{c, cx, cy, r, std::min<int64_t>(c.last, r)};
   const double kPi = 3.1415926;
-  auto nearest = [&](int halfDegrees) {
+  auto target = [&](int halfDegrees) {
     const double a = (halfDegrees / 2) * kPi / 180.0;
-    const int tx = cx + int(std::cos(a) * r), ty = cy - int(std::sin(a) * r);
-    int best = -1;
-    double bestDist = 0;
-    for (size_t i = 0; i < total; ++i) {
-      if (!used[i] || (pts[i].x != tx && pts[i].y != ty)) continue;
-      const double dist = std::hypot(double(pts[i].x - tx), double(pts[i].y - ty));
-      if (best < 0 || dist < bestDist) {
-        best = int(i);
-        bestDist = dist;
-      }
-    }
-    return (best >= 0 && bestDist < 100) ? best : -1;
+    return arc.Nearest(int64_t(cx) + int64_t(std::cos(a) * r), int64_t(cy) - int64_t(std::sin(a) * r));
   };
-  // `used` marks stored points before the reversal; after it blocks 1, 3, 5 and 7 keep their
-  // used entries at the same positions, so the marks still hold.
-  const int from = nearest(start), to = nearest(end);
+  const int64_t from = target(start), to = target(end);
   if (from < 0 || to < 0) return 1;
-  const int last = int(total) - 1;
-  int i = from;
-  for (size_t guard = 0; i != to && guard < total; ++guard) {
-    const Pt p = pts[size_t(i)];
-    if ((p.x != 0 || p.y != 0) && p.x >= clip->left && p.x < clip->right && p.y >= clip->top &&
-        p.y < clip->bottom && p.x >= 0 && p.y >= 0 && p.x < img->width && p.y < img->height)
-      Put16(PixelAt(img, p.x, p.y), colour);
-    if (++i >= last) i = 0;
+  // Clip left and top included, right and bottom excluded.
+  const int64_t left = clip->left, top = clip->top;
+  const int64_t right = std::min<int64_t>(int64_t(clip->right) - 1, img->width - 1);
+  const int64_t bottom = std::min<int64_t>(int64_t(clip->bottom) - 1, img->height - 1);
+  // Entries [ea, eb) drawn: per block, only the steps whose point lies in the box are walked.
+  auto drawEntries = [&](int64_t ea, int64_t eb) {
+    for (int b = int(ea / r); b < 8 && int64_t(b) * r < eb; ++b) {
+      const int64_t e0 = std::max<int64_t>(ea - int64_t(b) * r, 0);
+      const int64_t e1 = std::min<int64_t>(eb - int64_t(b) * r, arc.steps);  // unused entries are (0, 0)
+      if (e0 >= e1) continue;
+      const int64_t s0 = std::min(arc.StepOf(b, e0), arc.StepOf(b, e1 - 1));
+      const int64_t s1 = std::max(arc.StepOf(b, e0), arc.StepOf(b, e1 - 1));
+      int64_t a, z;
+      if (!VisibleSteps(c, kArcBlocks[b], cx, cy, left, top, right, bottom, s0, s1, &a, &z)) continue;
+      WalkSteps(c, a, z, [&](int64_t x, int64_t y) {
+        const Pt64 p = FamilyPoint(kArcBlocks[b], cx, cy, x, y);
+        if (p.x != 0 || p.y != 0) Put16(PixelAt(img, int(p.x), int(p.y)), colour);
+      });
+    }
+  };
+  // From the start entry towards the end entry (excluded), wrapping to 0 at the last entry, which
+  // is never drawn; at most one round.
+  const int64_t total = 8 * int64_t(r), last = total - 1;
+  int64_t i = from, left_ = total;
+  while (left_ > 0 && i != to) {
+    if (i >= last) {  // only the last entry itself: drawn once, then the walk wraps
+      drawEntries(i, i + 1);
+      --left_;
+      i = 0;
+      continue;
+    }
+    const int64_t stop = to > i && to < last ? to : last;
+    const int64_t n = std::min(stop - i, left_);
+    drawEntries(i, i + n);
+    left_ -= n;
+    i += n;
+    if (i >= last) i = 0;
   }
   return 1;
 }

@@ -48,6 +48,8 @@ RectU16 CopyImageRect(ImageRecord* dst, int dx, int dy, const ImageRecord* src, 
 int DrawPixelOnImg(ImageRecord* img, int x, int y, uint32_t colour, const RectU16* clip);
 // Line from (x1, y1) to (x2, y2) without its start point; points in column 0 or row 0 are not
 // drawn; clip edges included. 0 when both ends are equal or the image is missing, else 1.
+// Line, circle and arc walk only the steps whose points fall inside the clip and the image, so
+// their cost follows what they draw, not the coordinates or radius they are given.
 int DrawROIPt(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour, const RectU16* clip);
 // The four sides as lines; stops at the first side that draws nothing and then returns 0 with a
 // console message.
@@ -55,8 +57,8 @@ int DrawRectOnImage(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t c
 // Columns x1 .. x2-1 and rows y1 .. y2-1, narrowed to the clip (edges included) and the image.
 void FillRectOnImage(ImageRecord* img, int x1, int y1, int x2, int y2, uint16_t colour, const RectU16* clip);
 // Rows y1 .. y2-1 of column x: nothing unless clip.left <= x <= clip.right, y2 >= clip.top and
-// y1 <= clip.bottom; y2 is lowered to clip.bottom (y1 is not raised to clip.top). Returns the number
-// of pixels set.
+// y1 <= clip.bottom; y2 is lowered to clip.bottom and y1 raised to clip.top. Returns the number of
+// pixels set.
 int DrawVLineOnImage(ImageRecord* img, int x, int y1, int y2, uint16_t colour, const RectU16* clip);
 // Midpoint circle outline through DrawPixelOnImg. 0 when the image is missing, else 1.
 int DrawCircleOnImage(ImageRecord* img, int cx, int cy, int r, uint32_t colour, const RectU16* clip);

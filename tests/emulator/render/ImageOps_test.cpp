@@ -416,7 +416,7 @@ TEST(Primitives, FillAndVerticalLineClipToClipAndImage) {
     int result, from, to;
   } lines[] = {
       {"inside", 2, 1, 4, {0, 0, 7, 5}, 3, 1, 4},
-      {"y1 above the clip is kept", 2, 0, 4, {0, 2, 7, 5}, 4, 0, 4},
+      {"y1 raised to the clip top", 2, 0, 4, {0, 2, 7, 5}, 2, 2, 4},
       {"y2 lowered to the clip bottom", 2, 1, 6, {0, 0, 7, 3}, 2, 1, 3},
       {"x right of the clip", 8, 1, 4, {0, 0, 7, 5}, 0, 0, 0},
       {"clip past the image", 3, -4, 90, {0, 0, 600, 600}, 6, 0, 6},
