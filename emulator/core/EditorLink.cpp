@@ -247,8 +247,6 @@ void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
   if (crc) {
     uint8_t mine[2];
     CalcFrameCrc16(frame + 3, length - 2, mine);
-    if (command == emulink::kWriteVariables)
-      std::printf("111111111111111111111: %x, %x, %x, %x\n", mine[0], mine[1], frame[length + 1], frame[length + 2]);
     if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
       std::printf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
       return;

@@ -17,9 +17,12 @@
 #include "emulator/render/Fonts.h"
 #include "emulator/render/IconLibrary.h"
 #include "emulator/render/ImageOps.h"
+#include "emulator/render/NumberText.h"
 #include "emulator/render/PageDisplay.h"
 #include "emulator/render/ScreenImage.h"
 #include "emulator/render/TextOut.h"
+#include "emulator/render/TextRenderers.h"
+#include "platform/text/Text.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -146,11 +149,7 @@ std::string WordArtText(const EmuRecord* record) {
 void WordArtDisp(EmuRecord* record, int mode) {
   if (!Usable(record, kArtBytes) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
-  if (HasSp(record)) {
-    std::printf("@@@@@@@@@@@@@@@@@@@@@@use sp ptr WordArtDisp@@@@@@@@@@@@@\n");
-    std::fflush(stdout);
-    LoadSpBlock(d, record->bytes.size());
-  }
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   if (mode & 1) ModBusPollVar(d, d[190]);
   const std::string number = ArtNumberText(d);
   if (d[188] == 0) return;
@@ -237,31 +236,88 @@ void CurveDisp(EmuRecord* record, int) {
   const int left = tarn::GetU16(d, 2), top = tarn::GetU16(d, 4);
   const int right = tarn::GetU16(d, 6), bottom = tarn::GetU16(d, 8);
   const int step = d[189], channel = d[188];
+  // The polyline of the last pass goes: the area (edges included, as the lines' clip) shows the
+  // background again before the new one is drawn.
+  const int areaW = std::min(right, ScreenWidth() - 1) - left + 1;
+  const int areaH = std::min(bottom, ScreenHeight() - 1) - top + 1;
+  if (areaW > 0 && areaH > 0) RestoreBackgroundRect(left, top, areaW, areaH);
   // Channel n shows ring n - 1; channel 0 and a step of 0 draw no polyline.
-  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left) {
+  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left && areaW > 0 && areaH > 0) {
     const int n = (right - left) / step;
+    // Segments that start right of the screen cannot show.
+    const int shown = std::min(n, (areaW - 1) / step + 1);
     const int ring = channel - 1;
     const long long w = CurveWriteCount(ring);
     const int start = int(((w - n) % kCurveSamples + kCurveSamples) % kCurveSamples);
     const long long central = tarn::GetU16(d, 182), mul = tarn::GetU16(d, 186);
-    const int yCentral = tarn::GetU16(d, 180);
+    const long long yCentral = tarn::GetU16(d, 180);
     const uint16_t colour = tarn::GetU16(d, 184);
-    auto yOf = [&](uint16_t v) { return int(((central - v) * mul) >> 8) + yCentral; };
+    // Scaled samples reach far past the screen; the line primitive walks only their visible part.
+    auto yOf = [&](uint16_t v) { return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30)); };
     const RectU16 clip{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < shown; ++i) {
       const int p = (start + i) % kCurveSamples;
       const int q = (p + kCurveSamples - 1) % kCurveSamples;
       const int x1 = left + i * step;
       Line(x1, yOf(CurveSample(ring, q)), x1 + step, yOf(CurveSample(ring, p)), colour, clip);
     }
   }
-  PostRegionUpdate(left, top, right - left, bottom - top);
+  if (areaW > 0 && areaH > 0) PostRegionUpdate(left, top, areaW, areaH);
 }
 
 std::string ListCellText(const EmuRecord* record, int row, int column) {
   if (!Usable(record, kListBytes)) return {};
   return CellText(MakeListLayout(record->data()), row, column);
 }
+
+namespace {
+
+// Whether a text holds a byte of a double-byte character.
+bool HasDoubleByte(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x81 && uint8_t(c) <= 0xFE; });
+}
+
+// The cell texts of the rows and columns on screen. Screen row k shows data row ListFirstRow + k
+// and screen column j data column ListFirstColumn + j; a row ends at its first empty cell. The
+// texts of data row 0 and data column 0 are left out unless ListShowFirstRow / ListShowFirstColumn
+// is set. Each text is drawn in its cell (inside the grid lines) with ListFont0 for 8-bit text or
+// ListFont1 for GB2312/GBK by the encoding bits, glyphs ListDotsY high, from the background.
+void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k, int visibleRight, int visibleBottom) {
+  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
+  const int dotsX = d[200], dotsY = d[201], pitch = dotsY + 2;
+  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
+  const uint16_t colour = tarn::GetU16(d, 196);
+  if (dotsX == 0) return;  // every cell is 0 pixels wide
+  const int proportional = d[184] & 0x80 ? 0 : 1;
+  const int encoding = d[184] & 0x1F;
+  // Rows and columns are taken only while they start on screen: the loops are bounded by what
+  // can be seen, whatever the counts and sizes.
+  for (int k2 = 0; firstRow + k2 < rows; ++k2) {
+    const int y = listTop + k2 * pitch;
+    if (y > visibleBottom) break;
+    const int row = firstRow + k2;
+    for (int c = firstColumn; c < l.columns; ++c) {
+      const int x = listLeft + (l.StartOf(c) - l.StartOf(firstColumn)) * dotsX;
+      if (x > visibleRight) break;
+      const std::string text = CellText(l, row, c);
+      if (text.empty()) break;
+      if (IsDgusProject()) SetGb2312Layout(d[199]);
+      if ((row == 0 && d[203] == 0) || (c == 0 && d[202] == 0)) continue;
+      const int layout = SelectTextLayout(HasDoubleByte(text), encoding);
+      if (layout < 0) continue;
+      // Inside the lines: from one pixel right of and below the cell's top-left corner, kept in K.
+      RectU16 cell{Clamp16(x + 1), Clamp16(y + 1),
+                   Clamp16(std::min<long long>(x + (long long)l.width[size_t(c)] * dotsX, (long long)k.right + 1)),
+                   Clamp16(std::min<long long>(y + pitch, (long long)k.bottom + 1))};
+      if (cell.left >= cell.right || cell.top >= cell.bottom) continue;
+      const int font = layout == 1 ? d[199] : d[198];
+      const int size = font >= 10 ? dotsY : dotsY / 2;
+      DrawTextInRect(text.c_str(), &cell, font, size, colour, 0, proportional, 1, 0);
+    }
+  }
+}
+
+}  // namespace
 
 void DataListDisp(EmuRecord* record, int) {
   if (!Usable(record, kListBytes) || g_ScreenImage == nullptr) return;
@@ -274,22 +330,28 @@ void DataListDisp(EmuRecord* record, int) {
   const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
   const int listRight = tarn::GetU16(d, 190), listBottom = tarn::GetU16(d, 192);
   const int rowLength = l.start[size_t(l.columns)];
-  const int r = listLeft + (rowLength - l.StartOf(firstColumn)) * dotsX;
-  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max(listRight, r)), uint16_t(listBottom)};
-  // The cell texts are located row by row (a row ends at its first empty cell) but not drawn.
+  const long long r = listLeft + (long long)(rowLength - l.StartOf(firstColumn)) * dotsX;
+  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)), uint16_t(listBottom)};
+  const int visibleRight = std::min(int(k.right), ScreenWidth() - 1);
+  const int visibleBottom = std::min(int(k.bottom), ScreenHeight() - 1);
+  if (!PanelDisplayRotated()) DrawListCells(d, l, k, visibleRight, visibleBottom);
   if (!(d[184] & 0x20)) {
     const uint16_t colour = tarn::GetU16(d, 194);
     const int h = dotsY + 2, n = rows - firstRow, m = l.columns - firstColumn;
+    // Lines past the screen draw nothing; the count of lines is at most 256 a direction and each
+    // line walks only its visible part.
+    auto columnAt = [&](int j) { return (long long)(l.StartOf(firstColumn + j) - l.StartOf(firstColumn)) * dotsX; };
+    auto coord = [](long long v) { return int(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
     if (PanelDisplayRotated() == 0) {
-      for (int i = 0; i <= n; ++i) Line(listLeft, listTop + i * h, r, listTop + i * h, colour, k);
+      for (int i = 0; i <= n; ++i) Line(listLeft, listTop + i * h, coord(r), listTop + i * h, colour, k);
       for (int j = 0; j <= m; ++j) {
-        const int x = listLeft + l.StartOf(j) * dotsX;
+        const int x = coord(listLeft + columnAt(j));
         Line(x, listTop, x, listTop + std::max(n, 0) * h, colour, k);
       }
     } else {
       for (int i = 0; i <= n; ++i) Line(listRight - i * h, listTop, listRight - i * h, listBottom, colour, k);
       for (int j = 0; j <= m; ++j) {
-        const int y = std::min(listTop + l.StartOf(j) * dotsX, listBottom);
+        const int y = coord(std::min<long long>(listTop + columnAt(j), listBottom));
         Line(listRight, y, listRight - std::max(n, 0) * h, y, colour, k);
       }
     }
@@ -306,6 +368,7 @@ void Mp3Disp(EmuRecord* record, int) {
   if (list != nullptr && !list->empty()) {
     const int count = int(list->size());
     WriteVarInt16(tarn::GetU16(d, 180), count);
+    const int first = ReadVarInt16(tarn::GetU16(d, 182));
     const int sel = ReadVarInt16(tarn::GetU16(d, 186));
     int lines = tarn::GetU16(d, 184);
     if (count < lines) {
@@ -316,12 +379,16 @@ void Mp3Disp(EmuRecord* record, int) {
     const int lineHeight = tarn::GetU16(d, 192), size = d[194];
     const uint16_t colour = tarn::GetU16(d, 190);
     for (int i = 0; i < lines; ++i) {
-      // The lines show no text (the offset variable would pick their entries): each box holds the
-      // highlight bar or the page background.
+      // Each line shows the name of entry `first` + i (none past the list), in the page's local
+      // code page, on the highlight bar or the page background.
       const int top = box.top + i * lineHeight;
+      if (top >= ScreenHeight()) break;
       const int bottom = top + lineHeight;
+      const long entry = long(first) + i;
+      const std::string name =
+          entry >= 0 && entry < count ? plat::Utf8ToGbk((*list)[size_t(entry)].name) : std::string();
       const int fill = i == sel ? 1 : 0;
-      DrawTextRun(FontHandle(size), FontHandle(0), "", size > 0 ? size : 1, box.left, top, box.right,
+      DrawTextRun(FontHandle(size), FontHandle(0), name.c_str(), size > 0 ? size : 1, box.left, top, box.right,
                   bottom, colour, kHighlightColour, fill);
     }
   }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
 #include "emulator/core/VarUpload.h"
 #include "emulator/render/ImageOps.h"
+#include "emulator/render/NumberText.h"
 #include "emulator/render/ScreenImage.h"
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/render/TextOut.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -80,6 +82,36 @@ void DoubleCopy(ImageRecord* dst, const ImageRecord* src, int dx, int dy, int x0
       const int tx = dx + 2 * (sx - x0), ty = dy + 2 * (sy - y0);
       for (int k = 0; k < 4; ++k)
         if (Inside(dst, tx + (k & 1), ty + (k >> 1))) PutPixel(dst, tx + (k & 1), ty + (k >> 1), c);
+    }
+}
+
+// Command 12: the text of the item's last word (high byte, then low byte; a 0 byte ends it: two
+// single-byte characters or one double-byte character) in the colour of its fourth word, in the
+// box from (x, y), as wide as the box word's high byte and as high as its low byte, drawn with the
+// font table's entry `font` over the background image's content of the box. The box's height is
+// the text's size: a double-byte font's glyph height, twice a single-byte font's cell width.
+void TextItem(int font, int x, int y, uint16_t colour, int boxSize, uint16_t textWord) {
+  const char text[3] = {char(textWord >> 8), char(textWord & 0xFF), 0};
+  const int height = boxSize & 0xFF;
+  const int size = font >= 10 ? height : height / 2;
+  if (IsDgusProject()) SetGb2312Layout(size);
+  auto u16 = [](int v) { return uint16_t(std::min(v, 0xFFFF)); };
+  RectU16 box{u16(x), u16(y), u16(x + (boxSize >> 8)), u16(y + height)};
+  // An empty text leaves the box showing the background.
+  DrawTextInRect(text, &box, font, size, colour, 0, 1, 1, 0);
+}
+
+// Command 15: a w x h block of RGB565 words read row by row from word `source` of variable memory,
+// with its top-left at (x, y); words past the end of variable memory are not read and leave their
+// pixels as they are.
+void PixelBlock(ImageRecord* img, int x0, int y0, int w, int h, uint32_t source) {
+  const int ys = std::max(y0, 0), ye = std::min(y0 + h, int(img->height));
+  const int xs = std::max(x0, 0), xe = std::min(x0 + w, int(img->width));
+  for (int y = ys; y < ye; ++y)
+    for (int x = xs; x < xe; ++x) {
+      const uint64_t at = uint64_t(source) + uint64_t(y - y0) * uint64_t(w) + uint64_t(x - x0);
+      if (at >= kVarWords) break;  // the rest of the row lies further on
+      PutPixel(img, x, y, ReadVarUInt16(uint16_t(at)));
     }
 }
 
@@ -185,7 +217,13 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
       case 16:
         DoubleCopy(img, g_PageBackImage, w(0), w(1), w(2), w(3), w(4), w(5));
         break;
-      default:  // 12 text and 15 pixel block carry no drawable content of their own
+      case 12:
+        TextItem(w(0), w(1), w(2), uint16_t(w(3)), w(4), uint16_t(w(5)));
+        break;
+      case 15:
+        PixelBlock(img, w(0), w(1), w(2), w(3), uint32_t(w(4)));
+        break;
+      default:
         break;
     }
     r.at += uint32_t(size);

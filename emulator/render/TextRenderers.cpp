@@ -193,6 +193,20 @@ void HexDisp(EmuRecord* r, int /*mode*/) {
   if (w > 0 && h > 0) PostRegionUpdate(x, y, w, h);
 }
 
+int SelectTextLayout(bool doubleByte, int encoding) {
+  const int e = doubleByte ? (encoding & 0x7F) : 0;
+  if (e == 0) {
+    g_DoubleByteLayout.perLead = 94;
+    g_DoubleByteLayout.gbk = 0;
+    return 0;
+  }
+  if (e == 1 || e == 2) {
+    g_DoubleByteLayout = {0x81, 0x40, 190, 1};
+    return 1;
+  }
+  return -1;
+}
+
 void TextDisp(EmuRecord* r, int mode) {
   if (r == nullptr || B(r, kTextFrozen) != 0) return;
   int fromScreen = 0;
@@ -217,15 +231,9 @@ void TextDisp(EmuRecord* r, int mode) {
               static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 190)), 0)),
               static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 192)), 0))};
   const RectU16 reported = box;
-  const int encoding = dbl ? (B(r, 200) & 0x7F) : 0;
-  if (encoding == 0) {
-    g_DoubleByteLayout.perLead = 94;
-    g_DoubleByteLayout.gbk = 0;
-    DrawTextInRect(text, &box, B(r, 196), B(r, 198), U16(r, 184), fromScreen, 1, 0, 1);
-  } else if (encoding == 1 || encoding == 2) {
-    g_DoubleByteLayout = {0x81, 0x40, 190, 1};
-    DrawTextInRect(text, &box, B(r, 197), B(r, 198), U16(r, 184), fromScreen, 1, 0, 0);
-  }
+  const int layout = SelectTextLayout(dbl, B(r, 200));
+  if (layout == 0) DrawTextInRect(text, &box, B(r, 196), B(r, 198), U16(r, 184), fromScreen, 1, 0, 1);
+  if (layout == 1) DrawTextInRect(text, &box, B(r, 197), B(r, 198), U16(r, 184), fromScreen, 1, 0, 0);
   RectU16 post = reported;
   if (g_ScreenImage != nullptr) {
     post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));

@@ -22,6 +22,12 @@ std::string ValueDispText(const EmuRecord* record, std::string* number);
 // The text of a HexDisPlay record (at most 127 characters).
 std::string HexDispText(const EmuRecord* record);
 
+// How a text is drawn by a control's encoding (bits 0-6 of its encoding byte), with the double-byte
+// layout set for it: 0 with the single-byte font (a text without double-byte characters, or
+// encoding 0: 94 codes per lead byte), 1 with the double-byte font (GB2312 and GBK: the GBK layout),
+// -1 not at all (BIG5, SJIS, UNICODE have no fonts here).
+int SelectTextLayout(bool doubleByte, int encoding);
+
 // The scroll position shared by every ROLL_DISP control (0 at start).
 int RollScrollPosition();
 void SetRollScrollPosition(int value);

@@ -212,8 +212,11 @@ TEST_F(DataRenderersTest, CurveDrawsNewestSamplesAtTheRightEdge) {
     for (const Point& p : c.on)
       EXPECT_TRUE(Screen(p.x, p.y) == kLine || Screen(p.x - 1, p.y) == kLine || Screen(p.x - 2, p.y) == kLine)
           << c.mul << " " << p.x << "," << p.y;
-    EXPECT_EQ(Screen(211, 110), 0);  // nothing right of the control
-    EXPECT_EQ(Posted(), (Box4{10, 10, 210, 230}));
+    EXPECT_EQ(Screen(212, 110), 0);  // nothing right of the control
+    // The area, its right and bottom edges included (the lines' clip), shows the background
+    // under the line and is reported.
+    EXPECT_EQ(Screen(12, 12), Back(12, 12));
+    EXPECT_EQ(Posted(), (Box4{10, 10, 211, 231}));
   }
 }
 
@@ -231,8 +234,8 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
     r.data()[188] = uint8_t(channel);
     Paint(0, 0, kW, kH, 0);
     CurveDisp(&r, 0);
-    EXPECT_EQ(Screen(150, 120), 0) << channel;
-    EXPECT_EQ(Screen(150, 220), channel == 1 ? 0x07E0 : 0) << channel;  // ring 0 holds zeros
+    EXPECT_EQ(Screen(150, 120), Back(150, 120)) << channel;
+    EXPECT_EQ(Screen(150, 220), channel == 1 ? 0x07E0 : Back(150, 220)) << channel;  // ring 0 holds zeros
   }
   r.data()[188] = 2;
   Paint(0, 0, kW, kH, 0);
@@ -241,7 +244,7 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
   r.data()[189] = 0;
   Paint(0, 0, kW, kH, 0);
   CurveDisp(&r, 0);
-  EXPECT_TRUE(Solid(10, 10, 200, 220, 0));
+  EXPECT_TRUE(ShowsBack(10, 10, 201, 221));
 }
 
 // ---- list ----

@@ -1,0 +1,147 @@
+// Host inputs that once froze the runtime thread, each written into variable memory (the curve's
+// samples into channel 1 through host curve frames) for one display record, beside the same
+// control with ordinary values. Shared by the renderer tests and the benchmarks, and kept for
+// replaying as fuzzing regressions.
+//
+//   ListGrid       list display, description block: 0xFF columns, rows, unit words and dots
+//   CurveScale     curve, description block: vertical scale 0xFFFF, samples alternating 0 / 0xFFFF
+//   GraphicLines   graphics command 0x0A, 12,800 line segments running far past the screen
+//   GraphicCircles graphics command 0x05, 16,000 circles of radius 65535
+//   GraphicArcs    graphics command 0x0B, 10,600 arcs of radius 65535
+//
+// Each makes `record` a display record of its kind on the rectangle `box` (which must lie on the
+// screen) and writes its input; `extreme` false writes the ordinary values instead.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/PageDisplay.h"
+#include "emulator/render/Rect.h"
+#include "shared/project/Records.h"
+
+namespace stall {
+
+constexpr uint16_t kBlock = 0x0100;  // command block, or the list's table
+constexpr uint16_t kSp = 0xFF00;     // description block
+constexpr uint16_t kInk = 0xF800;    // colour of every stroke
+
+inline void Record(EmuRecord* r, int kind, const RectU16& box, uint16_t sp) {
+  r->list = tarn::ControlList::Display;
+  r->kind = uint8_t(kind);
+  r->bytes.assign(256, 0);
+  uint8_t* d = r->data();
+  tarn::PutU16(d, 2, box.left);
+  tarn::PutU16(d, 4, box.top);
+  tarn::PutU16(d, 6, box.right);
+  tarn::PutU16(d, 8, box.bottom);
+  tarn::PutU16(d, 166, uint16_t(0x5A00 | kind));
+  tarn::PutU16(d, 168, sp);
+  tarn::PutU16(d, 172, kBlock);
+}
+
+// Big-endian words and bytes of a description block, written from word kSp on.
+inline void WriteBlock(const std::vector<uint8_t>& bytes) { WriteVarBytes(kSp, bytes.data(), bytes.size()); }
+inline void Word(std::vector<uint8_t>* b, int v) {
+  b->push_back(uint8_t(v >> 8));
+  b->push_back(uint8_t(v));
+}
+
+inline void ListGrid(EmuRecord* r, bool extreme, const RectU16& box) {
+  Record(r, kListDisp, box, kSp);
+  const int columns = extreme ? 0xFF : 5, rows = extreme ? 0xFF : 8, unit = extreme ? 0xFF : 4;
+  const int dotsX = extreme ? 0xFF : 8, dotsY = extreme ? 0xFF : 16;
+  std::vector<uint8_t> b;
+  Word(&b, kBlock);
+  for (int v : {columns, rows, 0, 0, unit, 0}) b.push_back(uint8_t(v));
+  for (int v : {int(box.left), int(box.top), int(box.right), int(box.bottom), int(kInk), 0x07E0}) Word(&b, v);
+  for (int v : {0, 10, dotsX, dotsY, 1, 1}) b.push_back(uint8_t(v));
+  WriteBlock(b);
+  // Every cell holds "AB" (the extreme table's first row is all of variable memory from kBlock).
+  for (uint32_t w = kBlock; w < kSp && (extreme || w < uint32_t(kBlock) + uint32_t(columns * rows * unit)); w += unit)
+    WriteVarInt16(uint16_t(w), 0x4142);
+}
+
+// Host curve frames for channel 1 (bit 0 of the mask), with the link's frame header and CRC off.
+inline void SendSamples(const std::vector<uint16_t>& samples) {
+  for (size_t at = 0; at < samples.size(); at += 100) {
+    const size_t n = std::min<size_t>(100, samples.size() - at);
+    std::vector<uint8_t> f = {0x5A, 0xA5, uint8_t(2 + 2 * n), 0x84, 0x01};
+    for (size_t i = 0; i < n; ++i) {
+      f.push_back(uint8_t(samples[at + i] >> 8));
+      f.push_back(uint8_t(samples[at + i]));
+    }
+    EmuLinkHandleFrame(f.data(), f.size());
+  }
+}
+
+inline void CurveScale(EmuRecord* r, bool extreme, const RectU16& box) {
+  Record(r, kCurveDisp, box, kSp);
+  const int centre = (box.top + box.bottom) / 2;
+  std::vector<uint8_t> b;
+  Word(&b, kBlock);
+  for (int v : {int(box.left), int(box.top), int(box.right), int(box.bottom), centre, 0x8000, int(kInk),
+                extreme ? 0xFFFF : 0x0100})
+    Word(&b, v);
+  b.push_back(1);  // channel 1
+  b.push_back(1);  // one pixel per sample
+  WriteBlock(b);
+  std::vector<uint16_t> samples(kCurveSamples);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = extreme ? (i % 2 ? 0xFFFF : 0) : uint16_t(0x8000 + (i % 2 ? 20 : -20));
+  SendSamples(samples);
+}
+
+// A command block at kBlock: command word, item count, then the items' words.
+inline void WriteCommands(int command, int count, const std::vector<int>& items) {
+  WriteVarInt16(kBlock, int16_t(command));
+  WriteVarInt16(uint16_t(kBlock + 1), int16_t(count));
+  for (size_t i = 0; i < items.size() && kBlock + 2 + i < kVarWords; ++i)
+    WriteVarInt16(uint16_t(kBlock + 2 + i), int16_t(uint16_t(items[i])));
+}
+
+inline void GraphicLines(EmuRecord* r, bool extreme, const RectU16& box) {
+  Record(r, kBaseGraphic, box, 0xFFFF);
+  const int h = box.bottom - box.top;
+  std::vector<int> items;
+  for (int i = 0; i < 12800; ++i) {
+    const int y0 = box.top + i % h, y1 = box.top + (i * 7) % h;
+    // Extreme: from the left end of the coordinates to their right end, across the box.
+    items.insert(items.end(), {kInk, extreme ? 0 : box.left, y0, extreme ? 0xFFFF : box.right - 1, y1});
+  }
+  WriteCommands(0x000A, 12800, items);
+}
+
+// The extreme circles and arcs stand on the bottom edge of the coordinates, so that their tops
+// run along the screen's first rows: a box from row 0 shows them.
+inline void GraphicCircles(EmuRecord* r, bool extreme, const RectU16& box) {
+  Record(r, kBaseGraphic, box, 0xFFFF);
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  std::vector<int> items;
+  for (int i = 0; i < 16000; ++i) {
+    const int x = box.left + i % w;
+    if (extreme)
+      items.insert(items.end(), {x, 0xFFFF, 0xFFFF, kInk});
+    else
+      items.insert(items.end(), {x, box.top + h / 2, 20 + i % 20, kInk});
+  }
+  WriteCommands(0x0005, 16000, items);
+}
+
+inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) {
+  Record(r, kBaseGraphic, box, 0xFFFF);
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  std::vector<int> items;
+  for (int i = 0; i < 10600; ++i) {
+    const int x = box.left + i % w;
+    if (extreme)
+      items.insert(items.end(), {kInk, x, 0xFFFF, 0xFFFF, 0, 719});
+    else
+      items.insert(items.end(), {kInk, x, box.top + h / 2, 20 + i % 20, 0, 719});
+  }
+  WriteCommands(0x000B, 10600, items);
+}
+
+}  // namespace stall
