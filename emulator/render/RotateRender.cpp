@@ -65,6 +65,12 @@ void RotateIconToScreen(const ImageRecord* image, float angle, int x, int y, int
   if (image == nullptr || screen == nullptr || image->cptr == nullptr) return;
   const int bpp = image->nchannels;
   if (bpp != 2 && bpp != 3) return;
+  // The size formulas below hold for 0..360 degrees only.
+  if (!(angle >= 0.0f && angle <= 360.0f)) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0.0f) angle += 360.0f;
+    if (!(angle >= 0.0f && angle <= 360.0f)) return;  // not a number
+  }
   const int w = image->width, h = image->height;
   const double r = angle * kPi / 180.0;
   const int S = int(std::sin(r) * 1024), C = int(std::cos(r) * 1024);
@@ -90,8 +96,11 @@ void RotateIconToScreen(const ImageRecord* image, float angle, int x, int y, int
   auto at = [&](int sx, int sy) { return image->cptr + size_t(sy) * size_t(image->stride) + size_t(sx) * size_t(bpp); };
   auto value = [&](const uint8_t* p) { return bigEndian ? unsigned(p[0] << 8 | p[1]) : unsigned(p[0] | p[1] << 8); };
 
-  for (int i = 1; i < newH; ++i) {
-    for (int j = 1; j < newW; ++j) {
+  // Only the rows and columns of the turned box that land on the screen are walked.
+  const int iFirst = std::max(1, py - y), iEnd = std::min(newH, screen->height + py - y);
+  const int jFirst = std::max(1, px - x), jEnd = std::min(newW, screen->width + px - x);
+  for (int i = iFirst; i < iEnd; ++i) {
+    for (int j = jFirst; j < jEnd; ++j) {
       const int u = j - hnw, v = i - hnh;
       const int tx = u * C - v * S + hw * 1024, ty = u * S + v * C + hh * 1024;
       const int sx = tx >> 10, sy = ty >> 10, fx = tx & 1023, fy = ty & 1023;
@@ -160,10 +169,17 @@ void IconRotateDisp(EmuRecord* record, int mode) {
   }
   // A one-value range sits at the start angle.
   const float fraction = maxValue == minValue ? 0.0f : float(v - minValue) / float(maxValue - minValue);
-  const float a = fraction * float(end - start) / 2.0f + float(start / 2);
-  const float angle = a < 360.0f ? 360.0f - a : 720.0f - a;
+  // A start angle above 720 half degrees (the sheet takes four digits) or an end that wrapped
+  // past 16 bits gives an angle outside one turn: reduced to 0..360 first.
+  float a = std::fmod(fraction * float(end - start) / 2.0f + float(start / 2), 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  const float angle = 360.0f - a;
   const int cx = tarn::GetI16(d, 2), cy = tarn::GetI16(d, 4);
   const Box box = DrawingBox(cx, cy, icon->width, icon->height);
+  if (box.w <= 0 || box.h <= 0) {  // the box lies off the screen: nothing to draw or report
+    FreeIconImage(icon);
+    return;
+  }
   RestoreBackgroundRect(box.x, box.y, box.w, box.h);
   RotateIconToScreen(icon, angle, cx, cy, tarn::GetU16(d, 182), tarn::GetU16(d, 184));
   PostRegionUpdate(box.x, box.y, box.w, box.h);
@@ -191,6 +207,10 @@ void RtcClockDisp(EmuRecord* record, int) {
   }
   const int cx = tarn::GetU16(d, 180), cy = tarn::GetU16(d, 182);
   const Box box = DrawingBox(cx, cy, maxW, maxH);
+  if (box.w <= 0 || box.h <= 0) {  // the box lies off the screen: nothing to draw or report
+    for (ImageRecord* hand : hands) FreeIconImage(hand);
+    return;
+  }
   RestoreBackgroundRect(box.x, box.y, box.w, box.h);
   if (h >= 12) h -= 12;
   const int angles[3] = {(12 - h) * 30 - m / 2, (60 - m) * 6, (60 - s) * 6};

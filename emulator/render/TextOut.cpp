@@ -291,9 +291,12 @@ void DrawBits(WorkBuffer* b, int x, int y, const std::vector<uint8_t>& rows, siz
 }
 }  // namespace
 
-int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size,
-                 int left, int top, int right, int bottom, uint16_t colour, int charGap,
-                 int lineGap, int proportional) {
+namespace {
+// DrawTextFlow with the pen starting at penX of the rectangle (left of it when negative); without
+// `wrap` the text is one line that ends at the rectangle's right edge or a line feed.
+int FlowText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size, int left,
+             int top, int right, int bottom, uint16_t colour, int charGap, int lineGap, int proportional,
+             int penX, bool wrap) {
   if (g_ScreenImage == nullptr || text == nullptr || size <= 0) return 0;
   const bool turned = PanelDisplayRotated() != 0;
   right = std::min(right, int(g_ScreenImage->width));
@@ -308,11 +311,12 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
   const int w = buffer.w, h = buffer.h;
   const int s = size, cw = size / 2;
   const size_t dRow = size_t((s + 7) / 8), sRow = size_t((cw + 7) / 8);
-  int x = 0, y = 0;
+  int x = penX, y = 0;
   for (const char* p = text; *p != 0;) {
     const int n = CharLen(p);
     if (n == 0) break;
     const bool feed = *p == '\n';
+    if (!wrap && (feed || x >= w)) break;
     if (feed || x >= w) {
       y += s + lineGap;
       x = 0;
@@ -355,6 +359,22 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
   else
     WriteWorkRect(buffer, left, top);
   return y << 16 | (x & 0xFFFF);
+}
+}  // namespace
+
+int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size,
+                 int left, int top, int right, int bottom, uint16_t colour, int charGap,
+                 int lineGap, int proportional) {
+  return FlowText(dbl, single, text, size, left, top, right, bottom, colour, charGap, lineGap, proportional, 0,
+                  true);
+}
+
+void DrawTextScrolled(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size, int x,
+                      int left, int top, int right, int bottom, uint16_t colour, int charGap) {
+  // A text far right of the box shows nothing but the background; so does one far left of it
+  // once its characters have passed (each is walked once, at most the text's length).
+  FlowText(dbl, single, text, size, left, top, right, bottom, colour, charGap, 0, 0,
+           int(std::clamp<long long>((long long)x - left, -(1LL << 30), 1LL << 30)), false);
 }
 
 namespace {

@@ -47,6 +47,12 @@ int DrawTextFlow(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
                  int left, int top, int right, int bottom, uint16_t colour, int charGap,
                  int lineGap, int proportional);
 
+// One line of DrawTextFlow (fixed pitch, no line gap) whose left edge stands at screen x, which may
+// lie left or right of the box: clipped to the box (left, top) .. (right, bottom), which shows the
+// saved background around it. The scrolling text's drawer.
+void DrawTextScrolled(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size, int x,
+                      int left, int top, int right, int bottom, uint16_t colour, int charGap);
+
 // Single-byte text in a field of `cells` cells (size wide, 2 x size high, size raised to 4), fixed
 // pitch from the saved background: (x, y)-(x + cells x size, y + 2 x size), or on a turned screen
 // (x, y)-(x + 2 x size, y + cells x size) with the text running down. 0 cells or less:

@@ -256,8 +256,10 @@ void RollDisp(EmuRecord* r, int /*mode*/) {
   const int size = B(r, 189);
   if (g_scrollPosition < int(rc.left) - (size * n) / 2) g_scrollPosition = rc.right;
   if (IsDgusProject()) SetGb2312Layout(size);
-  DrawTextFlow(FontHandle(B(r, 187)), FontHandle(0), text, size, rc.left, rc.top, rc.right, rc.bottom,
-               U16(r, 184), B(r, 191), 0, 0);
+  // The text's left edge stands at the scroll position: it enters at the right edge and leaves at
+  // the left one, clipped to the box.
+  DrawTextScrolled(FontHandle(B(r, 187)), FontHandle(0), text, size, g_scrollPosition, rc.left, rc.top, rc.right,
+                   rc.bottom, U16(r, 184), B(r, 191));
   RectU16 post = rc;
   if (g_ScreenImage != nullptr) {
     post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));

@@ -208,4 +208,136 @@ TEST_F(RotateRenderTest, DialClockHands) {
   EXPECT_TRUE(ShowsBack(290, 140, 20, 20));
 }
 
+TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
+  Stage(0);
+  ImageLibraryWriter lib;
+  ImageRecord* hand = Hand(kTip);
+  ImageRecord* blank = Hand(kKey);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      blank->cptr[y * blank->stride + x * 2] = uint8_t(kKey >> 8);
+      blank->cptr[y * blank->stride + x * 2 + 1] = uint8_t(kKey);
+    }
+  ASSERT_TRUE(lib.Add(*hand));
+  ASSERT_TRUE(lib.Add(*blank));
+  ReleaseImage(&hand);
+  ReleaseImage(&blank);
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/hands.ilib", lib.Bytes()));
+  IconLibSetList({"hands.ilib"});
+  EmuRecord r;
+  MakeRecord(r, kRtcClock, 300, 150, 310, 160);
+  Put(r, 180, 300);
+  Put(r, 182, 150);
+  for (int k = 0; k < 3; ++k) {
+    Put(r, 186 + 6 * k, 4);
+    Put(r, 188 + 6 * k, 4);
+  }
+  // 15:30:45: the hour hand at 255 (105 degrees clockwise), the minute hand down, the second hand
+  // to the left. One hand is icon 0, the other two the blank icon 1.
+  EmuLocalTime t{};
+  t.year = 2024;
+  t.month = 3;
+  t.day = 9;
+  t.hour = 15;
+  t.minute = 30;
+  t.second = 45;
+  EmuManualClockStart(t, 0);
+  ClockRefresh();
+  // Each hand is drawn as the icon turned by its angle alone would be.
+  auto box = [] { return rtfix::Rows(g_ScreenImage); };
+  const int angles[3] = {255, 180, 90};
+  for (int shown = 0; shown < 3; ++shown) {
+    SCOPED_TRACE(shown);
+    for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == shown ? 0 : 1);
+    ShowPage(0, 0);
+    Posted();
+    RtcClockDisp(&r, 0);
+    EXPECT_EQ(Posted(), (Box4{300 - 12, 150 - 12, 300 + 13, 150 + 13}));
+    const rtfix::Bytes clock = box();
+    ShowPage(0, 0);
+    ImageRecord* one = Hand(kTip);
+    RotateIconToScreen(one, float(angles[shown]), 300, 150, 4, 4);
+    EXPECT_EQ(box(), clock);
+    ShowPage(0, 0);
+    RotateIconToScreen(one, float(angles[shown] + 30), 300, 150, 4, 4);
+    EXPECT_NE(box(), clock);
+    ReleaseImage(&one);
+  }
+  // The hour hand at 255 points right and a little down (105 degrees clockwise from 12).
+  for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == 0 ? 0 : 1);
+  ShowPage(0, 0);
+  RtcClockDisp(&r, 0);
+  EXPECT_TRUE(ShowsBack(288, 138, 12, 12));  // nothing up and to the left
+  EXPECT_FALSE(ShowsBack(300, 148, 6, 6));
+
+  // 3 bytes a pixel (RGB565 high byte first, then alpha): opaque pixels take the icon's colour,
+  // transparent ones leave the background, half alpha mixes the two.
+  ImageRecord* alpha = CreatImage(9, 9, 3);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      uint8_t* p = alpha->cptr + y * alpha->stride + x * 3;
+      p[0] = 0xFF;
+      p[1] = 0xFF;
+      p[2] = x < 3 ? 0 : x < 6 ? 255 : 128;
+    }
+  Paint(0, 0, kW, kH, 0x0000);
+  RotateIconToScreen(alpha, 360, 100, 100, 4, 4);
+  ReleaseImage(&alpha);
+  auto red = [](uint16_t c) { return c >> 11; };
+
+  // (The truncated sine and cosine move the columns by one pixel.)
+  EXPECT_EQ(Screen(98, 100), 0x0000);   // alpha 0
+  EXPECT_GE(red(Screen(101, 100)), 30);  // alpha 255
+  EXPECT_GE(red(Screen(104, 100)), 13);  // alpha 128
+  EXPECT_LE(red(Screen(104, 100)), 17);
+}
+
+TEST_F(RotateRenderTest, OneValueRangeLargeAnglesAndCentresOffTheScreen) {
+  Stage(0);
+  ImageRecord* needle = Needle(false);
+  ImageLibraryWriter lib;
+  ASSERT_TRUE(lib.Add(*needle));
+  ReleaseImage(&needle);
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/needle.ilib", lib.Bytes()));
+  IconLibSetList({"needle.ilib"});
+  EmuRecord r;
+  MakeRecord(r, kIconRotate, 200, 100, 210, 110);
+  Put(r, 172, 0x50);
+  Put(r, 182, 4);
+  Put(r, 184, 4);
+  struct Case {
+    const char* name;
+    int min, max, start, end, value, left, top;
+    int tipX, tipY;  // 99: nothing drawn or reported
+  } cases[] = {
+      {"min = max sits at the start angle", 50, 50, 180, 720, 50, 200, 100, 3, 0},
+      {"min = max, value outside", 50, 50, 180, 720, 51, 200, 100, 99, 0},
+      {"start above one turn", 0, 100, 900, 1000, 0, 200, 100, 3, 0},
+      {"end wrapped past 16 bits", 0, 100, 0, 65500, 100, 200, 100, 0, -3},
+      {"centre far left", 0, 100, 0, 720, 0, -400, 100, 99, 0},
+      {"centre far below", 0, 100, 0, 720, 0, 200, 30000, 99, 0},
+      {"centre right of the screen", 0, 100, 0, 720, 0, kW + 100, 100, 99, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(r, 2, c.left);
+    Put(r, 4, c.top);
+    Put(r, 190, c.min);
+    Put(r, 192, c.max);
+    Put(r, 194, c.start);
+    Put(r, 196, c.end);
+    WriteVarInt16(0x50, c.value);
+    ShowPage(0, 0);
+    Paint(0, 0, kW, kH, 0x1234);
+    Posted();
+    IconRotateDisp(&r, 0);
+    if (c.tipX == 99) {
+      EXPECT_TRUE(Solid(0, 0, kW, kH, 0x1234));
+      EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
+      continue;
+    }
+    EXPECT_TRUE(MarkNear(c.left, c.top, kTip, c.left + c.tipX, c.top + c.tipY));
+  }
+}
+
 }  // namespace
