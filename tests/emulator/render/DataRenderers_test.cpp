@@ -247,6 +247,26 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
   EXPECT_TRUE(ShowsBack(10, 10, 201, 221));
 }
 
+TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
+  Stage(0);
+  EmuRecord r;
+  MakeRecord(r, kCurveDisp, 10, 10, 210, 230);
+  Put(r, 180, 120);
+  Put(r, 182, 100);
+  Put(r, 184, 0xF800);
+  Put(r, 186, 0x100);
+  r.data()[188] = 1;
+  r.data()[189] = 2;
+  SendCurve(0x01, std::vector<uint16_t>(200, 100));  // level at y 120
+  CurveDisp(&r, 0);
+  EXPECT_EQ(Screen(150, 120), 0xF800);
+  SendCurve(0x01, std::vector<uint16_t>(200, 60));  // level at y 160
+  CurveDisp(&r, 0);
+  EXPECT_EQ(Screen(150, 160), 0xF800);
+  for (int x = 11; x <= 210; ++x) ASSERT_EQ(Screen(x, 120), Back(x, 120)) << x;  // the old line is gone
+  EXPECT_EQ(Screen(9, 120), Back(9, 120));
+}
+
 // ---- list ----
 
 TEST_F(DataRenderersTest, ListCellsFromTheTableHead) {
@@ -331,6 +351,65 @@ TEST_F(DataRenderersTest, NewListDrawsNothingVisible) {
   EXPECT_TRUE(Solid(0, 0, kW, kH, 0x1111));
 }
 
+TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
+  Stage(0);
+  StageFont0("ABCDEFGH", 0xC0);  // every letter inks two columns
+  EmuRecord r;
+  MakeRecord(r, kListDisp, 0, 0, 0, 0);
+  uint8_t* d = r.data();
+  Put(r, 172, 0x1000);
+  d[179] = 3;   // columns
+  d[180] = 3;   // rows
+  d[183] = 2;   // 2 words (4 characters) a column
+  d[200] = 16;  // a word is 16 pixels wide
+  d[201] = 16;  // glyphs 16 high, row pitch 18
+  d[202] = 1;   // first column shown
+  d[203] = 1;   // first row shown
+  Put(r, 186, 20);
+  Put(r, 188, 30);
+  Put(r, 190, 0);
+  Put(r, 192, 200);
+  Put(r, 194, 0x07FF);
+  Put(r, 196, 0xF800);
+  // Rows of 6 words: row 0 "A", "", "B" (the empty cell ends the row), row 1 "C", "D", "E", row 2
+  // "F", "G", "H".
+  const char* cells[3][3] = {{"A", "", "B"}, {"C", "D", "E"}, {"F", "G", "H"}};
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) {
+      char cell[4] = {};
+      std::strncpy(cell, cells[row][c], 3);
+      WriteVarBytes(uint16_t(0x1000 + row * 6 + c * 2), cell, 4);
+    }
+  auto inkIn = [](int x, int y) {  // red pixels in the cell whose top-left line corner is (x, y)
+    int n = 0;
+    for (int j = y + 1; j < y + 18; ++j)
+      for (int i = x + 1; i < x + 32; ++i) n += Screen(i, j) == 0xF800;
+    return n;
+  };
+  DataListDisp(&r, 0);
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(inkIn(20 + c * 32, 30 + row * 18), row == 0 && c > 0 ? 0 : 2 * 16) << row << "," << c;
+  EXPECT_EQ(Screen(20, 40), 0x07FF);  // the grid is drawn over the cells
+
+  // The first row shown is row 1; data row 0 and column 0 hidden by their flags.
+  d[182] = 1;
+  d[202] = 0;
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  EXPECT_EQ(inkIn(20, 30), 0);       // row 1, column 0 hidden
+  EXPECT_EQ(inkIn(52, 30), 2 * 16);  // row 1, column 1 "D"
+  EXPECT_EQ(inkIn(52, 48), 2 * 16);  // row 2, column 1 "G"
+  EXPECT_EQ(inkIn(52, 66), 0);       // no third row
+  // Encodings without fonts draw no text; the grid stays.
+  d[184] = 3;
+  WriteVarBytes(0x1000 + 6 + 2, "\xB0\xA1", 2);
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  EXPECT_EQ(inkIn(52, 30), 0);
+  EXPECT_EQ(inkIn(84, 30), 2 * 16);  // "E" is 8-bit text: font 0
+}
+
 // ---- file list ----
 
 TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
@@ -376,6 +455,42 @@ TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
   EXPECT_EQ(ReadVarInt16(0x20), 0);
   EXPECT_TRUE(Solid(0, 0, kW, kH, kPaint));
   EXPECT_EQ(Posted(), (Box4{10, 100, 200, 200}));
+}
+
+TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
+  Stage(0);
+  StageFont0("0123456789abcdmp.", 0x80);  // each character inks one column
+  const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
+  ASSERT_TRUE(plat::CreateFolder(folder));
+  for (const char* name : {"1a.mp3", "2bb.mp3", "3ccc.mp3"})
+    ASSERT_TRUE(plat::WriteFile(folder + name, std::vector<uint8_t>{1, 2, 3}));
+  DataFilesReset();
+  ScanMp3Folder();
+  ASSERT_EQ(SongList().size(), 3u);
+  EmuRecord r;
+  MakeRecord(r, kMp3Disp, 10, 100, 200, 200);
+  Put(r, 180, 0x20);
+  Put(r, 182, 0x21);
+  Put(r, 184, 3);
+  Put(r, 186, 0x22);
+  Put(r, 188, 0x23);
+  Put(r, 190, 0xF800);
+  Put(r, 192, 20);
+  r.data()[194] = 16;
+  WriteVarInt16(0x21, 1);  // from the second file on
+  WriteVarInt16(0x22, 0);
+  Mp3Disp(&r, 0);
+  auto ink = [](int top) {
+    int n = 0;
+    for (int y = top; y < top + 20; ++y)
+      for (int x = 10; x < 200; ++x) n += Screen(x, y) == 0xF800;
+    return n;
+  };
+  EXPECT_EQ(ink(100), 7 * 16);  // "2bb.mp3" on the highlight bar
+  EXPECT_EQ(Screen(199, 119), 0x001F);
+  EXPECT_EQ(ink(120), 8 * 16);  // "3ccc.mp3"
+  EXPECT_EQ(ink(140), 0);       // past the list: an empty line
+  EXPECT_TRUE(ShowsBack(10, 140, 190, 20));
 }
 
 }  // namespace

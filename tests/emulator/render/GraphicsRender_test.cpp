@@ -17,7 +17,7 @@ class GraphicsRenderTest : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    Stage(4, 1, 3);
+    Stage(4, 2, 3);  // page 1's picture is the source of the picture cuts
     // A plain screen makes changed pixels easy to find.
     Paint(0, 0, kW, kH, kPaper);
     MakeRecord(rec_, kBaseGraphic, 0, 0, 100, 100);
@@ -157,6 +157,87 @@ TEST_F(GraphicsRenderTest, BlockAtTheEndOfMemoryStopsThere) {
   Put(rec_, 172, 65534);
   BaseGraphicDisp(&rec_, 0);
   EXPECT_TRUE(Changed().empty());
+}
+
+TEST_F(GraphicsRenderTest, CirclesArcsAndVerticalLinesKeepToTheControl) {
+  // Reference circle of radius 5 about (50, 50): the midpoint steps (0, 5), (1, 5), (2, 5), (3, 4),
+  // (4, 3) mirrored into the eight octants.
+  Points ring;
+  for (const auto& [a, b] : {std::pair{0, 5}, {1, 5}, {2, 5}, {3, 4}, {4, 3}})
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+      ring.insert({50 + sx * a, 50 + sy * b});
+      ring.insert({50 + sx * b, 50 + sy * a});
+    }
+  Run({0x0005, 1, 50, 50, 5, 0xF800});
+  EXPECT_EQ(Changed(), ring);
+  // Right and bottom edges of the control are part of the clip; beyond them nothing is drawn.
+  Paint(0, 0, kW, kH, kPaper);
+  Run({0x0005, 1, 98, 50, 5, 0xF800});
+  for (const auto& [x, y] : Changed()) EXPECT_LE(x, 100);
+  EXPECT_TRUE(Changed().count({100, 45}));  // the step (2, 5) on the right edge
+  // An arc from half-degree 0 to 180 draws the upper right quarter of the same circle.
+  Paint(0, 0, kW, kH, kPaper);
+  Run({0x000B, 1, 0x07E0, 50, 50, 5, 0, 180});
+  const Points arc = Changed();
+  ASSERT_FALSE(arc.empty());
+  for (const auto& p : arc) {
+    EXPECT_TRUE(ring.count(p)) << p.first << "," << p.second;
+    EXPECT_TRUE(p.first >= 50 && p.second <= 50) << p.first << "," << p.second;
+  }
+  EXPECT_TRUE(arc.count({55, 50}));
+  // A vertical line of a control lower on the screen starts at the control's top.
+  Put(rec_, 4, 20);
+  Paint(0, 0, kW, kH, kPaper);
+  Run({0x0009, 2, 0x07E0, 5, 2, 30, 0x07E0, 7, 25, 400});
+  EXPECT_EQ(Changed(), Join({Box(5, 20, 6, 30), Box(7, 25, 8, 100)}));
+}
+
+TEST_F(GraphicsRenderTest, PictureCutsPixelBlocksAndText) {
+  // Command 6: the rectangle (10, 20) .. (30, 25) of page 1's picture onto (200, 100).
+  Run({0x0006, 1, 1, 10, 20, 30, 25, 200, 100});
+  const rtfix::Bytes page1 = rtfix::Expected565(kW, kH, 1);
+  auto pagePixel = [&](int x, int y) {
+    const size_t at = (size_t(y) * kW + size_t(x)) * 2;
+    return uint16_t(page1[at] | page1[at + 1] << 8);
+  };
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(Screen(200 + x, 100 + y), pagePixel(10 + x, 20 + y)) << x << "," << y;
+  EXPECT_EQ(Changed(), Box(200, 100, 220, 105));
+
+  // Command 15: 3 x 2 pixels from word 0x2000, one block cut at the screen's right edge, one whose
+  // source runs past the end of variable memory.
+  Paint(0, 0, kW, kH, kPaper);
+  for (int k = 0; k < 6; ++k) WriteVarInt16(uint16_t(0x2000 + k), int16_t(0x1000 + k));
+  WriteVarInt16(0xFFFF, int16_t(0x0F0F));
+  Run({0x000F, 3, 300, 10, 3, 2, 0x2000, 0, 0, kW - 2, 40, 3, 2, 0x2000, 0, 0, 350, 60, 2, 2, 0xFFFF, 0, 0});
+  EXPECT_EQ(Screen(300, 10), 0x1000);
+  EXPECT_EQ(Screen(302, 10), 0x1002);
+  EXPECT_EQ(Screen(300, 11), 0x1003);
+  EXPECT_EQ(Screen(302, 11), 0x1005);
+  EXPECT_EQ(Screen(kW - 1, 41), 0x1004);
+  EXPECT_EQ(Screen(350, 60), 0x0F0F);
+  EXPECT_EQ(Changed(), Join({Box(300, 10, 303, 12), Box(kW - 2, 40, kW, 42), Box(350, 60, 351, 61)}));
+
+  // Command 12: the text of the last word in the colour of the fourth, font 0 (cells 8 wide, glyphs
+  // 16 high for a box 16 high), over the background's content of the box.
+  StageFont0("A");
+  Paint(0, 0, kW, kH, kPaper);
+  Run({0x000C, 2, 0, 20, 30, 0xF800, (40 << 8) | 16, 0x4141, 0, 20, 60, 0xF800, (40 << 8) | 16, 0x4100});
+  int inked = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool inBox = x >= 20 && x < 60 && ((y >= 30 && y < 46) || (y >= 60 && y < 76));
+      if (Screen(x, y) == 0xF800) {
+        ++inked;
+        EXPECT_TRUE(inBox) << x << "," << y;
+      } else if (inBox) {
+        EXPECT_EQ(Screen(x, y), Back(x, y)) << x << "," << y;
+      } else {
+        ASSERT_EQ(Screen(x, y), kPaper) << x << "," << y;
+      }
+    }
+  for (int y = 30; y < 46; ++y) EXPECT_EQ(Screen(20, y), 0xF800) << y;  // 'A' inks its first column
+  EXPECT_EQ(inked, 3 * 16);                                             // "AA" and "A"
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "emulator/core/EventQueue.h"
+#include "emulator/render/Fonts.h"
 #include "emulator/render/IconLibrary.h"
 #include "emulator/render/ImageOps.h"
+#include "shared/fonts/FontRes.h"
 #include "shared/image/ImageLibrary.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
@@ -49,7 +51,18 @@ class RenderFixture : public rtfix::RuntimeFixture {
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/0_icons.ilib", w.Bytes()));
     IconLibSetList(std::vector<std::string>(size_t(libraries), "0_icons.ilib"));
   }
+  // Font 0, headerless single-byte, loaded by the font start-up: each character of `codes` at cell
+  // width 8 inks the columns of `row` on all 16 rows of its glyph.
+  void StageFont0(const std::string& codes, uint8_t row = 0x80) {
+    std::vector<uint8_t> font(size_t(fonts::AsciiGlyphOffset(17, 0)), 0);
+    for (char c : codes)
+      for (int r = 0; r < 16; ++r) font[size_t(fonts::AsciiGlyphOffset(8, uint8_t(c)) + r)] = row;
+    ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/0_tarn.DZK", font));
+    ResetFonts();
+    EmuFontStartup();
+  }
   void TearDown() override {
+    ResetFonts();
     IconLibSetList({});
     rtfix::RuntimeFixture::TearDown();
   }
