@@ -10,7 +10,9 @@
 //   GraphicArcs    graphics command 0x0B, 10,600 arcs of radius 65535
 //
 // Each makes `record` a display record of its kind on the rectangle `box` (which must lie on the
-// screen) and writes its input; `extreme` false writes the ordinary values instead.
+// screen) and writes its input; `extreme` false writes ordinary values instead: the same control
+// drawing about as much of its box (a full table, a signal over the box's height, circles and arcs
+// of radius 40 .. 119, lines across the box).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -51,8 +53,10 @@ inline void Word(std::vector<uint8_t>* b, int v) {
 
 inline void ListGrid(EmuRecord* r, bool extreme, const RectU16& box) {
   Record(r, kListDisp, box, kSp);
-  const int columns = extreme ? 0xFF : 5, rows = extreme ? 0xFF : 8, unit = extreme ? 0xFF : 4;
-  const int dotsX = extreme ? 0xFF : 8, dotsY = extreme ? 0xFF : 16;
+  // Ordinary: a table that fills the box, in cells 6 words (96 pixels) wide and 18 high.
+  const int dotsX = extreme ? 0xFF : 16, dotsY = extreme ? 0xFF : 16, unit = extreme ? 0xFF : 6;
+  const int columns = extreme ? 0xFF : (box.right - box.left) / (unit * dotsX) + 1;
+  const int rows = extreme ? 0xFF : (box.bottom - box.top) / (dotsY + 2) + 1;
   std::vector<uint8_t> b;
   Word(&b, kBlock);
   for (int v : {columns, rows, 0, 0, unit, 0}) b.push_back(uint8_t(v));
@@ -88,9 +92,11 @@ inline void CurveScale(EmuRecord* r, bool extreme, const RectU16& box) {
   b.push_back(1);  // channel 1
   b.push_back(1);  // one pixel per sample
   WriteBlock(b);
+  // Ordinary: one pixel a unit, a signal swinging over nearly the whole height of the box.
+  const int swing = (box.bottom - box.top) / 2 - 4;
   std::vector<uint16_t> samples(kCurveSamples);
   for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = extreme ? (i % 2 ? 0xFFFF : 0) : uint16_t(0x8000 + (i % 2 ? 20 : -20));
+    samples[i] = extreme ? (i % 2 ? 0xFFFF : 0) : uint16_t(0x8000 + (i % 2 ? swing : -swing));
   SendSamples(samples);
 }
 
@@ -125,7 +131,7 @@ inline void GraphicCircles(EmuRecord* r, bool extreme, const RectU16& box) {
     if (extreme)
       items.insert(items.end(), {x, 0xFFFF, 0xFFFF, kInk});
     else
-      items.insert(items.end(), {x, box.top + h / 2, 20 + i % 20, kInk});
+      items.insert(items.end(), {x, box.top + h / 2, 40 + i % 80, kInk});
   }
   WriteCommands(0x0005, 16000, items);
 }
@@ -139,7 +145,7 @@ inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) {
     if (extreme)
       items.insert(items.end(), {kInk, x, 0xFFFF, 0xFFFF, 0, 719});
     else
-      items.insert(items.end(), {kInk, x, box.top + h / 2, 20 + i % 20, 0, 719});
+      items.insert(items.end(), {kInk, x, box.top + h / 2, 40 + i % 80, 0, 719});
   }
   WriteCommands(0x000B, 10600, items);
 }

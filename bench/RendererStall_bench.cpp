@@ -1,0 +1,76 @@
+// The host inputs that once froze the runtime thread (a list of full bytes, a curve of full scale,
+// long lines, circles and arcs of the largest radius) drawn beside the same control with ordinary
+// values, on a 480 x 272 screen. Each run reports the extreme draw's time, the ordinary draw's time
+// and their ratio: the cost follows the pixels a control can touch, not the host's numbers.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/DataRenderers.h"
+#include "emulator/render/GraphicsRender.h"
+#include "emulator/render/ScreenImage.h"
+#include "tests/emulator/render/StallInputs.h"
+
+namespace {
+
+using Writer = void (*)(EmuRecord*, bool, const RectU16&);
+using Renderer = void (*)(EmuRecord*, int);
+
+struct Case {
+  Writer write;
+  Renderer draw;
+  RectU16 box;
+};
+
+// The controls' boxes: the circles and arcs show their tops along the first rows.
+const Case kCases[] = {
+    {stall::ListGrid, DataListDisp, {10, 10, 470, 262}},
+    {stall::CurveScale, CurveDisp, {10, 10, 470, 262}},
+    {stall::GraphicLines, BaseGraphicDisp, {10, 10, 470, 262}},
+    {stall::GraphicCircles, BaseGraphicDisp, {0, 0, 470, 262}},
+    {stall::GraphicArcs, BaseGraphicDisp, {0, 0, 470, 262}},
+};
+
+double DrawSeconds(const Case& c, bool extreme) {
+  ZeroVarMemory();
+  CurveChannelsReset();
+  EmuRecord record;
+  c.write(&record, extreme, c.box);
+  const auto start = std::chrono::steady_clock::now();
+  c.draw(&record, 0);
+  benchmark::ClobberMemory();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EBMessage e{};  // the region updates the draw posted
+  while (GetEBMessage(&e) == 1)
+    if (e.code == EB_REGION) FreeRegionList(e.regions);
+  return seconds;
+}
+
+void BM_HostExtremes(benchmark::State& state) {
+  CreateScreenImages(480, 272);
+  InitEBMessageQueue();
+  PanelConfigReset();
+  const Case& c = kCases[state.range(0)];
+  double extreme = 0, ordinary = 0;
+  for (auto _ : state) {
+    const double e = DrawSeconds(c, true);
+    ordinary += DrawSeconds(c, false);
+    extreme += e;
+    state.SetIterationTime(e);
+  }
+  const double n = double(state.iterations());
+  state.counters["extreme_us"] = extreme / n * 1e6;
+  state.counters["ordinary_us"] = ordinary / n * 1e6;
+  state.counters["ratio"] = ordinary > 0 ? extreme / ordinary : 0;
+}
+BENCHMARK(BM_HostExtremes)
+    ->ArgName("list_curve_lines_circles_arcs")
+    ->DenseRange(0, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
