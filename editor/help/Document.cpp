@@ -1,5 +1,8 @@
 #include "editor/help/Document.h"
 
+#include "editor/mainwindow/EditorPaths.h"
+#include "platform/fs/Fs.h"
+
 TDocument* Document = nullptr;
 
 TDocument::TDocument(TComponent* owner) : TForm(owner, "Document") {
@@ -14,7 +17,7 @@ TDocument::TDocument(TComponent* owner) : TForm(owner, "Document") {
 void TDocument::FormShow(TObject*) { WebBrowser1->Navigate(PagePath); }
 
 std::string HelpPagePath(const std::string& currentDirectory, const std::string& pageFile) {
-  std::string path = currentDirectory;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + "Doc/cn_help/" + pageFile;
+  return plat::FindDataFile(
+      {plat::EnsureSlash(EditorPaths().programDirectory), plat::EnsureSlash(currentDirectory)},
+      "Doc/cn_help/" + pageFile);
 }

@@ -19,6 +19,7 @@ class TDocument : public TForm {
 };
 
 // The help page file below the current directory, as the "?" buttons name it.
+// Doc/cn_help/<pageFile> beside the program, else in `currentDirectory`.
 std::string HelpPagePath(const std::string& currentDirectory, const std::string& pageFile);
 
 extern TDocument* Document;

@@ -41,10 +41,13 @@ void SplitLanguageLine(const std::string& line, std::string& name, std::string& 
   if (blank >= 1 && blank - 1 > from) name = Trim(line.substr(from, blank - 1 - from));
 }
 
-std::string IniPath() {
+// The language list and texts live beside the program, whatever folder it was started from.
+std::string LanguageFilePath(const char* name) {
   const std::string& folder = LanguageFolder();
-  return (folder.empty() ? EditorPaths().programDirectory : folder) + "Language.ini";
+  return (folder.empty() ? EditorPaths().programDirectory : folder) + name;
 }
+
+std::string IniPath() { return LanguageFilePath("Language.ini"); }
 
 }  // namespace
 
@@ -59,7 +62,7 @@ TLanguageList& LanguageList() {
 }
 
 void LoadLangXml(const std::string& tag, const std::string& path) {
-  const std::string file = path.empty() ? EditorPaths().currentDirectory + "Lang.xml" : path;
+  const std::string file = path.empty() ? LanguageFilePath("Lang.xml") : path;
   tinyxml2::XMLDocument doc;
   if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return;
   const tinyxml2::XMLElement* root = doc.FirstChildElement();

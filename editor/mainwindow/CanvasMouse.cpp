@@ -171,12 +171,21 @@ void TMainForm::Image1MouseMove(TObject*, TShiftState shift, int x, int y) {
   }
 }
 
+int PointInRect(int x, int y, int left, int top, int right, int bottom) {
+  return left <= x && x < right && top <= y && y < bottom ? 1 : 0;
+}
+
+int RectsOverlap(int left1, int top1, int right1, int bottom1, int left2, int top2, int right2,
+                 int bottom2) {
+  return right2 < left1 || right1 < left2 || bottom1 < top2 || bottom2 < top1 ? 0 : 1;
+}
+
 bool TMainForm::ControlHitTest(const TRectI& band, TMyImage* c) const {
   const int left = c->Left(), top = c->Top();
   const int right = left + c->Width(), bottom = top + c->Height();
   if (BandDirection == 1)
-    return left <= band.right && right >= band.left && bottom >= band.top && top <= band.bottom;
-  return band.left <= left && left < band.right && band.top <= top && top < band.bottom;
+    return RectsOverlap(left, top, right, bottom, band.left, band.top, band.right, band.bottom) == 1;
+  return PointInRect(left, top, band.left, band.top, band.right, band.bottom) == 1;
 }
 
 void TMainForm::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
@@ -252,8 +261,8 @@ void TMyImage::MyImageMouseDown(TObject* sender, TMouseButton button, TShiftStat
                                 int y) {
   if (EditState == 0) EditState = 2;
   if (button == mbLeft) {
-    PressX = x;
-    PressY = y;
+    PressPoint.x = x;
+    PressPoint.y = y;
   }
   TMainForm* main = MainForm;
   if (!main) return;
@@ -292,7 +301,7 @@ void TMyImage::MyImageDblClick(TObject*) {}
 void TMyImage::MyImageMouseMove(TObject*, TShiftState shift, int x, int y) {
   TMainForm* main = MainForm;
   if (!main || !(shift & ssLeft)) return;
-  const int dx = x - PressX, dy = y - PressY;
+  const int dx = x - PressPoint.x, dy = y - PressPoint.y;
   if (dx == 0 && dy == 0) return;
   const TImage* p = main->Image1;
   const int pl = p->Left(), pt = p->Top(), pr = pl + p->Width(), pb = pt + p->Height();

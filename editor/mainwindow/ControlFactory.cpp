@@ -14,7 +14,7 @@ TMyImage* TMainForm::NewImage4Form(const std::u16string& name, int typeCode, int
   auto* control = new TMyImage(Panel3);
   control->ControlName = name;
   BuildControlRecord(control, plat::Utf16ToUtf8(name), typeCode,
-                     static_cast<int16_t>(ListBox1->ItemIndex()), left, top, right, bottom, record);
+                     static_cast<int16_t>(CurrentPageIndex), left, top, right, bottom, record);
   control->ShowPng(MakeNamedPlaceholderPng(name, control->Width(), control->Height(),
                                            kPlaceholderAlphaPercent, GroupColour(typeCode)));
   control->TypeCode = typeCode;

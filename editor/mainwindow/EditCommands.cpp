@@ -96,7 +96,9 @@ void TMainForm::PasteSelection() {
       const int flag = I16(rb, 162), library = I16(rb, 164), icon = I16(rb, 168);
       std::unique_ptr<TPicture> pic;
       std::string path;
+      bool tried = false;
       if (flag == 1 && ImageLibraryList && library >= 0 && library < ListCount(ImageLibraryList)) {
+        tried = true;
         std::string name;
         TStrings* names = LoadLibra ? LoadLibra->ListBox1->Items() : nullptr;
         if (names && library < names->Count()) {
@@ -112,7 +114,9 @@ void TMainForm::PasteSelection() {
         copy->PreviewFromLib = flag;
         copy->PreviewLibFile = path;
         copy->PreviewIcon = icon;
-      } else {
+      } else if (tried) {
+        // Only a library picture that could not be made is given up; any other record keeps
+        // its bytes (byte 168 is the press-effect page of most touch kinds).
         tarn::PutU16(rb, 162, 0);
         tarn::PutU16(rb, 168, tarn::kNone);
       }

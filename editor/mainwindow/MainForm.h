@@ -26,6 +26,12 @@ extern int ControlNameCounter;
 // Marks around the members of a multi-selection (TShape*).
 extern GenericList SelectionMarkerList;
 
+// Hit tests of the canvas's rubber band: half-open point test, closed rectangles (touching
+// edges overlap).
+int PointInRect(int x, int y, int left, int top, int right, int bottom);
+int RectsOverlap(int left1, int top1, int right1, int bottom1, int left2, int top2, int right2,
+                 int bottom2);
+
 class TMainForm : public TForm {
  public:
   explicit TMainForm(TComponent* owner);
@@ -362,7 +368,7 @@ class TMainForm : public TForm {
   TImage *Image41, *Image42;
   TButton *Button161, *Button162;
   TCheckBox *CheckBox139, *CheckBox140;
-  TLabel *Label260, *Label273;
+  TLabel *Label453, *Label464;
   TEdit *Edit260, *Edit261, *Edit273;
 
  private:

@@ -123,7 +123,7 @@ void TMainForm::ToolButton90Click(TObject*) {
   // The save comes first so that a failed one (its message shown) leaves the project, its
   // caption and the recent list as they were.
   if (answer == mrYes && !SaveCurrentProject()) return;
-  if (answer == mrYes) SetCaption("欢迎使用塔纳串口屏编辑器");
+  SetCaption("欢迎使用塔纳串口屏编辑器");
   SaveRecentList();
   tarn::FreeProjectPages(ProjectRootRecord);
   CloseProject();

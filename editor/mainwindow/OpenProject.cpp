@@ -90,6 +90,26 @@ void KeepPlainMemoFileName(int language, tarn::ControlRecord& memo) {
   std::memset(d + tarn::kMemoFileNameOffset, 0, tarn::kMemoFileNameSize);
 }
 
+const char* ProjectFileReasonZh(tarn::ProjectFileError error) {
+  switch (error) {
+    case tarn::ProjectFileError::CannotOpen: return "无法读取工程文件";
+    case tarn::ProjectFileError::Truncated: return "工程文件比其内容所需的短，文件已损坏";
+    case tarn::ProjectFileError::BadCount: return "工程文件中有负数的数量，文件已损坏";
+    case tarn::ProjectFileError::BadRecord: return "工程文件中有损坏的记录";
+    default: return "工程文件无法读取";
+  }
+}
+
+void ShowUnreadableProject(int language, const std::string& path, tarn::ProjectFileError error) {
+  if (language == 1)
+    VApplication->ShowMsg("The project could not be opened:\n" + path + "\nReason: " +
+                              tarn::ProjectFileErrorText(error) + ".",
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("工程打开失败：\n" + path + "\n原因：" + ProjectFileReasonZh(error) + "。",
+                          "提醒", 0);
+}
+
 }  // namespace
 
 void TMainForm::CopyDefaultFont() {
@@ -141,7 +161,6 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   }
   // The slider pictures' names, which the control factory takes by position.
   LoadSliderResList();
-  SetCaption(plat::Utf16ToUtf8(TitleText) + "--" + ProjectFilePath);
 
   tarn::ProjectFileError error = tarn::ProjectFileError::None;
   if (tarn::LoadProjectFile(ProjectFilePath, &ProjectRootRecord, &error) == -1) {
@@ -150,10 +169,29 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
         VApplication->ShowMsg(tarn::kVersionTooLowTextEn, tarn::kVersionTooLowCaptionEn, 0);
       else
         VApplication->ShowMsg(tarn::kVersionTooLowTextZh, tarn::kVersionTooLowCaptionZh, 0);
+    } else {
+      ShowUnreadableProject(language, ProjectFilePath, error);
     }
+    // Nothing of the file is opened and the caption keeps naming what was there before.
+    ProjectFilePath.clear();
+    SettingsFolderPath.clear();
     return;
   }
   tarn::ProjectRoot* root = ProjectRootRecord;
+  // A page picture name that is not a plain file name would make every later page number point
+  // at the wrong picture if the page were dropped, so such a file is not opened at all.
+  for (tarn::ProjectPage* record : tarn::ListItems<tarn::ProjectPage>(root->pageList)) {
+    const std::string name = tarn::FieldText(record->record.pictureName, sizeof record->record.pictureName);
+    if (!name.empty() && !plat::IsPlainName(name)) {
+      ShowRefusedName(language, name);
+      ShowUnreadableProject(language, ProjectFilePath, tarn::ProjectFileError::BadRecord);
+      ReleaseProject();
+      ProjectFilePath.clear();
+      SettingsFolderPath.clear();
+      return;
+    }
+  }
+  SetCaption(plat::Utf16ToUtf8(TitleText) + "--" + ProjectFilePath);
   const int savedCounter = root->record.controlNameCounter;
   ControlNameCounter = savedCounter;
   // The project's script and the function names it offers to the touch sheets.
@@ -189,10 +227,6 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   for (tarn::ProjectPage* record : tarn::ListItems<tarn::ProjectPage>(root->pageList)) {
     const tarn::PageRecord& r = record->record;
     const std::string name = tarn::FieldText(r.pictureName, sizeof r.pictureName);
-    if (!name.empty() && !plat::IsPlainName(name)) {
-      ShowRefusedName(language, name);
-      continue;
-    }
     auto* page = new CMyPageManage;
     page->SecondSwitchFlag = r.secondSwitchFlag;
     page->SwipeEnabled = r.swipeEnabled;
@@ -272,7 +306,17 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     }
   }
 
-  if (PageVector.empty()) return;
+  if (PageVector.empty()) {
+    // A project saved without pages opens ready for its first page.
+    EnableSomeCtrl();
+    EditState = 0;
+    SelectedControl = nullptr;
+    CurrentPageIndex = -1;
+    ShowPropertyList(-1);
+    tarn::FreeProjectPages(root);
+    CopyDefaultFont();
+    return;
+  }
   const std::string first = PageVector[0]->PicturePath;
   const bool pictureThere = !first.empty() && plat::FileExists(first);
   if (!pictureThere) {

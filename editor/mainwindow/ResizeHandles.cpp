@@ -57,9 +57,9 @@ bool TMainForm::IsHexDigitText(const std::string& text) {
 
 void TMainForm::EnableKeyControlGroup(TMyImage* control) {
   const bool on = control && control->TouchRecord;
-  // The key-control and voice fields of the area group, with either name of their labels.
-  for (const char* name : {"CheckBox139", "Label453", "Label260", "Edit261", "Label464", "Label273",
-                           "Edit273", "CheckBox140", "Edit260"})
+  // The key-control and voice fields of the area group.
+  for (const char* name : {"CheckBox139", "Label453", "Edit261", "Label464", "Edit273",
+                           "CheckBox140", "Edit260"})
     if (auto* c = GroupBox1->Find<TControl>(name)) c->SetEnabled(on);
 }
 

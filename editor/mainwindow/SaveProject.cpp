@@ -75,7 +75,9 @@ bool TMainForm::SyncProjectRecords() {
     r.secondSwitchPage2 = page->SecondSwitchFlag ? page->SecondSwitchPage2 : int16_t(-1);
     r.swipeLeftPage = page->SwipeEnabled ? page->SwipeLeftPage : int16_t(-1);
     r.swipeRightPage = page->SwipeEnabled ? page->SwipeRightPage : int16_t(-1);
-    for (const TMyImage* c : page->Controls) {
+    for (TMyImage* c : page->Controls) {
+      // A control's page number is its page's position, whatever it was placed or pasted with.
+      if (uint8_t* own = c->RecordBytes()) tarn::PutU16(own, 0, static_cast<uint16_t>(n));
       if (c->TouchRecord) {
         tarn::AppendControl(record, TouchCopy(*c));
       } else if (c->DisplayRecord) {

@@ -53,8 +53,7 @@ class TMyImage : public TImage {
   int VoiceControl = 0;
   uint8_t VoiceId = 0;
   uint8_t VoiceSegments = 0;
-  int PressX = 0;  // where a drag on the control started, control coordinates
-  int PressY = 0;
+  struct { int x = 0, y = 0; } PressPoint;  // last left press, control coordinates
   // The shown picture is a library bitmap (not a placeholder PNG).
   bool PictureIsBitmap = false;
 

@@ -337,6 +337,12 @@ std::string CurrentDir() {
   return EnsureSlash(buf);
 }
 
+std::string FindDataFile(const std::vector<std::string>& folders, const std::string& name) {
+  for (const std::string& folder : folders)
+    if (FileExists(folder + name)) return folder + name;
+  return folders.empty() ? name : folders.back() + name;
+}
+
 std::string ProgramDir() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -60,5 +60,8 @@ std::string FileNameOf(const std::string& path);   // after the last separator
 std::string FolderOf(const std::string& path);     // up to and with the last separator
 std::string CurrentDir();                          // ends with '/'
 std::string ProgramDir();                          // folder of the running program, ends with '/'
+// A file the programs ship beside themselves: `name` in the first of `folders` that holds it, else
+// in the last one (where a missing file is then reported). Folders end with '/'.
+std::string FindDataFile(const std::vector<std::string>& folders, const std::string& name);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/comm/CommInbox.h"
+#include "platform/fs/Fs.h"
 #include "platform/serial/ComPort.h"
 #include "platform/serial/SendSlot.h"
 #include "platform/vcl/Vcl.h"
@@ -49,7 +50,7 @@ class TForm1 : public TForm, public CommWidgets {
   ToolLinkServer& LinkServer() { return *server_; }
   uint16_t LinkPort = emulink::kPort;
   // The language file read by the switch (tests point it elsewhere).
-  std::string LangFile = "Lang.xml";
+  std::string LangFile = plat::FindDataFile({plat::ProgramDir(), plat::CurrentDir()}, "Lang.xml");
   // The clock of the link's client loops (tests); the process clock when empty. Set before
   // Button1Click.
   void SetLinkClock(std::function<int64_t()> clockMs);

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 
 namespace fonttake {
@@ -13,8 +14,10 @@ FontTextTable& FontTexts() {
 
 void LoadLanguageFile(const std::string& tag, const std::string& path) {
   if (tag.empty()) return;
+  const std::string file =
+      path.empty() ? plat::FindDataFile({plat::ProgramDir(), plat::CurrentDir()}, "Lang.xml") : path;
   tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) return;
+  if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return;
   const tinyxml2::XMLElement* root = doc.FirstChildElement();
   const tinyxml2::XMLElement* network = root ? root->FirstChildElement("network") : nullptr;
   const tinyxml2::XMLElement* nodes = network ? network->FirstChildElement("nodes") : nullptr;

@@ -15,7 +15,8 @@ FontTextTable& FontTexts();
 
 // Adds the texts of the language `tag` from the language file (node key "Belong-name") to the
 // table. A missing or malformed file adds nothing.
-void LoadLanguageFile(const std::string& tag, const std::string& path = "Lang.xml");
+// An empty path reads the Lang.xml beside the program, whatever folder it was started from.
+void LoadLanguageFile(const std::string& tag, const std::string& path = "");
 
 // The controls whose texts the language switch sets, in the order it sets them; the key of
 // entry i is "FontTake-" + kFontKeyNames[i].

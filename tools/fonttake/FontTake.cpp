@@ -417,7 +417,7 @@ void TForm1::Button5Click(TObject*) {
     Button5->SetCaption("Chinese");
     tag = "Lang_English";
   }
-  fonttake::LoadLanguageFile(tag);
+  fonttake::LoadLanguageFile(tag, langFile);
   const fonttake::FontTextTable& table = fonttake::FontTexts();
   for (int i = 0; i < fonttake::kFontKeyCount; ++i) {
     const std::u16string key = u"FontTake-" + plat::Utf8ToUtf16(fonttake::kFontKeyNames[i]);

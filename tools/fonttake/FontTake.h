@@ -72,6 +72,7 @@ class TForm1 : public TForm {
   // Window state.
   std::string fontPath;      // the chosen font file
   std::string drive;         // root folder of the file system holding it
+  std::string langFile;      // the language file; empty: Lang.xml beside the program
   int bitsPerPixel = 8;
   int cellCount = 0;         // cells drawn by the last Chinese preview
   fonttake::FontData fontData;

@@ -417,3 +417,27 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started from another folder, the editor still finds its language list and texts beside itself.
+TEST(LanguageFiles, AreFoundBesideTheProgramWhateverTheCurrentDirectory) {
+  editortest::EnsureEditorForms();
+  TableScope scope;
+  const std::string savedCurrent = EditorPaths().currentDirectory;
+  const std::string savedFolder = LanguageFolder();
+  const int savedFlag = MainForm->LanguageFlag();
+  EditorPaths().currentDirectory = Folder("started_elsewhere");
+  LanguageFolder().clear();
+  LanguageList() = {};
+  LoadLanguageIni(MainForm);
+  EXPECT_EQ(LanguageList().tags.size(), 2u);
+  EXPECT_FALSE(LangText("MainForm-Button5").empty());
+  EXPECT_FALSE(MainForm->Find<TMenuItem>("N1")->Caption().empty());
+  EditorPaths().currentDirectory = savedCurrent;
+  LanguageFolder() = savedFolder;
+  LanguageList() = {};
+  MainForm->SetLanguageFlag(savedFlag);
+}
+
+}  // namespace

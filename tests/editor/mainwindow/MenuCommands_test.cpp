@@ -88,6 +88,7 @@ TEST(MenuCommands, CloseProjectAsksAndClosesOnNo) {
   }
   for (int answer : {mrCancel, mrNo}) {
     ProjectRootRecord = tarn::NewProjectRoot();
+    MainForm->SetCaption("editor--/somewhere/tarnuart.prj");
     MainForm->PageVector.push_back(new CMyPageManage);
     TModalScript script;
     script.Form([answer](TForm& f) {
@@ -105,6 +106,7 @@ TEST(MenuCommands, CloseProjectAsksAndClosesOnNo) {
     } else {
       EXPECT_EQ(ProjectRootRecord, nullptr);
       EXPECT_TRUE(MainForm->PageVector.empty());
+      EXPECT_EQ(MainForm->Caption(), "欢迎使用塔纳串口屏编辑器");
     }
     editortest::DropProject();
   }

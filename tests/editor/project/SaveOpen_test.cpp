@@ -211,11 +211,11 @@ std::string WriteRawProject(const std::string& set, const std::vector<std::strin
   return path;
 }
 
-TEST(OpenProject, NamesThatAreNotPlainFileNamesAreRefused) {
+TEST(OpenProject, LibraryNamesThatAreNotPlainFileNamesAreRefused) {
   editortest::EnsureEditorForms();
   editortest::DropProject();
   const std::string set = editortest::TempRoot() + "/refused/Tarn_Set/";
-  const std::string path = WriteRawProject(set, {"../evil.bmp", "ok.bmp", "sub/x.bmp"},
+  const std::string path = WriteRawProject(set, {"ok.bmp"},
                                            "A.ilib\r\n../up.ilib\nC:drive.ilib\nB.ilib\n", 4);
   WriteLibrary(set + "Tarn_Res/A.ilib", 1);
   WritePng(set + "Tarn_Pic/ok.bmp", 4, 4, 1);
@@ -223,12 +223,30 @@ TEST(OpenProject, NamesThatAreNotPlainFileNamesAreRefused) {
   MainForm->OpenProjectFile(path);
   int refused = 0;
   for (const auto& [caption, text] : m.shown) refused += text.find("不是单纯的文件名") != std::string::npos;
-  EXPECT_EQ(refused, 4);
+  EXPECT_EQ(refused, 2);
   ASSERT_EQ(MainForm->PageVector.size(), 1u);
   EXPECT_EQ(MainForm->PageVector[0]->PicturePath, set + "Tarn_Pic/ok.bmp");
   EXPECT_EQ(LibraryNames(), (std::vector<std::u16string>{u"A.ilib", u"B.ilib"}));
   EXPECT_EQ(LoadLibra->ListBox1->Items()->Count(), 2);
   EXPECT_EQ(LoadLibra->Thumbnails.size(), 1u);  // B.ilib is not there
+  editortest::DropProject();
+}
+
+// Dropping the page would shift every later page number, so the file is not opened.
+TEST(OpenProject, PagePictureNamesThatAreNotPlainRefuseTheOpen) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string set = editortest::TempRoot() + "/refusedpage/Tarn_Set/";
+  const std::string path = WriteRawProject(set, {"a.bmp", "../evil.bmp", "c.bmp"}, "", 0);
+  for (const char* name : {"a.bmp", "c.bmp"}) WritePng(set + "Tarn_Pic/" + name, 4, 4, 1);
+  MainForm->SetCaption("before");
+  Messages m;
+  MainForm->OpenProjectFile(path);
+  EXPECT_TRUE(m.Has("文件名“../evil.bmp”不是单纯的文件名"));
+  EXPECT_TRUE(m.Has("工程打开失败：\n" + path));
+  EXPECT_EQ(ProjectRootRecord, nullptr);
+  EXPECT_TRUE(MainForm->PageVector.empty());
+  EXPECT_EQ(MainForm->Caption(), "before");
 }
 
 TEST(OpenProject, MemoFileNamesThatAreNotPlainAreDropped) {

@@ -198,11 +198,9 @@ TEST_F(FontTakeWindow, SaveChecksNameIdAndTarget) {
 
 TEST_F(FontTakeWindow, LanguageSwitch) {
   const std::string dir = OutDir("fonttake_lang");
-  char old[4096];
-  ASSERT_TRUE(getcwd(old, sizeof old));
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  form.langFile = dir + "/Lang.xml";
   {
-    std::ofstream x("Lang.xml");
+    std::ofstream x(form.langFile);
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><network><nodes>"
          "<node name=\"Button1\"><Lang_cn>打开</Lang_cn><Lang_English>Open</Lang_English>"
          "<Belong>FontTake</Belong></node>"
@@ -225,7 +223,7 @@ TEST_F(FontTakeWindow, LanguageSwitch) {
   };
   EXPECT_EQ(form.Button5->Caption(), "语言切换");
   for (const Step& s : steps) {
-    if (s.removeFile) std::remove("Lang.xml");
+    if (s.removeFile) std::remove(form.langFile.c_str());
     vcl::SimClick(form.Button5);
     EXPECT_EQ(form.Button5->Caption(), s.caption);
     EXPECT_EQ(form.Button1->Caption(), s.button1);
@@ -233,7 +231,7 @@ TEST_F(FontTakeWindow, LanguageSwitch) {
     EXPECT_EQ(form.Find<TControl>("BtCancel")->Caption(), s.cancel);
     EXPECT_EQ(form.Label3->Caption(), "") << "a key no load brought";
   }
-  ASSERT_EQ(chdir(old), 0);
+  form.langFile.clear();
 }
 
 TEST(FontTakeText, NormaliseCustomText) {

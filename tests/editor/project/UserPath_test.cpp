@@ -1,0 +1,203 @@
+// The main window as a user goes through it: a new project, pages added with "添加", controls placed
+// by palette and drag, copy and paste, save, and the file read back; projects without pages and
+// damaged project files opened through the open command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/project/MyImage.h"
+#include "editor/project/PageManage.h"
+#include "editor/script/Commonsand.h"
+#include "platform/vcl/Sim.h"
+#include "shared/project/ProjectFile.h"
+#include "tests/editor/project/ProjectFixture.h"
+
+namespace {
+
+using projecttest::Messages;
+
+void NewProject(TModalScript& script, const std::string& folder) {
+  script.Form([folder](TForm& f) {
+    ASSERT_EQ(&f, NewProj);
+    NewProj->ComboBox1->SetItemIndex(4);  // 800 x 480
+    NewProj->Edit1->SetText(folder);
+    NewProj->Button2->Click();
+  });
+  MainForm->FileNew1Execute(nullptr);
+}
+
+void AddPage(TModalScript& script, const std::string& picture) {
+  script.Open([picture](TOpenDialog& d) {
+    d.Files.Clear();
+    d.Files.Add(picture);
+    d.FileName = picture;
+    return true;
+  });
+  vcl::SimClick(MainForm->Button5);
+}
+
+TMyImage* PlaceByPalette(const char* button, int x1, int y1, int x2, int y2) {
+  vcl::SimClick(MainForm->Find<TToolButton>(button));
+  TImage* img = MainForm->Image1;
+  vcl::SimMouseDown(img, x1, y1);
+  vcl::SimMouseMove(img, x2, y2, ssLeft);
+  vcl::SimMouseUp(img, x2, y2);
+  return MainForm->SelectedControl;
+}
+
+std::vector<int> RecordPages(tarn::ProjectRoot* root) {
+  std::vector<int> pages;
+  for (tarn::ProjectPage* p : tarn::ListItems<tarn::ProjectPage>(root->pageList))
+    for (GenericList list : {p->touchList, p->displayList, p->specialList})
+      for (const tarn::ControlRecord* r : tarn::ListItems<tarn::ControlRecord>(list))
+        pages.push_back(tarn::GetI16(r->bytes.data(), 0));
+  return pages;
+}
+
+TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSource) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  MainForm->Show();
+  const std::string folder = editortest::TempRoot() + "/userpath";
+  plat::DeleteTree(folder);
+  const std::string pictures = editortest::TempRoot() + "/userpath_pictures/";
+  plat::CreateFolder(pictures);
+  projecttest::WritePng(pictures + "first.png", 80, 48, 10);
+  projecttest::WritePng(pictures + "second.png", 80, 48, 200);
+
+  Messages script;
+  NewProject(script, folder);
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  AddPage(script, pictures + "first.png");
+  AddPage(script, pictures + "second.png");
+  ASSERT_EQ(MainForm->PageVector.size(), 2u);
+
+  vcl::SimSelect(MainForm->ListBox1, 0);
+  ASSERT_EQ(MainForm->CurrentPageIndex, 0);
+  TMyImage* first = PlaceByPalette("ToolButton10", 20, 20, 120, 60);
+  ASSERT_NE(first, nullptr);
+  // The press-effect page of a data-entry key, as its sheet stores it.
+  tarn::PutU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect), 1);
+
+  vcl::SimSelect(MainForm->ListBox1, 1);
+  ASSERT_EQ(MainForm->CurrentPageIndex, 1);
+  MainForm->ListBox1->SetItemIndex(-1);  // no row selected: the page shown still decides
+  TMyImage* second = PlaceByPalette("ToolButton16", 200, 100, 300, 160);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(tarn::GetI16(second->RecordBytes(), 0), 1);
+
+  // Copy the first page's control and paste it onto the second page.
+  vcl::SimSelect(MainForm->ListBox1, 0);
+  vcl::SimClick(first, 2, 2);
+  vcl::SimKey(MainForm->Button5, 'C', ssCtrl);
+  vcl::SimSelect(MainForm->ListBox1, 1);
+  vcl::SimClick(MainForm->Image1, 400, 400);
+  vcl::SimKey(MainForm->Button5, 'V', ssCtrl);
+  ASSERT_EQ(MainForm->PageVector[1]->Controls.size(), 2u);
+  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+
+  MainForm->FileSaveItemClick(MainForm);
+  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+
+  tarn::ProjectRoot* saved = nullptr;
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  EXPECT_EQ(RecordPages(saved), (std::vector<int>{0, 1, 1}));
+  tarn::ProjectPage* page0 = tarn::ListItems<tarn::ProjectPage>(saved->pageList).front();
+  const tarn::ControlRecord* source = tarn::ListItems<tarn::ControlRecord>(page0->touchList).front();
+  EXPECT_EQ(tarn::GetU16(source->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+  tarn::DeleteProjectRoot(saved);
+  editortest::DropProject();
+  MainForm->Hide();
+}
+
+TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string folder = editortest::TempRoot() + "/nopages";
+  plat::DeleteTree(folder);
+  Messages script;
+  NewProject(script, folder);
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  MainForm->FileSaveItemClick(MainForm);
+  const std::string path = MainForm->ProjectFilePath;
+  ASSERT_TRUE(plat::FileExists(path));
+  editortest::DropProject();
+
+  MainForm->OpenProjectFile(path);
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  EXPECT_TRUE(MainForm->Button5->Enabled());
+  const std::string picture = editortest::TempRoot() + "/nopages_page.png";
+  projecttest::WritePng(picture, 40, 24, 90);
+  AddPage(script, picture);
+  EXPECT_EQ(MainForm->PageVector.size(), 1u);
+  EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 1);
+  editortest::DropProject();
+}
+
+TEST(UserPath, DamagedProjectFilesOpenNothingAndSaySo) {
+  editortest::EnsureEditorForms();
+  const std::string set = editortest::TempRoot() + "/damaged/Tarn_Set/";
+  plat::CreateFolder(set + "Tarn_Pic");
+  tarn::ProjectRoot* root = tarn::NewProjectRoot();
+  auto* page = new tarn::ProjectPage;
+  tarn::SetPagePictureName(page->record, "p.png");
+  tarn::AppendPage(root, page);
+  ASSERT_EQ(tarn::SaveProjectFile(set + "tarnuart.prj", root), 1);
+  tarn::DeleteProjectRoot(root);
+  const std::vector<uint8_t> whole = projecttest::Bytes(set + "tarnuart.prj");
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* zh;
+    const char* en;
+  };
+  std::vector<uint8_t> truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() - 40));
+  std::vector<uint8_t> negative = whole;
+  for (size_t i = 0; i < 4; ++i) negative[offsetof(tarn::ProjectRootRecord, pageCount) + i] = i ? 0xFF : 0xFE;
+  const Case cases[] = {
+      {"truncated", truncated, "工程文件比其内容所需的短", "shorter than its contents"},
+      {"negative count", negative, "工程文件中有负数的数量", "negative count"},
+  };
+  for (const Case& c : cases) {
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (language ? " en" : " zh"));
+      editortest::DropProject();
+      MainForm->SetLanguageFlag(language);
+      plat::WriteFile(set + "tarnuart.prj", c.bytes);
+      MainForm->SetCaption("as it was");
+      Messages m;
+      m.Open([&](TOpenDialog& d) {
+        d.FileName = set + "tarnuart.prj";
+        return true;
+      });
+      MainForm->OpenProjectCommand();
+      ASSERT_EQ(m.shown.size(), 1u);
+      const std::string& text = m.shown[0].second;
+      EXPECT_NE(text.find(set + "tarnuart.prj"), std::string::npos) << text;
+      EXPECT_NE(text.find(language ? c.en : c.zh), std::string::npos) << text;
+      EXPECT_EQ(ProjectRootRecord, nullptr);
+      EXPECT_TRUE(MainForm->PageVector.empty());
+      EXPECT_EQ(MainForm->Caption(), "as it was");
+    }
+  }
+  MainForm->SetLanguageFlag(0);
+}
+
+TEST(UserPath, TheScriptDialogListsTheShippedCommands) {
+  editortest::EnsureEditorForms();
+  for (const char* f : {"Tarn_Cmd.txt", "Tech.txt", "Lang.xml", "Language.ini"})
+    EXPECT_TRUE(plat::FileExists(plat::ProgramDir() + f)) << f;
+  Commonsand->LoadCommandList();
+  ASSERT_EQ(Commonsand->ListBox2->Items()->Count(), 58);
+  EXPECT_EQ(Commonsand->ListBox2->Items()->Strings(1), "MOV 赋值");
+  EXPECT_EQ(Commonsand->ListBox2->Items()->Strings(53), "表达式express");
+  EXPECT_EQ(Commonsand->ListBox2->Items()->Strings(57), "功能函数FUNC");
+  Commonsand->LoadHelpTexts();
+  Commonsand->ShowCommandHelp(1);
+  EXPECT_GE(Commonsand->ListBox3->Items()->Count(), 2);
+}
+
+}  // namespace
