@@ -1,6 +1,9 @@
 #include "emulator/render/QrRender.h"
 
+#include <zbar.h>
+
 #include <string>
+#include <vector>
 
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
@@ -130,6 +133,53 @@ TEST_F(QrRenderTest, TextsThatDrawNothing) {
   QRcode* code = Reference(std::string(20, 'z'));
   ExpectSymbol(code, 0, 0, 3);
   QRcode_free(code);
+}
+
+// The symbol on the screen, read back by an independent decoder: the w x h area at (x, y) as grey
+// levels inside a quiet zone of four modules of white; the texts of every symbol found.
+std::vector<std::string> DecodeScreen(int x, int y, int side, int module) {
+  using namespace zbar;
+  const int pad = 4 * module, w = side + 2 * pad, h = side + 2 * pad;
+  std::vector<unsigned char> grey(size_t(w) * size_t(h), 255);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const uint8_t* p = g_ScreenImage->cptr + size_t(y + j) * size_t(g_ScreenImage->stride) + size_t(x + i) * 2;
+      grey[size_t(j + pad) * size_t(w) + size_t(i + pad)] = p[0] == 0 && p[1] == 0 ? 0 : 255;
+    }
+  zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  zbar_image_t* image = zbar_image_create();
+  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image, unsigned(w), unsigned(h));
+  zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
+  std::vector<std::string> texts;
+  if (zbar_scan_image(scanner, image) > 0)
+    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s != nullptr; s = zbar_symbol_next(s))
+      texts.emplace_back(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
+  zbar_image_destroy(image);
+  zbar_image_scanner_destroy(scanner);
+  return texts;
+}
+
+TEST_F(QrRenderTest, SymbolsDecodeBackToTheirTexts) {
+  std::string long204;
+  for (int k = 0; long204.size() < 204; ++k) long204 += "panel variable " + std::to_string(k) + "; ";
+  long204.resize(204);
+  struct Case {
+    std::string text;
+    int x, y, module;
+  } cases[] = {{"abc", 10, 10, 3}, {"TARNUS-PANEL-SN-0042-REV-B-07", 200, 30, 4}, {long204, 10, 10, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    Draw(c.text, c.x, c.y, c.module);
+    QRcode* code = Reference(c.text);
+    ASSERT_NE(code, nullptr);
+    const int side = code->width * c.module;
+    QRcode_free(code);
+    EXPECT_EQ(DecodeScreen(c.x, c.y, side, c.module), std::vector<std::string>{c.text});
+  }
+  EXPECT_EQ(cases[1].text.size(), 29u);
 }
 
 }  // namespace
