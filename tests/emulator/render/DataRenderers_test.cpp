@@ -28,6 +28,35 @@ class DataRenderersTest : public RenderFixture {
     DataFilesReset();
     RenderFixture::TearDown();
   }
+  // A curve on (10, 10) .. (210, 230), reference line at y 120 for the sample 100, step 2, no channel.
+  static void MakeCurve(EmuRecord* r, uint16_t colour, int mul) {
+    MakeRecord(*r, kCurveDisp, 10, 10, 210, 230);
+    Put(*r, 180, 120);
+    Put(*r, 182, 100);
+    Put(*r, 184, colour);
+    Put(*r, 186, mul);
+    r->data()[189] = 2;
+  }
+  // The song folder holding the named files (three bytes each), scanned into the song list.
+  void StageSongs(std::initializer_list<const char*> names) {
+    const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    for (const char* name : names) ASSERT_TRUE(plat::WriteFile(folder + name, std::vector<uint8_t>{1, 2, 3}));
+    DataFilesReset();
+    ScanMp3Folder();
+  }
+  // A song list control at (10, 100) .. (200, 200) of `lines` lines `height` high, font 16; count
+  // at 0x20, offset 0x21, current line 0x22, scroll range 0x23.
+  static void MakeFileList(EmuRecord* r, int lines, int height) {
+    MakeRecord(*r, kMp3Disp, 10, 100, 200, 200);
+    Put(*r, 180, 0x20);
+    Put(*r, 182, 0x21);
+    Put(*r, 184, lines);
+    Put(*r, 186, 0x22);
+    Put(*r, 188, 0x23);
+    Put(*r, 192, height);
+    r->data()[194] = 16;
+  }
   // Host curve frames of channel mask `mask` carrying the samples.
   static void SendCurve(uint8_t mask, const std::vector<uint16_t>& samples) {
     for (size_t at = 0; at < samples.size(); at += 100) {
@@ -199,13 +228,8 @@ TEST_F(DataRenderersTest, CurveDrawsNewestSamplesAtTheRightEdge) {
     SendCurve(0x01, c.samples);
     Paint(0, 0, kW, kH, 0);
     EmuRecord r;
-    MakeRecord(r, kCurveDisp, 10, 10, 210, 230);
-    Put(r, 180, 120);
-    Put(r, 182, 100);
-    Put(r, 184, kLine);
-    Put(r, 186, c.mul);
+    MakeCurve(&r, kLine, c.mul);
     r.data()[188] = 1;
-    r.data()[189] = 2;
     Posted();
     CurveDisp(&r, 0);
     // The line primitive's fixed-point slope may end a steep segment up to two columns early.
@@ -224,12 +248,7 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
   Stage(0);
   SendCurve(0x06, std::vector<uint16_t>(400, 100));  // mask bits 1 and 2 (channels 2 and 3)
   EmuRecord r;
-  MakeRecord(r, kCurveDisp, 10, 10, 210, 230);
-  Put(r, 180, 120);
-  Put(r, 182, 100);
-  Put(r, 184, 0x07E0);
-  Put(r, 186, 0x100);
-  r.data()[189] = 2;
+  MakeCurve(&r, 0x07E0, 0x100);
   for (int channel : {0, 1, 8}) {
     r.data()[188] = uint8_t(channel);
     Paint(0, 0, kW, kH, 0);
@@ -250,13 +269,8 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
 TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
   Stage(0);
   EmuRecord r;
-  MakeRecord(r, kCurveDisp, 10, 10, 210, 230);
-  Put(r, 180, 120);
-  Put(r, 182, 100);
-  Put(r, 184, 0xF800);
-  Put(r, 186, 0x100);
+  MakeCurve(&r, 0xF800, 0x100);
   r.data()[188] = 1;
-  r.data()[189] = 2;
   SendCurve(0x01, std::vector<uint16_t>(200, 100));  // level at y 120
   CurveDisp(&r, 0);
   EXPECT_EQ(Screen(150, 120), 0xF800);
@@ -414,24 +428,12 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
 
 TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
   Stage(0);
-  const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
-  ASSERT_TRUE(plat::CreateFolder(folder));
-  for (const char* name : {"1a.mp3", "2b.mp3", "3c.mp3", "4d.txt"})
-    ASSERT_TRUE(plat::WriteFile(folder + name, std::vector<uint8_t>{1, 2, 3}));
-  DataFilesReset();
-  ScanMp3Folder();
+  StageSongs({"1a.mp3", "2b.mp3", "3c.mp3", "4d.txt"});
   ASSERT_EQ(SongList().size(), 3u);
 
   constexpr uint16_t kPaint = 0x1234;
   EmuRecord r;
-  MakeRecord(r, kMp3Disp, 10, 100, 200, 200);
-  Put(r, 180, 0x20);
-  Put(r, 182, 0x21);
-  Put(r, 184, 5);
-  Put(r, 186, 0x22);
-  Put(r, 188, 0x23);
-  Put(r, 192, 10);
-  r.data()[194] = 16;
+  MakeFileList(&r, 5, 10);
   WriteVarInt16(0x21, 7);  // offset past the list: lines still drawn
   WriteVarInt16(0x22, 1);
   WriteVarInt16(0x23, 99);
@@ -460,23 +462,11 @@ TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
 TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
   Stage(0);
   StageFont0("0123456789abcdmp.", 0x80);  // each character inks one column
-  const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
-  ASSERT_TRUE(plat::CreateFolder(folder));
-  for (const char* name : {"1a.mp3", "2bb.mp3", "3ccc.mp3"})
-    ASSERT_TRUE(plat::WriteFile(folder + name, std::vector<uint8_t>{1, 2, 3}));
-  DataFilesReset();
-  ScanMp3Folder();
+  StageSongs({"1a.mp3", "2bb.mp3", "3ccc.mp3"});
   ASSERT_EQ(SongList().size(), 3u);
   EmuRecord r;
-  MakeRecord(r, kMp3Disp, 10, 100, 200, 200);
-  Put(r, 180, 0x20);
-  Put(r, 182, 0x21);
-  Put(r, 184, 3);
-  Put(r, 186, 0x22);
-  Put(r, 188, 0x23);
+  MakeFileList(&r, 3, 20);
   Put(r, 190, 0xF800);
-  Put(r, 192, 20);
-  r.data()[194] = 16;
   WriteVarInt16(0x21, 1);  // from the second file on
   WriteVarInt16(0x22, 0);
   Mp3Disp(&r, 0);

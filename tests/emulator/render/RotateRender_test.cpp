@@ -69,6 +69,58 @@ class RotateRenderTest : public RenderFixture {
       }
     return std::abs(bx - x) <= 2 && std::abs(by - y) <= 2;
   }
+  // A rotating icon centred at (200, 100): the needle (library "needle.ilib") turned about (4, 4)
+  // by the word at 0x50.
+  void StageNeedle(EmuRecord* r) {
+    Stage(0);
+    ImageRecord* needle = Needle(false);
+    ImageLibraryWriter lib;
+    ASSERT_TRUE(lib.Add(*needle));
+    ReleaseImage(&needle);
+    ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/needle.ilib", lib.Bytes()));
+    IconLibSetList({"needle.ilib"});
+    MakeRecord(*r, kIconRotate, 200, 100, 210, 110);
+    Put(*r, 172, 0x50);
+    Put(*r, 182, 4);
+    Put(*r, 184, 4);
+  }
+  // A dial clock at (300, 150) whose hands turn about (4, 4), over the library "hands.ilib" of two
+  // icons: 0 a fully keyed blank (draws nothing), 1 a hand.
+  void StageClock(EmuRecord* r) {
+    Stage(0);
+    ImageLibraryWriter lib;
+    ImageRecord* blank = Hand(kKey);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x) {
+        blank->cptr[y * blank->stride + x * 2] = uint8_t(kKey >> 8);
+        blank->cptr[y * blank->stride + x * 2 + 1] = uint8_t(kKey);
+      }
+    ImageRecord* hand = Hand(kTip);
+    ASSERT_TRUE(lib.Add(*blank));
+    ASSERT_TRUE(lib.Add(*hand));
+    ReleaseImage(&blank);
+    ReleaseImage(&hand);
+    ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/hands.ilib", lib.Bytes()));
+    IconLibSetList({"hands.ilib"});
+    MakeRecord(*r, kRtcClock, 300, 150, 310, 160);
+    Put(*r, 180, 300);
+    Put(*r, 182, 150);
+    for (int k = 0; k < 3; ++k) {
+      Put(*r, 186 + 6 * k, 4);
+      Put(*r, 188 + 6 * k, 4);
+    }
+  }
+  static void SetClock(int hour, int minute, int second) {
+    EmuLocalTime t{};
+    t.year = 2024;
+    t.month = 3;
+    t.day = 9;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    EmuManualClockStart(t, 0);
+    ClockRefresh();
+  }
 };
 
 TEST_F(RotateRenderTest, QuarterTurnsPlaceTheTip) {
@@ -104,18 +156,8 @@ TEST_F(RotateRenderTest, KeyColourLeavesTheBackground) {
 }
 
 TEST_F(RotateRenderTest, RotatingIconFollowsTheValue) {
-  Stage(0);
-  ImageRecord* needle = Needle(false);
-  ImageLibraryWriter lib;
-  ASSERT_TRUE(lib.Add(*needle));
-  ReleaseImage(&needle);
-  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/needle.ilib", lib.Bytes()));
-  IconLibSetList({"needle.ilib"});
   EmuRecord r;
-  MakeRecord(r, kIconRotate, 200, 100, 210, 110);
-  Put(r, 172, 0x50);
-  Put(r, 182, 4);
-  Put(r, 184, 4);
+  StageNeedle(&r);
   Put(r, 192, 100);  // values 0..100
   Put(r, 196, 720);  // half degrees 0..720
   struct Case {
@@ -152,39 +194,10 @@ TEST_F(RotateRenderTest, RotatingIconFollowsTheValue) {
 }
 
 TEST_F(RotateRenderTest, DialClockHands) {
-  Stage(0);
-  // Icon 0: a fully keyed blank (draws nothing); icon 1: a hand.
-  ImageLibraryWriter lib;
-  ImageRecord* blank = Hand(kKey);
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 9; ++x) {
-      blank->cptr[y * blank->stride + x * 2] = uint8_t(kKey >> 8);
-      blank->cptr[y * blank->stride + x * 2 + 1] = uint8_t(kKey);
-    }
-  ImageRecord* hand = Hand(kTip);
-  ASSERT_TRUE(lib.Add(*blank));
-  ASSERT_TRUE(lib.Add(*hand));
-  ReleaseImage(&blank);
-  ReleaseImage(&hand);
-  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/hands.ilib", lib.Bytes()));
-  IconLibSetList({"hands.ilib"});
   EmuRecord r;
-  MakeRecord(r, kRtcClock, 300, 150, 310, 160);
-  Put(r, 180, 300);
-  Put(r, 182, 150);
-  for (int k = 0; k < 3; ++k) {
-    Put(r, 186 + 6 * k, 4);
-    Put(r, 188 + 6 * k, 4);
-  }
+  StageClock(&r);
   // 15:00:45: hour hand to the right, minute hand up, second hand to the left.
-  EmuLocalTime t{};
-  t.year = 2024;
-  t.month = 3;
-  t.day = 9;
-  t.hour = 15;
-  t.second = 45;
-  EmuManualClockStart(t, 0);
-  ClockRefresh();
+  SetClock(15, 0, 45);
   struct Case {
     const char* name;
     int shown;  // which of the three hands is icon 1
@@ -209,46 +222,17 @@ TEST_F(RotateRenderTest, DialClockHands) {
 }
 
 TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
-  Stage(0);
-  ImageLibraryWriter lib;
-  ImageRecord* hand = Hand(kTip);
-  ImageRecord* blank = Hand(kKey);
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 9; ++x) {
-      blank->cptr[y * blank->stride + x * 2] = uint8_t(kKey >> 8);
-      blank->cptr[y * blank->stride + x * 2 + 1] = uint8_t(kKey);
-    }
-  ASSERT_TRUE(lib.Add(*hand));
-  ASSERT_TRUE(lib.Add(*blank));
-  ReleaseImage(&hand);
-  ReleaseImage(&blank);
-  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/hands.ilib", lib.Bytes()));
-  IconLibSetList({"hands.ilib"});
   EmuRecord r;
-  MakeRecord(r, kRtcClock, 300, 150, 310, 160);
-  Put(r, 180, 300);
-  Put(r, 182, 150);
-  for (int k = 0; k < 3; ++k) {
-    Put(r, 186 + 6 * k, 4);
-    Put(r, 188 + 6 * k, 4);
-  }
+  StageClock(&r);
   // 15:30:45: the hour hand at 255 (105 degrees clockwise), the minute hand down, the second hand
-  // to the left. One hand is icon 0, the other two the blank icon 1.
-  EmuLocalTime t{};
-  t.year = 2024;
-  t.month = 3;
-  t.day = 9;
-  t.hour = 15;
-  t.minute = 30;
-  t.second = 45;
-  EmuManualClockStart(t, 0);
-  ClockRefresh();
+  // to the left.
+  SetClock(15, 30, 45);
   // Each hand is drawn as the icon turned by its angle alone would be.
   auto box = [] { return rtfix::Rows(g_ScreenImage); };
   const int angles[3] = {255, 180, 90};
   for (int shown = 0; shown < 3; ++shown) {
     SCOPED_TRACE(shown);
-    for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == shown ? 0 : 1);
+    for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == shown ? 1 : 0);
     ShowPage(0, 0);
     Posted();
     RtcClockDisp(&r, 0);
@@ -264,7 +248,7 @@ TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
     ReleaseImage(&one);
   }
   // The hour hand at 255 points right and a little down (105 degrees clockwise from 12).
-  for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == 0 ? 0 : 1);
+  for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == 0 ? 1 : 0);
   ShowPage(0, 0);
   RtcClockDisp(&r, 0);
   EXPECT_TRUE(ShowsBack(288, 138, 12, 12));  // nothing up and to the left
@@ -293,18 +277,8 @@ TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
 }
 
 TEST_F(RotateRenderTest, OneValueRangeLargeAnglesAndCentresOffTheScreen) {
-  Stage(0);
-  ImageRecord* needle = Needle(false);
-  ImageLibraryWriter lib;
-  ASSERT_TRUE(lib.Add(*needle));
-  ReleaseImage(&needle);
-  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/needle.ilib", lib.Bytes()));
-  IconLibSetList({"needle.ilib"});
   EmuRecord r;
-  MakeRecord(r, kIconRotate, 200, 100, 210, 110);
-  Put(r, 172, 0x50);
-  Put(r, 182, 4);
-  Put(r, 184, 4);
+  StageNeedle(&r);
   struct Case {
     const char* name;
     int min, max, start, end, value, left, top;

@@ -121,33 +121,25 @@ inline void GraphicLines(EmuRecord* r, bool extreme, const RectU16& box) {
 }
 
 // The extreme circles and arcs stand on the bottom edge of the coordinates, so that their tops
-// run along the screen's first rows: a box from row 0 shows them.
+// run along the screen's first rows: a box from row 0 shows them. The ordinary ones stand in the
+// middle of the box.
+inline void Rounds(EmuRecord* r, bool extreme, const RectU16& box, int command, int count, bool arc) {
+  Record(r, kBaseGraphic, box, 0xFFFF);
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  std::vector<int> items;
+  for (int i = 0; i < count; ++i) {
+    const int x = box.left + i % w, y = extreme ? 0xFFFF : box.top + h / 2;
+    const int radius = extreme ? 0xFFFF : 40 + i % 80;
+    if (arc)
+      items.insert(items.end(), {kInk, x, y, radius, 0, 719});
+    else
+      items.insert(items.end(), {x, y, radius, kInk});
+  }
+  WriteCommands(command, count, items);
+}
 inline void GraphicCircles(EmuRecord* r, bool extreme, const RectU16& box) {
-  Record(r, kBaseGraphic, box, 0xFFFF);
-  const int w = box.right - box.left, h = box.bottom - box.top;
-  std::vector<int> items;
-  for (int i = 0; i < 16000; ++i) {
-    const int x = box.left + i % w;
-    if (extreme)
-      items.insert(items.end(), {x, 0xFFFF, 0xFFFF, kInk});
-    else
-      items.insert(items.end(), {x, box.top + h / 2, 40 + i % 80, kInk});
-  }
-  WriteCommands(0x0005, 16000, items);
+  Rounds(r, extreme, box, 0x0005, 16000, false);
 }
-
-inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) {
-  Record(r, kBaseGraphic, box, 0xFFFF);
-  const int w = box.right - box.left, h = box.bottom - box.top;
-  std::vector<int> items;
-  for (int i = 0; i < 10600; ++i) {
-    const int x = box.left + i % w;
-    if (extreme)
-      items.insert(items.end(), {kInk, x, 0xFFFF, 0xFFFF, 0, 719});
-    else
-      items.insert(items.end(), {kInk, x, box.top + h / 2, 40 + i % 80, 0, 719});
-  }
-  WriteCommands(0x000B, 10600, items);
-}
+inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) { Rounds(r, extreme, box, 0x000B, 10600, true); }
 
 }  // namespace stall
