@@ -1,25 +1,16 @@
-// The two protocol groups of the display sheets: the Modbus extension and the BACnet binding,
-// sharing the overlay bytes 138..165 of the display record, shown by the project's protocol.
+// The two protocol groups of the sheets: the Modbus extension (read kind on the display sheets,
+// write kind on the touch sheets) and the BACnet binding, sharing their record bytes, shown by
+// the project's protocol.
 #include <algorithm>
+#include <cstddef>
 
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
 
 namespace dsheet {
-
 namespace {
-constexpr int kBacnetTemplate = 138, kBacnetAddress = 140, kBacnetNetwork = 144;
-constexpr int kRefreshOrObjectId = 152, kStation = 156, kAutoRefresh = 158, kFunction = 159;
-constexpr int kUse = 160, kStationFromVar = 161, kRegisterOrRefresh = 162, kSpareOrType = 164;
-constexpr size_t kOverlayEnd = 166;
-
-const std::vector<std::string>& ReadFunctionItems() {
-  static const std::vector<std::string> items = {
-      "读输入线圈状态(0x1)", "读输入位状态(0x2)", "读保存寄存器数据(0x3)",
-      "读输入寄存器数据(0x4)", "读取异常状态(0x7)", "读取从机标示(0x11)"};
-  return items;
-}
 
 bool ParseHex(const std::string& text, long* out) {
   unsigned v = 0;
@@ -30,13 +21,22 @@ bool ParseHex(const std::string& text, long* out) {
 
 std::string Hex4(long v) { return HexText(static_cast<unsigned long>(v) & 0xFFFF, 4); }
 
-bool ModbusInUse() { return ProjectProtocol() == 1; }
-bool BacnetInUse() { return ProjectProtocol() == 2; }
+const std::vector<std::string>& ReadFunctionItems() {
+  static const std::vector<std::string> items = {
+      "读输入线圈状态(0x1)", "读输入位状态(0x2)", "读保存寄存器数据(0x3)",
+      "读输入寄存器数据(0x4)", "读取异常状态(0x7)", "读取从机标示(0x11)"};
+  return items;
+}
 
+const std::vector<std::string>& WriteFunctionItems() {
+  static const std::vector<std::string> items = {"强制单个线圈(0x5)", "强制单个寄存器(0x6)", "强制多个线圈(0xf)",
+                                                 "强制多个寄存器(0x10)"};
+  return items;
+}
 
-TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string& label, int y,
-                 int maxChars) {
-  auto* l = new TLabel(parent, name + "Label");
+TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string& label, int y, int maxChars,
+                 const std::string& labelName = {}) {
+  auto* l = new TLabel(parent, labelName.empty() ? name + "Label" : labelName);
   l->SetCaption(label);
   l->SetLeft(8);
   l->SetTop(y + 4);
@@ -46,8 +46,7 @@ TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string
   return e;
 }
 
-TCheckBox* GroupCheck(TWinControl* parent, const std::string& name, const std::string& caption,
-                      int x, int y) {
+TCheckBox* GroupCheck(TWinControl* parent, const std::string& name, const std::string& caption, int x, int y) {
   auto* b = new TCheckBox(parent, name);
   b->SetCaption(caption);
   b->SetBounds(x, y, caption.empty() ? 20 : 200, 20);
@@ -64,195 +63,372 @@ TComboBox* GroupCombo(TWinControl* parent, const std::string& name, const std::s
   c->SetBounds(110, y, 160, 22);
   return c;
 }
+
 }  // namespace
 
-uint8_t* ProtocolGroups::Writable() const { return binder_.Writable(kOverlayEnd); }
-const uint8_t* ProtocolGroups::Readable() const { return binder_.Record(kOverlayEnd); }
+const ProtocolLayout& DisplayProtocolLayout() {
+  using H = tarn::DisplayHead;
+  static const ProtocolLayout layout = {
+      static_cast<int>(offsetof(H, bacnetTemplate)), static_cast<int>(offsetof(H, bacnetAddress)),
+      static_cast<int>(offsetof(H, bacnetNetwork)),  static_cast<int>(offsetof(H, refreshTime)),
+      static_cast<int>(offsetof(H, modbusStation)),  static_cast<int>(offsetof(H, autoRefresh)),
+      static_cast<int>(offsetof(H, modbusReadCode)), static_cast<int>(offsetof(H, useFlag)),
+      static_cast<int>(offsetof(H, stationFromVar)), static_cast<int>(offsetof(H, modbusAddress)),
+      static_cast<int>(offsetof(H, refreshEnableAddress)), -1,
+      static_cast<int>(offsetof(H, refreshEnableAddress) + 2)};
+  return layout;
+}
 
-ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel,
-                               const ModbusNames& m, const ModbusRules& rules, const BacnetNames& b)
-    : binder_(binder), rules_(rules) {
-  TWinControl* parent = binder.Container();
-  panel_ = new TPanel(parent, panel);
+const ProtocolLayout& TouchProtocolLayout() {
+  using H = tarn::TouchHead;
+  static const ProtocolLayout layout = {
+      static_cast<int>(offsetof(H, bacnetTemplate)),    static_cast<int>(offsetof(H, bacnetAddress)),
+      static_cast<int>(offsetof(H, bacnetNetwork)),     static_cast<int>(offsetof(H, bacnetInstance)),
+      static_cast<int>(offsetof(H, modbusStation)),     static_cast<int>(offsetof(H, bacnetAutoRefresh)),
+      static_cast<int>(offsetof(H, modbusWriteCode)),   static_cast<int>(offsetof(H, useFlag)),
+      static_cast<int>(offsetof(H, stationFromVar)),    static_cast<int>(offsetof(H, modbusAddress)),
+      static_cast<int>(offsetof(H, bacnetObjectType)),  static_cast<int>(offsetof(H, modbusLength)),
+      static_cast<int>(offsetof(H, bacnetObjectType) + 2)};
+  return layout;
+}
+
+uint8_t* ProtocolGroups::Writable() const { return binder_.Writable(static_cast<size_t>(at_.end)); }
+const uint8_t* ProtocolGroups::Readable() const { return binder_.Record(static_cast<size_t>(at_.end)); }
+bool ProtocolGroups::ModbusWrites() const { return write_ || ProjectProtocol() == 1; }
+bool ProtocolGroups::BacnetWrites() const { return write_ || ProjectProtocol() == 2; }
+
+void ProtocolGroups::MakePanel(const std::string& panel, const std::string& group, int modbusHeight) {
+  panel_ = new TPanel(binder_.Container(), panel);
   panel_->SetBevelOuter(bvNone);
-  panel_->SetBounds(0, binder.NextTop(), 290, 0);
-  binder.Skip(8);
-
-  modbusGroup_ = new TGroupBox(panel_, m.group);
+  panel_->SetBounds(0, binder_.NextTop(), 290, 0);
+  binder_.Skip(8);
+  modbusGroup_ = new TGroupBox(panel_, group);
   modbusGroup_->SetCaption("Modbus功能扩展");
-  modbusGroup_->SetBounds(4, 0, 282, 230);
-  use_ = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
+  modbusGroup_->SetBounds(4, 0, 282, modbusHeight);
+}
+
+ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, const ModbusNames& m,
+                               const ModbusRules& rules, const BacnetNames& b)
+    : binder_(binder), at_(DisplayProtocolLayout()), write_(false), rules_(rules) {
+  MakePanel(panel, m.group, 230);
+  BuildReadModbus(m);
+  BuildBacnet(b);
+  binder.AddShowStep([this] { ShowModbus(); });
+  binder.AddShowStep([this] { ApplyVisibility(); });
+}
+
+ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, const WriteModbusNames& m,
+                               const WriteModbusRules& rules, const BacnetNames& b)
+    : binder_(binder), at_(TouchProtocolLayout()), write_(true), writeRules_(rules) {
+  MakePanel(panel, m.group, 176);
+  BuildWriteModbus(m);
+  BuildBacnet(b);
+}
+
+// ---- The read kind (display sheets)
+
+void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
+  use = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
   int y = 44;
-  if (rules.stationVarSwitch) stationVar_ = GroupCheck(modbusGroup_, m.stationVar, "", 220, y);
-  station_ = GroupEdit(modbusGroup_, m.station, rules.stationVarSwitch ? "站号：" : "从站号:", y,
-                       rules.stationChars);
+  if (rules_.stationVarSwitch) stationVar = GroupCheck(modbusGroup_, m.stationVar, "", 220, y);
+  station = GroupEdit(modbusGroup_, m.station, rules_.stationVarSwitch ? "站号：" : "从站号:", y, rules_.stationChars);
   if (!m.hexLabel.empty()) {
-    hexLabel_ = new TLabel(modbusGroup_, m.hexLabel);
-    hexLabel_->SetCaption("0x");
-    hexLabel_->SetLeft(92);
-    hexLabel_->SetTop(y + 4);
-    hexLabel_->SetVisible(false);
+    hexLabel = new TLabel(modbusGroup_, m.hexLabel);
+    hexLabel->SetCaption("0x");
+    hexLabel->SetLeft(92);
+    hexLabel->SetTop(y + 4);
+    hexLabel->SetVisible(false);
   }
   y += 28;
-  reg_ = GroupEdit(modbusGroup_, m.reg, "地址：", y, 4);
+  reg = GroupEdit(modbusGroup_, m.reg, "地址：", y, 4);
   y += 28;
-  refresh_ = GroupEdit(modbusGroup_, m.refresh, "自动刷新时间", y, 4);
-  RefuseNonDigits(refresh_);
-  SheetBinder::Unit(refresh_, m.refresh + "Unit", "ms");
-  autoRefresh_ = GroupCheck(modbusGroup_, m.autoRefresh, "", 220, y);
+  refresh = GroupEdit(modbusGroup_, m.refresh, "自动刷新时间", y, 4);
+  RefuseNonDigits(refresh);
+  SheetBinder::Unit(refresh, m.refresh + "Unit", "ms");
+  autoRefresh = GroupCheck(modbusGroup_, m.autoRefresh, "", 220, y);
   y += 28;
-  spare_ = GroupEdit(modbusGroup_, m.spare, "", y, 4);
+  spare = GroupEdit(modbusGroup_, m.spare, "", y, 4);
   y += 28;
-  function_ = GroupCombo(modbusGroup_, m.function, "操作指令：", y);
-  for (const std::string& s : ReadFunctionItems()) function_->Items()->Add(s);
+  function = GroupCombo(modbusGroup_, m.function, "操作指令：", y);
+  for (const std::string& s : ReadFunctionItems()) function->Items()->Add(s);
   auto* tips = new TButton(modbusGroup_, m.tips.empty() ? m.group + "Tips" : m.tips);
   tips->SetCaption("Tips");
   tips->SetBounds(8, y + 30, 60, 24);
 
-  bacnetGroup_ = new TGroupBox(panel_, b.group);
-  bacnetGroup_->SetCaption("BacNet协议");
-  bacnetGroup_->SetBounds(4, 236, 282, 330);
-  bUse_ = GroupCheck(bacnetGroup_, b.use, "是否使用BacNet协议", 8, 18);
-  bAuto_ = GroupCheck(bacnetGroup_, b.autoRefresh, "自动刷新", 8, 42);
-  bRefresh_ = GroupEdit(bacnetGroup_, b.refresh, "时间", 66, 4);
-  RefuseNonDigits(bRefresh_);
-  SheetBinder::Unit(bRefresh_, b.refresh + "Unit", "ms");
-  bTemplate_ = GroupCombo(bacnetGroup_, b.tmpl, "文件名字", 94);
-  bAddress_ = GroupEdit(bacnetGroup_, b.address, "地址(0x):", 122, 6);
-  RefuseNonDigits(bAddress_);
-  bNetwork_ = GroupEdit(bacnetGroup_, b.network, "网络", 150, 5);
-  RefuseNonDigits(bNetwork_);
-  bDevice_ = GroupEdit(bacnetGroup_, b.device, "设备号", 178, 0);
-  bPoint_ = GroupCombo(bacnetGroup_, b.point, "操作指令：", 206);
-  bType_ = GroupEdit(bacnetGroup_, b.type, "对象类型:", 234, 0);
-  bType_->SetReadOnly(true);
-  bId_ = GroupEdit(bacnetGroup_, b.id, "对象ID:", 262, 0);
-  bId_->SetReadOnly(true);
-
-  // Modbus handlers: they write only while the Modbus group is the one in use.
-  if (rules.linkCheck) {
-    use_->OnClick = [this](TObject*) {
-      if (uint8_t* r = Writable(); r && ModbusInUse()) r[kUse] = use_->Checked() ? 1 : 0;
+  // The handlers write only while the Modbus group is the one in use.
+  if (rules_.linkCheck) {
+    use->OnClick = [this](TObject*) {
+      if (uint8_t* r = Writable(); r && ModbusWrites()) r[at_.use] = use->Checked() ? 1 : 0;
     };
   } else if (!m.stationVar.empty()) {
     GroupCheck(modbusGroup_, m.stationVar, "", 220, 44);  // present, without a handler
   }
-  if (stationVar_) {
-    RefuseNonDigits(station_, [this] { return !stationVar_->Checked(); });
-    stationVar_->OnClick = [this](TObject*) {
-      if (hexLabel_) hexLabel_->SetVisible(stationVar_->Checked());
+  if (stationVar) {
+    RefuseNonDigits(station, [this] { return !stationVar->Checked(); });
+    stationVar->OnClick = [this](TObject*) {
+      if (hexLabel) hexLabel->SetVisible(stationVar->Checked());
       uint8_t* r = Writable();
-      if (!r || !ModbusInUse()) return;
-      r[kStationFromVar] = stationVar_->Checked() ? 1 : 0;
-      station_->SetText("0");
+      if (!r || !ModbusWrites()) return;
+      r[at_.stationFromVar] = stationVar->Checked() ? 1 : 0;
+      station->SetText("0");
     };
   } else {
-    RefuseNonDigits(station_);
+    RefuseNonDigits(station);
   }
-  station_->OnChange = [this](TObject*) {
+  station->OnChange = [this](TObject*) {
     uint8_t* r = Writable();
-    if (!r || !ModbusInUse()) return;
-    const std::string text = station_->Text();
+    if (!r || !ModbusWrites()) return;
+    const std::string text = station->Text();
     if (text.empty()) {
-      if (rules_.stationEmpty == Empty::PutZero) station_->SetText("0");
+      if (rules_.stationEmpty == Empty::PutZero) station->SetText("0");
       return;
     }
-    if (stationVar_ && stationVar_->Checked()) {
+    if (stationVar && stationVar->Checked()) {
       long v = 0;
       if (!ParseHex(text, &v)) return ConversionError(text);
-      SetField(r, kStation, Width::U16, v & 0xFFFF);
+      SetField(r, at_.station, Width::U16, v & 0xFFFF);
       return;
     }
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
     if (rules_.stationBound && v > 255) {
-      station_->SetText("255");
+      station->SetText("255");
       return;
     }
-    SetField(r, kStation, Width::U16, v & 0xFFFF);
+    SetField(r, at_.station, Width::U16, v & 0xFFFF);
   };
-  reg_->OnChange = [this](TObject*) {
-    uint8_t* r = Writable();
-    if (!r || !ModbusInUse()) return;
-    const std::string text = reg_->Text();
-    if (DropChar(reg_, FirstNonHexChar(text)) || text.empty()) return;
+  reg->OnChange = [this](TObject*) {
+    const std::string text = reg->Text();
+    if (!Readable() || DropChar(reg, FirstNonHexChar(text)) || text.empty()) return;
     long v = 0;
-    if (ParseHex(text, &v)) SetField(r, kRegisterOrRefresh, Width::U16, v & 0xFFFF);
-  };
-  refresh_->OnChange = [this](TObject*) {
     uint8_t* r = Writable();
-    if (!r || !ModbusInUse() || refresh_->Text().empty()) return;
+    if (r && ModbusWrites() && ParseHex(text, &v)) SetField(r, at_.registerOrTime, Width::U16, v & 0xFFFF);
+  };
+  refresh->OnChange = [this](TObject*) {
+    uint8_t* r = Writable();
+    if (!r || !ModbusWrites() || refresh->Text().empty()) return;
     int v = 0;
-    if (!ParseDecimalText(refresh_->Text(), &v)) return ConversionError(refresh_->Text());
-    SetField(r, kRefreshOrObjectId, Width::I32, static_cast<int16_t>(v & 0xFFFF));
+    if (!ParseDecimalText(refresh->Text(), &v)) return ConversionError(refresh->Text());
+    SetField(r, at_.objectId, Width::I32, static_cast<int16_t>(v & 0xFFFF));
   };
-  autoRefresh_->OnClick = [this](TObject*) {
-    if (rules_.autoDisablesSpare) spare_->SetEnabled(!autoRefresh_->Checked());
-    if (uint8_t* r = Writable(); r && ModbusInUse()) r[kAutoRefresh] = autoRefresh_->Checked() ? 1 : 0;
+  autoRefresh->OnClick = [this](TObject*) {
+    if (rules_.autoDisablesSpare) spare->SetEnabled(!autoRefresh->Checked());
+    if (uint8_t* r = Writable(); r && ModbusWrites()) r[at_.autoRefresh] = autoRefresh->Checked() ? 1 : 0;
   };
-  spare_->OnChange = [this](TObject*) {
+  spare->OnChange = [this](TObject*) {
+    const std::string text = spare->Text();
+    if (!Readable()) return;
+    if (rules_.spareFiltered && DropChar(spare, FirstNonHexChar(text))) return;
     uint8_t* r = Writable();
-    if (!r || !ModbusInUse()) return;
-    const std::string text = spare_->Text();
-    if (rules_.spareFiltered && DropChar(spare_, FirstNonHexChar(text))) return;
-    if (text.empty()) return;
+    if (!r || !ModbusWrites() || text.empty()) return;
     long v = 0;
     if (!ParseHex(text, &v)) return ConversionError(text);
-    SetField(r, kSpareOrType, Width::U16, v & 0xFFFF);
+    SetField(r, at_.spareOrType, Width::U16, v & 0xFFFF);
   };
-  function_->OnChange = [this](TObject*) {
-    if (uint8_t* r = Writable(); r && ModbusInUse())
-      r[kFunction] = static_cast<uint8_t>(TMainForm::ModbusReadCodeOfIndex(function_->ItemIndex()));
+  function->OnChange = [this](TObject*) {
+    if (uint8_t* r = Writable(); r && ModbusWrites())
+      r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusReadCodeOfIndex(function->ItemIndex()));
   };
+}
 
-  // BACnet handlers.
-  bUse_->OnClick = [this](TObject*) {
-    if (uint8_t* r = Writable(); r && BacnetInUse()) r[kUse] = bUse_->Checked() ? 1 : 0;
+void ProtocolGroups::ShowReadModbus() {
+  const uint8_t* r = Readable();
+  if (!r) return;
+  const bool fromVar = r[at_.stationFromVar] != 0;
+  const long stationValue = GetField(r, at_.station, Width::U16);
+  const bool stationFields = !rules_.stationOnlyUnderModbus || ProjectProtocol() == 1;
+  if (stationFields) {
+    if (stationVar) SheetBinder::PutCheck(stationVar, fromVar);
+    SheetBinder::PutText(station, stationVar && fromVar ? Hex4(stationValue) : std::to_string(stationValue));
+  }
+  SheetBinder::PutText(refresh, std::to_string(static_cast<int16_t>(GetField(r, at_.objectId, Width::I32) & 0xFFFF)));
+  SheetBinder::PutCheck(autoRefresh, r[at_.autoRefresh] != 0);
+  if (rules_.linkCheck) SheetBinder::PutCheck(use, r[at_.use] != 0);
+  function->SetItemIndex(TMainForm::ModbusReadIndexOfCode(r[at_.function]));
+  SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
+}
+
+// ---- The write kind (touch sheets)
+
+void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
+  const WriteModbusRules& rules = writeRules_;
+  use = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
+  stationVar = GroupCheck(modbusGroup_, m.fromAddr, "", 220, 44);
+  stationVar->SetHint("选中表示从地址中读取");
+  station = GroupEdit(modbusGroup_, m.station, rules.stationLabel, 44, rules.stationChars);
+  hexLabel = new TLabel(modbusGroup_, m.hexLabel);
+  hexLabel->SetCaption("0x");
+  hexLabel->SetLeft(92);
+  hexLabel->SetTop(48);
+  hexLabel->Hide();
+  reg = GroupEdit(modbusGroup_, m.reg, "地址：", 72, 4);
+  function = GroupCombo(modbusGroup_, m.function, "操作指令：", 100);
+  for (const std::string& item : WriteFunctionItems()) function->Items()->Add(item);
+  length = GroupEdit(modbusGroup_, m.length, "长度", 128, 4, m.lengthLabel);
+  lengthLabel = modbusGroup_->Find<TLabel>(m.lengthLabel.empty() ? m.length + "Label" : m.lengthLabel);
+  RefuseNonDigits(length);
+  length->Hide();
+  lengthLabel->Hide();
+  if (!m.useFloat.empty()) useFloat = GroupCheck(modbusGroup_, m.useFloat, "是否使用浮点数", 8, 152);
+
+  use->OnClick = [this](TObject*) {
+    if (uint8_t* r = Writable()) r[at_.use] = use->Checked() ? 1 : 0;
   };
-  bAuto_->OnClick = [this](TObject*) {
-    if (uint8_t* r = Writable(); r && BacnetInUse()) r[kAutoRefresh] = bAuto_->Checked() ? 1 : 0;
+  if (useFloat) {
+    const int offset = rules.floatOffset;
+    useFloat->OnClick = [this, offset](TObject*) {
+      if (uint8_t* r = binder_.Writable(static_cast<size_t>(offset) + 2))
+        SetField(r, offset, Width::U16, useFloat->Checked() ? 1 : 0);
+    };
+  }
+  stationVar->OnClick = [this](TObject*) {
+    if (!Readable()) return;
+    if (uint8_t* r = Writable()) r[at_.stationFromVar] = stationVar->Checked() ? 1 : 0;
+    if (writeRules_.fromAddrPutsZero) station->SetText("0");
   };
-  bRefresh_->OnChange = [this](TObject*) {
+  if (!rules.stationFilter) RefuseNonDigits(station, [this] { return !stationVar->Checked(); });
+  station->OnChange = [this](TObject*) {
+    if (!Readable()) return;
+    const std::string text = station->Text();
+    if (writeRules_.stationFilter && DropChar(station, FirstNonHexChar(text))) return;
+    if (text.empty()) {
+      if (writeRules_.stationEmptyPutsZero) station->SetText("0");
+      return;
+    }
+    long v = 0;
+    if (stationVar->Checked()) {
+      if (!ParseHex(text, &v)) return ConversionError(text);
+    } else {
+      int d = 0;
+      if (!ParseDecimalText(text, &d)) return ConversionError(text);
+      if (writeRules_.stationBound && d >= 256) {
+        if (text != "255") station->SetText("255");
+        return;
+      }
+      v = d;
+    }
+    if (uint8_t* r = Writable()) SetField(r, at_.station, Width::U16, v & 0xFFFF);
+  };
+  reg->OnChange = [this](TObject*) {
+    if (!Readable()) return;
+    const std::string text = reg->Text();
+    if (DropChar(reg, FirstNonHexChar(text))) return;
     uint8_t* r = Writable();
-    if (!r || !BacnetInUse()) return;
-    if (bRefresh_->Text().empty()) {
-      bRefresh_->SetText("0");
+    if (text.empty()) {
+      if (r && writeRules_.regEmptyStoresZero) SetField(r, at_.registerOrTime, Width::U16, 0);
+      return;
+    }
+    long v = 0;
+    if (!ParseHex(text, &v)) return ConversionError(text);
+    if (r) SetField(r, at_.registerOrTime, Width::U16, v & 0xFFFF);
+  };
+  function->OnChange = [this](TObject*) {
+    if (!Readable()) return;
+    const int row = function->ItemIndex();
+    uint8_t* r = Writable();
+    if (r) r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(row));
+    length->SetVisible(row == 3);
+    lengthLabel->SetVisible(row == 3);
+    if (row != 3 && r) SetField(r, at_.length, Width::I16, 0);
+  };
+  length->OnChange = [this](TObject*) {
+    if (!Readable() || length->Text().empty()) return;
+    int v = 0;
+    if (!ParseDecimalText(length->Text(), &v)) return ConversionError(length->Text());
+    if (uint8_t* r = Writable()) SetField(r, at_.length, Width::I16, v);
+  };
+}
+
+void ProtocolGroups::ShowWriteModbus() {
+  const uint8_t* r = Readable();
+  if (!r) return;
+  const int row = TMainForm::ModbusWriteIndexOfCode(r[at_.function]);
+  SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
+  function->SetItemIndex(row);
+  length->SetVisible(row == 3);
+  lengthLabel->SetVisible(row == 3);
+  if (row == 3) SheetBinder::PutText(length, std::to_string(GetField(r, at_.length, Width::I16)));
+  const bool fromVar = r[at_.stationFromVar] != 0;
+  SheetBinder::PutCheck(stationVar, fromVar);
+  SheetBinder::PutCheck(use, r[at_.use] != 0);
+  const long stationValue = GetField(r, at_.station, Width::U16);
+  hexLabel->SetVisible(fromVar);
+  SheetBinder::PutText(station, fromVar ? Hex4(stationValue) : std::to_string(stationValue));
+}
+
+void ProtocolGroups::ShowModbus() {
+  if (write_) ShowWriteModbus();
+  else ShowReadModbus();
+}
+
+// ---- The BACnet binding
+
+void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
+  bacnetGroup_ = new TGroupBox(panel_, b.group);
+  bacnetGroup_->SetCaption("BacNet协议");
+  bacnetGroup_->SetBounds(4, modbusGroup_->Height() + 6, 282, 330);
+  bUse = GroupCheck(bacnetGroup_, b.use, "是否使用BacNet协议", 8, 18);
+  bAuto = GroupCheck(bacnetGroup_, b.autoRefresh, "自动刷新", 8, 42);
+  bRefresh = GroupEdit(bacnetGroup_, b.refresh, "时间", 66, 4);
+  if (write_) bRefresh->SetText("0");
+  RefuseNonDigits(bRefresh);
+  SheetBinder::Unit(bRefresh, b.refresh + "Unit", "ms");
+  bTemplate = GroupCombo(bacnetGroup_, b.tmpl, "文件名字", 94);
+  bAddress = GroupEdit(bacnetGroup_, b.address, "地址(0x):", 122, 6);
+  RefuseNonDigits(bAddress);
+  bNetwork = GroupEdit(bacnetGroup_, b.network, "网络", 150, 5);
+  RefuseNonDigits(bNetwork);
+  bDevice = GroupEdit(bacnetGroup_, b.device, "设备号", 178, 0);
+  bPoint = GroupCombo(bacnetGroup_, b.point, b.pointLabel, 206);
+  bType = GroupEdit(bacnetGroup_, b.type, "对象类型:", 234, 0);
+  bType->SetReadOnly(true);
+  bId = GroupEdit(bacnetGroup_, b.id, "对象ID:", 262, 0);
+  bId->SetReadOnly(true);
+
+  bUse->OnClick = [this](TObject*) {
+    if (uint8_t* r = Writable(); r && BacnetWrites()) r[at_.use] = bUse->Checked() ? 1 : 0;
+  };
+  bAuto->OnClick = [this](TObject*) {
+    if (uint8_t* r = Writable(); r && BacnetWrites()) r[at_.autoRefresh] = bAuto->Checked() ? 1 : 0;
+  };
+  bRefresh->OnChange = [this](TObject*) {
+    if (!Readable()) return;
+    if (bRefresh->Text().empty()) {
+      bRefresh->SetText("0");
       return;
     }
     int v = 0;
-    if (!ParseDecimalText(bRefresh_->Text(), &v)) return ConversionError(bRefresh_->Text());
-    SetField(r, kRegisterOrRefresh, Width::U16, v & 0xFFFF);
+    if (!ParseDecimalText(bRefresh->Text(), &v)) return ConversionError(bRefresh->Text());
+    if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, at_.registerOrTime, Width::U16, v & 0xFFFF);
   };
+  // Address and network: the decimal value cut to 16 bits, sign-extended. An emptied edit puts
+  // "0" and stores -1 on the display sheets, and stores 0 leaving the edit empty on the touch sheets.
   auto addressLike = [this](TEdit* e, int offset) {
     e->OnChange = [this, e, offset](TObject*) {
-      uint8_t* r = Writable();
-      if (!r || !BacnetInUse()) return;
+      if (!Readable()) return;
       if (e->Text().empty()) {
-        e->SetText("0");
-        if ((r = Writable())) SetField(r, offset, Width::I32, -1);
+        if (!write_) e->SetText("0");
+        if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, offset, Width::I32, write_ ? 0 : -1);
         return;
       }
       int v = 0;
       if (!ParseDecimalText(e->Text(), &v)) return ConversionError(e->Text());
-      SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
+      if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
     };
   };
-  addressLike(bAddress_, kBacnetAddress);
-  addressLike(bNetwork_, kBacnetNetwork);
-  bTemplate_->OnChange = [this](TObject*) {
-    uint8_t* r = Writable();
-    const int i = bTemplate_->ItemIndex();
-    if (!r || !BacnetInUse() || i < 0 || i >= bTemplate_->Items()->Count()) return;
-    SetField(r, kBacnetTemplate, Width::I16, i);
+  addressLike(bAddress, at_.bacnetAddress);
+  addressLike(bNetwork, at_.bacnetNetwork);
+  bTemplate->OnChange = [this](TObject*) {
+    const int i = bTemplate->ItemIndex();
+    if (i < 0 || i >= bTemplate->Items()->Count()) return;
+    if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, at_.bacnetTemplate, Width::I16, i);
     FillPointCombo();
   };
-  bPoint_->OnChange = [this](TObject*) {
-    uint8_t* r = Writable();
-    const int row = bPoint_->ItemIndex();
-    if (!r || !BacnetInUse() || row < 0) return;
+  bPoint->OnChange = [this](TObject*) {
+    const int row = bPoint->ItemIndex();
     const auto& ids = MainForm->BacnetPointTable[1];
     const auto& types = MainForm->BacnetPointTable[2];
-    if (row >= MainForm->BacnetPointRows || static_cast<size_t>(row) >= ids.size() ||
+    if (row < 0 || row >= MainForm->BacnetPointRows || static_cast<size_t>(row) >= ids.size() ||
         static_cast<size_t>(row) >= types.size())
       return;
     // A row of the workbook with an empty or non-numeric cell binds nothing.
@@ -260,56 +436,47 @@ ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel,
     if (!ParseDecimalText(ids[static_cast<size_t>(row)], &id) ||
         !ParseDecimalText(types[static_cast<size_t>(row)], &type))
       return;
-    SetField(r, kRefreshOrObjectId, Width::I32, id);
-    SetField(r, kSpareOrType, Width::I16, type);
-    ShowBacnet();
+    if (uint8_t* r = Writable(); r && BacnetWrites()) {
+      SetField(r, at_.objectId, Width::I32, id);
+      SetField(r, at_.spareOrType, Width::I16, type);
+    }
+    ShowBacnetObject();
   };
-
-  binder.AddShowStep([this] { ShowModbus(); });
-  binder.AddShowStep([this] { ApplyVisibility(); });
-}
-
-void ProtocolGroups::ShowModbus() {
-  const uint8_t* r = Readable();
-  if (!r) return;
-  // Copies first: the echo of one widget may write a field that a later one shows.
-  const bool fromVar = r[kStationFromVar] != 0;
-  const long station = GetField(r, kStation, Width::U16);
-  const long refresh = GetField(r, kRefreshOrObjectId, Width::I32) & 0xFFFF;
-  const bool autoRefresh = r[kAutoRefresh] != 0, use = r[kUse] != 0;
-  const int function = r[kFunction];
-  const long reg = GetField(r, kRegisterOrRefresh, Width::U16);
-  const bool stationFields = !rules_.stationOnlyUnderModbus || ProjectProtocol() == 1;
-  if (stationFields) {
-    if (stationVar_) SheetBinder::PutCheck(stationVar_, fromVar);
-    SheetBinder::PutText(station_, stationVar_ && fromVar ? Hex4(station) : std::to_string(station));
-  }
-  SheetBinder::PutText(refresh_, std::to_string(static_cast<int16_t>(refresh)));
-  SheetBinder::PutCheck(autoRefresh_, autoRefresh);
-  if (rules_.linkCheck) SheetBinder::PutCheck(use_, use);
-  function_->SetItemIndex(TMainForm::ModbusReadIndexOfCode(function));
-  SheetBinder::PutText(reg_, Hex4(reg));
 }
 
 void ProtocolGroups::FillPointCombo() {
-  // The point combo lists the display names of the loaded point table in row order.
-  bPoint_->Items()->Clear();
+  // Only the rows of the loaded point table, by display name in row order; none without one.
+  bPoint->Items()->Clear();
   const auto& names = MainForm->BacnetPointTable[0];
   const size_t rows = std::min(names.size(), static_cast<size_t>(std::max(0, MainForm->BacnetPointRows)));
-  for (size_t i = 0; i < rows; ++i) bPoint_->Items()->Add(names[i]);
+  for (size_t i = 0; i < rows; ++i) bPoint->Items()->Add(names[i]);
+}
+
+void ProtocolGroups::ShowBacnetObject() {
+  const uint8_t* r = Readable();
+  if (!r) return;
+  const long objectId = GetField(r, at_.objectId, Width::I32);
+  const long objectType = GetField(r, at_.spareOrType, Width::I16);
+  bType->SetText(objectType >= 0 && objectType < 6 ? MainForm->BacnetObjectTypeNames[objectType] : std::string());
+  bId->SetText(std::to_string(objectId));
 }
 
 void ProtocolGroups::ShowBacnet() {
   const uint8_t* r = Readable();
   if (!r) return;
-  const long objectId = GetField(r, kRefreshOrObjectId, Width::I32);
-  const long objectType = GetField(r, kSpareOrType, Width::I16);
-  bPoint_->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(objectId), static_cast<int>(objectType)));
-  const std::string typeName = objectType >= 0 && objectType < 6
-                                   ? MainForm->BacnetObjectTypeNames[objectType]
-                                   : std::string();
-  bType_->SetText(typeName);
-  bId_->SetText(std::to_string(objectId));
+  FillPointCombo();
+  const long tmpl = GetField(r, at_.bacnetTemplate, Width::I16);
+  bTemplate->SetItemIndex(tmpl >= 0 && tmpl < bTemplate->Items()->Count() ? static_cast<int>(tmpl) : -1);
+  bPoint->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(GetField(r, at_.objectId, Width::I32)),
+                                                      static_cast<int>(GetField(r, at_.spareOrType, Width::I16))));
+  SheetBinder::PutCheck(bUse, r[at_.use] != 0);
+  SheetBinder::PutCheck(bAuto, r[at_.autoRefresh] != 0);
+  // The touch sheets read the time as a signed 16-bit number, the display sheets unsigned.
+  const long time = GetField(r, at_.registerOrTime, write_ ? Width::I16 : Width::U16);
+  SheetBinder::PutText(bRefresh, std::to_string(time));
+  ShowBacnetObject();
+  SheetBinder::PutText(bAddress, std::to_string(GetField(r, at_.bacnetAddress, Width::I32)));
+  SheetBinder::PutText(bNetwork, std::to_string(GetField(r, at_.bacnetNetwork, Width::I32)));
 }
 
 void ProtocolGroups::ApplyVisibility() {
@@ -321,27 +488,13 @@ void ProtocolGroups::ApplyVisibility() {
   } else if (protocol == 1) {
     modbusGroup_->SetVisible(true);
     bacnetGroup_->SetVisible(false);
-    if (const uint8_t* r = Readable()) SheetBinder::PutText(spare_, Hex4(GetField(r, kSpareOrType, Width::U16)));
+    if (spare)
+      if (const uint8_t* r = Readable()) SheetBinder::PutText(spare, Hex4(GetField(r, at_.spareOrType, Width::U16)));
     panel_->SetHeight(modbusGroup_->Top() + modbusGroup_->Height());
   } else if (protocol == 2) {
     modbusGroup_->SetVisible(false);
     bacnetGroup_->SetVisible(true);
-    const uint8_t* r = Readable();
-    if (r) {
-      FillPointCombo();
-      const long tmpl = GetField(r, kBacnetTemplate, Width::I16);
-      bTemplate_->SetItemIndex(tmpl >= 0 && tmpl < bTemplate_->Items()->Count() ? static_cast<int>(tmpl) : -1);
-      const long address = GetField(r, kBacnetAddress, Width::I32);
-      const long network = GetField(r, kBacnetNetwork, Width::I32);
-      const bool use = r[kUse] != 0, autoRefresh = r[kAutoRefresh] != 0;
-      const long refresh = GetField(r, kRegisterOrRefresh, Width::U16);
-      SheetBinder::PutText(bAddress_, std::to_string(address));
-      SheetBinder::PutText(bNetwork_, std::to_string(network));
-      ShowBacnet();
-      SheetBinder::PutCheck(bUse_, use);
-      SheetBinder::PutCheck(bAuto_, autoRefresh);
-      SheetBinder::PutText(bRefresh_, std::to_string(refresh));
-    }
+    ShowBacnet();
     panel_->SetHeight(bacnetGroup_->Top() + bacnetGroup_->Height());
   }
 }

@@ -295,10 +295,24 @@ class IconSlots {
   std::vector<std::unique_ptr<Slot>> slots_;
 };
 
-// ---- Protocol groups
+// ---- Protocol groups: the Modbus extension and the BACnet binding
+
+// Where a kind of record keeps the fields the two groups share (the same bytes mean one thing
+// under Modbus and another under BACnet; only one group is visible in a project).
+struct ProtocolLayout {
+  int bacnetTemplate, bacnetAddress, bacnetNetwork;
+  int objectId;         // BACnet object instance; display records: also the Modbus refresh time
+  int station, autoRefresh, function, use, stationFromVar;
+  int registerOrTime;   // Modbus register, BACnet refresh time
+  int spareOrType;      // display: Modbus spare word; both: BACnet object type
+  int length = -1;      // Modbus write length (touch records)
+  int end;              // bytes the record must hold
+};
+const ProtocolLayout& DisplayProtocolLayout();  // bytes 138..165 of a display record
+const ProtocolLayout& TouchProtocolLayout();    // bytes 132..161 of a touch record
 
 // Widget names of the two protocol groups of a sheet.
-struct ModbusNames {
+struct ModbusNames {  // the read kind of the display sheets
   std::string group, use, stationVar, station, reg, refresh, autoRefresh, spare, function;
   std::string hexLabel;  // label "0x" beside the station edit, shown while the station is a variable
   std::string tips;      // name of the "Tips" button; empty: group + "Tips"
@@ -313,39 +327,76 @@ struct ModbusRules {
   int stationChars = 4;
   bool linkCheck = true;  // false: the use check (and station-from-variable check) carry no handler
 };
+struct WriteModbusNames {  // the write kind of the touch sheets
+  std::string group, use, fromAddr, hexLabel, station, reg, function, lengthLabel, length;
+  std::string useFloat;  // "是否使用浮点数"; empty: none
+};
+struct WriteModbusRules {
+  int stationChars = 4;
+  bool stationEmptyPutsZero = false;  // else an emptied station stores nothing
+  bool stationBound = false;          // a decimal station of 256 or more becomes "255"
+  bool fromAddrPutsZero = false;      // the from-address click also puts "0" into the station
+  bool regEmptyStoresZero = true;
+  bool stationFilter = true;          // non-hex characters are deleted from the station as typed;
+                                      // false: digits only while the station is a number
+  int floatOffset = 0;                // the float flag's u16 field (with useFloat)
+  std::string stationLabel = "从机号：";
+};
 struct BacnetNames {
   std::string group, use, autoRefresh, refresh, tmpl, point, address, network, device, type, id;
+  std::string pointLabel = "操作指令：";
 };
 
-// Builds the group panel with the Modbus group above the BACnet group and their handlers;
-// adds the show steps of both groups and of the protocol visibility.
+// The group panel with the Modbus group above the BACnet group, their handlers, and their show:
+// the Modbus widgets filled under every protocol, then the visibility by the project's protocol
+// and under BACnet the BACnet widgets.
 class ProtocolGroups {
  public:
+  // Display sheets: the read kind; its show steps are added to the binder here.
   ProtocolGroups(SheetBinder& binder, const std::string& panel, const ModbusNames& modbus,
                  const ModbusRules& rules, const BacnetNames& bacnet);
+  // Touch sheets: the write kind; the sheet runs ShowModbus and ApplyVisibility where its show
+  // order puts them.
+  ProtocolGroups(SheetBinder& binder, const std::string& panel, const WriteModbusNames& modbus,
+                 const WriteModbusRules& rules, const BacnetNames& bacnet);
   TPanel* Panel() const { return panel_; }
   TGroupBox* ModbusGroup() const { return modbusGroup_; }
   TGroupBox* BacnetGroup() const { return bacnetGroup_; }
+  void ShowModbus();
+  void ApplyVisibility();
+
+  // Widgets (null where the kind has none).
+  TCheckBox *use = nullptr, *stationVar = nullptr, *autoRefresh = nullptr, *useFloat = nullptr;
+  TEdit *station = nullptr, *reg = nullptr, *refresh = nullptr, *spare = nullptr, *length = nullptr;
+  TComboBox* function = nullptr;
+  TLabel *hexLabel = nullptr, *lengthLabel = nullptr;
+  TCheckBox *bUse = nullptr, *bAuto = nullptr;
+  TEdit *bRefresh = nullptr, *bAddress = nullptr, *bNetwork = nullptr, *bDevice = nullptr, *bType = nullptr,
+        *bId = nullptr;
+  TComboBox *bTemplate = nullptr, *bPoint = nullptr;
 
  private:
+  void MakePanel(const std::string& panel, const std::string& group, int modbusHeight);
+  void BuildBacnet(const BacnetNames& names);
+  void BuildReadModbus(const ModbusNames& names);
+  void BuildWriteModbus(const WriteModbusNames& names);
   uint8_t* Writable() const;
   const uint8_t* Readable() const;
-  void ShowModbus();
+  bool ModbusWrites() const;  // the read kind writes only under protocol 1
+  bool BacnetWrites() const;  // and only under protocol 2
+  void ShowReadModbus();
+  void ShowWriteModbus();
   void ShowBacnet();
-  void ApplyVisibility();
+  void ShowBacnetObject();
   void FillPointCombo();
 
   SheetBinder& binder_;
+  const ProtocolLayout& at_;
+  bool write_;
   ModbusRules rules_;
-  TPanel* panel_;
-  TGroupBox *modbusGroup_, *bacnetGroup_;
-  TCheckBox *use_, *stationVar_ = nullptr, *autoRefresh_;
-  TEdit *station_, *reg_, *refresh_, *spare_;
-  TComboBox* function_;
-  TLabel* hexLabel_ = nullptr;
-  TCheckBox *bUse_, *bAuto_;
-  TEdit *bRefresh_, *bAddress_, *bNetwork_, *bDevice_, *bType_, *bId_;
-  TComboBox *bTemplate_, *bPoint_;
+  WriteModbusRules writeRules_;
+  TPanel* panel_ = nullptr;
+  TGroupBox *modbusGroup_ = nullptr, *bacnetGroup_ = nullptr;
 };
 
 // Registers an image-library combo with the library browser, at once or as soon as the browser

@@ -579,277 +579,45 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
 
 // ---- Modbus write group and BACnet binding of the touch records
 
-
-
-
-TEdit* GroupEdit(TWinControl* parent, const std::string& name, const std::string& label, int y, int chars) {
-  auto* l = new TLabel(parent, name + "Label");
-  l->SetCaption(label);
-  l->SetLeft(8);
-  l->SetTop(y + 4);
-  auto* e = new TEdit(parent, name);
-  e->SetBounds(100, y, 90, 22);
-  if (chars > 0) e->SetMaxLength(chars);
-  return e;
-}
-TCheckBox* GroupCheck(TWinControl* parent, const std::string& name, const std::string& caption, int x, int y) {
-  auto* c = new TCheckBox(parent, name);
-  c->SetCaption(caption);
-  c->SetBounds(x, y, caption.empty() ? 20 : 180, 20);
-  return c;
-}
-TComboBox* GroupCombo(TWinControl* parent, const std::string& name, const std::string& label, int y) {
-  auto* l = new TLabel(parent, name + "Label");
-  l->SetCaption(label);
-  l->SetLeft(8);
-  l->SetTop(y + 4);
-  auto* c = new TComboBox(parent, name);
-  c->SetStyle(csDropDownList);
-  c->SetBounds(100, y, 170, 22);
-  return c;
-}
-
-
-void ShowBacnetObject(const Protocol& p) {
-  const int kind = p.kind;
-  const uint8_t* r = Readable(kind, kGroupsEnd);
-  if (!r) return;
-  const long id = GetField(r, kInstance, Width::I32), type = GetField(r, kObjType, Width::I16);
-  p.bType->SetText(type >= 0 && type < 6 ? MainForm->BacnetObjectTypeNames[type] : std::string());
-  p.bId->SetText(std::to_string(id));
-}
-
-// n: panel, Modbus group, use, from-address, "0x" label, station, register, function, length
-// label, length, float box (may be empty), BACnet group, use, auto refresh, time, template,
-// point, address, network, device, type, id.
-Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules) {
-  const int kind = b.Kind();
+Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
+                       const std::string& pointLabel) {
+  dsheet::WriteModbusNames m{n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10]};
+  dsheet::BacnetNames bn{n[11], n[12], n[13], n[14], n[15], n[16], n[17], n[18], n[19], n[20], n[21], pointLabel};
+  auto& g = b.Make<dsheet::ProtocolGroups>(b, n[0], m, rules, bn);
   Protocol p;
-  p.kind = kind;
-  p.panel = new TPanel(b.Container(), n[0]);
-  p.panel->SetBevelOuter(bvNone);
-  p.panel->SetBounds(0, b.NextTop(), 290, 0);
-  b.Skip(8);
-  p.modbus = new TGroupBox(p.panel, n[1]);
-  p.modbus->SetCaption("Modbus功能扩展");
-  p.modbus->SetBounds(4, 0, 282, 176);
-  p.use = GroupCheck(p.modbus, n[2], "使用ModBus读写信息", 8, 18);
-  p.fromAddr = GroupCheck(p.modbus, n[3], "", 200, 44);
-  p.fromAddr->SetHint("选中表示从地址中读取");
-  p.station = GroupEdit(p.modbus, n[5], "从机号：", 44, rules.stationChars);
-  p.hexLabel = new TLabel(p.modbus, n[4]);
-  p.hexLabel->SetCaption("0x");
-  p.hexLabel->SetLeft(84);
-  p.hexLabel->SetTop(48);
-  p.hexLabel->Hide();
-  p.reg = GroupEdit(p.modbus, n[6], "地址：", 72, 4);
-  p.function = GroupCombo(p.modbus, n[7], "操作指令：", 100);
-  for (const char* item : {"强制单个线圈(0x5)", "强制单个寄存器(0x6)", "强制多个线圈(0xf)", "强制多个寄存器(0x10)"})
-    p.function->Items()->Add(item);
-  p.length = GroupEdit(p.modbus, n[9], "长度", 128, 4);
-  p.lengthLabel = p.modbus->Find<TLabel>(n[9] + "Label");
-  RefuseNonDigits(p.length);
-  p.length->Hide();
-  p.lengthLabel->Hide();
-  if (!n[10].empty()) p.useFloat = GroupCheck(p.modbus, n[10], "是否使用浮点数", 8, 152);
-
-  p.bacnet = new TGroupBox(p.panel, n[11]);
-  p.bacnet->SetCaption("BacNet协议");
-  p.bacnet->SetBounds(4, 180, 282, 330);
-  p.bUse = GroupCheck(p.bacnet, n[12], "是否使用BacNet协议", 8, 18);
-  p.bAuto = GroupCheck(p.bacnet, n[13], "自动刷新", 8, 42);
-  p.bTime = GroupEdit(p.bacnet, n[14], "时间", 66, 4);
-  p.bTime->SetText("0");
-  RefuseNonDigits(p.bTime);
-  p.bTemplate = GroupCombo(p.bacnet, n[15], "文件名字", 94);
-  p.bAddress = GroupEdit(p.bacnet, n[17], "地址(0x):", 122, 6);
-  RefuseNonDigits(p.bAddress);
-  p.bNetwork = GroupEdit(p.bacnet, n[18], "网络", 150, 5);
-  RefuseNonDigits(p.bNetwork);
-  p.bDevice = GroupEdit(p.bacnet, n[19], "设备号", 178, 0);
-  p.bPoint = GroupCombo(p.bacnet, n[16], "对象名称：", 206);
-  p.bType = GroupEdit(p.bacnet, n[20], "对象类型:", 234, 0);
-  p.bType->SetReadOnly(true);
-  p.bId = GroupEdit(p.bacnet, n[21], "对象ID:", 262, 0);
-  p.bId->SetReadOnly(true);
-
-  auto flag = [kind](TCheckBox* c, int offset) {
-    c->OnClick = [c, offset, kind](TObject*) {
-      if (uint8_t* r = Writable(kind, kGroupsEnd)) r[offset] = c->Checked() ? 1 : 0;
-    };
-  };
-  flag(p.use, kUse);
-  flag(p.bUse, kUse);
-  flag(p.bAuto, kAuto);
-  if (p.useFloat) {
-    const int offset = rules.floatOffset;
-    TCheckBox* c = p.useFloat;
-    c->OnClick = [c, offset, kind](TObject*) {
-      if (uint8_t* r = Writable(kind, offset + 2)) SetField(r, offset, Width::U16, c->Checked() ? 1 : 0);
-    };
-  }
-  p.fromAddr->OnClick = [p, rules, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd)) return;
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) r[kFromAddr] = p.fromAddr->Checked() ? 1 : 0;
-    if (rules.fromAddrPutsZero) p.station->SetText("0");
-  };
-  if (!rules.stationFilter) {
-    // Digits only while the station is a number; free text while it is a variable address.
-    TCheckBox* fromAddr = p.fromAddr;
-    p.station->OnKeyPress = [fromAddr, kind](TObject*, char& key) {
-      if (!fromAddr->Checked() && static_cast<unsigned char>(key) >= 0x20 && (key < '0' || key > '9')) key = 0;
-    };
-  }
-  p.station->OnChange = [p, rules, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd)) return;
-    const std::string text = p.station->Text();
-    if (rules.stationFilter && DropChar(p.station, FirstNonHexChar(text))) return;
-    if (text.empty()) {
-      if (rules.stationEmptyPutsZero) p.station->SetText("0");
-      return;
-    }
-    long v = 0;
-    if (p.fromAddr->Checked()) {
-      unsigned h = 0;
-      if (!ParseHexText(text, &h)) return ConversionError(text);
-      v = static_cast<long>(h);
-    } else {
-      int d = 0;
-      if (!ParseDecimalText(text, &d)) return ConversionError(text);
-      if (rules.stationBound && d >= 256) {
-        if (text != "255") p.station->SetText("255");
-        return;
-      }
-      v = d;
-    }
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) SetField(r, kStation, Width::U16, v & 0xFFFF);
-  };
-  p.reg->OnChange = [p, rules, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd)) return;
-    const std::string text = p.reg->Text();
-    if (DropChar(p.reg, FirstNonHexChar(text))) return;
-    uint8_t* r = Writable(kind, kGroupsEnd);
-    if (text.empty()) {
-      if (r && rules.regEmptyStoresZero) SetField(r, kRegOrTime, Width::U16, 0);
-      return;
-    }
-    unsigned v = 0;
-    if (!ParseHexText(text, &v)) return ConversionError(text);
-    if (r) SetField(r, kRegOrTime, Width::U16, v & 0xFFFF);
-  };
-  p.function->OnChange = [p, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd)) return;
-    const int row = p.function->ItemIndex();
-    uint8_t* r = Writable(kind, kGroupsEnd);
-    if (r) r[kFunction] = static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(row));
-    p.length->SetVisible(row == 3);
-    p.lengthLabel->SetVisible(row == 3);
-    if (row != 3 && r) SetField(r, kLength, Width::I16, 0);
-  };
-  p.length->OnChange = [p, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd) || p.length->Text().empty()) return;
-    int v = 0;
-    if (!ParseDecimalText(p.length->Text(), &v)) return ConversionError(p.length->Text());
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) SetField(r, kLength, Width::I16, v);
-  };
-  p.bTime->OnChange = [p, kind](TObject*) {
-    if (!Readable(kind, kGroupsEnd)) return;
-    if (p.bTime->Text().empty()) {
-      p.bTime->SetText("0");
-      return;
-    }
-    int v = 0;
-    if (!ParseDecimalText(p.bTime->Text(), &v)) return ConversionError(p.bTime->Text());
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) SetField(r, kRegOrTime, Width::U16, v & 0xFFFF);
-  };
-  auto addressLike = [kind](TEdit* e, int offset) {
-    e->OnChange = [e, offset, kind](TObject*) {
-      if (!Readable(kind, kGroupsEnd)) return;
-      uint8_t* r = Writable(kind, kGroupsEnd);
-      if (e->Text().empty()) {
-        if (r) SetField(r, offset, Width::I32, 0);
-        return;
-      }
-      int v = 0;
-      if (!ParseDecimalText(e->Text(), &v)) return ConversionError(e->Text());
-      if (r) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
-    };
-  };
-  addressLike(p.bAddress, kBAddress);
-  addressLike(p.bNetwork, kBNetwork);
-  p.bTemplate->OnChange = [p, kind](TObject*) {
-    const int row = p.bTemplate->ItemIndex();
-    if (row < 0 || row > p.bTemplate->Items()->Count()) return;
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) SetField(r, kTemplate, Width::I16, row);
-    p.bPoint->Items()->Clear();
-    for (const std::string& name : MainForm->BacnetPointTable[0]) p.bPoint->Items()->Add(name);
-  };
-  p.bPoint->OnChange = [p, kind](TObject*) {
-    const int row = p.bPoint->ItemIndex();
-    const auto& ids = MainForm->BacnetPointTable[1];
-    const auto& types = MainForm->BacnetPointTable[2];
-    if (row < 0 || static_cast<size_t>(row) >= ids.size() || static_cast<size_t>(row) >= types.size()) return;
-    int id = 0, type = 0;
-    if (!ParseDecimalText(ids[static_cast<size_t>(row)], &id)) return ConversionError(ids[static_cast<size_t>(row)]);
-    if (!ParseDecimalText(types[static_cast<size_t>(row)], &type)) return ConversionError(types[static_cast<size_t>(row)]);
-    if (uint8_t* r = Writable(kind, kGroupsEnd)) {
-      SetField(r, kInstance, Width::I32, id);
-      SetField(r, kObjType, Width::I16, type);
-    }
-    ShowBacnetObject(p);
-  };
+  p.kind = b.Kind();
+  p.groups = &g;
+  p.panel = g.Panel();
+  p.modbus = g.ModbusGroup();
+  p.bacnet = g.BacnetGroup();
+  p.use = g.use;
+  p.fromAddr = g.stationVar;
+  p.useFloat = g.useFloat;
+  p.hexLabel = g.hexLabel;
+  p.lengthLabel = g.lengthLabel;
+  p.station = g.station;
+  p.reg = g.reg;
+  p.length = g.length;
+  p.function = g.function;
+  p.bUse = g.bUse;
+  p.bAuto = g.bAuto;
+  p.bTime = g.bRefresh;
+  p.bAddress = g.bAddress;
+  p.bNetwork = g.bNetwork;
+  p.bDevice = g.bDevice;
+  p.bType = g.bType;
+  p.bId = g.bId;
+  p.bTemplate = g.bTemplate;
+  p.bPoint = g.bPoint;
   return p;
 }
 
 void ShowModbusGroup(const Protocol& p) {
-  const int kind = p.kind;
-  const uint8_t* r = Readable(kind, kGroupsEnd);
-  if (!r) return;
-  const std::vector<uint8_t> rec(r, r + kGroupsEnd);  // fields read before any widget echoes
-  const int row = TMainForm::ModbusWriteIndexOfCode(rec[kFunction]);
-  SheetBinder::PutText(p.reg, HexDigits(GetField(rec.data(), kRegOrTime, Width::U16), 4));
-  p.function->SetItemIndex(row);
-  p.length->SetVisible(row == 3);
-  p.lengthLabel->SetVisible(row == 3);
-  if (row == 3) SheetBinder::PutText(p.length, std::to_string(GetField(rec.data(), kLength, Width::I16)));
-  SheetBinder::PutCheck(p.fromAddr, rec[kFromAddr] != 0);
-  SheetBinder::PutCheck(p.use, rec[kUse] != 0);
-  const long station = GetField(rec.data(), kStation, Width::U16);
-  p.hexLabel->SetVisible(rec[kFromAddr] != 0);
-  SheetBinder::PutText(p.station, rec[kFromAddr] ? HexDigits(station, 4) : std::to_string(station));
+  if (p.groups) p.groups->ShowModbus();
 }
 
 void ShowProtocolVisibility(const Protocol& p) {
-  const int kind = p.kind;
-  const int protocol = dsheet::ProjectProtocol();
-  if (protocol == 0 || protocol == 3) {
-    p.modbus->Hide();
-    p.bacnet->Hide();
-    p.panel->SetHeight(0);
-  } else if (protocol == 1) {
-    p.modbus->Show();
-    p.bacnet->Hide();
-    p.panel->SetHeight(p.modbus->Top() + p.modbus->Height());
-  } else if (protocol == 2) {
-    p.modbus->Hide();
-    p.bacnet->Show();
-    p.panel->SetHeight(p.bacnet->Top() + p.bacnet->Height());
-    const uint8_t* r = Readable(kind, kGroupsEnd);
-    if (!r) return;
-    const std::vector<uint8_t> rec(r, r + kGroupsEnd);
-    const long tmpl = GetField(rec.data(), kTemplate, Width::I16);
-    p.bPoint->Items()->Clear();
-    for (const std::string& name : MainForm->BacnetPointTable[0]) p.bPoint->Items()->Add(name);
-    p.bTemplate->SetItemIndex(tmpl >= 0 && tmpl < p.bTemplate->Items()->Count() ? static_cast<int>(tmpl) : -1);
-    p.bPoint->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(GetField(rec.data(), kInstance, Width::I32)),
-                                                          static_cast<int>(GetField(rec.data(), kObjType, Width::I16))));
-    SheetBinder::PutCheck(p.bUse, rec[kUse] != 0);
-    SheetBinder::PutCheck(p.bAuto, rec[kAuto] != 0);
-    SheetBinder::PutText(p.bTime, std::to_string(GetField(rec.data(), kRegOrTime, Width::I16)));
-    ShowBacnetObject(p);
-    SheetBinder::PutText(p.bAddress, std::to_string(GetField(rec.data(), kBAddress, Width::I32)));
-    SheetBinder::PutText(p.bNetwork, std::to_string(GetField(rec.data(), kBNetwork, Width::I32)));
-  }
+  if (p.groups) p.groups->ApplyVisibility();
 }
 
 // The key-control and voice fields of the area group, from the selected control.

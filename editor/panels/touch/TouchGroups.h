@@ -21,9 +21,6 @@ constexpr int kVoiceFlag = 130, kVoiceId = 131;
 constexpr int kEffectLib = 162, kEffectLibRow = 164, kSwitch = 166, kEffect = 168;
 constexpr int kUpload = 172, kVarAddr = 174, kWriteMode = 176, kKeyValue = 178;
 constexpr int kFieldLeft = 130, kRow = 28;
-constexpr int kLength = 132, kTemplate = 134, kBAddress = 136, kBNetwork = 140, kInstance = 148;
-constexpr int kStation = 152, kAuto = 154, kFunction = 155, kUse = 156, kFromAddr = 157;
-constexpr int kRegOrTime = 158, kObjType = 160, kGroupsEnd = 162;
 
 template <class T>
 T* Widget(SheetBinder& b, const std::string& name, int left, int width, int height = 22) {
@@ -70,18 +67,12 @@ struct Function16 {
   TCheckBox* use = nullptr;
 };
 
-struct ProtocolRules {
-  int stationChars = 4;
-  bool stationEmptyPutsZero = false;  // else an emptied station stores nothing
-  bool stationBound = false;          // a decimal station of 256 or more becomes "255"
-  bool fromAddrPutsZero = false;      // the from-address click also puts "0" into the station
-  bool regEmptyStoresZero = true;
-  bool stationFilter = true;          // non-hex characters are deleted from the station as typed
-  int floatOffset = 0;                // 0: no float box in the group
-};
+// The rules of a touch sheet's Modbus write group (the engine's write kind).
+using ProtocolRules = dsheet::WriteModbusRules;
 
 struct Protocol {
   int kind = 0;  // type code of the sheet
+  dsheet::ProtocolGroups* groups = nullptr;  // the engine's groups behind these widgets
   TPanel* panel = nullptr;
   TGroupBox *modbus = nullptr, *bacnet = nullptr;
   TCheckBox *use = nullptr, *fromAddr = nullptr, *useFloat = nullptr;
@@ -156,7 +147,9 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
 // The Modbus write group and the BACnet binding. n: panel, Modbus group, use, from-address,
 // "0x" label, station, register, function, length label, length, float box (may be empty),
 // BACnet group, use, auto refresh, time, template, point, address, network, device, type, id.
-Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules);
+// `pointLabel`: the caption of the BACnet point combo.
+Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
+                       const std::string& pointLabel = "对象名称：");
 void ShowModbusGroup(const Protocol& p);
 void ShowProtocolVisibility(const Protocol& p);
 
