@@ -52,7 +52,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   b->NumberEdit("Edit174", "最大值:", BoundedNumber(184, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
   FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", 188, &showFn);
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171"}, true);
+      WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171", "Label227"}, true);
   const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);
   auto* longPress = Check(*b, "CheckBox258", "使用长按功能", 8, 110);
   TEdit* longEdit = Edit(*b, "Edit625", kFieldLeft, 60, "0", true);
@@ -98,7 +98,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
       *b, {"Panel6", "GroupBox49", "CheckBox102", "CheckBox86", "Label786", "Edit280", "Edit267", "ComboBox68",
            "Label782", "Edit575", "", "GroupBox73", "CheckBox144", "CheckBox142", "Edit279", "ComboBox117",
            "ComboBox96", "Edit461", "Edit462", "Edit463", "Edit361", "Edit362"},
-      incRules));
+      incRules, "操作指令："));
   b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat, proto, kind] {
     ShowModbusGroup(*proto);
     showFn();

@@ -230,11 +230,14 @@ void BuildDataInputSheet(SheetBinder& binder) {
   rules.stationBound = true;
   rules.regEmptyStoresZero = false;
   rules.stationFilter = false;
+  rules.stationLabel = "站号：";
   *proto = ProtocolPanel(
       *b, {"Panel8", "GroupBox41", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
            "Label784", "Edit577", "", "GroupBox75", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
            "ComboBox99", "Edit467", "Edit468", "Edit469", "Edit365", "Edit366"},
-      rules);
+      rules, "操作指令：");
+  proto->station->SetText("0");  // design texts
+  proto->reg->SetText("0");
 }
 
 }  // namespace dsheet

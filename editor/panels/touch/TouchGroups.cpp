@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "editor/help/ImageSelect.h"
 #include "editor/mainwindow/MainForm.h"
@@ -10,6 +11,7 @@
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"
+#include "editor/resources/LibraryEntry.h"
 #include "editor/resources/KeyPadSetting.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
@@ -135,37 +137,21 @@ TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& labe
 // The picture picker on the library of the sheet's combo; the icon goes into the index edit and
 // becomes the control's canvas picture.
 void PickLibraryIcon(const Effect& fx) {
-  const int kind = fx.kind;
-  if (!LoadLibra) return;
-  const int row = fx.libCombo->ItemIndex();
-  if (row >= 0 && row < LoadLibra->ListBox1->Items()->Count()) LoadLibra->ListBox1->SetItemIndex(row);
-  if (!MainForm->ImageLibraryList) return;
-  const int selected = LoadLibra->ListBox1->ItemIndex();
-  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, selected));
-  if (!lib) return;
-  const std::string path = plat::Utf16ToUtf8(lib->FullPath);
-  LoadLibra->LoadImageLibrary(path);
-  std::vector<TButton*> locked;
-  for (const char* caption : {"加载", "删除", "上移", "下移"})
-    for (int i = 0; i < LoadLibra->ControlCount(); ++i)
-      if (auto* button = dynamic_cast<TButton*>(LoadLibra->Controls(i)); button && button->Caption() == caption)
-        locked.push_back(button);
-  LoadLibra->ListBox1->SetEnabled(false);
-  for (TButton* button : locked) button->SetEnabled(false);
-  LoadLibra->Picked = 0;
-  LoadLibra->ShowModal();
-  LoadLibra->ListBox1->SetEnabled(true);
-  for (TButton* button : locked) button->SetEnabled(true);
-  if (!LoadLibra->Picked) return;
-  const int icon = LoadLibra->PickedIcon;
-  fx.index->SetText(std::to_string(icon));
-  TMyImage* c = MainForm->SelectedControl;
-  const uint8_t* r = Readable(kind, kEffectLib + 2);
-  if (!c || !r) return;
-  MainForm->UpdateControlPreview(1, selected, icon);
-  c->PreviewLibFile = path;
+  if (!LoadLibra || !Readable(fx.kind, kEffect + 2)) return;
+  // The library of the sheet's combo row; a row that holds no library picks nothing.
+  const TLoadLibra::TIconPick pick = LoadLibra->PickIcon(fx.libCombo->ItemIndex(), false);
+  if (!pick.picked) return;
+  fx.index->SetText(std::to_string(pick.icon));  // its handler stores the icon and the library flag
+  std::unique_ptr<TPicture> picture = LibraryEntryToPicture(pick.path, pick.icon);
+  TMyImage* c = dsheet::SelectedOfKind(fx.kind);
+  const uint8_t* r = Readable(fx.kind, kEffect + 2);
+  if (!picture || !c || !r) return;
+  // The control takes the picture's size, then shows it as its canvas picture.
+  c->PreviewLibFile = pick.path;
   c->PreviewFromLib = static_cast<int>(GetField(r, kEffectLib, Width::I16));
-  c->PreviewIcon = icon;
+  c->PreviewIcon = pick.icon;
+  c->SetBounds(c->Left(), c->Top(), picture->Width(), picture->Height());
+  c->ShowBitmap(*picture);
 }
 
 // The page picker: the picked page's name into the control, its number into the index edit.
@@ -417,7 +403,7 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool
     if (i % 2) b.Skip(24);
   }
   w.radio[0]->SetChecked(true);
-  w.bitLabel = b.Label(n[4] + "Label", "写入位(0x)");
+  w.bitLabel = b.Label(n.size() > 5 ? n[5] : n[4] + "Label", "写入位(0x)");
   w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
   if (!free) w.bit->SetMaxLength(2);
   w.bit->SetText(free ? "0" : "10");

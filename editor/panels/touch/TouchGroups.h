@@ -132,7 +132,8 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName);
 Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, int zeroOnClick);
 void ShowVoice(const Voice& v);
 
-// The write mode radio buttons and bit edit. `free`: the bit edit takes any text, an emptied
+// The write mode radio buttons and bit edit; n: the four radio buttons, the bit edit and, when
+// given, the bit edit's label. `free`: the bit edit takes any text, an emptied
 // edit stays empty and stores 0, and choosing "位控制" reads the edit at once.
 WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false);
 void ShowWriteMode(const WriteMode& w);
