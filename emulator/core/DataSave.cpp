@@ -170,7 +170,12 @@ void SaveHeaderLine() {
 
 int WriteSaveFile(const std::string& path) {
   if (!g_save.active) return 0;
-  if (!plat::WriteFile(path, g_save.text.data(), g_save.text.size())) return 0;
+  std::string error;
+  if (!plat::WriteFile(path, g_save.text.data(), g_save.text.size(), &error)) {
+    // The collected lines stay for the next attempt.
+    printf("data save file not written: %s\n", error.c_str());
+    return 0;
+  }
   g_save.text.clear();
   SaveHeaderLine();
   return 1;

@@ -1,6 +1,7 @@
 #include "emulator/render/Fonts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "emulator/core/DgusImport.h"
@@ -145,7 +146,9 @@ void LoadGapTable(const EmuFontFile* font, std::vector<uint8_t>* table) {
   std::vector<uint8_t> image(font != nullptr && font->size > 0 ? size_t(std::min<int64_t>(font->size, fonts::AsciiFontSize())) : 0);
   if (!image.empty()) ReadFontBytes(font, 0, image.data(), image.size());
   *table = fonts::BuildAsciiGapTable(image.data(), image.size());
-  plat::WriteFile(WritablePath(kResFolder, "0_tarn.gap"), *table);
+  std::string error;
+  if (!plat::WriteFile(WritablePath(kResFolder, "0_tarn.gap"), *table, &error))
+    printf("font gap table not written: %s\n", error.c_str());
 }
 
 int CreateFontFileRes() {
@@ -171,7 +174,9 @@ int CreateFontFileRes() {
     g_fontList.push_back(e);
     out.insert(out.end(), e->record, e->record + fonts::kFontResRecordSize);
   }
-  plat::WriteFile(WritablePath(kResFolder, "fontfile.res"), out);
+  std::string error;
+  if (!plat::WriteFile(WritablePath(kResFolder, "fontfile.res"), out, &error))
+    printf("font list not written: %s\n", error.c_str());
   return 0;
 }
 
