@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "emulator/core/SendFifo.h"
 #include "emulator/render/PictureFile.h"
@@ -139,9 +142,16 @@ TEST_F(StartupTest, PageZeroAtStartUpPollsItsModbusJobs) {
   EXPECT_EQ(Probe().second, 0);
   EmuHeadlessTicks(6);
   EmuHeadlessPump();
-  Probe();
+  // The tick event is held as a flag and handled only once the queue is empty, so it may come
+  // after a probe: probe until it has been handled (bounded).
   std::vector<Bytes> sent;
   uint8_t buf[kSendMessageBytes];
+  for (int i = 0; i < 200 && sent.empty(); ++i) {
+    Probe();
+    while (int n = EmuSendPop(buf)) sent.emplace_back(buf, buf + n);
+    if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Probe();
   while (int n = EmuSendPop(buf)) sent.emplace_back(buf, buf + n);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 6), (Bytes{7, 1, 0x00, 0x20, 0x00, 0x08}));
