@@ -1,4 +1,5 @@
 // Increment adjust sheet (0xFE02): steps a variable between bounds.
+#include <cstddef>
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
@@ -7,6 +8,7 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
+#include "shared/project/Records.h"
 
 namespace dsheet {
 
@@ -15,6 +17,8 @@ using namespace tsheet;
 void BuildAdjustIncSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
+  using R = tarn::StepAdjustRecord;
+  constexpr int kSize = sizeof(R);
   dsheet::HelpButton(*b, "Button133", "TabSheet18");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
@@ -33,7 +37,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
     ShowLibRow(fx);
     ShowNoneBoxes(&fx, nullptr);
   });
-  held = b->IndexCombo("ComboBox78", "按键效果:", 186, {"按住时连续调节", "按住时只调节一次"});
+  held = b->IndexCombo("ComboBox78", "按键效果:", offsetof(R, keyEffect), {"按住时连续调节", "按住时只调节一次"});
   held->SetItemIndex(0);
   b->AddShowStep([fx, kind] {
     if (const uint8_t* r = Readable(kind, kEffect + 2)) {
@@ -45,12 +49,12 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   addr.offset = kVarAddr;
   addr.empty = dsheet::Empty::PutZero;
   b->HexEdit("Edit170", "变量地址(0x)", addr);
-  b->IndexCombo("ComboBox31", "调节方式", 178, {"--", "++"})->SetItemIndex(0);
-  b->IndexCombo("ComboBox32", "逾限处理方式", 179, {"停止(等于门限)", "循环调节"})->SetItemIndex(1);
-  b->NumberEdit("Edit172", "调节步长", BoundedNumber(180, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
-  b->NumberEdit("Edit173", "最小值:", BoundedNumber(182, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
-  b->NumberEdit("Edit174", "最大值:", BoundedNumber(184, Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
-  FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", 188, &showFn);
+  b->IndexCombo("ComboBox31", "调节方式", offsetof(R, direction), {"--", "++"})->SetItemIndex(0);
+  b->IndexCombo("ComboBox32", "逾限处理方式", offsetof(R, wrap), {"停止(等于门限)", "循环调节"})->SetItemIndex(1);
+  b->NumberEdit("Edit172", "调节步长", BoundedNumber(offsetof(R, step), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit173", "最小值:", BoundedNumber(offsetof(R, minimum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  b->NumberEdit("Edit174", "最大值:", BoundedNumber(offsetof(R, maximum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
+  FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", offsetof(R, userFunction), &showFn);
   const WriteMode wm =
       WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171", "Label227"}, true);
   const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);
@@ -58,7 +62,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   TEdit* longEdit = Edit(*b, "Edit625", kFieldLeft, 60, "0", true);
   b->Skip(kRow);
   longEdit->OnChange = [longEdit, kind](TObject*) {
-    if (!Readable(kind, 196)) return;
+    if (!Readable(kind, kSize)) return;
     int v = 0;
     if (!ParseDecimalText(longEdit->Text(), &v)) {
       MessageBox("'" + longEdit->Text() + "' is not a valid integer value.", "Error", mbOK);
@@ -68,21 +72,21 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
       v = 10;
       if (longEdit->Text() != "10") longEdit->SetText("10");
     }
-    if (uint8_t* r = Writable(kind, 196)) r[195] = static_cast<uint8_t>(v);
+    if (uint8_t* r = Writable(kind, kSize)) r[offsetof(R, longPressValue)] = static_cast<uint8_t>(v);
   };
   longEdit->SetEnabled(false);
   longPress->OnClick = [longPress, longEdit, kind](TObject*) {
-    if (!Readable(kind, 196)) return;
+    if (!Readable(kind, kSize)) return;
     const bool on = longPress->Checked();
-    if (uint8_t* r = Writable(kind, 196)) r[194] = on ? 1 : 0;
+    if (uint8_t* r = Writable(kind, kSize)) r[offsetof(R, longPress)] = on ? 1 : 0;
     longEdit->SetEnabled(on);
     if (!on) longEdit->SetText("0");
   };
   auto* useFloat = Check(*b, "CheckBox237", "是否使用浮点数", 8, 110);
   useFloat->OnClick = [useFloat, kind](TObject*) {
-    if (uint8_t* r = Writable(kind, 196)) r[192] = useFloat->Checked() ? 1 : 0;
+    if (uint8_t* r = Writable(kind, kSize)) r[offsetof(R, floatFlag)] = useFloat->Checked() ? 1 : 0;
   };
-  dsheet::NumberSpec floatSpec = BoundedNumber(193, Width::U8, dsheet::Empty::Keep, 254, "255");
+  dsheet::NumberSpec floatSpec = BoundedNumber(offsetof(R, floatValue), Width::U8, dsheet::Empty::Keep, 254, "255");
   floatSpec.maxChars = 4;
   const int floatTop = b->NextTop();
   TEdit* floatEdit = b->NumberEdit("Edit585", "", floatSpec);
@@ -106,13 +110,13 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
     ShowWriteMode(wm);
     ShowTouchCommonFields();
     ShowVoice(voice);
-    const uint8_t* r = Readable(kind, 196);
+    const uint8_t* r = Readable(kind, kSize);
     if (!r) return;
-    const bool on = r[194] != 0;
+    const bool on = r[offsetof(R, longPress)] != 0;
     SheetBinder::PutCheck(longPress, on);
     longEdit->SetEnabled(on);
-    SheetBinder::PutText(longEdit, on ? std::to_string(r[195]) : "0");
-    SheetBinder::PutCheck(useFloat, r[192] == 1);
+    SheetBinder::PutText(longEdit, on ? std::to_string(r[offsetof(R, longPressValue)]) : "0");
+    SheetBinder::PutCheck(useFloat, r[offsetof(R, floatFlag)] == 1);
   });
 }
 

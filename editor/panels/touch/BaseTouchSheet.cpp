@@ -1,4 +1,5 @@
 // Basic touch key sheet (0xFE0F): press effect, page switch, key value, function and voice.
+#include <cstddef>
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
@@ -7,6 +8,7 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
+#include "shared/project/Records.h"
 
 namespace dsheet {
 
@@ -45,7 +47,7 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
     KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
     b->Into(outer, after);
   }
-  FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", 182, true, &showFn);
+  FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
   const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn, kind] {
     showFn();

@@ -1,4 +1,5 @@
 // Key value return sheet (0xFE05): writes a key value into a variable, with the Modbus write group.
+#include <cstddef>
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
@@ -7,6 +8,7 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
+#include "shared/project/Records.h"
 
 namespace dsheet {
 
@@ -15,6 +17,8 @@ using namespace tsheet;
 void BuildButtonRetuSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
+  using R = tarn::ButtonReturnRecord;
+  constexpr int kSize = sizeof(R);
   dsheet::HelpButton(*b, "Button136", "TabSheet21");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showRelative, showFn, showBack, showFloat, showLong;
@@ -24,13 +28,13 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
                                 false, nullptr);
   const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
   sw.index->SetEnabled(false);
-  FlagCheck16(*b, "CheckBox90", "相对地址", 180, false, &showRelative);
-  FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", 182, false, &showFn);
-  FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", 186, false, &showBack);
-  FlagCheck16(*b, "CheckBox222", "是否浮动", 188, false, &showFloat);
-  FlagCheck16(*b, "CheckBox188", "长按秒数：", 190, false, &showLong);
+  FlagCheck16(*b, "CheckBox90", "相对地址", offsetof(R, keyIsAddress), false, &showRelative);
+  FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", offsetof(R, userFunction16), false, &showFn);
+  FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", offsetof(R, returnToPrevious), false, &showBack);
+  FlagCheck16(*b, "CheckBox222", "是否浮动", offsetof(R, floating), false, &showFloat);
+  FlagCheck16(*b, "CheckBox188", "长按秒数：", offsetof(R, longPress), false, &showLong);
   dsheet::NumberSpec seconds;
-  seconds.offset = 192;
+  seconds.offset = offsetof(R, longPressSeconds);
   seconds.width = Width::I16;
   const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", 0);
   b->AddShowStep([fx, sw, showName, showUpload, showRelative, showFn, showBack, kind] {
@@ -63,13 +67,13 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   TEdit* longPress = Edit(*b, "Edit613", kFieldLeft, 60, "", true);
   b->Skip(kRow);
   longPress->OnChange = [longPress, kind](TObject*) {
-    if (!Readable(kind, 194)) return;
+    if (!Readable(kind, kSize)) return;
     int v = 0;
     if (!ParseDecimalText(longPress->Text(), &v)) return ConversionError(longPress->Text());
-    if (uint8_t* r = Writable(kind, 194)) SetField(r, 192, Width::I16, v);
+    if (uint8_t* r = Writable(kind, kSize)) SetField(r, offsetof(R, longPressSeconds), Width::I16, v);
   };
   ProtocolRules retuRules;
-  retuRules.floatOffset = 184;
+  retuRules.floatOffset = offsetof(R, floatFlag);
   *proto = ProtocolPanel(
       *b, {"Panel4", "GroupBox51", "CheckBox88", "CheckBox53", "Label331", "Edit284", "Edit277", "ComboBox70",
            "Label768", "Edit561", "CheckBox220", "GroupBox72", "CheckBox143", "CheckBox141", "Edit281", "ComboBox115",
@@ -78,11 +82,11 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   b->AddShowStep([wm, voice, showFloat, showLong, proto, longPress, kind] {
     ShowWriteMode(wm);
     ShowTouchCommonFields();
-    if (const uint8_t* r = Readable(kind, 194)) SheetBinder::PutCheck(proto->useFloat, GetField(r, 184, Width::U16) != 0);
+    if (const uint8_t* r = Readable(kind, kSize)) SheetBinder::PutCheck(proto->useFloat, GetField(r, SHEET_FIELD(R, floatFlag)) != 0);
     showFloat();
     ShowVoice(voice);
     showLong();
-    if (const uint8_t* r = Readable(kind, 194)) SheetBinder::PutText(longPress, std::to_string(GetField(r, 192, Width::I16)));
+    if (const uint8_t* r = Readable(kind, kSize)) SheetBinder::PutText(longPress, std::to_string(GetField(r, SHEET_FIELD(R, longPressSeconds))));
   });
 }
 

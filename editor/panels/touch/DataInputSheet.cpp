@@ -1,4 +1,5 @@
 // Numeric data input sheet (0xFE00): a keyboard page, display settings and range bounds.
+#include <cstddef>
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
@@ -7,6 +8,7 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
+#include "shared/project/Records.h"
 
 namespace dsheet {
 
@@ -36,6 +38,9 @@ int EditValue(TEdit* e, bool* ok) {
 void BuildDataInputSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
+  using R = tarn::VarInputRecord;
+  constexpr int kSize = sizeof(R);
+  constexpr dsheet::Field kVarType = SHEET_FIELD(R, head.kindWord);
   dsheet::HelpButton(*b, "Button116", "TabSheet3");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
@@ -76,45 +81,45 @@ void BuildDataInputSheet(SheetBinder& binder) {
   type->SetItemIndex(2);
   b->Skip(kRow);
   type->OnChange = [type, kind](TObject*) {
-    if (uint8_t* r = Writable(kind, 178); r && type->ItemIndex() >= 0) SetField(r, 176, Width::U16, type->ItemIndex());
+    if (uint8_t* r = Writable(kind, kSize); r && type->ItemIndex() >= 0) SetField(r, kVarType, type->ItemIndex());
   };
   b->AddShowStep([type, kind] {
-    if (const uint8_t* r = Readable(kind, 178)) {
-      const long row = GetField(r, 176, Width::U16);
+    if (const uint8_t* r = Readable(kind, kSize)) {
+      const long row = GetField(r, kVarType);
       type->SetItemIndex(row < type->Items()->Count() ? static_cast<int>(row) : -1);
     }
   });
   dsheet::NumberSpec digits;
-  digits.offset = 178;
+  digits.offset = offsetof(R, intDigits);
   digits.width = Width::U8;
   digits.maxChars = 2;
   b->NumberEdit("Edit23", "整数位数", digits)->SetText("8");
-  digits.offset = 179;
+  digits.offset = offsetof(R, decDigits);
   digits.maxChars = 1;
   b->NumberEdit("Edit24", "小数位数", digits)->SetText("0");
-  b->NumberEdit("Edit6", "显示位置:", Position(180, true))->SetText("0");
-  TEdit* displayY = b->NumberEdit("Edit7", "", Position(182, false));
+  b->NumberEdit("Edit6", "显示位置:", Position(offsetof(R, textX), true))->SetText("0");
+  TEdit* displayY = b->NumberEdit("Edit7", "", Position(offsetof(R, textY), false));
   displayY->SetText("0");
   TEdit* displayX = b->Container()->Find<TEdit>("Edit6");
   dsheet::HexSpec colour;
-  colour.offset = 184;
+  colour.offset = offsetof(R, color);
   colour.filter = false;
   TEdit* colourEdit = b->HexEdit("Edit8", "显示颜色", colour);
   colourEdit->SetText("0000");
-  b->Swatch("Shape2", colourEdit, 184);
+  b->Swatch("Shape2", colourEdit, offsetof(R, color));
   b->Skip(kRow);
-  b->NumberEdit("Edit25", "字库位置", BoundedNumber(186, Width::U8, dsheet::Empty::Keep, 127))->SetText("0");
-  b->NumberEdit("Edit26", "字体大小", BoundedNumber(187, Width::U8, dsheet::Empty::Keep, 255))->SetText("16");
-  b->IndexCombo("ComboBox2", "光标颜色", 188, {"黑色", "白色"});
-  b->IndexCombo("ComboBox3", "输出显示方式", 189, {"输出显示为*", "输出正常显示"});
-  TComboBox* where = b->IndexCombo("ComboBox4", "键盘位置", 191, {"当前页", "其他页"});
+  b->NumberEdit("Edit25", "字库位置", BoundedNumber(offsetof(R, font), Width::U8, dsheet::Empty::Keep, 127))->SetText("0");
+  b->NumberEdit("Edit26", "字体大小", BoundedNumber(offsetof(R, fontSize), Width::U8, dsheet::Empty::Keep, 255))->SetText("16");
+  b->IndexCombo("ComboBox2", "光标颜色", offsetof(R, cursorColor), {"黑色", "白色"});
+  b->IndexCombo("ComboBox3", "输出显示方式", offsetof(R, echo), {"输出显示为*", "输出正常显示"});
+  TComboBox* where = b->IndexCombo("ComboBox4", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   // Keyboard page: "-1" or a page of the project.
   b->Label("Edit27Label", "键盘所在页面");
   TEdit* kbPage = Edit(*b, "Edit27", kFieldLeft, 60, "-1", false);
   kbPage->SetReadOnly(true);
   b->Skip(kRow);
   kbPage->OnChange = [kbPage, where, kind](TObject*) {
-    if (!Readable(kind, 194)) return;
+    if (!Readable(kind, kSize)) return;
     const std::string text = kbPage->Text();
     if (text != "-1" && DropChar(kbPage, FirstNonDigitChar(text))) return;
     if (text.empty()) {
@@ -125,15 +130,15 @@ void BuildDataInputSheet(SheetBinder& binder) {
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
     if (v < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(v))) {
       if (text != "-1") kbPage->SetText("-1");
-    } else if (uint8_t* r = Writable(kind, 194)) {
-      SetField(r, 192, Width::I16, v);
+    } else if (uint8_t* r = Writable(kind, kSize)) {
+      SetField(r, SHEET_FIELD(R, keyboardPage), v);
     }
     where->SetItemIndex(v == MainForm->PageNumberOfRow(MainForm->CurrentPageIndex) ? 0 : 1);
   };
   TEdit* area[6];
   const char* areaNames[] = {"Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
   for (int i = 0; i < 6; ++i) {
-    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 4 ? "显示位置" : "", Position(194 + 2 * i, i % 2 == 0));
+    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 4 ? "显示位置" : "", Position(static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, i % 2 == 0));
     area[i]->SetText("0");
   }
   auto* keyboard = Button(*b, "Button12", "键盘设置", 8);
@@ -186,11 +191,11 @@ void BuildDataInputSheet(SheetBinder& binder) {
     area[4]->SetText(std::to_string(AreaDraw->ResultX1));
     area[5]->SetText(std::to_string(AreaDraw->ResultY1));
   };
-  b->FlagCheck("CheckBox5", "启用范围设置", 207);
+  b->FlagCheck("CheckBox5", "启用范围设置", offsetof(R, rangeCheck));
   // Range bounds: the low 16 bits of the number, sign-extended; emptied stores 0.
   TEdit* bound[2];
   const char* boundNames[] = {"Edit28", "Edit29"};
-  const int boundOffsets[] = {212, 208};
+  const int boundOffsets[] = {offsetof(R, minimum), offsetof(R, maximum)};
   for (int i = 0; i < 2; ++i) {
     b->Label(std::string(boundNames[i]) + "Label", i == 0 ? "最小值" : "最大值");
     TEdit* e = bound[i] = Edit(*b, boundNames[i], kFieldLeft, 80, "-1", true);
@@ -198,28 +203,28 @@ void BuildDataInputSheet(SheetBinder& binder) {
     b->Skip(kRow);
     const int offset = boundOffsets[i];
     e->OnChange = [e, offset, kind](TObject*) {
-      if (!Readable(kind, 216)) return;
+      if (!Readable(kind, kSize)) return;
       if (e->Text().empty()) {
-        if (uint8_t* r = Writable(kind, 216)) SetField(r, offset, Width::I32, 0);
+        if (uint8_t* r = Writable(kind, kSize)) SetField(r, offset, Width::I32, 0);
         return;
       }
       int v = 0;
       if (!ParseDecimalText(e->Text(), &v)) return ConversionError(e->Text());
-      if (uint8_t* r = Writable(kind, 216)) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
+      if (uint8_t* r = Writable(kind, kSize)) SetField(r, offset, Width::I32, static_cast<int16_t>(v & 0xFFFF));
     };
   }
   b->AddShowStep([kbPage, bound, kind] {
-    const uint8_t* r = Readable(kind, 216);
+    const uint8_t* r = Readable(kind, kSize);
     if (!r) return;
-    const long page = GetField(r, 192, Width::I16), high = GetField(r, 208, Width::I32),
-               low = GetField(r, 212, Width::I32);
+    const long page = GetField(r, SHEET_FIELD(R, keyboardPage)), high = GetField(r, SHEET_FIELD(R, maximum)),
+               low = GetField(r, SHEET_FIELD(R, minimum));
     SheetBinder::PutText(kbPage, std::to_string(page));
     SheetBinder::PutText(bound[1], std::to_string(high));
     SheetBinder::PutText(bound[0], std::to_string(low));
   });
-  b->FlagCheck("CheckBox35", "自带显示属性", 224);
-  b->IndexCombo("ComboBox44", "", 223, {"从左到右输入", "从右到左输入"});
-  FunctionGroup32(*b, "GroupBox88", "ComboBox88", "CheckBox132", 228, &showFn);
+  b->FlagCheck("CheckBox35", "自带显示属性", offsetof(R, ownAttributes));
+  b->IndexCombo("ComboBox44", "", offsetof(R, direction), {"从左到右输入", "从右到左输入"});
+  FunctionGroup32(*b, "GroupBox88", "ComboBox88", "CheckBox132", offsetof(R, userFunction), &showFn);
   b->AddShowStep([proto, showFn, kind] {
     ShowModbusGroup(*proto);
     ShowProtocolVisibility(*proto);

@@ -107,16 +107,9 @@ TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& desi
 // A check box storing 1 or 0 into a 16-bit field.
 TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::string& caption, int offset,
                        bool design, Step* show) {
-  const int kind = b.Kind();
-  auto* c = Check(b, name, caption);
+  TCheckBox* c = b.FieldCheck(name, caption, {offset, Width::U16});
   c->SetChecked(design);
-  b.Skip(kRow);
-  c->OnClick = [c, offset, kind](TObject*) {
-    if (uint8_t* r = Writable(kind, offset + 2)) SetField(r, offset, Width::U16, c->Checked() ? 1 : 0);
-  };
-  *show = [c, offset, kind] {
-    if (const uint8_t* r = Readable(kind, offset + 2)) SheetBinder::PutCheck(c, GetField(r, offset, Width::U16) != 0);
-  };
+  *show = [] {};  // the binder shows the flag in its own step
   return c;
 }
 

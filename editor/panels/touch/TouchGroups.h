@@ -3,11 +3,13 @@
 // binding of the touch records, and the key control and voice fields of the area group. Each
 // group returns its widgets; its show function fills them from the selected control's record.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
 
 class TMyImage;
 
@@ -16,10 +18,18 @@ namespace tsheet {
 using dsheet::SheetBinder;
 
 // Offsets of the touch record head.
-constexpr int kName = 10, kNameField = 120;  // bytes 10..129: name and its NUL
-constexpr int kVoiceFlag = 130, kVoiceId = 131;
-constexpr int kEffectLib = 162, kEffectLibRow = 164, kSwitch = 166, kEffect = 168;
-constexpr int kUpload = 172, kVarAddr = 174, kWriteMode = 176, kKeyValue = 178;
+constexpr int kName = static_cast<int>(offsetof(tarn::TouchHead, name));
+constexpr int kNameField = static_cast<int>(sizeof(tarn::TouchHead::name));  // name and its NUL
+constexpr int kVoiceFlag = static_cast<int>(offsetof(tarn::TouchHead, voiceFlag));
+constexpr int kVoiceId = static_cast<int>(offsetof(tarn::TouchHead, voiceId));
+constexpr int kEffectLib = static_cast<int>(offsetof(tarn::TouchHead, effectFromLibrary));
+constexpr int kEffectLibRow = static_cast<int>(offsetof(tarn::TouchHead, effectLibrary));
+constexpr int kSwitch = static_cast<int>(offsetof(tarn::TouchHead, targetPage));
+constexpr int kEffect = static_cast<int>(offsetof(tarn::TouchHead, pressEffect));
+constexpr int kUpload = static_cast<int>(offsetof(tarn::TouchHead, autoUpload));
+constexpr int kVarAddr = static_cast<int>(offsetof(tarn::TouchHead, varAddress));
+constexpr int kWriteMode = static_cast<int>(offsetof(tarn::TouchHead, kindWord));
+constexpr int kKeyValue = static_cast<int>(sizeof(tarn::TouchHead));  // the key value of the key kinds
 constexpr int kFieldLeft = 130, kRow = 28;
 
 template <class T>
