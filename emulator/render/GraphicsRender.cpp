@@ -155,6 +155,7 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
   if (ItemWords(code, true) == 0) return;  // unknown commands draw nothing and never move
   ItemReader r{items};
   int colour = 0, cx = 0, cy = 0;
+  PagePictureCache pictures;  // picture cuts decode each JPEG page once per block
   for (int i = 0; i < count; ++i) {
     const int size = ItemWords(code, i == 0);
     if (!r.Has(size)) break;
@@ -189,7 +190,7 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
         DrawCircleOnImage(img, w(0), w(1), w(2), uint32_t(w(3)), clip);
         break;
       case 6:
-        DrawPagePictureRect(w(0), w(5), w(6), w(1), w(2), w(3) - w(1), w(4) - w(2));
+        DrawPagePictureRect(w(0), w(5), w(6), w(1), w(2), w(3) - w(1), w(4) - w(2), &pictures);
         break;
       case 7: {
         const int library = int8_t(command >> 8);
@@ -228,6 +229,7 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
     }
     r.at += uint32_t(size);
   }
+  ReleasePagePictureCache(&pictures);
 }
 
 void BaseGraphicDisp(EmuRecord* record, int) {

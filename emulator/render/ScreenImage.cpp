@@ -188,7 +188,32 @@ void RestoreBackgroundRect(int x, int y, int w, int h) {
   CopyImageRect(g_ScreenImage, x, y, g_PageBackImage, x, y, w, h);
 }
 
-void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h) {
+void ReleasePagePictureCache(PagePictureCache* cache) {
+  if (cache == nullptr) return;
+  for (int k = 0; k < PagePictureCache::kSlots; ++k) {
+    FreeDecodedPicture(cache->picture[k]);
+    cache->picture[k] = nullptr;
+    cache->page[k] = -1;
+  }
+}
+
+namespace {
+// The page's decoded JPEG from the cache, decoding it into the oldest slot when it is not there.
+DecodedPicture* CachedJpeg(PagePictureCache* cache, int page, const std::string& path) {
+  for (int k = 0; k < PagePictureCache::kSlots; ++k)
+    if (cache->page[k] == page && cache->picture[k] != nullptr) return cache->picture[k];
+  DecodedPicture* pic = JpegLoadToImage(path.c_str());
+  if (pic == nullptr) return nullptr;
+  const int slot = cache->next;
+  cache->next = (cache->next + 1) % PagePictureCache::kSlots;
+  FreeDecodedPicture(cache->picture[slot]);
+  cache->picture[slot] = pic;
+  cache->page[slot] = page;
+  return pic;
+}
+}  // namespace
+
+void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h, PagePictureCache* cache) {
   const EmuPage* p = EmuGetPage(page);
   if (p == nullptr || p->picturePath.empty() || g_ScreenImage == nullptr) return;
   const int width = ScreenWidth(), height = ScreenHeight();
@@ -215,7 +240,7 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h)
     PostRegionUpdate(dx, dy, w, h);
     return;
   }
-  DecodedPicture* pic = JpegLoadToImage(p->picturePath.c_str());
+  DecodedPicture* pic = cache != nullptr ? CachedJpeg(cache, page, p->picturePath) : JpegLoadToImage(p->picturePath.c_str());
   if (pic == nullptr) return;
   w = std::min(w, pic->width - sx);
   h = std::min(h, pic->height - sy);
@@ -225,7 +250,7 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h)
     for (int c = 0; c < w; ++c) Put565(d + c * 2, s + c * 3);
     std::memcpy(Row(g_PageBackImage, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
   }
-  FreeDecodedPicture(pic);
+  if (cache == nullptr) FreeDecodedPicture(pic);
   PostRegionUpdate(0, 0, width, height);
 }
 

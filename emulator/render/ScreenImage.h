@@ -74,7 +74,18 @@ void RestoreBackgroundRect(int x, int y, int w, int h);
 // and posts its region. BMP pictures are read by rectangle; JPEG pictures are decoded whole and the
 // rectangle is also copied into the background image (then the region is the whole screen).
 // Nothing happens for a page outside the page table or a picture that cannot be read.
-void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h);
+struct DecodedPicture;
+// Decoded JPEG page pictures kept across the DrawPagePictureRect calls of one caller (a graphics
+// block cutting from the same pages item after item decodes each page once): at most kSlots pages,
+// the oldest replaced. ReleasePagePictureCache frees them.
+struct PagePictureCache {
+  static constexpr int kSlots = 4;
+  int page[kSlots] = {-1, -1, -1, -1};
+  DecodedPicture* picture[kSlots] = {};
+  int next = 0;
+};
+void ReleasePagePictureCache(PagePictureCache* cache);
+void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h, PagePictureCache* cache = nullptr);
 // DrawPagePictureRect(page, dx + left, dy + top, left, top, width, height), then a region update of
 // the rectangle.
 void RestoreRectFromBack(const RectU16* rect, int dx, int dy, int page);

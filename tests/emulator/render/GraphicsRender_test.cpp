@@ -240,4 +240,33 @@ TEST_F(GraphicsRenderTest, PictureCutsPixelBlocksAndText) {
   EXPECT_EQ(inked, 3 * 16);                                             // "AA" and "A"
 }
 
+class JpegCutsTest : public RenderFixture {};
+
+TEST_F(JpegCutsTest, CutsOfAJpegPageDecodeItOncePerBlock) {
+  AddPage();
+  AddPage(true);  // page 1: a JPEG picture
+  Load();
+  ShowPage(0, 0);
+  Events();
+  // The whole of page 1 cut by one call, as the reference.
+  DrawPagePictureRect(1, 0, 0, 0, 0, kW, kH);
+  const rtfix::Bytes whole = rtfix::Rows(g_ScreenImage);
+  ShowPage(0, 0);
+  Events();
+  // 2,000 one-row cuts of the same page in one block: the same screen, and the background image
+  // patched as by single cuts.
+  EmuRecord rec;
+  MakeRecord(rec, kBaseGraphic, 0, 0, 100, 100);
+  Put(rec, 172, kBlock);
+  std::vector<int> block = {0x0006, 2000};
+  for (int k = 0; k < 2000; ++k) {
+    const int y = k % kH;
+    block.insert(block.end(), {1, 0, y, kW, y + 1, 0, y});
+  }
+  for (size_t i = 0; i < block.size(); ++i) WriteVarInt16(uint16_t(kBlock + i), int16_t(uint16_t(block[i])));
+  BaseGraphicDisp(&rec, 0);
+  EXPECT_EQ(rtfix::Rows(g_ScreenImage), whole);
+  EXPECT_EQ(rtfix::Rows(g_PageBackImage), whole);
+}
+
 }  // namespace
