@@ -24,7 +24,6 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   CurrentPageIndex = -1;
   SelectedControl = nullptr;
   SetLanguageFlag(0);
-  for (auto& column : BacnetPointTable) column.resize(kBacnetRows);
   SetCaption("MainForm");
   SetClientWidth(1280);
   SetClientHeight(760);

@@ -46,9 +46,13 @@ class TMainForm : public TForm {
   TMyImage* SelectedControl = nullptr;
   std::u16string TitleText;
   int CurrentPageIndex = -1;
+  // The BACnet point table of the last template read: names, object IDs and object types as
+  // the workbook's cell texts, BacnetPointRows rows each.
   static constexpr int kBacnetRows = 1024;
   std::vector<std::string> BacnetPointTable[3];
   int BacnetPointRows = 0;
+  int BacnetFirstDataRow = 0;
+  int BacnetInstanceValue = 0;
   std::string BacnetObjectTypeNames[6];
   std::string RecentList[10];
   int RecentCount = 0;
@@ -64,9 +68,14 @@ class TMainForm : public TForm {
   void LoadLanguage();
   void LoadRecentList();
   void MoveSelectionByKey(TMsg& msg, bool& handled);
-  // Creates the spreadsheet automation object of a BACnet project. There is no such object on
-  // this platform: nothing is made and nothing can fail.
+  // Creates the spreadsheet automation object of a BACnet project. The template workbooks are
+  // read by the workbook reader each time instead: nothing is made and nothing can fail.
   void CreateExcelAutomationObject();
+  // Reads the points of a BACnet template workbook (its copy in Tarn_Set/Tarn_BACNet) into the
+  // point table, the instance cell into `instanceEdit` and the names into `pointList`; in a
+  // BACnet project only. A missing workbook, unset parameters or a workbook that cannot be read
+  // are reported and leave the table and the widgets as they were.
+  void LoadBacnetPointList(const std::string& templatePath, TComboBox* pointList, TEdit* instanceEdit);
 
   // ---- Page controls
   void EnableSomeCtrl();
@@ -344,7 +353,7 @@ class TMainForm : public TForm {
   static int ModbusWriteCodeOfIndex(int row);
   static int ModbusWriteIndexOfCode(int code);
   // Row of the BACnet point table whose second and third columns are `first` and `second`;
-  // -1 when none or `first` is 0.
+  // -1 when none or `first` is 0. Only the rows of the last read are searched.
   int FindBacnetPointIndex(int first, int second);
   // Page properties and the key and voice fields of the area group.
   void CheckBox259Click(TObject* sender);

@@ -185,11 +185,18 @@ void TMainForm::ToolButton104Click(TObject*) {
   if (!path.empty()) plat::StartProgram(path);
 }
 
-void TMainForm::ToolButton105Click(TObject*) { GetBACNet->ShowModal(); }
+void TMainForm::ToolButton105Click(TObject*) {
+  GetBACNet->RefillTemplateList();
+  GetBACNet->ShowModal();
+}
 
 void TMainForm::ToolButton106Click(TObject*) { SysSetting->Show(); }
 
-void TMainForm::ToolButton107Click(TObject*) { AddMediaSet->ShowModal(); }
+void TMainForm::ToolButton107Click(TObject*) {
+  AddMediaSet->ReadPlayerPara();
+  AddMediaSet->ReadMediaFileList();
+  AddMediaSet->ShowModal();
+}
 
 void TMainForm::ToolButton108Click(TObject*) { ProtocolSW->ShowModal(); }
 

@@ -8,6 +8,7 @@
 #include "editor/mainwindow/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
+#include "editor/resources/GetBACNet.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
@@ -352,5 +353,9 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   LinkTouchPageNames();
   CopyDefaultFont();
   if (root->record.protocol == 2) CreateExcelAutomationObject();
+  if (GetBACNet) {
+    GetBACNet->ResetTemplateTable();
+    LoadBacnetResources();
+  }
   LinkSliderPageNames();
 }

@@ -4,6 +4,7 @@
 #include "editor/mainwindow/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
+#include "editor/resources/GetBACNet.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/text/Text.h"
@@ -13,6 +14,10 @@ void TMainForm::ReleaseProject() {
   ProjectRootRecord = nullptr;
   if (LoadLibra) LoadLibra->ClearLibraries();
   else FreeImageLibraryList(&ImageLibraryList);
+  if (GetBACNet) {
+    GetBACNet->ResetTemplateTable();
+    FillBacnetTemplateBoxes();
+  }
 }
 
 void TMainForm::CloseProject() {

@@ -14,6 +14,10 @@ bool IsHex(char c) {
 
 }  // namespace
 
+void ShowConversionError(const std::string& text) {
+  MessageBox("'" + text + "' is not a valid integer value.", "Error", mbOK);
+}
+
 int FirstNonHexChar(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i)
     if (!IsHex(text[i])) return static_cast<int>(i) + 1;
@@ -91,8 +95,8 @@ int TMainForm::ModbusWriteIndexOfCode(int code) {
 
 int TMainForm::FindBacnetPointIndex(int first, int second) {
   if (first == 0) return -1;
-  const int last = std::min(BacnetPointRows, kBacnetRows - 1);
-  for (int row = 0; row <= last; ++row) {
+  const int rows = std::min(BacnetPointRows, kBacnetRows);
+  for (int row = 0; row < rows; ++row) {
     const auto cell = [&](int column) -> const std::string& {
       static const std::string empty;
       const auto& c = BacnetPointTable[column];

@@ -31,3 +31,5 @@ class TSheetShowGuard {
  private:
   static inline int depth_ = 0;
 };
+// The class library's conversion error for a text that is not a number, in a plain message box.
+void ShowConversionError(const std::string& text);
