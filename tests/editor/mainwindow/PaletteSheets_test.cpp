@@ -243,11 +243,11 @@ TEST(SheetHelpers, EdgeCases) {
 TEST(SheetHelpers, BacnetPointLookup) {
   editortest::EnsureEditorForms();
   auto& t = MainForm->BacnetPointTable;
-  for (auto& column : t) std::fill(column.begin(), column.end(), std::string());
+  for (auto& column : t) column.assign(4, std::string());
   const char* rows[][3] = {{"a", "1", "7"}, {"b", "", "8"}, {"c", "2", "8"}, {"d", "3", "9"}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) t[c][static_cast<size_t>(r)] = rows[r][c];
-  MainForm->BacnetPointRows = 2;  // rows 0 to 2
+  MainForm->BacnetPointRows = 3;  // rows 0 to 2 were read
   const struct {
     int first, second, row;
   } cases[] = {{1, 7, 0}, {2, 8, 2}, {0, 7, -1}, {1, 8, -1}, {3, 9, -1}};
@@ -266,7 +266,7 @@ TEST(SheetHelpers, BacnetPointLookup) {
   MainForm->BacnetPointRows = 5000;
   t[1][1].clear();
   EXPECT_EQ(MainForm->FindBacnetPointIndex(2, 8), 2);
-  for (auto& column : t) std::fill(column.begin(), column.end(), std::string());
+  for (auto& column : t) column.clear();
   MainForm->BacnetPointRows = 0;
 }
 
