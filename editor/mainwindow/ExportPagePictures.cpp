@@ -75,6 +75,16 @@ void ShowLibraryFailure(const std::string& detail) {
 
 }  // namespace
 
+size_t ExportWorkerCount(size_t jobs, int width, int height, unsigned cores) {
+  // Each worker holds about three screen-sized 32-bit bitmaps (decoded, scaled, encoded); the
+  // workers together stay inside a fixed budget, so large custom screens run fewer at once.
+  constexpr uint64_t kBudget = 512ull << 20;
+  const uint64_t perWorker = 3ull * 4 * static_cast<uint64_t>(std::max(width, 1)) *
+                             static_cast<uint64_t>(std::max(height, 1));
+  const uint64_t byMemory = std::max<uint64_t>(1, kBudget / perWorker);
+  return static_cast<size_t>(std::min<uint64_t>({jobs, byMemory, std::max(cores, 1u)}));
+}
+
 std::string PictureNameAsBmp(const std::string& path) { return NameWithoutTail(path) + ".bmp"; }
 std::string PictureNameAsJpg(const std::string& path) { return NameWithoutTail(path) + ".jpg"; }
 
@@ -217,7 +227,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     }
   };
   const size_t threads =
-      std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+      ExportWorkerCount(jobs.size(), width, height, std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
@@ -259,8 +269,14 @@ bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
   std::vector<CMyImageLib*> libraries = tarn::ListItems<CMyImageLib>(ImageLibraryList);
   for (const CMyImageLib* lib : libraries) {
     const std::string name = plat::Utf16ToUtf8(lib->FileName);
-    if (!plat::IsPlainName(name)) return fail();
-    index += plat::Utf8ToGbk(name) + '\n';
+    // icon_lib.res holds code-page names: a name the code page cannot carry would be read back
+    // as another name.
+    const std::string gbk = plat::Utf8ToGbk(name);
+    if (!plat::IsPlainName(name) || plat::GbkToUtf8(gbk) != name) {
+      error = name;
+      return fail();
+    }
+    index += gbk + '\n';
   }
   if (!plat::WriteFile(work + "icon_lib.res", index.data(), index.size(), &error)) return fail();
   for (const CMyImageLib* lib : libraries) {

@@ -1,6 +1,7 @@
 // Building blocks of the save, the save-as and the emulator staging: picture names, folder copies
 // and the page picture export.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,7 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 // withSliderList: the slider resource list is written first (SaveSliderResList), and the project
 // file only when that succeeded.
 bool WriteProjectRecords(TMainForm* form, const std::string& path, bool withSliderList = false);
+
+// How many pictures are made at once: at most one per job and per core, and no more than a fixed
+// memory budget holds at this screen size (at least one).
+size_t ExportWorkerCount(size_t jobs, int width, int height, unsigned cores);

@@ -1,5 +1,6 @@
 #include "editor/mainwindow/MainForm.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "editor/lang/LangFiles.h"
@@ -91,15 +92,24 @@ void TMainForm::BuildLayout() {
   pagelist->SetCaption("页面列表");
   ListBox1 = new TListBox(pagelist, "ListBox1");
   ListBox1->SetBounds(0, 0, 188, 600);
+  ListBox1->Font()->SetName("Consolas");
+  ListBox1->SetItemHeight(14);
   controllist = new TTabSheet(PageControl1, "controllist");
   controllist->SetCaption("控件列表");
   ListBox4 = new TListBox(controllist, "ListBox4");
   ListBox4->SetBounds(0, 0, 188, 600);
   ListBox4->SetMultiSelect(true);
 
+  Splitter2 = new TSplitter(this, "Splitter2");
+  Splitter2->SetAlign(alLeft);
+  Splitter2->OnMoved = [this](TObject* s) { Splitter2Moved(s); };
+
   Panel2 = new TScrollBox(this, "Panel2");
   Panel2->SetAlign(alRight);
   Panel2->SetWidth(330);
+  Splitter1 = new TSplitter(this, "Splitter1");
+  Splitter1->SetAlign(alRight);
+  Splitter1->OnMoved = [this](TObject* s) { Splitter1Moved(s); };
   GroupBox1 = new TGroupBox(Panel2, "GroupBox1");
   GroupBox1->SetCaption("区域范围设置");
   GroupBox1->SetBounds(4, 4, 300, 80);
@@ -139,6 +149,41 @@ void TMainForm::BuildLayout() {
   Image6->Hide();
 
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OnResize = [this](TObject* s) { FormResize(s); };
+}
+
+// The three panels follow the window and the splitters. The aligned panels and splitters are
+// placed by the form; these steps size what lies inside them.
+void TMainForm::FormResize(TObject*) {
+  Panel2->VertScrollBar()->SetRange(PropertyPanelRange >= 0 ? PropertyPanelRange
+                                                            : std::max(0, Panel2->Height() - 30));
+  PageControl1->SetHeight(std::max(0, Panel1->Height() - PageControl1->Top()));
+  const int listHeight = std::max(
+      0, ClientHeight() - Panel1->Top() - PageControl1->Top() - controllist->Top() - 20);
+  ListBox4->SetHeight(listHeight);
+  ListBox1->SetHeight(listHeight);
+  Panel3->SetBounds(Splitter2->Left() + Splitter2->Width(), Splitter2->Top(),
+                    std::max(0, Splitter1->Left() - (Splitter2->Left() + Splitter2->Width())),
+                    Splitter2->Height());
+  Panel3->VertScrollBar()->SetRange(Image1->Height());
+  Panel3->HorzScrollBar()->SetRange(Image1->Width());
+  Image1->SetLeft(3);
+  Image6->Hide();
+  Label312->Hide();
+}
+
+void TMainForm::Splitter2Moved(TObject*) {
+  Panel1->SetWidth(Splitter2->Left());
+  PageControl1->SetWidth(std::max(0, Panel1->Width() - 9));
+  ListBox1->SetWidth(std::max(0, PageControl1->Width() - 5));
+  Panel3->SetLeft(Splitter2->Left() + Splitter2->Width());
+  Panel3->SetWidth(std::max(0, Splitter1->Left() - Panel3->Left()));
+}
+
+void TMainForm::Splitter1Moved(TObject*) {
+  Panel2->SetLeft(Splitter1->Left() + Splitter1->Width());
+  Panel3->SetWidth(std::max(0, Splitter1->Left() - Panel3->Left()));
+  if (Panel3->Width() < Image1->Width()) Panel3->HorzScrollBar()->SetRange(Image1->Width() + 50);
 }
 
 void TMainForm::FormCreate(TObject*) {

@@ -91,6 +91,9 @@ class TMainForm : public TForm {
   void ReleaseProject();
   // The tool-bar save.
   void FileSaveItemClick(TObject* sender);
+  void FormResize(TObject* sender);
+  void Splitter1Moved(TObject* sender);
+  void Splitter2Moved(TObject* sender);
   // The open command (menu and tool bar).
   void OpenProjectCommand();
   // Writes the project into `settingsFolder` (ending in '/') as the menu's Save and Save As do;
@@ -293,6 +296,8 @@ class TMainForm : public TForm {
   TPageControl* PageControl1;
   TTabSheet *pagelist, *controllist;
   TListBox *ListBox1, *ListBox4;
+  TSplitter* Splitter2;  // between the page panel and the canvas
+  TSplitter* Splitter1;  // between the canvas and the property panel
   TScrollBox* Panel3;  // canvas
   TImage* Image1;      // page picture
   TShape* selectRect;

@@ -138,6 +138,60 @@ void TImage::SetAutoSize(bool v) {
   PictureChanged();
 }
 
+// ---- TSplitter
+
+static QWidget* MakeSplitterBar() {
+  vcl::EnsureApplication();
+  return new QWidget;
+}
+
+TSplitter::TSplitter(TWinControl* parent, const std::string& name)
+    : TControl(parent, parent, MakeSplitterBar(), name) {
+  Widget()->resize(3, 100);
+  SetCursor(crSizeWE);
+}
+
+TControl* TSplitter::Neighbour() const {
+  TWinControl* p = Parent();
+  if (!p) return nullptr;
+  TControl* found = nullptr;
+  for (int i = 0; i < p->ControlCount(); ++i) {
+    TControl* c = p->Controls(i);
+    if (c == this) break;
+    if (c->Align() == Align() && c->Visible()) found = c;
+  }
+  return found;
+}
+
+void TSplitter::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
+  TControl::MouseDown(b, s, x, y);
+  if (b != mbLeft) return;
+  dragging_ = true;
+  pressX_ = x;
+}
+
+void TSplitter::MouseMove(TShiftState s, int x, int y) {
+  TControl::MouseMove(s, x, y);
+  if (!dragging_ || !(s & ssLeft)) return;
+  TControl* n = Neighbour();
+  TWinControl* p = Parent();
+  if (!n || !p || (Align() != alLeft && Align() != alRight)) return;
+  const int delta = x - pressX_;
+  if (delta == 0) return;
+  // The neighbour keeps its minimum, and the bar never leaves the parent.
+  const int wanted = Align() == alLeft ? n->Width() + delta : n->Width() - delta;
+  const int width = std::clamp(wanted, minSize_, std::max(minSize_, p->ClientWidth() - Width()));
+  if (width == n->Width()) return;
+  n->SetWidth(width);
+  p->Realign();
+  if (OnMoved) OnMoved(this);
+}
+
+void TSplitter::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
+  TControl::MouseUp(b, s, x, y);
+  dragging_ = false;
+}
+
 // ---- TShape
 
 class ShapeWidget : public QWidget {

@@ -46,6 +46,27 @@ class TImage : public TControl {
   bool autoSize_ = false;
 };
 
+// A bar between two aligned controls: dragging it resizes the control it is aligned against
+// (the nearest one before it on the same side) and then runs OnMoved.
+class TSplitter : public TControl {
+ public:
+  explicit TSplitter(TWinControl* parent, const std::string& name = {});
+  int MinSize() const { return minSize_; }
+  void SetMinSize(int v) { minSize_ = v; }
+  TNotifyEvent OnMoved;
+
+ protected:
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
+  void MouseMove(TShiftState s, int x, int y) override;
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
+
+ private:
+  TControl* Neighbour() const;
+  int minSize_ = 30;
+  bool dragging_ = false;
+  int pressX_ = 0;
+};
+
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public TControl {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <stdexcept>
@@ -533,6 +534,32 @@ int TListBox::TopIndex() const {
 void TListBox::SetTopIndex(int i) {
   auto* l = static_cast<QListWidget*>(Widget());
   if (i >= 0 && i < l->count()) l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
+}
+
+namespace {
+// Rows of a fixed height (the list's ItemHeight).
+class FixedRowDelegate : public QStyledItemDelegate {
+ public:
+  FixedRowDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QSize s = QStyledItemDelegate::sizeHint(o, i);
+    s.setHeight(height_);
+    return s;
+  }
+
+ private:
+  int height_;
+};
+}  // namespace
+
+void TListBox::SetItemHeight(int h) {
+  auto* l = static_cast<QListWidget*>(Widget());
+  itemHeight_ = h > 0 ? h : 0;
+  QAbstractItemDelegate* old = l->itemDelegate();
+  l->setItemDelegate(itemHeight_ ? static_cast<QAbstractItemDelegate*>(new FixedRowDelegate(l, itemHeight_))
+                                 : new QStyledItemDelegate(l));
+  if (old && old->parent() == l) old->deleteLater();
+  l->doItemsLayout();
 }
 
 int TListBox::ItemAtPos(int x, int y) const {

@@ -148,6 +148,9 @@ class TListBox : public TWinControl {
   void SetTopIndex(int i);
   int ItemAtPos(int x, int y) const;  // -1 outside the items
   void Clear() { items_->Clear(); }
+  // Height of every row in pixels; 0 for the style's own.
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int h);
 
  protected:
   void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
@@ -156,6 +159,7 @@ class TListBox : public TWinControl {
  private:
   friend class ListItems;
   std::unique_ptr<TStrings> items_;
+  int itemHeight_ = 0;
   bool pressing_ = false;    // selection changes under the mouse click once, at the release
   int codeChange_ = 0;       // selection changes made by code run nothing
 };

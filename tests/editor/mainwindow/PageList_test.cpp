@@ -207,3 +207,43 @@ TEST_F(CanvasTest, ControlListDrivesTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splitters resize the page panel and the property panel, and the canvas takes the rest.
+TEST(MainWindowLayout, SplittersAndResizeSizeTheThreePanels) {
+  editortest::EnsureEditorForms();
+  MainForm->Show();
+  MainForm->SetBounds(0, 0, 1200, 800);
+  vcl::SimProcessEvents();
+  EXPECT_EQ(MainForm->ListBox1->ItemHeight(), 14);
+  EXPECT_EQ(MainForm->ListBox1->Font()->Name(), "Consolas");
+  ASSERT_EQ(MainForm->Splitter2->Left(), MainForm->Panel1->Width());
+  const int pageWidth = MainForm->Panel1->Width();
+  vcl::SimMouseDown(MainForm->Splitter2, 1, 50);
+  vcl::SimMouseMove(MainForm->Splitter2, 41, 50, ssLeft);
+  vcl::SimMouseUp(MainForm->Splitter2, 41, 50);
+  EXPECT_EQ(MainForm->Panel1->Width(), pageWidth + 40);
+  EXPECT_EQ(MainForm->PageControl1->Width(), MainForm->Panel1->Width() - 9);
+  EXPECT_EQ(MainForm->ListBox1->Width(), MainForm->PageControl1->Width() - 5);
+  EXPECT_EQ(MainForm->Panel3->Left(), MainForm->Splitter2->Left() + MainForm->Splitter2->Width());
+
+  const int propertyWidth = MainForm->Panel2->Width();
+  vcl::SimMouseDown(MainForm->Splitter1, 1, 50);
+  vcl::SimMouseMove(MainForm->Splitter1, -59, 50, ssLeft);
+  vcl::SimMouseUp(MainForm->Splitter1, -59, 50);
+  EXPECT_EQ(MainForm->Panel2->Width(), propertyWidth + 60);
+  EXPECT_EQ(MainForm->Panel2->Left(), MainForm->Splitter1->Left() + MainForm->Splitter1->Width());
+  EXPECT_EQ(MainForm->Panel3->Left() + MainForm->Panel3->Width(), MainForm->Splitter1->Left());
+
+  MainForm->SetBounds(0, 0, 1100, 700);
+  vcl::SimProcessEvents();
+  EXPECT_EQ(MainForm->ListBox1->Height(), MainForm->ListBox4->Height());
+  EXPECT_EQ(MainForm->ListBox1->Height(), MainForm->ClientHeight() - MainForm->Panel1->Top() -
+                                              MainForm->PageControl1->Top() -
+                                              MainForm->controllist->Top() - 20);
+  EXPECT_EQ(MainForm->Panel3->Left() + MainForm->Panel3->Width(), MainForm->Splitter1->Left());
+  MainForm->Hide();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shared/image/PictureFiles.h"
+#include "editor/mainwindow/ExportPagePictures.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace {
@@ -148,6 +149,11 @@ TEST(SaveProject, FailedWritesShowTheirMessageAndNoSuccess) {
          static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, 1))->FileName = u"../B.ilib";
        },
        "图标库保存失败！！", true, false},
+      {"library name outside the code page",
+       [](const Project&) {
+         static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, 1))->FileName = u"B\u00e9\u20ac\U0001F600.ilib";
+       },
+       "图标库保存失败！！", true, false},
       {"project file",
        [](const Project& p) { MainForm->ProjectFilePath = p.set + "no/such/tarnuart.prj"; },
        "工程文件保存失败！！", false, true},
@@ -164,6 +170,24 @@ TEST(SaveProject, FailedWritesShowTheirMessageAndNoSuccess) {
     EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Res1"));
     EXPECT_EQ(plat::FileExists(p.set + "Tarn_Res/icon_lib.res"), c.librariesWritten);
   }
+}
+
+TEST(SaveProject, PictureWorkersStayInsideTheMemoryBudget) {
+  struct Case {
+    size_t jobs;
+    int width, height;
+    unsigned cores;
+    size_t workers;
+  } cases[] = {
+      {40, 800, 480, 16, 16},     // ordinary screens: one per core
+      {3, 800, 480, 16, 3},       // never more than there are pictures
+      {40, 8000, 8000, 16, 1},    // a huge custom screen: one at a time
+      {40, 4096, 4096, 16, 2},    // 192 MiB a worker
+      {40, 0, 0, 0, 1},           // nothing known: still one
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExportWorkerCount(c.jobs, c.width, c.height, c.cores), c.workers)
+        << c.width << "x" << c.height;
 }
 
 TEST(SaveProject, PagesWhosePicturesShareANameKeepTheirOwn) {
