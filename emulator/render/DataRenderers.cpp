@@ -253,7 +253,9 @@ void CurveDisp(EmuRecord* record, int) {
     const long long yCentral = tarn::GetU16(d, 180);
     const uint16_t colour = tarn::GetU16(d, 184);
     // Scaled samples reach far past the screen; the line primitive walks only their visible part.
-    auto yOf = [&](uint16_t v) { return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30)); };
+    auto yOf = [&](uint16_t v) {
+      return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30));
+    };
     const RectU16 clip{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
     for (int i = 0; i < shown; ++i) {
       const int p = (start + i) % kCurveSamples;
@@ -292,10 +294,10 @@ void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k, int 
   const int encoding = d[184] & 0x1F;
   // Rows and columns are taken only while they start on screen: the loops are bounded by what
   // can be seen, whatever the counts and sizes.
-  for (int k2 = 0; firstRow + k2 < rows; ++k2) {
-    const int y = listTop + k2 * pitch;
+  for (int line = 0; firstRow + line < rows; ++line) {
+    const int y = listTop + line * pitch;
     if (y > visibleBottom) break;
-    const int row = firstRow + k2;
+    const int row = firstRow + line;
     for (int c = firstColumn; c < l.columns; ++c) {
       const int x = listLeft + (l.StartOf(c) - l.StartOf(firstColumn)) * dotsX;
       if (x > visibleRight) break;
@@ -306,9 +308,8 @@ void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k, int 
       const int layout = SelectTextLayout(HasDoubleByte(text), encoding);
       if (layout < 0) continue;
       // Inside the lines: from one pixel right of and below the cell's top-left corner, kept in K.
-      RectU16 cell{Clamp16(x + 1), Clamp16(y + 1),
-                   Clamp16(std::min<long long>(x + (long long)l.width[size_t(c)] * dotsX, (long long)k.right + 1)),
-                   Clamp16(std::min<long long>(y + pitch, (long long)k.bottom + 1))};
+      const long long right = std::min<long long>(x + 1LL * l.width[size_t(c)] * dotsX, k.right + 1LL);
+      RectU16 cell{Clamp16(x + 1), Clamp16(y + 1), Clamp16(right), Clamp16(std::min(y + pitch, k.bottom + 1))};
       if (cell.left >= cell.right || cell.top >= cell.bottom) continue;
       const int font = layout == 1 ? d[199] : d[198];
       const int size = font >= 10 ? dotsY : dotsY / 2;
@@ -331,7 +332,8 @@ void DataListDisp(EmuRecord* record, int) {
   const int listRight = tarn::GetU16(d, 190), listBottom = tarn::GetU16(d, 192);
   const int rowLength = l.start[size_t(l.columns)];
   const long long r = listLeft + (long long)(rowLength - l.StartOf(firstColumn)) * dotsX;
-  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)), uint16_t(listBottom)};
+  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)),
+                  uint16_t(listBottom)};
   const int visibleRight = std::min(int(k.right), ScreenWidth() - 1);
   const int visibleBottom = std::min(int(k.bottom), ScreenHeight() - 1);
   if (!PanelDisplayRotated()) DrawListCells(d, l, k, visibleRight, visibleBottom);

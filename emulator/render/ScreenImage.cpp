@@ -240,7 +240,8 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
     PostRegionUpdate(dx, dy, w, h);
     return;
   }
-  DecodedPicture* pic = cache != nullptr ? CachedJpeg(cache, page, p->picturePath) : JpegLoadToImage(p->picturePath.c_str());
+  DecodedPicture* pic =
+      cache != nullptr ? CachedJpeg(cache, page, p->picturePath) : JpegLoadToImage(p->picturePath.c_str());
   if (pic == nullptr) return;
   w = std::min(w, pic->width - sx);
   h = std::min(h, pic->height - sy);

@@ -140,6 +140,8 @@ inline void Rounds(EmuRecord* r, bool extreme, const RectU16& box, int command, 
 inline void GraphicCircles(EmuRecord* r, bool extreme, const RectU16& box) {
   Rounds(r, extreme, box, 0x0005, 16000, false);
 }
-inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) { Rounds(r, extreme, box, 0x000B, 10600, true); }
+inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) {
+  Rounds(r, extreme, box, 0x000B, 10600, true);
+}
 
 }  // namespace stall
