@@ -112,7 +112,6 @@ void TMainForm::ShowPropertyList(int typeCode) {
     return;
   }
   auto fill = [&] {
-    if (typeCode == tarn::kPasswordCode) return;  // its sheet shows what it held
     TSheetShowGuard guard;  // whatever the show function sets off, it changes no record
     auto f = sheetShowFunctions_.find(typeCode);
     if (f != sheetShowFunctions_.end()) f->second();

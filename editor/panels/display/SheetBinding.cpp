@@ -348,8 +348,9 @@ TEdit* SheetBinder::HexEdit(const std::string& name, const std::string& label, c
     if (!SelectedRecord(kind, f.End())) return;
     const std::string text = e->Text();
     if (spec.filter && DropChar(e, FirstNonHexChar(text))) return;
+    if (spec.storeIf && !spec.storeIf(SelectedRecord(kind, f.End()))) return;
     if (text.empty()) {
-      if (spec.empty == Empty::PutZero) e->SetText("0");
+      if (spec.empty == Empty::PutZero) e->SetText(spec.emptyText);
       else if (spec.empty == Empty::SetZero)
         if (uint8_t* r = WritableRecord(kind, f.End())) SetField(r, f, 0);
       return;
@@ -443,19 +444,21 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
 }
 
 TEdit* SheetBinder::CodePageEdit(const std::string& name, const std::string& label, int offset,
-                                 int textBytes, int maxChars) {
+                                 int textBytes, int maxChars, std::optional<Field> length) {
   if (!label.empty()) Label(name + "Label", label);
   auto* e = new TEdit(container_, name);
   e->SetBounds(kFieldLeft, top_, 150, 22);
   if (maxChars > 0) e->SetMaxLength(maxChars);
   top_ += kRow;
-  const size_t need = static_cast<size_t>(offset + textBytes + 1);
+  size_t need = static_cast<size_t>(offset + textBytes + 1);
+  if (length) need = std::max(need, length->End());
   const int kind = kind_;
-  e->OnChange = [e, offset, textBytes, need, kind](TObject*) {
+  e->OnChange = [e, offset, textBytes, need, length, kind](TObject*) {
     uint8_t* r = WritableRecord(kind, need);
     if (!r || e->Text().empty()) return;
     const std::string local = plat::CutGbk(plat::Utf8ToGbk(e->Text()), static_cast<size_t>(textBytes));
     std::memcpy(r + offset, local.c_str(), local.size() + 1);
+    if (length) SetField(r, *length, static_cast<long>(local.size()));
   };
   steps_.push_back([e, offset, textBytes, need, kind] {
     const uint8_t* r = SelectedRecord(kind, need);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -103,6 +104,9 @@ struct HexSpec {
   bool hasHigh = false;
   unsigned long high = 0;
   std::string overText;
+  std::string emptyText = "0";  // what Empty::PutZero puts into the edit ("0000" on some sheets)
+  // When set, the edit stores only while this holds for the record (a mode that owns the field).
+  std::function<bool(const uint8_t*)> storeIf;
 };
 HexSpec Hex(Field f, Empty empty = Empty::Keep);
 HexSpec Hex32(Field f, Empty empty = Empty::Keep);  // 8 characters, 8 digits
@@ -172,10 +176,11 @@ class SheetBinder {
                   const std::string& english, int maxChars = 0, size_t nameBytes = 128);
   TEdit* HexEdit(const std::string& edit, const std::string& label, const HexSpec& spec);
   TEdit* NumberEdit(const std::string& edit, const std::string& label, const NumberSpec& spec);
-  // Text in the local code page, cut to `textBytes` bytes and followed by its NUL; empty keeps
-  // the record.
+  // Text in the local code page, cut to `textBytes` bytes on a character boundary and followed
+  // by its NUL; empty keeps the record. `length`, when given, is the field that takes the text's
+  // byte count with it.
   TEdit* CodePageEdit(const std::string& edit, const std::string& label, int offset, int textBytes,
-                      int maxChars);
+                      int maxChars, std::optional<Field> length = std::nullopt);
   // Item index into bits of an 8-bit field: `mask` selects the bits the combo owns (the index
   // is shifted to the mask's lowest bit; the other bits stay). A stored value with no row shows
   // no selection.

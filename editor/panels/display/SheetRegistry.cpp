@@ -38,6 +38,12 @@ void BuildAdjustIncSheet(SheetBinder&);
 
 void BuildDataInputSheet(SheetBinder&);
 
+void BuildPressSyncSheet(SheetBinder&);
+
+void BuildExpCalcSheet(SheetBinder&);
+
+void BuildPasswordSheet(SheetBinder&);
+
 // ---- Special sheets
 
 namespace {
@@ -63,7 +69,13 @@ constexpr SheetRow kRows[] = {
 
     {0xFE05, BuildButtonRetuSheet},
 
+    {0xFE08, BuildPressSyncSheet},
+
     {0xFE0F, BuildBaseTouchSheet},
+
+    {0xFE19, BuildExpCalcSheet},
+
+    {0xFE21, BuildPasswordSheet},
 
 };
 

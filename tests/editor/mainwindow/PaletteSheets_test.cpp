@@ -114,12 +114,8 @@ TEST_F(PagesFixture, ShowPropertyListShowsTheSheetOfEveryTypeCode) {
       ASSERT_NE(sheet, nullptr);
       EXPECT_EQ(sheet->Caption(), t.sheetCaption);
       EXPECT_EQ(MainForm->pageControl->ActivePage(), sheet);
-      if (t.code == tarn::kPasswordCode) {
-        EXPECT_TRUE(runs.empty());
-      } else {
-        const bool fillFirst = t.code == 0x5A25 || t.code == 0xA504 || t.code == 0xA505;
-        EXPECT_EQ(runs, (std::vector<std::pair<int, bool>>{{t.code, !fillFirst}}));
-      }
+      const bool fillFirst = t.code == 0x5A25 || t.code == 0xA504 || t.code == 0xA505;
+      EXPECT_EQ(runs, (std::vector<std::pair<int, bool>>{{t.code, !fillFirst}}));
     }
   }
   for (const tarn::TypeCodeInfo& t : tarn::AllTypeCodes()) MainForm->SetSheetShowFunction(t.code, {});

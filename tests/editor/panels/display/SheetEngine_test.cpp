@@ -130,7 +130,7 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         EXPECT_EQ(c->VoiceSegments, 3);
         EXPECT_EQ(c->PreviewMode, 0);
         EXPECT_EQ(c->PreviewMode2, 0);
-        if (nameMayChange) {
+        if (nameMayChange && kind != 0xFE21) {  // the password sheet has no name edit
           // The default name is the one store a show makes.
           const char* now = reinterpret_cast<const char*>(bytes.data() + 10);
           EXPECT_TRUE(plat::IsUtf8(std::string(now, strnlen(now, NameBytes(kind)))));
