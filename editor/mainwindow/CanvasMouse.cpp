@@ -5,6 +5,8 @@
 #include <string>
 
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/project/Placeholder.h"
@@ -294,6 +296,8 @@ void TMyImage::MyImageClick(TObject*) {
   }
   main->Button5->SetFocus();
   main->EnableKeyControlGroup(this);
+  TSheetShowGuard guard;  // showing the fields stores nothing back
+  tsheet::ShowTouchCommonFields();
 }
 
 void TMyImage::MyImageDblClick(TObject*) {}

@@ -290,7 +290,7 @@ TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& 
   button->SetBounds(262, 6, 24, 24);
   button->OnClick = [page](TObject*) {
     if (!Document) return;
-    Document->PagePath = EditorPaths().currentDirectory + "Doc/cn_help/" + page + ".html";
+    Document->PagePath = HelpPagePath(EditorPaths().currentDirectory, page + ".html");
     Document->ShowModal();
   };
   return button;

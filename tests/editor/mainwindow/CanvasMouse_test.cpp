@@ -269,6 +269,19 @@ TEST_F(CanvasTest, KeyControlFieldsFollowTheClickedKindAndHexTest) {
   EXPECT_FALSE(key->Enabled());
   vcl::SimClick(touch, 5, 5);
   EXPECT_TRUE(key->Enabled());
+  // A click shows the clicked control's key and voice fields, and the show changes nothing.
+  TMyImage* keyed = Place(0xFE03, 200, 10, 20, 20);
+  keyed->KeyControl = 1;
+  keyed->KeyCode = 0x1B;
+  vcl::SimClick(keyed, 5, 5);
+  EXPECT_TRUE(MainForm->CheckBox139->Checked());
+  EXPECT_EQ(MainForm->Edit260->Text(), "1B");
+  EXPECT_EQ(keyed->KeyControl, 1);
+  EXPECT_EQ(keyed->KeyCode, 0x1B);
+  vcl::SimClick(display, 5, 5);
+  EXPECT_FALSE(MainForm->CheckBox139->Checked());
+  EXPECT_EQ(MainForm->Edit260->Text(), "0");
+  EXPECT_EQ(keyed->KeyControl, 1);
   for (auto [text, want] : {std::pair{"1F", true}, {"a", true}, {"1G", false}, {"", false}})
     EXPECT_EQ(TMainForm::IsHexDigitText(text), want) << text;
 }
