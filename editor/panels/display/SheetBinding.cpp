@@ -358,6 +358,7 @@ TEdit* SheetBinder::HexEdit(const std::string& name, const std::string& label, c
     unsigned long v = 0;
     if (!ParseHex(text, &v)) return ConversionError(text);
     if (spec.hasHigh && v > spec.high) {
+      if (dsheet::Showing()) return;  // a show puts the stored value and leaves it as it is
       const std::string put = spec.overText.empty() ? HexText(spec.high, 1) : spec.overText;
       if (put != text) {
         e->SetText(put);
@@ -407,14 +408,16 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
     const long high = spec.dynamicHigh ? spec.dynamicHigh() : spec.high;
-    if ((spec.hasHigh || spec.dynamicHigh) && v > high) {
+    const bool over = (spec.hasHigh || spec.dynamicHigh) && v > high, under = spec.hasLow && v < spec.low;
+    if ((over || under) && dsheet::Showing()) return;  // a show puts the stored value and leaves it as it is
+    if (over) {
       const std::string put = spec.overText.empty() ? std::to_string(high) : spec.overText;
       if (put != text) {
         e->SetText(put);
         return;
       }
     }
-    if (spec.hasLow && v < spec.low) {
+    if (under) {
       const std::string put = std::to_string(spec.low);
       if (put != text) {
         e->SetText(put);
