@@ -283,37 +283,58 @@ bool HasDoubleByte(const std::string& text) {
 // and screen column j data column ListFirstColumn + j; a row ends at its first empty cell. The
 // texts of data row 0 and data column 0 are left out unless ListShowFirstRow / ListShowFirstColumn
 // is set. Each text is drawn in its cell (inside the grid lines) with ListFont0 for 8-bit text or
-// ListFont1 for GB2312/GBK by the encoding bits, glyphs ListDotsY high, from the background.
-void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k, int visibleRight, int visibleBottom) {
+// ListFont1 for GB2312/GBK by the encoding bits, glyphs ListDotsY high, from the background. With the
+// display-direction bit the rows stand leftwards from ListRight and the texts run down the screen.
+void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
   const int firstColumn = d[181], firstRow = d[182], rows = d[180];
   const int dotsX = d[200], dotsY = d[201], pitch = dotsY + 2;
-  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
+  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188), listRight = tarn::GetU16(d, 190);
   const uint16_t colour = tarn::GetU16(d, 196);
   if (dotsX == 0) return;  // every cell is 0 pixels wide
   const int proportional = d[184] & 0x80 ? 0 : 1;
   const int encoding = d[184] & 0x1F;
+  const bool turned = PanelDisplayRotated() != 0;
+  // The part of K on the screen, edges included.
+  const int left = k.left, top = k.top;
+  const int right = std::min(int(k.right), ScreenWidth() - 1), bottom = std::min(int(k.bottom), ScreenHeight() - 1);
   // Rows and columns are taken only while they start on screen: the loops are bounded by what
   // can be seen, whatever the counts and sizes.
   for (int line = 0; firstRow + line < rows; ++line) {
-    const int y = listTop + line * pitch;
-    if (y > visibleBottom) break;
+    const int across = line * pitch;  // the row's offset from its edge of the table
+    if (turned ? listRight - across < left : listTop + across > bottom) break;
     const int row = firstRow + line;
     for (int c = firstColumn; c < l.columns; ++c) {
-      const int x = listLeft + (l.StartOf(c) - l.StartOf(firstColumn)) * dotsX;
-      if (x > visibleRight) break;
+      const int along = (l.StartOf(c) - l.StartOf(firstColumn)) * dotsX;  // the cell's offset in its row
+      if (turned ? listTop + along > bottom : listLeft + along > right) break;
       const std::string text = CellText(l, row, c);
       if (text.empty()) break;
       if (IsDgusProject()) SetGb2312Layout(d[199]);
       if ((row == 0 && d[203] == 0) || (c == 0 && d[202] == 0)) continue;
       const int layout = SelectTextLayout(HasDoubleByte(text), encoding);
       if (layout < 0) continue;
-      // Inside the lines: from one pixel right of and below the cell's top-left corner, kept in K.
-      const long long right = std::min<long long>(x + 1LL * l.width[size_t(c)] * dotsX, k.right + 1LL);
-      RectU16 cell{Clamp16(x + 1), Clamp16(y + 1), Clamp16(right), Clamp16(std::min(y + pitch, k.bottom + 1))};
-      if (cell.left >= cell.right || cell.top >= cell.bottom) continue;
+      // Inside the lines: one pixel off the cell's corner lines, kept in K and on the screen.
+      const int length = l.width[size_t(c)] * dotsX;
+      int x0, y0, x1, y1;
+      if (turned) {
+        x0 = listRight - across - pitch + 1, x1 = listRight - across;
+        y0 = listTop + along + 1, y1 = listTop + along + length;
+      } else {
+        x0 = listLeft + along + 1, x1 = listLeft + along + length;
+        y0 = listTop + across + 1, y1 = listTop + across + pitch;
+      }
+      x0 = std::max(x0, left);
+      y0 = std::max(y0, top);
+      x1 = std::min(x1, right + 1);
+      y1 = std::min(y1, bottom + 1);
+      if (x0 >= x1 || y0 >= y1) continue;
       const int font = layout == 1 ? d[199] : d[198];
-      const int size = font >= 10 ? dotsY : dotsY / 2;
-      DrawTextInRect(text.c_str(), &cell, font, size, colour, 0, proportional, 1, 0);
+      if (turned) {
+        DrawTextFlow(FontHandle(d[199]), FontHandle(d[198]), text.c_str(), dotsY, x0, y0, x1, y1, colour, 0, 0,
+                     proportional);
+        continue;
+      }
+      RectU16 cell{uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
+      DrawTextInRect(text.c_str(), &cell, font, font >= 10 ? dotsY : dotsY / 2, colour, 0, proportional, 1, 0);
     }
   }
 }
@@ -334,9 +355,7 @@ void DataListDisp(EmuRecord* record, int) {
   const long long r = listLeft + (long long)(rowLength - l.StartOf(firstColumn)) * dotsX;
   const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)),
                   uint16_t(listBottom)};
-  const int visibleRight = std::min(int(k.right), ScreenWidth() - 1);
-  const int visibleBottom = std::min(int(k.bottom), ScreenHeight() - 1);
-  if (!PanelDisplayRotated()) DrawListCells(d, l, k, visibleRight, visibleBottom);
+  DrawListCells(d, l, k);
   if (!(d[184] & 0x20)) {
     const uint16_t colour = tarn::GetU16(d, 194);
     const int h = dotsY + 2, n = rows - firstRow, m = l.columns - firstColumn;

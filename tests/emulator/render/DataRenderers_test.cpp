@@ -422,6 +422,34 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
   DataListDisp(&r, 0);
   EXPECT_EQ(inkIn(52, 30), 0);
   EXPECT_EQ(inkIn(84, 30), 2 * 16);  // "E" is 8-bit text: font 0
+
+  // Turned: the rows stand leftwards from ListRight 300, the columns run down from ListTop, and
+  // each text runs down its cell.
+  d[182] = 0;
+  d[184] = 0;
+  d[202] = 1;
+  WriteVarBytes(0x1000 + 6 + 2, "D", 2);
+  Put(r, 190, 300);
+  SetPanelConfigByte(1, 0x80);
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  auto inkTurned = [](int row, int c) {
+    int n = 0;
+    for (int j = 30 + c * 32 + 1; j < 30 + (c + 1) * 32; ++j)
+      for (int i = 300 - (row + 1) * 18 + 1; i < 300 - row * 18; ++i) n += Screen(i, j) == 0xF800;
+    return n;
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(inkTurned(row, c), row == 0 && c > 0 ? 0 : 2 * 16) << row << "," << c;
+  // The glyph's two inked columns lie across the screen now: two rows of 16 ink pixels.
+  int longest = 0;
+  for (int j = 31; j < 62; ++j) {
+    int n = 0;
+    for (int i = 265; i < 282; ++i) n += Screen(i, j) == 0xF800;
+    longest = std::max(longest, n);
+  }
+  EXPECT_EQ(longest, 16);
+  SetPanelConfigByte(1, 0);
 }
 
 // ---- file list ----
