@@ -38,7 +38,7 @@ QImage GrabImage(TControl& control) {
 
 bool GrabToPng(TControl& control, const std::string& path) {
   QImage img = GrabImage(control);
-  return !img.isNull() && img.save(Q(path), "PNG");
+  return SaveImageFile(img, path, "PNG");
 }
 
 }  // namespace vcl

@@ -52,12 +52,20 @@ bool TPicture::SaveToFile(const std::string& path) const {
   if (image_->isNull()) return false;
   QString suffix = QFileInfo(Q(path)).suffix().toLower();
   const char* fmt = suffix == "bmp" ? "BMP" : (suffix == "jpg" || suffix == "jpeg") ? "JPEG" : "PNG";
+  return vcl::SaveImageFile(*image_, path, fmt);
+}
+
+namespace vcl {
+
+bool SaveImageFile(const QImage& image, const std::string& path, const char* format) {
   // Encoded in memory, then replaced whole like every file the programs write.
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, fmt)) return false;
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format)) return false;
   return plat::WriteFile(path, bytes.constData(), size_t(bytes.size()));
 }
+
+}  // namespace vcl
 
 void TPicture::Assign(const TPicture& other) {
   if (&other == this) return;

@@ -11,6 +11,7 @@
 
 #include "platform/vcl/Controls.h"
 
+class QImage;
 class TOpenDialog;
 class TSaveDialog;
 class TFolderDialog;
@@ -45,6 +46,9 @@ bool RealSave(TSaveDialog& d);
 bool RealFolder(TFolderDialog& d);
 bool RealColor(TColorDialog& d);
 bool RealFont(TFontDialog& d);
+
+// Encodes the image in memory in `format` ("PNG", "BMP", "JPEG") and replaces the file whole.
+bool SaveImageFile(const QImage& image, const std::string& path, const char* format);
 
 // Runs the application-wide key hook; installed once when the application object is made.
 void InstallKeyFilter();
