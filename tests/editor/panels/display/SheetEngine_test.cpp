@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/panels/display/SheetRegistry.h"
 #include "editor/resources/LoadLibra.h"
@@ -223,6 +224,23 @@ TEST_F(SheetEngineTest, SheetsWriteOnlyControlsOfTheirKind) {
   EXPECT_EQ(Bytes(touch), before);
 }
 
+TEST_F(SheetEngineTest, SpecialRecordsAreReachedByTheirKind) {
+  for (int kind : {0xA501, 0xA505}) {
+    SCOPED_TRACE(kind);
+    TMyImage* c = Place(kind, 10, 10, 60, 40);
+    ASSERT_NE(c->SpecialRecord, nullptr);
+    MainForm->SelectedControl = c;
+    EXPECT_EQ(dsheet::SelectedRecord(kind, c->SpecialRecord->bytes.size()), c->SpecialRecord->bytes.data());
+    EXPECT_EQ(dsheet::SelectedRecord(kind, c->SpecialRecord->bytes.size() + 1), nullptr);
+    EXPECT_EQ(dsheet::SelectedRecord(kind == 0xA501 ? 0xA505 : 0xA501, 1), nullptr);
+    {
+      TSheetShowGuard guard;
+      EXPECT_EQ(dsheet::WritableRecord(kind, 1), nullptr);
+    }
+    EXPECT_NE(dsheet::WritableRecord(kind, 1), nullptr);
+  }
+}
+
 class IconSlotTest : public SheetEngineTest {
  protected:
   void SetUp() override {
@@ -292,6 +310,52 @@ TEST_F(IconSlotTest, VariableIconSlotsPickPreviewDisableAndCancel) {
   Show(c);
   EXPECT_FALSE(sheet->Find<TCheckBox>("CheckBox115")->Checked());
   EXPECT_TRUE(sheet->Find<TButton>("Button19")->Enabled());
+  EXPECT_TRUE(script.Done());
+}
+
+TEST_F(IconSlotTest, CancelPoliciesAndTheEightBitField) {
+  // A slot set of its own on a stand-alone binder: one slot per cancel policy, an 8-bit field.
+  TForm form(nullptr, "SlotForm");
+  dsheet::SheetBinder b(&form, 0x5A22);
+  TComboBox* library = b.LibraryCombo("Lib", "", 179);
+  LoadLibra->UpdateLibraryCombos();
+  dsheet::IconSlots slots(b, library);
+  const dsheet::PickCancel policies[] = {dsheet::PickCancel::StoreMinusOne, dsheet::PickCancel::ShowMinusOne,
+                                         dsheet::PickCancel::StoreZero, dsheet::PickCancel::Keep};
+  for (int i = 0; i < 4; ++i) {
+    dsheet::IconSlotSpec spec;
+    spec.edit = "Icon" + std::to_string(i);
+    spec.pick = "Pick" + std::to_string(i);
+    spec.field = {180 + i, Width::U8};
+    spec.cancel = policies[i];
+    slots.Add(spec);
+  }
+  TMyImage* c = Place(0x5A22, 10, 10, 60, 40);
+  MainForm->SelectedControl = c;
+  uint8_t* r = Bytes(c).data();
+  r[179] = 0;
+  for (int i = 0; i < 4; ++i) r[180 + i] = 7;
+  b.Show();
+  TModalScript script;
+  for (int i = 0; i < 4; ++i) {
+    script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
+    slots.Pick(static_cast<size_t>(i));
+  }
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(r[180], 255);  // "-1" stored: 255 in a byte, the "none" of an 8-bit icon field
+  EXPECT_EQ(slots[0].edit->Text(), "-1");
+  EXPECT_EQ(r[181], 7);  // "-1" shown, the field kept
+  EXPECT_EQ(slots[1].edit->Text(), "-1");
+  EXPECT_EQ(r[182], 0);
+  EXPECT_EQ(slots[2].edit->Text(), "0");
+  EXPECT_EQ(r[183], 7);  // kept
+  EXPECT_EQ(slots[3].edit->Text(), "7");
+  script.Form([](TForm& f) {
+    auto& browser = dynamic_cast<TLoadLibra&>(f);
+    browser.ThumbnailClick(browser.Thumbnails.at(2));
+  });
+  slots.Pick(3);
+  EXPECT_EQ(r[183], 2);
   EXPECT_TRUE(script.Done());
 }
 
