@@ -7,6 +7,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
+#include "editor/resources/GetBACNet.h"
 #include "shared/project/Records.h"
 
 namespace dsheet {
@@ -420,9 +421,10 @@ void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
   addressLike(bNetwork, at_.bacnetNetwork);
   bTemplate->OnChange = [this](TObject*) {
     const int i = bTemplate->ItemIndex();
-    if (i < 0 || i >= bTemplate->Items()->Count()) return;
+    if (i < 0 || i >= bTemplate->Items()->Count() || !GetBACNet || i >= static_cast<int>(GetBACNet->Templates.size()))
+      return;
     if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, at_.bacnetTemplate, Width::I16, i);
-    FillPointCombo();
+    LoadPoints(i);
   };
   bPoint->OnChange = [this](TObject*) {
     const int row = bPoint->ItemIndex();
@@ -444,12 +446,13 @@ void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
   };
 }
 
-void ProtocolGroups::FillPointCombo() {
-  // Only the rows of the loaded point table, by display name in row order; none without one.
-  bPoint->Items()->Clear();
-  const auto& names = MainForm->BacnetPointTable[0];
-  const size_t rows = std::min(names.size(), static_cast<size_t>(std::max(0, MainForm->BacnetPointRows)));
-  for (size_t i = 0; i < rows; ++i) bPoint->Items()->Add(names[i]);
+void ProtocolGroups::LoadPoints(long templateIndex) {
+  // Without a template of the table the control has no point list to choose from.
+  if (!GetBACNet || templateIndex < 0 || templateIndex >= static_cast<long>(GetBACNet->Templates.size())) {
+    bPoint->Items()->Clear();
+    return;
+  }
+  MainForm->LoadBacnetPointList(GetBACNet->Templates[static_cast<size_t>(templateIndex)], bPoint, bDevice);
 }
 
 void ProtocolGroups::ShowBacnetObject() {
@@ -464,8 +467,8 @@ void ProtocolGroups::ShowBacnetObject() {
 void ProtocolGroups::ShowBacnet() {
   const uint8_t* r = Readable();
   if (!r) return;
-  FillPointCombo();
   const long tmpl = GetField(r, at_.bacnetTemplate, Width::I16);
+  LoadPoints(tmpl);
   bTemplate->SetItemIndex(tmpl >= 0 && tmpl < bTemplate->Items()->Count() ? static_cast<int>(tmpl) : -1);
   bPoint->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(GetField(r, at_.objectId, Width::I32)),
                                                       static_cast<int>(GetField(r, at_.spareOrType, Width::I16))));

@@ -393,7 +393,9 @@ class ProtocolGroups {
   void ShowWriteModbus();
   void ShowBacnet();
   void ShowBacnetObject();
-  void FillPointCombo();
+  // The points of template `templateIndex` of the BACnet template table into the point combo
+  // and its instance into the device edit; an index outside the table empties the combo.
+  void LoadPoints(long templateIndex);
 
   SheetBinder& binder_;
   const ProtocolLayout& at_;

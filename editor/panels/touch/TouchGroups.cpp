@@ -620,13 +620,15 @@ void ShowTouchCommonFields() {
 
 // The key value group: the hex edit and its "指定" button (the key code picker).
 TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button) {
-  const int kind = b.Kind();
   TEdit* e = HexField(b, edit, "键值(0x)", kKeyValue, "00");
   auto* pick = new TButton(b.Container(), button);
   pick->SetCaption("指定");
   pick->SetBounds(220, e->Top(), 48, 24);
-  pick->OnClick = [kind](TObject*) {
-    if (KeyPadSetting) KeyPadSetting->ShowModal();
+  // Whichever way the picker closed, the edit takes its code; the edit's handler stores it.
+  pick->OnClick = [e](TObject*) {
+    if (!KeyPadSetting) return;
+    KeyPadSetting->ShowModal();
+    e->SetText(HexDigits(KeyPadSetting->KeyCode, 4));
   };
   return e;
 }
