@@ -314,8 +314,6 @@ void TMemo::SetWordWrap(bool v) {
                                                             : QPlainTextEdit::NoWrap);
 }
 
-TRichEdit::TRichEdit(TWinControl* parent, const std::string& name) : TMemo(parent, name) {}
-
 // ---- TComboBox
 
 class ComboItems : public TStrings {

@@ -99,11 +99,6 @@ class TMemo : public TWinControl {
   std::unique_ptr<TStrings> lines_;
 };
 
-// Plain text only.
-class TRichEdit : public TMemo {
- public:
-  explicit TRichEdit(TWinControl* parent, const std::string& name = {});
-};
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 

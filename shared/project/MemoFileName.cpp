@@ -6,8 +6,8 @@
 
 namespace tarn {
 
-bool IsMemoFileName(const std::string& utf8) {
-  if (!plat::IsPlainName(utf8) || !plat::IsUtf8(utf8) || utf8.find("..") != std::string::npos) return false;
+bool IsPlainFileName(const std::string& utf8) {
+  if (!plat::IsPlainName(utf8) || !plat::IsUtf8(utf8)) return false;
   for (char c : utf8) {
     if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return false;
   }
@@ -20,7 +20,7 @@ std::string MemoFileNameOf(const uint8_t* record, size_t size) {
   if (record == nullptr || size < kMemoFileNameOffset + kMemoFileNameSize) return std::string();
   std::string name = FieldText(reinterpret_cast<const char*>(record + kMemoFileNameOffset), kMemoFileNameSize);
   if (!plat::IsUtf8(name)) name = plat::GbkToUtf8(name);
-  return IsMemoFileName(name) ? name : std::string();
+  return IsPlainFileName(name) ? name : std::string();
 }
 
 }  // namespace tarn

@@ -11,8 +11,9 @@ namespace tarn {
 constexpr size_t kMemoFileNameOffset = 178;
 constexpr size_t kMemoFileNameSize = 66;  // at most 65 bytes of UTF-8 text and the NUL
 
-// A non-empty name without separator, drive, "..", control character or invalid UTF-8.
-bool IsMemoFileName(const std::string& utf8);
+// A file name to join to a folder: not empty, not "." or "..", no separator, drive, control
+// character or invalid UTF-8.
+bool IsPlainFileName(const std::string& utf8);
 // The text as the field keeps it: cut to 65 bytes on a character boundary.
 std::string CutMemoFileName(const std::string& utf8);
 // The record's file name as UTF-8 (a field written in GBK by an older editor is converted), or ""

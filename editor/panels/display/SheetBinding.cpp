@@ -11,6 +11,8 @@
 #include "editor/resources/LoadLibra.h"
 #include "platform/text/Text.h"
 #include "shared/core/GenericList.h"
+#include "shared/project/ControlRecord.h"
+#include "shared/project/MemoFileName.h"
 
 namespace dsheet {
 namespace {
@@ -468,6 +470,33 @@ TEdit* SheetBinder::CodePageEdit(const std::string& name, const std::string& lab
     if (!r) return;
     const char* p = reinterpret_cast<const char*>(r + offset);
     PutText(e, plat::GbkToUtf8(std::string(p, strnlen(p, static_cast<size_t>(textBytes + 1)))));
+  });
+  return e;
+}
+
+TEdit* SheetBinder::FileNameEdit(const std::string& name, const std::string& label, int offset, int fieldBytes) {
+  if (!label.empty()) Label(name + "Label", label);
+  auto* e = new TEdit(container_, name);
+  e->SetBounds(kFieldLeft, top_, 150, 22);
+  top_ += kRow;
+  const size_t need = static_cast<size_t>(offset + fieldBytes);
+  const int kind = kind_;
+  e->OnKeyPress = [](TObject*, char& key) {
+    const unsigned char k = static_cast<unsigned char>(key);
+    if (key == '/' || key == '\\' || (k < 0x20 && key != '\b') || k == 0x7F) key = 0;
+  };
+  e->OnChange = [e, offset, fieldBytes, need, kind](TObject*) {
+    uint8_t* r = WritableRecord(kind, need);
+    const std::string text = plat::CutUtf8(e->Text(), static_cast<size_t>(fieldBytes - 1));
+    if (!r || !tarn::IsPlainFileName(text)) return;
+    tarn::StoreFieldText(reinterpret_cast<char*>(r + offset), static_cast<size_t>(fieldBytes), text,
+                         tarn::TextCoding::Utf8);
+  };
+  steps_.push_back([e, offset, fieldBytes, need, kind] {
+    const uint8_t* r = SelectedRecord(kind, need);
+    if (!r) return;
+    const std::string stored = tarn::FieldText(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(fieldBytes));
+    PutText(e, plat::IsUtf8(stored) ? stored : plat::GbkToUtf8(stored));
   });
   return e;
 }

@@ -181,6 +181,10 @@ class SheetBinder {
   // byte count with it.
   TEdit* CodePageEdit(const std::string& edit, const std::string& label, int offset, int textBytes,
                       int maxChars, std::optional<Field> length = std::nullopt);
+  // A plain file name stored as UTF-8, cut to `fieldBytes` - 1 bytes on a character boundary, the
+  // rest of the field zeroed. Separators and control characters are refused as typed; a text
+  // that is still no plain file name ("..", a drive), and an emptied edit, keep the record.
+  TEdit* FileNameEdit(const std::string& edit, const std::string& label, int offset, int fieldBytes);
   // Item index into bits of an 8-bit field: `mask` selects the bits the combo owns (the index
   // is shifted to the mask's lowest bit; the other bits stay). A stored value with no row shows
   // no selection.

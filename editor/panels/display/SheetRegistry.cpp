@@ -46,6 +46,10 @@ void BuildPasswordSheet(SheetBinder&);
 
 // ---- Special sheets
 
+void BuildMemoSheet(SheetBinder&);
+
+void BuildFloatControlSheet(SheetBinder&);
+
 namespace {
 
 constexpr SheetRow kRows[] = {
@@ -62,6 +66,8 @@ constexpr SheetRow kRows[] = {
     {0x5A21, BuildBaseGraphicSheet},
 
     {0x5A25, BuildQrCodeSheet},
+
+    {0xA503, BuildMemoSheet},
 
     {0xFE00, BuildDataInputSheet},
 
