@@ -556,24 +556,25 @@ TComboBox* SheetBinder::FieldCombo(const std::string& name, const std::string& l
   return c;
 }
 
-TComboBox* SheetBinder::LibraryCombo(const std::string& name, const std::string& label, int offset) {
+TComboBox* SheetBinder::LibraryCombo(const std::string& name, const std::string& label, int offset, Width width) {
   if (!label.empty()) Label(name + "Label", label);
   auto* c = new TComboBox(container_, name);
   c->SetStyle(csDropDownList);
   c->SetBounds(kFieldLeft, top_, 150, 22);
   top_ += kRow;
   RegisterLibraryCombo(c);
-  const size_t need = static_cast<size_t>(offset) + 1;
+  const size_t need = static_cast<size_t>(offset) + WidthBytes(width);
   const int kind = kind_;
-  c->OnChange = [c, offset, need, kind](TObject*) {
+  c->OnChange = [c, offset, width, need, kind](TObject*) {
     uint8_t* r = WritableRecord(kind, need);
-    if (r && c->ItemIndex() >= 0) r[offset] = static_cast<uint8_t>(c->ItemIndex());
+    if (r && c->ItemIndex() >= 0) SetField(r, offset, width, c->ItemIndex());
   };
-  steps_.push_back([c, offset, need, kind] {
+  steps_.push_back([c, offset, width, need, kind] {
     const uint8_t* r = SelectedRecord(kind, need);
     if (!r) return;
-    const int count = MainForm->ImageLibraryList ? ListCount(MainForm->ImageLibraryList) : 0;
-    c->SetItemIndex(r[offset] < count && r[offset] < c->Items()->Count() ? r[offset] : -1);
+    const long count = MainForm->ImageLibraryList ? ListCount(MainForm->ImageLibraryList) : 0;
+    const long v = GetField(r, offset, width);
+    c->SetItemIndex(v >= 0 && v < count && v < c->Items()->Count() ? static_cast<int>(v) : -1);
   });
   return c;
 }

@@ -193,9 +193,10 @@ class SheetBinder {
   // Item index into a whole field of any width.
   TComboBox* FieldCombo(const std::string& combo, const std::string& label, Field field,
                         const std::vector<std::string>& items);
-  // An image-library combo: item index into the 8-bit field; a stored number not below the
-  // library count shows no selection. Registered with the library browser for refills.
-  TComboBox* LibraryCombo(const std::string& combo, const std::string& label, int offset);
+  // An image-library combo: item index into the field (8 bits unless `width` says more); a stored
+  // number below 0 or not below the library count shows no selection. Registered with the
+  // library browser for refills.
+  TComboBox* LibraryCombo(const std::string& combo, const std::string& label, int offset, Width width = Width::U8);
   // Check state into an 8-bit field: 0/1, or only `bit` set or cleared when bit is not 0;
   // `inverted`: checked means the bit is clear.
   TCheckBox* FlagCheck(const std::string& check, const std::string& caption, int offset,

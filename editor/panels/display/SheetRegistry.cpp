@@ -69,6 +69,8 @@ constexpr SheetRow kRows[] = {
 
     {0xA503, BuildMemoSheet},
 
+    {0xA504, BuildFloatControlSheet},
+
     {0xFE00, BuildDataInputSheet},
 
     {0xFE02, BuildAdjustIncSheet},

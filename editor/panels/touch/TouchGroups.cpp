@@ -386,10 +386,20 @@ void ShowVoice(const Voice& v) {
 // `free`: the bit edit takes any text, an emptied edit stays empty and stores 0, and choosing
 // "位控制" reads the edit at once.
 WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free) {
+  WriteModeOptions options;
+  options.free = free;
+  return WriteModeGroup(b, n, options);
+}
+
+WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, const WriteModeOptions& options) {
   const int kind = b.Kind();
+  const bool free = options.free;
+  const int at = options.offset;
+  const bool echoTen = options.emptyStoresShownText;
   static const char* captions[] = {"按字节写变量", "写入高字节", "写入低字节", "位控制"};
   WriteMode w;
   w.kind = kind;
+  w.offset = at;
   for (int i = 0; i < 4; ++i) {
     w.radio[i] = Widget<TRadioButton>(b, n[static_cast<size_t>(i)], 8 + (i % 2) * 130, 120, 20);
     w.radio[i]->SetCaption(captions[i]);
@@ -404,9 +414,9 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool
   w.bitLabel->Hide();
   b.Skip(kRow);
   for (int i = 0; i < 3; ++i)
-    w.radio[i]->OnClick = [w, i, kind](TObject*) {
+    w.radio[i]->OnClick = [w, i, kind, at](TObject*) {
       if (!w.radio[i]->Checked()) return;
-      if (uint8_t* r = Writable(kind, kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, i);
+      if (uint8_t* r = Writable(kind, at + 2)) SetField(r, at, Width::U16, i);
       w.bit->Hide();
       w.bitLabel->Hide();
     };
@@ -417,8 +427,8 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool
     if (free && !w.bit->Text().empty() && w.bit->OnChange) w.bit->OnChange(w.bit);
   };
   if (free) {
-    w.bit->OnChange = [w, kind](TObject*) {
-      if (!Readable(kind, kWriteMode + 2)) return;
+    w.bit->OnChange = [w, kind, at](TObject*) {
+      if (!Readable(kind, at + 2)) return;
       const std::string text = w.bit->Text();
       unsigned v = 0;
       if (text.empty()) {
@@ -430,17 +440,18 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool
         v = 0x1F;
         if (text != "1F") w.bit->SetText("1F");
       }
-      if (uint8_t* r = Writable(kind, kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, v);
+      if (uint8_t* r = Writable(kind, at + 2)) SetField(r, at, Width::U16, v);
     };
     return w;
   }
-  w.bit->OnChange = [w, kind](TObject*) {
-    if (!Readable(kind, kWriteMode + 2)) return;
+  w.bit->OnChange = [w, kind, at, echoTen](TObject*) {
+    if (!Readable(kind, at + 2)) return;
     const std::string text = w.bit->Text();
     if (DropChar(w.bit, FirstNonHexChar(text))) return;
     if (text.empty()) {
-      w.bit->SetText("10");
-      if (uint8_t* r = Writable(kind, kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, 0);
+      w.bit->SetText("10");  // its echo stores 0x10
+      if (echoTen) return;
+      if (uint8_t* r = Writable(kind, at + 2)) SetField(r, at, Width::U16, 0);
       return;
     }
     unsigned v = 0;
@@ -449,16 +460,16 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool
       w.bit->SetText("1f");
       return;
     }
-    if (uint8_t* r = Writable(kind, kWriteMode + 2)) SetField(r, kWriteMode, Width::U16, v);
+    if (uint8_t* r = Writable(kind, at + 2)) SetField(r, at, Width::U16, v);
   };
   return w;
 }
 
 void ShowWriteMode(const WriteMode& w) {
   const int kind = w.kind;
-  const uint8_t* r = Readable(kind, kWriteMode + 2);
+  const uint8_t* r = Readable(kind, w.offset + 2);
   if (!r) return;
-  const long mode = GetField(r, kWriteMode, Width::U16);
+  const long mode = GetField(r, w.offset, Width::U16);
   if (mode >= 0 && mode <= 2) {
     w.radio[mode]->SetChecked(true);
     w.bit->Hide();

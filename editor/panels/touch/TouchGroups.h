@@ -65,7 +65,8 @@ struct Voice {
 };
 
 struct WriteMode {
-  int kind = 0;  // type code of the sheet
+  int kind = 0;    // type code of the sheet
+  int offset = 0;  // the 16-bit write mode field
   TRadioButton* radio[4] = {};
   TEdit* bit = nullptr;
   TLabel* bitLabel = nullptr;
@@ -146,6 +147,14 @@ void ShowVoice(const Voice& v);
 // given, the bit edit's label. `free`: the bit edit takes any text, an emptied
 // edit stays empty and stores 0, and choosing "位控制" reads the edit at once.
 WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false);
+// The same with the field elsewhere (`offset`) and, with `emptyStoresShownText`, an emptied bit
+// edit storing the "10" it gets back (0x10) instead of 0.
+struct WriteModeOptions {
+  int offset = kWriteMode;
+  bool free = false;
+  bool emptyStoresShownText = false;
+};
+WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, const WriteModeOptions& options);
 void ShowWriteMode(const WriteMode& w);
 
 // The user function binding, 16-bit form (the row itself, 0 none) and 32-bit form (bit 24 the

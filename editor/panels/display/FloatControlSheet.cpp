@@ -1,0 +1,71 @@
+// Floating control sheet (0xA504): the icon that floats over the screen, whether it can be
+// dragged, the key action of its release (variable, key value, write mode, report, script
+// function), and the press effect and page switch of the touch delivery.
+#include <cstddef>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/display/SheetBinding.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+#include "shared/project/Records.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildFloatControlSheet(SheetBinder& binder) {
+  using R = tarn::FloatTextRecord;
+  SheetBinder* b = &binder;
+  HelpButton(*b, "Button154", "TabSheet40");
+  b->Into(b->Container(), 36);
+  b->NameEdit("Edit553", "名称定义", "FloatControl", "FloatControl", 100, 122);
+  Step showUpload, showDrag, showRelative, showFn;
+  FlagCheck16(*b, "CheckBox223", "数据自动上传", offsetof(R, head.autoUpload), false, &showUpload);
+  const Effect fx =
+      EffectGroup(*b, {"GroupBox109", "Image31", "Edit555", "Button89", "CheckBox224", "CheckBox225", "ComboBox148"},
+                  false, nullptr);
+  const Switch sw = SwitchGroup(*b, {"GroupBox110", "Image32", "Edit556", "Button90", "CheckBox226"}, false);
+  b->AddShowStep([fx, sw, showUpload] {
+    showUpload();
+    ShowLibRow(fx);
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowNoneBoxes(&fx, &sw);
+    ShowPreviews(fx, sw);
+  });
+
+  TComboBox* library = b->LibraryCombo("ComboBox150", "图标文件", offsetof(R, library), Width::I16);
+  auto& slots = b->Make<IconSlots>(*b, library);
+  IconSlotSpec icon;
+  icon.edit = "Edit560";
+  icon.pick = "Button92";
+  icon.preview = "CheckBox230";
+  icon.disable = "CheckBox231";
+  icon.label = "对应的图标";
+  icon.field = SHEET_FIELD(R, icon);
+  icon.selector = &TMyImage::PreviewIcon;
+  icon.selectorValue = 1;
+  slots.Add(icon);
+  slots.AddDisableReset();
+
+  b->HexEdit("Edit557", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
+  b->FlagCheck("CheckBox229", "是否全屏浮动", offsetof(R, fullScreen));
+  FlagCheck16(*b, "CheckBox227", "相对地址", offsetof(R, keyIsAddress), false, &showRelative);
+  b->AddShowStep([showRelative] { showRelative(); });
+  const Function16 fn = FunctionGroup(*b, "GroupBox111", "二次开发功能函数", "ComboBox149", "CheckBox228",
+                                      offsetof(R, userFunction16), false, &showFn);
+  b->AddShowStep([showFn] { showFn(); });
+  (void)fn;
+  WriteModeOptions mode;
+  mode.offset = offsetof(R, head.writeMode);
+  mode.emptyStoresShownText = true;
+  const WriteMode wm =
+      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559"}, mode);
+  b->AddShowStep([wm] { ShowWriteMode(wm); });
+  KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
+}
+
+}  // namespace dsheet

@@ -1,0 +1,111 @@
+// The floating control sheet: its fields, the write mode's bit edit, the script function, the
+// page switch, and a show that leaves the record as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shared/project/Records.h"
+#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+
+namespace {
+
+constexpr int kFloat = 0xA504;
+
+class FloatSheetTest : public canvastest::CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    float_ = Place(kFloat, 10, 10, 60, 40);
+    Reshow();
+  }
+  void Reshow() {
+    MainForm->SelectedControl = float_;
+    MainForm->ShowPropertyList(kFloat);
+  }
+  template <class T>
+  static T* W(const std::string& name) {
+    return MainForm->PropertySheet(kFloat)->Find<T>(name);
+  }
+  tarn::FloatTextRecord& Rec() { return float_->SpecialRecord->As<tarn::FloatTextRecord>(); }
+  TMyImage* float_ = nullptr;
+};
+
+TEST_F(FloatSheetTest, NewControlAndFieldEdits) {
+  EXPECT_EQ(Rec().head.targetPage, 0xFFFF);
+  EXPECT_EQ(int16_t(Rec().head.pressEffect), -1);
+  EXPECT_EQ(Rec().library, -1);
+  W<TEdit>("Edit557")->SetText("12ab");
+  W<TEdit>("Edit558")->SetText("00ff");
+  W<TCheckBox>("CheckBox227")->SetChecked(true);
+  W<TCheckBox>("CheckBox229")->SetChecked(true);
+  W<TCheckBox>("CheckBox223")->SetChecked(true);
+  W<TEdit>("Edit560")->SetText("7");
+  EXPECT_EQ(Rec().head.varAddress, 0x12AB);
+  EXPECT_EQ(Rec().keyValue, 0x00FF);
+  EXPECT_EQ(Rec().keyIsAddress, 1);
+  EXPECT_EQ(Rec().fullScreen, 1);
+  EXPECT_EQ(Rec().head.autoUpload, 1);
+  EXPECT_EQ(Rec().icon, 7);
+  W<TEdit>("Edit557")->SetText("");
+  EXPECT_EQ(Rec().head.varAddress, 0);
+  // "不进行页面切换" puts -1 and stores it.
+  EXPECT_TRUE(W<TCheckBox>("CheckBox226")->Checked());  // a new control switches no page
+  W<TCheckBox>("CheckBox226")->SetChecked(false);
+  W<TEdit>("Edit556")->SetText("1");
+  EXPECT_EQ(Rec().head.targetPage, 1);
+  W<TCheckBox>("CheckBox226")->SetChecked(true);
+  EXPECT_EQ(W<TEdit>("Edit556")->Text(), "-1");
+  EXPECT_EQ(Rec().head.targetPage, 0xFFFF);
+}
+
+TEST_F(FloatSheetTest, WriteModeBitEdit) {
+  W<TRadioButton>("RadioButton38")->SetChecked(true);
+  EXPECT_EQ(Rec().head.writeMode, 1);
+  W<TRadioButton>("RadioButton40")->SetChecked(true);
+  struct Case {
+    const char* text;
+    const char* shown;
+    int stored;
+  } cases[] = {{"5", "5", 0x05}, {"20", "1f", 0x1F}, {"", "10", 0x10}, {"13", "13", 0x13}};
+  for (const Case& c : cases) {
+    W<TEdit>("Edit559")->SetText(c.text);
+    EXPECT_EQ(W<TEdit>("Edit559")->Text(), c.shown) << c.text;
+    EXPECT_EQ(Rec().head.writeMode, c.stored) << c.text;
+  }
+  // A stored 0x05 shows the bit control with "05".
+  Rec().head.writeMode = 5;
+  Reshow();
+  EXPECT_TRUE(W<TRadioButton>("RadioButton40")->Checked());
+  EXPECT_TRUE(W<TEdit>("Edit559")->Visible());
+  EXPECT_EQ(W<TEdit>("Edit559")->Text(), "05");
+  EXPECT_EQ(Rec().head.writeMode, 5);
+  Rec().head.writeMode = 2;
+  Reshow();
+  EXPECT_TRUE(W<TRadioButton>("RadioButton39")->Checked());
+  EXPECT_FALSE(W<TEdit>("Edit559")->Visible());
+}
+
+TEST_F(FloatSheetTest, ScriptFunctionShownAndCleared) {
+  TComboBox* combo = W<TComboBox>("ComboBox149");
+  combo->Items()->Clear();
+  for (const char* f : {"none", "open", "close"}) combo->Items()->Add(f);
+  Rec().userFunction16 = 2;
+  Rec().head.pressEffect = 3;
+  Rec().head.effectFromLibrary = 1;
+  const std::vector<uint8_t> before = float_->SpecialRecord->bytes;
+  Reshow();
+  EXPECT_EQ(float_->SpecialRecord->bytes, before);  // the show writes nothing
+  EXPECT_TRUE(W<TCheckBox>("CheckBox228")->Checked());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  combo->SetItemIndex(1);
+  combo->OnChange(combo);
+  EXPECT_EQ(Rec().userFunction16, 1);
+  W<TCheckBox>("CheckBox228")->SetChecked(false);
+  EXPECT_EQ(Rec().userFunction16, 0);
+  EXPECT_FALSE(combo->Enabled());
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Items()->Clear();
+}
+
+}  // namespace
