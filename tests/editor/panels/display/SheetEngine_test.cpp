@@ -11,6 +11,7 @@
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/panels/display/SheetRegistry.h"
+#include "editor/resources/GetBACNet.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
@@ -239,6 +240,40 @@ TEST_F(SheetEngineTest, SpecialRecordsAreReachedByTheirKind) {
     }
     EXPECT_NE(dsheet::WritableRecord(kind, 1), nullptr);
   }
+}
+
+TEST_F(SheetEngineTest, BacnetGroupsListTheTemplateTableAndOnlyLoadedPoints) {
+  ProjectRootRecord->record.protocol = 2;
+  MainForm->SettingsFolderPath = editortest::TempRoot() + "/bacnet-set/";
+  GetBACNet->Templates = {"/elsewhere/points.xls"};
+  FillBacnetTemplateBoxes();
+  MainForm->BacnetPointRows = 0;
+  for (auto& column : MainForm->BacnetPointTable) column.clear();
+  struct Case {
+    int kind;
+    const char* templates;
+    const char* points;
+  } cases[] = {{0x5A10, "ComboBox127", "ComboBox107"}, {0xFE05, "ComboBox115", "ComboBox95"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.kind);
+    TComboBox* templates = MainForm->PropertySheet(k.kind)->Find<TComboBox>(k.templates);
+    ASSERT_EQ(templates->Items()->Count(), 1);
+    EXPECT_EQ(templates->Items()->ToVector(), std::vector<std::string>{"points.xls"});
+    TMyImage* c = Place(k.kind, 10, 10, 60, 40);
+    // The record names template 0, whose workbook is not in the project: the show says so.
+    dsheet::SetField(Bytes(c).data(), dsheet::As({k.kind >> 8 == 0x5A ? 138 : 134, Width::I16}, Width::I16), 0);
+    const std::vector<uint8_t> before = Bytes(c);
+    projecttest::Messages messages;
+    Show(c);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].second, "请先将BACNet协议文件文件放入软件位置。");
+    EXPECT_EQ(Bytes(c), before);
+    EXPECT_EQ(templates->ItemIndex(), 0);
+    EXPECT_EQ(MainForm->PropertySheet(k.kind)->Find<TComboBox>(k.points)->Items()->Count(), 0);  // no blank rows
+  }
+  GetBACNet->Templates.clear();
+  FillBacnetTemplateBoxes();
+  MainForm->SettingsFolderPath.clear();
 }
 
 class IconSlotTest : public SheetEngineTest {
