@@ -103,26 +103,18 @@ TAreaDraw::TAreaDraw(TComponent* owner) : TForm(owner, "AreaDraw") {
   Shape2->SetBrush(clear);
   Shape2->SetBounds(0, 0, 7, 7);
   Shape2->Hide();
-  const char* names[8] = {"tlhandle", "tmhandle", "trhandle", "mlhandle",
-                          "mrhandle", "dlhandle", "dmhandle", "drhandle"};
-  TShape** members[8] = {&tlhandle, &tmhandle, &trhandle, &mlhandle,
-                         &mrhandle, &dlhandle, &dmhandle, &drhandle};
-  TBrush grey;
-  grey.Color = clGray;
-  for (int i = 0; i < 8; ++i) {
-    auto* h = new TShape(ScrollBox1, names[i]);
-    h->SetBrush(grey);
-    h->SetBounds(0, 0, 5, 5);
-    h->Hide();
-    h->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-      tlhandleMouseDown(s, b, sh, x, y);
-    };
-    h->OnMouseMove = [this, i](TObject*, TShiftState sh, int x, int y) {
-      HandleMouseMove(static_cast<Handle>(i), sh, x, y);
-    };
-    *members[i] = h;
-    handles_[i] = h;
-  }
+  band::MakeHandles(
+      ScrollBox1, handles_,
+      [this](TMouseButton b, int x, int y) { tlhandleMouseDown(nullptr, b, TShiftState(), x, y); },
+      [this](band::Handle h, TShiftState sh, int x, int y) { HandleMouseMove(h, sh, x, y); });
+  tlhandle = handles_[band::kTL];
+  tmhandle = handles_[band::kTM];
+  trhandle = handles_[band::kTR];
+  mlhandle = handles_[band::kML];
+  mrhandle = handles_[band::kMR];
+  dlhandle = handles_[band::kDL];
+  dmhandle = handles_[band::kDM];
+  drhandle = handles_[band::kDR];
   Label1 = new TLabel(this, "Label1");
   Button1 = new TButton(this, "Button1");
   Button1->SetCaption("确认");
@@ -279,18 +271,9 @@ void TAreaDraw::Image1MouseMove(TObject*, TShiftState, int x, int y) {
   if (Mode == 2) CheckBox1->SetEnabled(true);
   if (Mode != 0 || !Shape1->Visible() || tlhandle->Visible()) return;
   const int ox = Image1->Left(), oy = Image1->Top();
-  const int px = ox + PressX, py = oy + PressY, cx = ox + x, cy = oy + y;
-  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
-  if (cx != px) {
-    left = std::min(px, cx);
-    w = std::abs(cx - px);
-  }
-  if (cy != py) {
-    top = std::min(py, cy);
-    h = std::abs(cy - py);
-  }
-  Shape1->SetBounds(left, top, w, h);
-  if (w != 0 && h != 0 && left != 0 && top != 0) ClampShape1();
+  const band::Rect r = band::Span(band::Of(Shape1), ox + PressX, oy + PressY, ox + x, oy + y);
+  band::Put(Shape1, r);
+  if (r.width != 0 && r.height != 0 && r.left != 0 && r.top != 0) ClampShape1();
 }
 
 void TAreaDraw::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
@@ -300,19 +283,7 @@ void TAreaDraw::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TAreaDraw::ClampShape1() {
-  const int ox = Image1->Left(), oy = Image1->Top();
-  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
-  if (left < ox) {
-    w -= ox - left;
-    left = ox;
-  }
-  if (top < oy) {
-    h -= oy - top;
-    top = oy;
-  }
-  if (left + w > ox + PictureWidth()) w = ox + PictureWidth() - left;
-  if (top + h > oy + PictureHeight()) h = oy + PictureHeight() - top;
-  Shape1->SetBounds(left, top, std::max(w, 0), std::max(h, 0));
+  band::Put(Shape1, band::Clamp(band::Of(Shape1), Image1->Left(), Image1->Top(), PictureWidth(), PictureHeight()));
 }
 
 void TAreaDraw::Shape1MouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
@@ -326,13 +297,9 @@ void TAreaDraw::Shape1MouseDown(TObject*, TMouseButton button, TShiftState, int 
 void TAreaDraw::Shape1MouseMove(TObject*, TShiftState, int x, int y) {
   if (!Dragging) return;
   HideHandles();
-  const int ox = Image1->Left(), oy = Image1->Top();
-  const int w = Shape1->Width(), h = Shape1->Height();
-  int left = Shape1->Left() + x - PressX, top = Shape1->Top() + y - PressY;
   // A move past an edge is taken back to it.
-  left = std::max(ox, std::min(left, ox + PictureWidth() - w));
-  top = std::max(oy, std::min(top, oy + PictureHeight() - h));
-  Shape1->SetBounds(left, top, w, h);
+  band::Put(Shape1, band::Move(band::Of(Shape1), x - PressX, y - PressY, Image1->Left(), Image1->Top(),
+                               PictureWidth(), PictureHeight()));
 }
 
 void TAreaDraw::Shape1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
@@ -347,42 +314,19 @@ void TAreaDraw::tlhandleMouseDown(TObject*, TMouseButton button, TShiftState, in
   HandlePressY = y;
 }
 
-void TAreaDraw::HandleMouseMove(Handle handle, TShiftState shift, int x, int y) {
+void TAreaDraw::HandleMouseMove(band::Handle handle, TShiftState shift, int x, int y) {
   if (!(shift & ssLeft)) return;
-  const int dx = x - HandlePressX, dy = y - HandlePressY;
-  int left = Shape1->Left(), top = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
-  switch (handle) {
-    case kTL: w -= dx; h -= dy; left += dx; top += dy; break;
-    case kTM: h -= dy; top += dy; break;
-    case kTR: w += dx; h -= dy; top += dy; break;
-    case kML: w -= dx; left += dx; break;
-    case kMR: w += dx; break;
-    case kDL: w -= dx; h += dy; left += dx; break;
-    case kDM: h += dy; break;
-    case kDR: w += dx; h += dy; break;
-  }
-  if (w < 5 || h < 5) return;
-  Shape1->SetBounds(left, top, w, h);
+  band::Rect r = band::Of(Shape1);
+  if (!band::Resize(&r, handle, x - HandlePressX, y - HandlePressY)) return;
+  band::Put(Shape1, r);
   ClampShape1();
   ShowHandles();
   UpdateText();
 }
 
-void TAreaDraw::ShowHandles() {
-  const int l = Shape1->Left(), t = Shape1->Top(), w = Shape1->Width(), h = Shape1->Height();
-  const int xs[8] = {l, l + w / 2, l + w, l, l + w, l, l + w / 2, l + w};
-  const int ys[8] = {t, t, t, t + h / 2, t + h / 2, t + h, t + h, t + h};
-  for (int i = 0; i < 8; ++i) {
-    handles_[i]->SetLeft(xs[i] - 2);
-    handles_[i]->SetTop(ys[i] - 2);
-    handles_[i]->BringToFront();
-    handles_[i]->Show();
-  }
-}
+void TAreaDraw::ShowHandles() { band::ShowHandles(handles_, Shape1); }
 
-void TAreaDraw::HideHandles() {
-  for (TShape* h : handles_) h->Hide();
-}
+void TAreaDraw::HideHandles() { band::HideHandles(handles_); }
 
 void TAreaDraw::UpdateText() {
   const int ox = Image1->Left(), oy = Image1->Top();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mainwindow/RectBand.h"
 #include "platform/vcl/Vcl.h"
 
 class TAreaDraw : public TForm {
@@ -49,8 +50,7 @@ class TAreaDraw : public TForm {
   void ShowHideKeyPad();
 
  private:
-  enum Handle { kTL, kTM, kTR, kML, kMR, kDL, kDM, kDR };
-  void HandleMouseMove(Handle h, TShiftState shift, int x, int y);
+  void HandleMouseMove(band::Handle h, TShiftState shift, int x, int y);
   void ShowHandles();
   void HideHandles();
   // Keeps Shape1 inside the picture; false when it had to be taken back (a move).
@@ -60,7 +60,7 @@ class TAreaDraw : public TForm {
   int PictureHeight() const;
   void LoadInto(const std::string& path);
   std::string Prefix() const;
-  TShape* handles_[8];
+  TShape* handles_[band::kHandleCount];
 };
 
 void SetAreaDrawPicture(TAreaDraw* dialog, const std::string& picturePath);
