@@ -212,11 +212,13 @@ void TAreaDraw::FormShow(TObject*) {
     ScrollBox1->HorzScrollBar()->SetRange(Image1->Width());
     ScrollBox1->VertScrollBar()->SetRange(Image1->Height());
   } else {
-    const int w = Image1->Picture()->Empty() ? Image1->Width() : Image1->Picture()->Width();
-    Image1->SetBounds(Image1->Left(), Image1->Top(), w, mainH);
-    ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), w + 50, mainH + 50);
+    // 2: the caller sized the picture too (a slider icon's picture, at the icon's size).
+    const int w = CallerSized == 2 || Image1->Picture()->Empty() ? Image1->Width() : Image1->Picture()->Width();
+    const int h = CallerSized == 2 ? Image1->Height() : mainH;
+    Image1->SetBounds(Image1->Left(), Image1->Top(), w, h);
+    ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), w + 50, h + 50);
     ScrollBox1->HorzScrollBar()->SetRange(w);
-    ScrollBox1->VertScrollBar()->SetRange(mainH);
+    ScrollBox1->VertScrollBar()->SetRange(h);
     if (MainForm) {
       SetLeft(MainForm->Left() + MainForm->Panel3->Left() + mainPicture->Left());
       SetTop(MainForm->Top() + MainForm->Panel3->Top() + mainPicture->Top());

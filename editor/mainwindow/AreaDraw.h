@@ -33,7 +33,7 @@ class TAreaDraw : public TForm {
   int KeyboardX = 0, KeyboardY = 0;
   int Mode = 0;  // 0 rectangle, 1 point, 2 point with keyboard, 3 rectangle with keyboard
   int NoHandles = 0;
-  int CallerSized = 0;
+  int CallerSized = 0;  // 1 the caller loaded the picture, 2 and sized Image1 as well
 
   void FormShow(TObject* sender);
   void FormResize(TObject* sender);
