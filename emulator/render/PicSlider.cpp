@@ -11,6 +11,7 @@
 #include "emulator/render/PictureFile.h"
 #include "emulator/render/TouchFields.h"
 #include "platform/fs/Fs.h"
+#include "shared/image/PictureFiles.h"
 
 using namespace touchf;
 
@@ -203,14 +204,51 @@ void OnRelease(EmuRecord* r, int x, int y) {
   SliderIconTouch(r, i, EB_RELEASE, x, y);
 }
 
+bool IsPngName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".png";
+}
+
+void DecodeFailed() {
+  std::fputs("decode bitmap file fail!!!\n", stdout);
+  std::fflush(stdout);
+}
+
+// The editor stores PNG icon pictures as they are: drawn over the slot by their alpha.
+void LoadPngIntoStrip(const std::string& path, int x, int y, ImageRecord* strip) {
+  PngPicture png;
+  if (!LoadPngFile(path, &png) || png.Empty()) {
+    DecodeFailed();
+    return;
+  }
+  const int w = std::min(png.width, strip->width - x), h = std::min(png.height, strip->height - y);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const uint8_t* s = png.Pixel(i, j);
+      uint8_t* d = strip->cptr + size_t(y + j) * size_t(strip->stride) + size_t(x + i) * 2;
+      uint8_t r, g, b;
+      UnpackRgb565(uint16_t(d[0] | d[1] << 8), &r, &g, &b);
+      const int a = s[3];
+      const uint16_t v = PackRgb565(uint8_t((s[0] * a + r * (255 - a)) / 255), uint8_t((s[1] * a + g * (255 - a)) / 255),
+                                    uint8_t((s[2] * a + b * (255 - a)) / 255));
+      d[0] = uint8_t(v);
+      d[1] = uint8_t(v >> 8);
+    }
+}
+
 }  // namespace
 
 void LoadPictureIntoStrip(const std::string& path, int x, int y, ImageRecord* strip) {
   if (strip == nullptr || x < 0 || y < 0) return;
+  if (IsPngName(path)) {
+    LoadPngIntoStrip(path, x, y, strip);
+    return;
+  }
   DecodedPicture* pic = DecodePagePicture(path);
   if (pic == nullptr) {
-    std::fputs("decode bitmap file fail!!!\n", stdout);
-    std::fflush(stdout);
+    DecodeFailed();
     return;
   }
   ImageRecord view;

@@ -22,10 +22,11 @@ constexpr int64_t kSliderStripMaxPixels = 8 * 1024 * 1024;
 // Events 0x8001 (page show), 522, 523 and 524 (p2 = x | y << 16); others are ignored.
 int PicSliderProc(EmuRecord* record, int code, int p1, int p2);
 
-// Decodes the picture (BMP when the first of the last three characters of the path is b or B,
-// else JPEG) and copies it into the strip with its top-left corner at (x, y), clipped to the
-// strip; 16-bit pictures as they are, 24-bit converted to RGB565, other depths not at all.
-// "decode bitmap file fail!!!" on the console when it cannot be decoded.
+// Decodes the picture and copies it into the strip with its top-left corner at (x, y), clipped to
+// the strip. A name ending in ".png" (any case) is a PNG, drawn over the slot by its alpha; else
+// BMP when the first of the last three characters is b or B (16-bit pixels as they are, 24-bit
+// converted to RGB565, other depths not at all), else JPEG. "decode bitmap file fail!!!" on the
+// console when it cannot be decoded.
 void LoadPictureIntoStrip(const std::string& path, int x, int y, ImageRecord* strip);
 
 // Draws the window of the record's strip, moved by dx (horizontal) or dy (vertical) within the

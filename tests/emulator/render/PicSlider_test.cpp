@@ -2,6 +2,7 @@
 #include "emulator/render/PicSlider.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "emulator/core/SendFifo.h"
 #include "shared/project/IconSlider.h"
@@ -243,6 +244,51 @@ TEST_F(PicSliderTest, AStripBeyondItsLimitsOrMissingPicturesDrawNothingAndClicks
   Press(kX + 5, kY + 5);
   Release(kX + 5, kY + 5);
   EXPECT_EQ(ReadVarUInt16(0x0200), 0xA0);
+}
+
+// A truecolour-with-alpha PNG of w x h pixels, every pixel (r, g, b, a).
+Bytes Png(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const Bytes& data) {
+    const uint32_t n = uint32_t(data.size());
+    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(n >> (8 * i)));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
+    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(crc >> (8 * i)));
+  };
+  Bytes ihdr = {0, 0, 0, uint8_t(w), 0, 0, 0, uint8_t(h), 8, 6, 0, 0, 0};
+  chunk("IHDR", ihdr);
+  Bytes raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < w; ++x) raw.insert(raw.end(), {r, g, b, a});
+  }
+  uLongf size = compressBound(uLong(raw.size()));
+  Bytes z(size);
+  compress(z.data(), &size, raw.data(), uLong(raw.size()));
+  z.resize(size);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return out;
+}
+
+TEST_F(PicSliderTest, APngPictureIsDrawnOverItsSlotByItsAlpha) {
+  StageNames({"d0.bmp"});
+  static const char kList[] = "d0.bmp\0\0\0p.PNG\0\0\0";
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/Slider_Res.txt", kList, sizeof kList - 1));
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/p.PNG", Png(10, 10, 255, 0, 0, 255)));
+  tarn::TD_MultiIconSlider s = Slider(2, kX + 300, kY + kIconH);
+  s.icons[1].DisplayIndex = 1;
+  s.icons[1].PressIndex = 1;
+  Start(s);
+  EXPECT_EQ(Screen(kX + 120, kY), 0xF800);
+  EXPECT_EQ(Screen(kX + 130, kY), 0);  // beyond the picture: the slot's black
+  // Half covering over the display picture: the press picture blends with it.
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/p.PNG", Png(10, 10, 255, 255, 255, 0)));
+  Press(kX + 125, kY + 5);
+  EXPECT_EQ(Screen(kX + 120, kY), 0xF800);  // alpha 0 keeps what was there
 }
 
 }  // namespace
