@@ -41,7 +41,12 @@ std::string TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
   QTableWidget* t = Table(this);
   if (col < 0 || row < 0 || col >= t->columnCount() || row >= t->rowCount()) return;
-  t->setItem(row, col, new QTableWidgetItem(QString::fromStdString(text)));
+  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  if (row < fixedRows_ || col < fixedCols_) {
+    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    item->setBackground(QColor(224, 224, 224));
+  }
+  t->setItem(row, col, item);
 }
 
 int TStringGrid::Row() const { return Table(this)->currentRow(); }
@@ -52,4 +57,12 @@ void TStringGrid::SetRow(int row) {
     t->selectRow(row);
   else
     t->setCurrentCell(-1, -1);
+}
+
+void TStringGrid::SetColWidth(int col, int width) { Table(this)->setColumnWidth(col, width); }
+int TStringGrid::ColWidth(int col) const { return Table(this)->columnWidth(col); }
+void TStringGrid::SetDefaultRowHeight(int height) { Table(this)->verticalHeader()->setDefaultSectionSize(height); }
+void TStringGrid::SetFixed(int rows, int cols) {
+  fixedRows_ = rows;
+  fixedCols_ = cols;
 }

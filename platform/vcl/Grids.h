@@ -17,4 +17,12 @@ class TStringGrid : public TWinControl {
   void SetCells(int col, int row, const std::string& text);
   int Row() const;  // the selected row, -1 for none
   void SetRow(int row);
+  void SetColWidth(int col, int width);
+  int ColWidth(int col) const;
+  void SetDefaultRowHeight(int height);
+  // The first `rows` rows and `cols` columns are headings: grey and not selectable.
+  void SetFixed(int rows, int cols);
+
+ private:
+  int fixedRows_ = 0, fixedCols_ = 0;
 };

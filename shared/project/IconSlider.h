@@ -6,6 +6,7 @@
 // back into the object. The two agree: rebuild(flatten(s)) gives s again, names and paths aside,
 // which come from the caller's lookups.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,14 +53,27 @@ struct SliderHead {
 };
 static_assert(sizeof(SliderHead) == 188);
 
-struct TD_MultiIconSlider {
+#pragma pack(push, 1)
+// The slider's settings laid out as the 224 bytes of its file form, so that the property sheet
+// binds them like the fields of any record (IconSliderRecord views the same bytes).
+struct SliderSettings {
   SliderHead head{};
   uint8_t LoadSource = 0;  // 1 picture files, 0 image library
   int8_t AreaLibrary = -1;
-  std::vector<TD_IconProp> icons;
+  uint8_t unused190[18] = {};  // 0: the emulator keeps its run-time fields there
   int16_t reserved[4] = {};
   int32_t SlideVertical = 0;
   int32_t DynamicLoad = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(SliderSettings) == sizeof(IconSliderRecord));
+static_assert(offsetof(SliderSettings, LoadSource) == offsetof(IconSliderRecord, loadSource));
+static_assert(offsetof(SliderSettings, reserved) == offsetof(IconSliderRecord, kept));
+static_assert(offsetof(SliderSettings, SlideVertical) == offsetof(IconSliderRecord, slideVertical));
+static_assert(offsetof(SliderSettings, DynamicLoad) == offsetof(IconSliderRecord, dynamicLoad));
+
+struct TD_MultiIconSlider : SliderSettings {
+  std::vector<TD_IconProp> icons;
 };
 
 // A new slider: head of page and rectangle, -1 at 132, 164, 166 and 168, code 0xA502, the name.

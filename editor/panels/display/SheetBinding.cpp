@@ -52,8 +52,11 @@ const uint8_t* SelectedRecord(int kind, size_t need) {
   TMyImage* c = SelectedOfKind(kind);
   if (!c) return nullptr;
   const auto& rec = c->DisplayRecord ? c->DisplayRecord : c->TouchRecord ? c->TouchRecord : c->SpecialRecord;
-  if (!rec || rec->bytes.size() < need) return nullptr;
-  return rec->bytes.data();
+  if (rec) return rec->bytes.size() < need ? nullptr : rec->bytes.data();
+  // A multi-icon slider: its settings, laid out as its record.
+  if (c->IconSlider && need <= sizeof(tarn::SliderSettings))
+    return reinterpret_cast<const uint8_t*>(static_cast<const tarn::SliderSettings*>(c->IconSlider.get()));
+  return nullptr;
 }
 
 uint8_t* WritableRecord(int kind, size_t need) {

@@ -25,8 +25,8 @@ namespace dsheet {
 // ---- Record access
 
 // Bytes of the selected control's record when the control is of type `kind` and the record holds
-// at least `need` bytes: its display record, else its touch record, else its special record.
-// Null otherwise (no control, another kind, no record, a short record).
+// at least `need` bytes: its display record, else its touch record, else its special record, else
+// a multi-icon slider's settings (tarn::SliderSettings, the 224 bytes of its file form). Null otherwise (no control, another kind, no record, a short record).
 const uint8_t* SelectedRecord(int kind, size_t need);
 // The same for writing; null while a show runs.
 uint8_t* WritableRecord(int kind, size_t need);

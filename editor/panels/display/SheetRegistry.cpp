@@ -46,6 +46,8 @@ void BuildPasswordSheet(SheetBinder&);
 
 // ---- Special sheets
 
+void BuildIconSliderSheet(SheetBinder&);
+
 void BuildMemoSheet(SheetBinder&);
 
 void BuildFloatControlSheet(SheetBinder&);
@@ -66,6 +68,8 @@ constexpr SheetRow kRows[] = {
     {0x5A21, BuildBaseGraphicSheet},
 
     {0x5A25, BuildQrCodeSheet},
+
+    {0xA502, BuildIconSliderSheet},
 
     {0xA503, BuildMemoSheet},
 

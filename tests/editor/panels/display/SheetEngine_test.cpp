@@ -48,6 +48,18 @@ class SheetEngineTest : public canvastest::CanvasTest {
     auto& rec = c->DisplayRecord ? c->DisplayRecord : c->TouchRecord ? c->TouchRecord : c->SpecialRecord;
     return rec->bytes;
   }
+  // The bytes a sheet edits: the record, or a multi-icon slider's settings.
+  static uint8_t* Settings(TMyImage* c) {
+    return reinterpret_cast<uint8_t*>(static_cast<tarn::SliderSettings*>(c->IconSlider.get()));
+  }
+  static std::vector<uint8_t> Snapshot(TMyImage* c) {
+    if (!c->IconSlider) return Bytes(c);
+    return std::vector<uint8_t>(Settings(c), Settings(c) + sizeof(tarn::SliderSettings));
+  }
+  static void Restore(TMyImage* c, const std::vector<uint8_t>& b) {
+    if (c->IconSlider) std::memcpy(Settings(c), b.data(), sizeof(tarn::SliderSettings));
+    else Bytes(c) = b;
+  }
 };
 
 // Where a record keeps its type code and how long its name field is.
@@ -103,8 +115,10 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
         TMyImage* c = Place(kind, 10, 10, 60, 40);
         ASSERT_NE(c, nullptr);
-        std::vector<uint8_t>& bytes = Bytes(c);
+        std::vector<uint8_t> bytes = Snapshot(c);
         Apply(fill, kind, bytes);
+        Restore(c, bytes);
+        const size_t icons = c->IconSlider ? c->IconSlider->icons.size() : 0;
         c->KeyControl = 1;
         c->KeyCode = 0x5A;
         c->VoiceControl = 1;
@@ -115,7 +129,9 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         const std::vector<uint8_t> before = bytes;
         Show(c);
         Show(c);  // a second show from the sheet's own state changes nothing either
+        bytes = Snapshot(c);
         ASSERT_EQ(bytes.size(), before.size());
+        if (c->IconSlider) EXPECT_EQ(c->IconSlider->icons.size(), icons);
         const char* name = reinterpret_cast<const char*>(before.data() + 10);
         const std::string stored(name, strnlen(name, NameBytes(kind)));
         const bool nameMayChange = stored.empty() || !plat::IsUtf8(stored);
