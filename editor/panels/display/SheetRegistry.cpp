@@ -46,6 +46,8 @@ void BuildPasswordSheet(SheetBinder&);
 
 // ---- Special sheets
 
+void BuildRollSelectSheet(SheetBinder&);
+
 void BuildIconSliderSheet(SheetBinder&);
 
 void BuildMemoSheet(SheetBinder&);
@@ -68,6 +70,8 @@ constexpr SheetRow kRows[] = {
     {0x5A21, BuildBaseGraphicSheet},
 
     {0x5A25, BuildQrCodeSheet},
+
+    {0xA501, BuildRollSelectSheet},
 
     {0xA502, BuildIconSliderSheet},
 

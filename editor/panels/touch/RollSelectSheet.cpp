@@ -1,0 +1,196 @@
+// Roll selection sheet (0xA501, TabSheet34 "滚动选择"): the wheel's variable, colour, fonts, rows
+// and direction, its data (a number run or a list of texts), the button effect and the project
+// protocol's group. The item texts live beside the record (ControlRecord::rollItems).
+#include <cstring>
+#include <memory>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/mainwindow/VApplication.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "editor/project/MyImage.h"
+#include "platform/text/Text.h"
+#include "platform/vcl/Make.h"
+#include "shared/project/ControlRecord.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+namespace {
+
+using R = tarn::RollTextRecord;
+
+// Why a text cannot become one more item; empty when it can.
+std::string RefusalOf(const tarn::ControlRecord& rec, const std::string& gbk, bool converts, bool english) {
+  const auto& r = rec.As<R>();
+  size_t used = 0;
+  for (const auto& item : rec.rollItems) used += item.size();
+  if (!converts)
+    return english ? "The text cannot be written in the local character set." : "该文本不能转换为本地字符集。";
+  if (r.itemCount >= tarn::kRollMaxItems)
+    return english ? "A roll selection holds at most 65 items." : "滚动选择最多可有 65 个条目。";
+  if (gbk.size() > 125) return english ? "An item holds at most 125 bytes." : "一个条目最多 125 个字节。";
+  if (used + gbk.size() + 2 > static_cast<size_t>(tarn::kRollTailSpace))
+    return english ? "All items together hold at most 396 bytes." : "全部条目合计最多 396 个字节。";
+  return {};
+}
+
+// The record's items from the working list, and the list box from them.
+void RebuildRollItems(tarn::ControlRecord& rec, TListBox* list) {
+  auto& r = rec.As<R>();
+  r.itemCount = 0;
+  std::memset(r.itemLength, 0, sizeof r.itemLength);
+  rec.rollItems.clear();
+  for (const std::string& gbk : MainForm->RollItemTexts) {
+    tarn::AddRollItem(rec, gbk);
+    list->Items()->Add(plat::GbkToUtf8(gbk));
+  }
+}
+
+}  // namespace
+
+void BuildRollSelectSheet(SheetBinder& b) {
+  const int kind = b.Kind();
+  HelpButton(b, "Button148", "TabSheet33");
+  b.Into(b.Container(), 36);
+  Step unused;
+  NameEdit(b, "Edit443", "滚动选择", "RollSelect", "RollSelect", &unused);
+  Step showUpload;
+  FlagCheck16(b, "CheckBox204", "数据自动上传", kUpload, false, &showUpload);
+  b.AddShowStep(showUpload);
+  HexField(b, "Edit444", "变量地址(0x)", offsetof(R, head.varAddress), "0");
+
+  const Effect fx = EffectGroup(b, {"GroupBox98", "Image28", "Edit529", "Button79", "CheckBox202", "CheckBox203",
+                                    "ComboBox140"},
+                                false, nullptr);
+  b.AddShowStep([fx] {
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    fx.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+
+  HexSpec colour = Hex(SHEET_FIELD(R, color));
+  colour.filter = false;
+  TEdit* colourEdit = b.HexEdit("Edit514", "显示颜色", colour);
+  b.Swatch("Shape17", colourEdit, offsetof(R, color));
+  NumberSpec font = Bounded(Number(SHEET_FIELD(R, font), 3, Empty::SetZero), 127);
+  font.width = Width::I8;
+  font.input = Input::Any;
+  b.NumberEdit("Edit447", "字库位置", font)->SetHint("范围:23~127");
+  const auto size = [&b](const char* edit, const char* label, Field f) {
+    NumberSpec s = Bounded(Number(f, 5), 255);
+    s.input = Input::Any;
+    return b.NumberEdit(edit, label, s);
+  };
+  size("Edit515", "中间字体大小", SHEET_FIELD(R, middleFontSize))->SetHint("范围:4~255");
+  size("Edit551", "上一格字体大小", SHEET_FIELD(R, nextFontSize));
+  size("Edit552", "最上面字体大小", SHEET_FIELD(R, outerFontSize));
+  size("Edit589", "显示间隔", SHEET_FIELD(R, interval));
+  b.RadioGroup({"RadioButton15", "RadioButton16"}, {"横向", "垂直"}, SHEET_FIELD(R, direction), {1, 0});
+  b.FlagCheck("CheckBox191", "临界值是否翻转", offsetof(R, wrap));
+  b.RadioGroup({"RadioButton22", "RadioButton23", "RadioButton24"}, {"条目一", "条目三", "条目五"},
+               SHEET_FIELD(R, itemsShown), {1, 0, 2});
+
+  // The data: a number run or the item texts.
+  b.Group("GroupBox93", "数据显示", 236);
+  const std::vector<TRadioButton*> mode =
+      b.RadioGroup({"RadioButton25", "RadioButton26"}, {"数字", "文本"}, SHEET_FIELD(R, itemsAreTexts), {0, 1});
+  TWinControl* outer = b.Container();
+  const int innerTop = b.NextTop();
+  TGroupBox* numbers = b.Group("GroupBox94", "", 100);
+  NumberSpec run = Number(SHEET_FIELD(R, firstNumber), 11);
+  run.input = Input::Any;
+  b.NumberEdit("Edit586", "起始数据", run);
+  run.offset = offsetof(R, step);
+  b.NumberEdit("Edit587", "步长", run);
+  run.offset = offsetof(R, thirdValue);
+  b.NumberEdit("Edit588", "起始数据", run);
+  b.EndGroup();
+  numbers->SetBounds(4, innerTop, 272, 100);
+  b.Into(outer, innerTop);
+  TGroupBox* texts = b.Group("GroupBox95", "", 176);
+  texts->SetBounds(4, innerTop, 272, 176);
+  TWinControl* in = b.Container();
+  auto* list = vcl::Make<TListBox>(in, "ListBox3", "", 8, 18, 170, 120);
+  auto* itemEdit = vcl::Make<TEdit>(in, "Edit518", "", 8, 144, 170, 22);
+  itemEdit->SetMaxLength(64);
+  TButton* add = vcl::Make<TButton>(in, "Button75", "添加", 186, 18, 60, 25);
+  TButton* remove = vcl::Make<TButton>(in, "Button76", "删除", 186, 48, 60, 25);
+  vcl::Make<TButton>(in, "Button77", "上移", 186, 78, 60, 25);
+  vcl::Make<TButton>(in, "Button78", "下移", 186, 108, 60, 25);
+  b.EndGroup();
+  b.EndGroup();
+  const auto showMode = [numbers, texts, &b] {
+    const uint8_t* r = b.Record(sizeof(R));
+    if (!r) return;
+    const bool textMode = r[offsetof(R, itemsAreTexts)] != 0;
+    numbers->SetVisible(!textMode);
+    texts->SetVisible(textMode);
+  };
+  for (TRadioButton* rb : mode) {
+    auto stored = rb->OnClick;
+    rb->OnClick = [stored, showMode](TObject* s) {
+      stored(s);
+      showMode();
+    };
+  }
+  b.AddShowStep(showMode);
+
+  // The working item list mirrors the selected control's items.
+  b.AddShowStep([list, &b] {
+    list->Clear();
+    MainForm->RollItemTexts.clear();
+    const TMyImage* c = b.Control();
+    if (!c || !c->SpecialRecord || c->SpecialRecord->bytes.size() < sizeof(R)) return;
+    for (const auto& item : c->SpecialRecord->rollItems) {
+      const std::string text(reinterpret_cast<const char*>(item.data()), strnlen(reinterpret_cast<const char*>(item.data()), item.size()));
+      MainForm->RollItemTexts.push_back(text);
+      list->Items()->Add(plat::GbkToUtf8(text));
+    }
+  });
+  add->OnClick = [itemEdit, list, &b](TObject*) {
+    TMyImage* c = b.Control();
+    const std::string text = itemEdit->Text();
+    if (text.empty() || !c || !c->SpecialRecord || !b.Writable(sizeof(R))) return;
+    const std::string gbk = plat::Utf8ToGbk(text);
+    const bool english = MainForm->LanguageFlag() == 1;
+    const std::string refusal = RefusalOf(*c->SpecialRecord, gbk, plat::GbkToUtf8(gbk) == text, english);
+    if (!refusal.empty()) {
+      VApplication->ShowMsg(refusal, english ? "Tips" : "提醒", 0);
+      return;
+    }
+    if (!tarn::AddRollItem(*c->SpecialRecord, gbk)) return;
+    MainForm->RollItemTexts.push_back(gbk);
+    list->Items()->Add(text);
+  };
+  remove->OnClick = [list, &b](TObject*) {
+    TMyImage* c = b.Control();
+    const int i = list->ItemIndex();
+    if (!c || !c->SpecialRecord || !b.Writable(sizeof(R))) return;
+    if (i < 0 || i >= c->SpecialRecord->As<R>().itemCount || static_cast<size_t>(i) >= MainForm->RollItemTexts.size())
+      return;
+    MainForm->RollItemTexts.erase(MainForm->RollItemTexts.begin() + i);
+    list->Clear();
+    RebuildRollItems(*c->SpecialRecord, list);
+  };
+
+  ModbusNames modbus{"GroupBox97", "CheckBox200", "CheckBox199", "Edit525", "Edit527", "Edit526", "CheckBox198",
+                     "Edit528",    "ComboBox138", "",            "Button103"};
+  modbus.readUse = "CheckBox201";
+  modbus.writeFunction = "ComboBox139";
+  ModbusRules rules;
+  rules.stationEmpty = Empty::Keep;
+  rules.spareFiltered = false;
+  rules.autoDisablesSpare = 1;
+  rules.regEmptyStoresZero = true;
+  b.Make<ProtocolGroups>(b, "Panel26", modbus, rules,
+                         BacnetNames{"GroupBox96", "CheckBox197", "CheckBox196", "Edit519", "ComboBox137", "ComboBox136",
+                                     "Edit522", "Edit523", "Edit524", "Edit520", "Edit521"},
+                         SpecialProtocolLayout());
+  (void)kind;
+}
+
+}  // namespace dsheet
