@@ -149,6 +149,10 @@ int RollDraw(EmuRecord* r, int offset, int code) {
 int RollTextProc(EmuRecord* r, int code, int, int p2) {
   if (r == nullptr) return 0;
   switch (code) {
+    case EB_SHOW_PAGE:
+      // The wheel at rest as soon as its page is shown, not only after the first touch.
+      RollDraw(r, 0, EB_SHOW_PAGE);
+      break;
     case EB_PRESS:
       g_RollPressX = int(uint32_t(p2) & 0xFFFF);
       g_RollPressY = p2 >> 16;

@@ -8,9 +8,9 @@
 struct EmuRecord;
 struct WorkBuffer;
 
-// 522 keeps the press point; 523 draws the wheel at the drag offset (beyond half the control's
-// size the offset counts twice, less 2 pixels); 524 draws it at the offset of the release and
-// writes the index. Other codes are ignored.
+// 0x8001 (page show) draws the wheel at rest; 522 keeps the press point; 523 draws the wheel at
+// the drag offset (beyond half the control's size the offset counts twice, less 2 pixels); 524
+// draws it at the offset of the release and writes the index. Other codes are ignored.
 int RollTextProc(EmuRecord* record, int code, int p1, int p2);
 
 // Draws the wheel turned by `offset` pixels from the index in its variable and returns the index
