@@ -93,6 +93,23 @@ const ProtocolLayout& TouchProtocolLayout() {
   return layout;
 }
 
+const ProtocolLayout& SpecialProtocolLayout() {
+  using H = tarn::SpecialHead;
+  static const ProtocolLayout layout = [] {
+    ProtocolLayout l{static_cast<int>(offsetof(H, bacnetTemplate)), static_cast<int>(offsetof(H, bacnetAddress)),
+                     static_cast<int>(offsetof(H, bacnetNetwork)),  static_cast<int>(offsetof(H, refreshTime)),
+                     static_cast<int>(offsetof(H, modbusStation)),  static_cast<int>(offsetof(H, autoRefresh)),
+                     static_cast<int>(offsetof(H, modbusReadCode)), static_cast<int>(offsetof(H, modbusWriteOn)),
+                     static_cast<int>(offsetof(H, stationFromVar)), static_cast<int>(offsetof(H, modbusAddress)),
+                     static_cast<int>(offsetof(H, secondAddress)),  -1,
+                     static_cast<int>(offsetof(H, secondAddress) + 2)};
+    l.readUse = static_cast<int>(offsetof(H, modbusReadOn));
+    l.writeFunction = static_cast<int>(offsetof(H, modbusWriteCode));
+    return l;
+  }();
+  return layout;
+}
+
 uint8_t* ProtocolGroups::Writable() const { return binder_.Writable(static_cast<size_t>(at_.end)); }
 const uint8_t* ProtocolGroups::Readable() const { return binder_.Record(static_cast<size_t>(at_.end)); }
 bool ProtocolGroups::ModbusWrites() const { return write_ || ProjectProtocol() == 1; }
@@ -109,9 +126,10 @@ void ProtocolGroups::MakePanel(const std::string& panel, const std::string& grou
 }
 
 ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, const ModbusNames& m,
-                               const ModbusRules& rules, const BacnetNames& b)
-    : binder_(binder), at_(DisplayProtocolLayout()), write_(false), rules_(rules) {
-  MakePanel(panel, m.group, 230);
+                               const ModbusRules& rules, const BacnetNames& b, const ProtocolLayout& layout)
+    : binder_(binder), at_(layout), write_(false), rules_(rules) {
+  const bool readWrite = !m.readUse.empty() && layout.readUse >= 0 && layout.writeFunction >= 0;
+  MakePanel(panel, m.group, readWrite ? 258 : 230);
   BuildReadModbus(m);
   BuildBacnet(b);
   binder.AddShowStep([this] { ShowModbus(); });
@@ -129,7 +147,13 @@ ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, co
 // ---- The read kind (display sheets)
 
 void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
-  use = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
+  const bool readWrite = !m.readUse.empty() && at_.readUse >= 0 && at_.writeFunction >= 0;
+  use = GroupCheck(modbusGroup_, m.use, readWrite ? "ModBus写信息" : "使用ModBus读写信息", 8, 18);
+  if (readWrite) {
+    use->SetWidth(130);
+    readUseCheck = GroupCheck(modbusGroup_, m.readUse, "ModBus读信息", 144, 18);
+    readUseCheck->SetWidth(130);
+  }
   int y = 44;
   if (rules_.stationVarSwitch) stationVar = GroupCheck(modbusGroup_, m.stationVar, "", 220, y);
   station = GroupEdit(modbusGroup_, m.station, rules_.stationVarSwitch ? "站号：" : "从站号:", y, rules_.stationChars);
@@ -150,8 +174,14 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   y += 28;
   spare = GroupEdit(modbusGroup_, m.spare, "", y, 4);
   y += 28;
-  function = GroupCombo(modbusGroup_, m.function, "操作指令：", y);
+  function = GroupCombo(modbusGroup_, m.function, readWrite ? "读指令：" : "操作指令：", y);
   for (const std::string& s : ReadFunctionItems()) function->Items()->Add(s);
+  if (readWrite) {
+    y += 28;
+    writeFunctionCombo = GroupCombo(modbusGroup_, m.writeFunction, "写指令：", y);
+    for (const std::string& s : WriteFunctionItems()) writeFunctionCombo->Items()->Add(s);
+    writeFunctionCombo->Items()->Add("");
+  }
   auto* tips = new TButton(modbusGroup_, m.tips.empty() ? m.group + "Tips" : m.tips);
   tips->SetCaption("Tips");
   tips->SetBounds(8, y + 30, 60, 24);
@@ -200,7 +230,12 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   };
   reg->OnChange = [this](TObject*) {
     const std::string text = reg->Text();
-    if (!Readable() || DropChar(reg, FirstNonHexChar(text)) || text.empty()) return;
+    if (!Readable() || DropChar(reg, FirstNonHexChar(text))) return;
+    if (text.empty()) {
+      if (uint8_t* r = Writable(); r && ModbusWrites() && rules_.regEmptyStoresZero)
+        SetField(r, at_.registerOrTime, Width::U16, 0);
+      return;
+    }
     long v = 0;
     uint8_t* r = Writable();
     if (r && ModbusWrites() && ParseHex(text, &v)) SetField(r, at_.registerOrTime, Width::U16, v & 0xFFFF);
@@ -230,6 +265,16 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
     if (uint8_t* r = Writable(); r && ModbusWrites())
       r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusReadCodeOfIndex(function->ItemIndex()));
   };
+  if (readWrite) {
+    readUseCheck->OnClick = [this](TObject*) {
+      if (uint8_t* r = Writable(); r && ModbusWrites()) r[at_.readUse] = readUseCheck->Checked() ? 1 : 0;
+    };
+    writeFunctionCombo->OnChange = [this](TObject*) {
+      if (uint8_t* r = Writable(); r && ModbusWrites())
+        r[at_.writeFunction] =
+            static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(writeFunctionCombo->ItemIndex()));
+    };
+  }
 }
 
 void ProtocolGroups::ShowReadModbus() {
@@ -246,6 +291,8 @@ void ProtocolGroups::ShowReadModbus() {
   SheetBinder::PutCheck(autoRefresh, r[at_.autoRefresh] != 0);
   if (rules_.linkCheck) SheetBinder::PutCheck(use, r[at_.use] != 0);
   function->SetItemIndex(TMainForm::ModbusReadIndexOfCode(r[at_.function]));
+  if (readUseCheck) SheetBinder::PutCheck(readUseCheck, r[at_.readUse] != 0);
+  if (writeFunctionCombo) writeFunctionCombo->SetItemIndex(TMainForm::ModbusWriteIndexOfCode(r[at_.writeFunction]));
   SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
 }
 

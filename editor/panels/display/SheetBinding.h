@@ -317,15 +317,21 @@ struct ProtocolLayout {
   int spareOrType;      // display: Modbus spare word; both: BACnet object type
   int length = -1;      // Modbus write length (touch records)
   int end;              // bytes the record must hold
+  // The read-and-write kind of the special records: the read flag and the write function.
+  int readUse = -1, writeFunction = -1;
 };
 const ProtocolLayout& DisplayProtocolLayout();  // bytes 138..165 of a display record
 const ProtocolLayout& TouchProtocolLayout();    // bytes 132..161 of a touch record
+const ProtocolLayout& SpecialProtocolLayout();  // bytes 132..161 of a special record
 
 // Widget names of the two protocol groups of a sheet.
 struct ModbusNames {  // the read kind of the display sheets
   std::string group, use, stationVar, station, reg, refresh, autoRefresh, spare, function;
   std::string hexLabel;  // label "0x" beside the station edit, shown while the station is a variable
   std::string tips;      // name of the "Tips" button; empty: group + "Tips"
+  // The read-and-write kind (a layout with a read flag and a write function): the read check
+  // "ModBus读信息" and the write function combo "写指令："; `use` is then "ModBus写信息".
+  std::string readUse, writeFunction;
 };
 struct ModbusRules {
   bool stationVarSwitch = true;  // false: no station-from-variable check (decimal station only)
@@ -336,6 +342,7 @@ struct ModbusRules {
   bool stationOnlyUnderModbus = false;  // the station-var check, station and spare are shown under protocol 1 only
   int stationChars = 4;
   bool linkCheck = true;  // false: the use check (and station-from-variable check) carry no handler
+  bool regEmptyStoresZero = false;  // an emptied register edit stores 0 (else nothing)
 };
 struct WriteModbusNames {  // the write kind of the touch sheets
   std::string group, use, fromAddr, hexLabel, station, reg, function, lengthLabel, length;
@@ -364,7 +371,8 @@ class ProtocolGroups {
  public:
   // Display sheets: the read kind; its show steps are added to the binder here.
   ProtocolGroups(SheetBinder& binder, const std::string& panel, const ModbusNames& modbus,
-                 const ModbusRules& rules, const BacnetNames& bacnet);
+                 const ModbusRules& rules, const BacnetNames& bacnet,
+                 const ProtocolLayout& layout = DisplayProtocolLayout());
   // Touch sheets: the write kind; the sheet runs ShowModbus and ApplyVisibility where its show
   // order puts them.
   ProtocolGroups(SheetBinder& binder, const std::string& panel, const WriteModbusNames& modbus,
@@ -379,6 +387,8 @@ class ProtocolGroups {
   TCheckBox *use = nullptr, *stationVar = nullptr, *autoRefresh = nullptr, *useFloat = nullptr;
   TEdit *station = nullptr, *reg = nullptr, *refresh = nullptr, *spare = nullptr, *length = nullptr;
   TComboBox* function = nullptr;
+  TCheckBox* readUseCheck = nullptr;           // the read-and-write kind only
+  TComboBox* writeFunctionCombo = nullptr;
   TLabel *hexLabel = nullptr, *lengthLabel = nullptr;
   TCheckBox *bUse = nullptr, *bAuto = nullptr;
   TEdit *bRefresh = nullptr, *bAddress = nullptr, *bNetwork = nullptr, *bDevice = nullptr, *bType = nullptr,
