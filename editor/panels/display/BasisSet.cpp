@@ -11,9 +11,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/mainwindow/VApplication.h"
-#include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
-#include "platform/text/Text.h"
 #include "editor/project/MyImage.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
@@ -325,16 +323,10 @@ void TBasisSet::PickPicture(TEdit* edit, std::string* path) {
 }
 
 void TBasisSet::PickLibraryIcon(int library, TEdit* edit) {
-  if (!LoadLibra || !MainForm || library < 0) return;
-  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, library));
-  if (!lib) return;
-  if (library < LoadLibra->ListBox1->Items()->Count()) LoadLibra->ListBox1->SetItemIndex(library);
-  LoadLibra->LoadImageLibrary(plat::Utf16ToUtf8(lib->FullPath));
-  LoadLibra->ListBox1->SetEnabled(false);
-  LoadLibra->Picked = 0;
-  LoadLibra->ShowModal();
-  LoadLibra->ListBox1->SetEnabled(true);
-  edit->SetText(LoadLibra->Picked ? std::to_string(LoadLibra->PickedIcon) : "-1");
+  // Nothing when the slider's library has no entry in the project's list.
+  if (!LoadLibra || !MainForm || library < 0 || library >= ListCount(MainForm->ImageLibraryList)) return;
+  const TLoadLibra::TIconPick pick = LoadLibra->PickIcon(library, false);
+  edit->SetText(pick.picked ? std::to_string(pick.icon) : "-1");
 }
 
 void TBasisSet::Button3Click(TObject*) {

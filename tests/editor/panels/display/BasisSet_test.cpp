@@ -8,7 +8,9 @@
 #include "editor/panels/display/BasisSet.h"
 #include "shared/image/PageExport.h"
 #include "shared/image/PictureFiles.h"
+#include "editor/resources/LoadLibra.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/project/ProjectFixture.h"
 
 namespace {
 
@@ -293,6 +295,38 @@ TEST_F(BasisSetTest, ThePagePickerSetsThePageAtTheStoreAndTheGridRowIsRewritten)
                                         grid.Cells(5, 1)};
   EXPECT_EQ(row, (std::vector<std::string>{"X", "-1", "-1", "2", "0BEE"}));
   BasisSet->Grid = nullptr;
+}
+
+TEST_F(BasisSetTest, InLibraryModeThePickersTakeIconNumbersOfTheSlidersLibrary) {
+  projecttest::WriteLibrary(Src("L.ilib"), 3);
+  projecttest::AddLibrary("L.ilib", Src("L.ilib"));
+  LoadLibra->UpdateLibraryCombos();
+  tarn::TD_MultiIconSlider& s = *slider_->IconSlider;
+  s.LoadSource = 0;
+  s.head.head.library = 0;
+  Run(1, [](TBasisSet& d) {
+    d.Button3Click(nullptr);
+    EXPECT_EQ(d.Edit19->Text(), "2");
+    d.Button7Click(nullptr);
+    EXPECT_EQ(d.Edit2->Text(), "-1");
+    d.Button1Click(nullptr);
+  }, [](TModalScript& sc) {
+    sc.Form([](TForm& f) {
+      auto& b = dynamic_cast<TLoadLibra&>(f);
+      b.ThumbnailClick(b.Thumbnails.at(2));
+    });
+    sc.Form([](TForm& f) { f.SetModalResult(mrCancel); });
+  });
+  EXPECT_EQ(IconAt(1).IconIndex, 2);
+  EXPECT_EQ(IconAt(1).PressIndex, 2);
+  EXPECT_EQ(IconAt(1).DisplayIcon, -1);
+  // The area pickers: no area library, no browser.
+  s.AreaLibrary = -1;
+  Run(1, [](TBasisSet& d) {
+    EXPECT_EQ(d.Edit19->Text(), "2");
+    d.Button6Click(nullptr);
+    d.Button2Click(nullptr);
+  });
 }
 
 }  // namespace
