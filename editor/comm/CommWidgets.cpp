@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "editor/comm/CommText.h"
 #include "platform/serial/ComPort.h"
 #include "platform/vcl/Make.h"
 
@@ -139,6 +140,10 @@ void CommWidgets::AddToHistory(const std::string& text) {
   if (ComboBox2->Items()->IndexOf(text) >= 0) return;
   ComboBox2->Items()->Add(text);
   ComboBox2->SetItemIndex(0);
+}
+
+std::string CommWidgets::ReceivedBlockLine(const uint8_t* data, size_t size) const {
+  return RadioButton2 && RadioButton2->Checked() ? BytesToHex(data, size) : BlockTextLine(data, size);
 }
 
 void CommWidgets::ShowInbox(CommInbox& inbox,

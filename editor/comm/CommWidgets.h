@@ -71,6 +71,8 @@ struct CommWidgets {
   void ChooseReceiveFont();
   // Puts a sent text into the history once.
   void AddToHistory(const std::string& text);
+  // A received COM block as the receive area shows it: hex pairs while "HEX" is chosen, else text.
+  std::string ReceivedBlockLine(const uint8_t* data, size_t size) const;
   // Shows what the workers left in `inbox`: lines as they are, blocks through `showBlock`.
   void ShowInbox(CommInbox& inbox, const std::function<void(const uint8_t*, size_t)>& showBlock);
 };

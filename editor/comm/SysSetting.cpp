@@ -173,7 +173,7 @@ int TSysSetting::setuptimeout(int, int, int, int, int) { return port_.IsOpen() ?
 // ---- Receive display
 
 void TSysSetting::ReceiveBlock(const uint8_t* data, size_t size) {
-  Memo1->Lines()->Add(RadioButton2->Checked() ? BytesToHex(data, size) : BlockTextLine(data, size));
+  Memo1->Lines()->Add(ReceivedBlockLine(data, size));
 }
 
 void TSysSetting::DrainInbox() {

@@ -8,6 +8,6 @@ void ApplyNewProjTexts(TNewProj* f) {
   TControl* const controls[] = {f->GroupBox1,    f->RadioButton1, f->RadioButton2, f->Label1,
                                 f->Label2,       f->GroupBox3,    f->RadioButton3, f->RadioButton4,
                                 f->RadioButton5, f->RadioButton6, f->GroupBox2,    f->Button2,
-                                f->Button3};
+                                f->Button3,      f->Label3};
   for (TControl* c : controls) c->SetCaption(LangText("NewProj-" + c->Name()));
 }

@@ -157,8 +157,7 @@ int TAreaDraw::PictureWidth() const { return Image1->Width(); }
 int TAreaDraw::PictureHeight() const { return Image1->Height(); }
 
 void TAreaDraw::LoadInto(const std::string& path) {
-  if (!Image1->Picture()->LoadFromFile(path))
-    MessageBox("Cannot load the picture " + path, "Error", mbOK);
+  if (!Image1->Picture()->LoadFromFile(path) && MainForm) MainForm->ShowUnreadablePicture(path);
 }
 
 void TAreaDraw::FormShow(TObject*) {

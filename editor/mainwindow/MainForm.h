@@ -92,6 +92,8 @@ class TMainForm : public TForm {
   // The tool-bar save.
   void FileSaveItemClick(TObject* sender);
   void FormResize(TObject* sender);
+  // The message for a picture file that cannot be read, in the editor's language.
+  void ShowUnreadablePicture(const std::string& path);
   void Splitter1Moved(TObject* sender);
   void Splitter2Moved(TObject* sender);
   // The open command (menu and tool bar).

@@ -1,5 +1,6 @@
 // The open command: the older folder layout moved into Tarn_Set, the project file read, and the
 // image libraries, pages and controls of the UI model made from it.
+#include <cctype>
 #include <cstring>
 
 #include "editor/mainwindow/EditorPaths.h"
@@ -123,7 +124,23 @@ void TMainForm::OpenProjectCommand() {
   if (JudgeOpenFile(this) == 0) return;
   if (LoadLibra) LoadLibra->ClearLibraries();
   else FreeImageLibraryList(&ImageLibraryList);
+  // The dialog is shared with the page pictures: it starts in the project folder, one file, no
+  // picture proposed.
+  OpenDialog1->Options &= ~ofAllowMultiSelect;
+  OpenDialog1->FileName.clear();
+  OpenDialog1->InitialDir = EditorPaths().defaultProjectFolder;
   if (!OpenDialog1->Execute()) return;
+  std::string extension = plat::FileNameOf(OpenDialog1->FileName);
+  extension = extension.size() >= 4 ? extension.substr(extension.size() - 4) : std::string();
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension != ".prj") {
+    if (LanguageFlag() == 1)
+      VApplication->ShowMsg("Please choose a project file (tarnuart.prj):\n" + OpenDialog1->FileName,
+                            "Tips", 0);
+    else
+      VApplication->ShowMsg("请选择工程文件（tarnuart.prj）：\n" + OpenDialog1->FileName, "提醒", 0);
+    return;
+  }
   OpenProjectFile(OpenDialog1->FileName);
 }
 

@@ -3,6 +3,7 @@
 
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/VApplication.h"
+#include "shared/image/PictureFiles.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"
@@ -35,7 +36,7 @@ void TMainForm::SelectPage(int n) {
     return;
   }
   if (!Image1->Picture()->LoadFromFile(page->PicturePath)) {
-    MessageBox("Cannot load the picture " + page->PicturePath, "Error", mbOK);
+    ShowUnreadablePicture(page->PicturePath);
   }
   if (ProjectRootRecord)
     Image1->SetBounds(Image1->Left(), Image1->Top(), ProjectRootRecord->record.screenWidth,
@@ -81,6 +82,13 @@ std::string TMainForm::GetPagePicturePath(int n) const {
   return PageVector[static_cast<size_t>(n)]->PicturePath;
 }
 
+void TMainForm::ShowUnreadablePicture(const std::string& path) {
+  if (LanguageFlag() == 1)
+    VApplication->ShowMsg("The picture file cannot be read:\n" + path, "Tips", 0);
+  else
+    VApplication->ShowMsg("图片文件无法读取：\n" + path, "提醒", 0);
+}
+
 void TMainForm::Button5Click(TObject*) {
   if (ProjectRootRecord) {
     switch (ProjectRootRecord->record.imageFormat) {
@@ -92,13 +100,22 @@ void TMainForm::Button5Click(TObject*) {
   }
   OpenDialog1->Options |= ofAllowMultiSelect;
   if (!ProjectRootRecord || !OpenDialog1->Execute()) return;
+  int added = 0;
   for (int i = 0; i < OpenDialog1->Files.Count(); ++i) {
+    // A file the save cannot read as a picture would make every later save fail.
+    Bitmap probe;
+    if (!LoadBitmapFile(OpenDialog1->Files[i], &probe)) {
+      ShowUnreadablePicture(OpenDialog1->Files[i]);
+      continue;
+    }
+    ++added;
     auto* page = new CMyPageManage;
     page->PicturePath = OpenDialog1->Files[i];
     page->PictureFileName = plat::FileNameOf(page->PicturePath);
     AddPageListRow(ListBox1->Items()->Count(), page->PictureFileName);
     PageVector.push_back(page);
   }
+  if (added == 0) return;
   ShowPropertyList(-1);
   const int last = ListBox1->Items()->Count() - 1;
   SelectPage(last);

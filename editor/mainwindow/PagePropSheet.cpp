@@ -95,7 +95,7 @@ void TMainForm::LoadPagePictureInto(TImage* image, int page) {
   const std::string path = GetPagePicturePath(page);
   if (!image->Picture()->LoadFromFile(path)) {
     image->Picture()->Clear();
-    MessageBox("Cannot load the picture " + path, "Error", mbOK);
+    ShowUnreadablePicture(path);
   }
 }
 

@@ -30,8 +30,8 @@ constexpr TPaletteEntry kPalette[] = {
     {1, "ToolButton71", "滑动图标", "", nullptr, nullptr, 0xA502},
     {1, "ToolButton73", "富文本", "", nullptr, nullptr, 0xA503},
     {1, "ToolButton76", "指示开关", "", nullptr, nullptr, 0xA505},
-    {1, "ToolButton80", "", "", nullptr, nullptr, 0xFE19},
-    {1, "ToolButton82", "", "", nullptr, nullptr, 0xFE20},
+    {1, "ToolButton80", "", "数学计算", nullptr, nullptr, 0xFE19},
+    {1, "ToolButton82", "", "音乐播放", nullptr, nullptr, 0xFE20},
     {3, "ToolButton6", "变量图标", "", "N53", "变量图标", 0x5A00},
     {3, "ToolButton7", "动画图标", "", "N54", "动画图标", 0x5A01},
     {3, "ToolButton20", "滑动进度", "", "N55", "滑动显示", 0x5A02},
@@ -48,10 +48,10 @@ constexpr TPaletteEntry kPalette[] = {
     {3, "ToolButton49", "列表显示", "", "N65", "列表显示", 0x5A22},
     {3, "ToolButton50", "基本图形", "", "N66", "基本图形", 0x5A21},
     {3, "ToolButton56", "时钟", "", "N67", "时钟表盘", 0x5A92},
-    {3, "ToolButton62", "列表显示", "", nullptr, nullptr, 0x5A15},
-    {3, "ToolButton65", "", "", nullptr, nullptr, 0x5A13},
-    {3, "ToolButton79", "", "", nullptr, nullptr, 0x5A16},
-    {3, "ToolButton83", "", "", nullptr, nullptr, 0x5A17},
+    {3, "ToolButton62", "MP3显示", "", nullptr, nullptr, 0x5A15},
+    {3, "ToolButton65", "", "十六进制", nullptr, nullptr, 0x5A13},
+    {3, "ToolButton79", "", "倒计时", nullptr, nullptr, 0x5A16},
+    {3, "ToolButton83", "", "静态文本", nullptr, nullptr, 0x5A17},
 };
 
 // The system tool bar (ToolBar5), ToolButton86 to ToolButton111 in order.

@@ -145,7 +145,7 @@ void TForm1::Button6Click(TObject*) { ChooseReceiveFont(); }
 // ---- Receive display
 
 void TForm1::ReceiveBlock(const uint8_t* data, size_t size) {
-  Memo1->Lines()->Add(BlockTextLine(data, size));
+  Memo1->Lines()->Add(ReceivedBlockLine(data, size));
 }
 
 void TForm1::DrainInbox() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ TEST(Palette, EveryEntryArmsItsTypeCode) {
   for (const tarn::TypeCodeInfo& t : tarn::AllTypeCodes())
     if (t.inPalette) expected.insert(t.code);
   EXPECT_EQ(armed, expected);
+  // Every button shows a text of its own: no component name, no text shared by two kinds.
+  std::map<std::string, int> kindOfCaption;
+  for (const TPaletteEntry& e : PaletteEntries()) {
+    const std::string caption = MainForm->Find<TToolButton>(e.button)->Caption();
+    EXPECT_FALSE(caption.empty()) << e.button;
+    EXPECT_EQ(caption.rfind("ToolButton", 0), std::string::npos) << e.button;
+    const auto [at, fresh] = kindOfCaption.emplace(caption, e.typeCode);
+    EXPECT_TRUE(fresh || at->second == e.typeCode) << caption;
+  }
   // Two clicks: the last type chosen is armed, and nothing else of the state changes.
   MainForm->Find<TToolButton>("ToolButton49")->Click();
   MainForm->Find<TToolButton>("ToolButton62")->Click();

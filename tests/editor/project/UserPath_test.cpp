@@ -186,6 +186,47 @@ TEST(UserPath, DamagedProjectFilesOpenNothingAndSaySo) {
   MainForm->SetLanguageFlag(0);
 }
 
+TEST(UserPath, AFileThatIsNoPictureIsNotAddedAsAPage) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string folder = editortest::TempRoot() + "/notapicture";
+  plat::DeleteTree(folder);
+  Messages script;
+  NewProject(script, folder);
+  const std::string text = editortest::TempRoot() + "/notes.jpg";
+  plat::WriteFile(text, std::string("not a picture").data(), 13);
+  AddPage(script, text);
+  EXPECT_TRUE(MainForm->PageVector.empty());
+  EXPECT_TRUE(script.Has("图片文件无法读取：\n" + text));
+  // The project still saves.
+  script.shown.clear();
+  MainForm->FileSaveItemClick(MainForm);
+  EXPECT_FALSE(script.Has("页面图片保存失败"));
+  editortest::DropProject();
+}
+
+TEST(UserPath, TheOpenCommandOffersProjectFilesFromTheProjectFolder) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string picture = editortest::TempRoot() + "/last_page.png";
+  projecttest::WritePng(picture, 8, 8, 1);
+  MainForm->OpenDialog1->FileName = picture;  // what adding a page left behind
+  MainForm->OpenDialog1->Options |= ofAllowMultiSelect;
+  Messages m;
+  m.Open([&](TOpenDialog& d) {
+    EXPECT_EQ(d.Filter, "Project files |*.prj");
+    EXPECT_EQ(d.InitialDir, EditorPaths().defaultProjectFolder);
+    EXPECT_TRUE(d.FileName.empty());
+    EXPECT_FALSE(d.Options & ofAllowMultiSelect);
+    d.FileName = picture;  // the user picks something else all the same
+    return true;
+  });
+  MainForm->OpenProjectCommand();
+  EXPECT_TRUE(m.Has("请选择工程文件（tarnuart.prj）"));
+  EXPECT_FALSE(plat::FolderExists(editortest::TempRoot() + "/Tarn_Set"));
+  EXPECT_EQ(ProjectRootRecord, nullptr);
+}
+
 TEST(UserPath, TheScriptDialogListsTheShippedCommands) {
   editortest::EnsureEditorForms();
   for (const char* f : {"Tarn_Cmd.txt", "Tech.txt", "Lang.xml", "Language.ini"})

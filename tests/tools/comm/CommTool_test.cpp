@@ -2,6 +2,10 @@
 // window, the language switch and the link's idle rule (on an injected clock).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -83,12 +87,35 @@ TEST_F(CommToolTest, StartsWithTheToolsOwnWindowAndTexts) {
   EXPECT_EQ(f.Button4->Top(), 300 - 86);
 }
 
-TEST_F(CommToolTest, SerialBlocksShowAsTextEvenInHexModeAndSendsAreHex) {
+// Bytes from a COM port show as the receive format says, as the TCP bytes do.
+TEST_F(CommToolTest, SerialBlocksFromAPortShowInTheChosenFormat) {
   TForm1& f = *form_;
-  ASSERT_TRUE(f.RadioButton2->Checked());
-  const uint8_t block[] = {0x41, 0x42, 0x00, 0x43};
-  f.ReceiveBlock(block, sizeof block);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no pty";
+  f.RadioButton7->SetChecked(true);
+  f.ComboBox1->SetText(ptsname(master));
+  f.Button1Click(nullptr);
+  ASSERT_EQ(f.Label6->Caption(), "RUN");
+  auto receive = [&](const std::vector<uint8_t>& bytes) {
+    const size_t before = f.Memo1->Lines()->ToVector().size();
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    for (int i = 0; i < 400 && f.Memo1->Lines()->ToVector().size() == before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      f.DrainInbox();
+    }
+  };
+  ASSERT_TRUE(f.RadioButton2->Checked());  // HEX
+  receive({0x41, 0x42, 0x00, 0x43});
+  EXPECT_EQ(f.Memo1->Lines()->ToVector().back(), "41 42 00 43 ");
+  f.RadioButton1->SetChecked(true);  // ASC
+  receive({0x41, 0x42, 0x00, 0x43});
   EXPECT_EQ(f.Memo1->Lines()->ToVector().back(), "AB");
+  f.Button3Click(nullptr);
+  close(master);
+}
+
+TEST_F(CommToolTest, SendsAreHex) {
+  TForm1& f = *form_;
 
   f.Memo2->SetText("5A A5 04 83 00 10 01");
   f.Button5Click(nullptr);
