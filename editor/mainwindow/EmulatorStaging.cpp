@@ -7,6 +7,7 @@
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 
@@ -46,6 +47,17 @@ std::string EmulatorProgramPath() {
 
 void TMainForm::ToolButton95Click(TObject*) {
   if (!ProjectRootRecord) return;
+  // The staging folder is the running emulator's: it is stopped before the folder is rebuilt.
+  if (plat::ChildRunning(EmulatorPid)) {
+    plat::StopChild(EmulatorPid, 3000);
+    if (LanguageFlag() == 1)
+      VApplication->ShowMsg("The emulator that was running has been closed; it starts again with "
+                            "the project as it is now.",
+                            "Tips", 0);
+    else
+      VApplication->ShowMsg("正在运行的模拟器已关闭，将按当前工程重新启动。", "提醒", 0);
+  }
+  EmulatorPid = -1;
   const std::string current = plat::EnsureSlash(EditorPaths().currentDirectory);
   const std::string stagingRoot = current + "tmpEmu/";
   ClearEmulatorFolder(stagingRoot);
@@ -75,5 +87,5 @@ void TMainForm::ToolButton95Click(TObject*) {
   if (!WriteProjectRecords(this, staging + "Tarnuart.prj")) return;
 
   const std::string program = EmulatorProgramPath();
-  if (!program.empty()) plat::StartProgramIn(program, current);
+  if (!program.empty()) EmulatorPid = plat::StartProgramIn(program, current);
 }

@@ -59,6 +59,7 @@ class TMainForm : public TForm {
   std::vector<std::string> RollItemTexts;
   int16_t ToolbarOpenFlag = 0;
   int PropertyPanelRange = -1;
+  int EmulatorPid = -1;  // the emulator the run command started last; -1 none
   // 0 Chinese texts, 1 English texts.
   int LanguageFlag() const;
   void SetLanguageFlag(int flag);

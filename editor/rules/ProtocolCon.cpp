@@ -644,7 +644,10 @@ void TProtocolCon::Button5Click(TObject*) {
     if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   } else {
     std::string chosen;
-    if (!SelectDirectory("D:", plat::CurrentDir(), chosen)) return;
+    const bool english = MainForm && MainForm->LanguageFlag() == 1;
+    if (!SelectDirectory(english ? "Choose the folder for the rule file" : "选择保存规则文件的文件夹",
+                         plat::CurrentDir(), chosen))
+      return;
     folder = plat::EnsureSlash(chosen);
   }
   std::vector<const ProcessRule*> list;

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "platform/fs/Fs.h"
 
 extern char** environ;
@@ -17,7 +20,38 @@ bool IsExecutable(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }
 
+// The parent process id of `pid` from /proc, or -1.
+int ParentOf(int pid) {
+  std::vector<uint8_t> stat;
+  if (!ReadFile("/proc/" + std::to_string(pid) + "/stat", stat)) return -1;
+  const std::string text(stat.begin(), stat.end());
+  // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 4 >= text.size()) return -1;
+  char state = 0;
+  int parent = -1;
+  if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2) return -1;
+  return state == 'Z' ? -1 : parent;
+}
+
 }  // namespace
+
+bool ChildRunning(int pid) { return pid > 0 && ParentOf(pid) == static_cast<int>(::getpid()); }
+
+bool StopChild(int pid, int graceMs) {
+  if (!ChildRunning(pid)) return true;
+  ::kill(pid, SIGTERM);
+  for (int waited = 0; waited < graceMs; waited += 20) {
+    if (!ChildRunning(pid)) return true;
+    ::usleep(20000);
+  }
+  ::kill(pid, SIGKILL);
+  for (int waited = 0; waited < 1000; waited += 20) {
+    if (!ChildRunning(pid)) return true;
+    ::usleep(20000);
+  }
+  return !ChildRunning(pid);
+}
 
 std::string FindProgram(const std::string& program) {
   std::string p = ToSlashes(program);

@@ -13,6 +13,13 @@ int StartProgram(const std::string& program);
 // current folder), not waiting for it. Returns the process id, or -1.
 int StartProgramIn(const std::string& path, const std::string& workingFolder);
 
+// True while `pid` is a running program this process started.
+bool ChildRunning(int pid);
+
+// Asks a program this process started to end (SIGTERM), waits up to `graceMs` for it, then ends
+// it (SIGKILL). True when it is gone.
+bool StopChild(int pid, int graceMs);
+
 // Path by which StartProgram finds `program`, or "" when it finds it nowhere.
 std::string FindProgram(const std::string& program);
 

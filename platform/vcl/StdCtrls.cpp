@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -467,8 +468,29 @@ class ListItems : public TStrings {
   QListWidget* l_;
 };
 
+namespace {
+// Qt makes the first row current when the focus arrives by the keyboard; a list box whose
+// ItemIndex is -1 keeps it (nothing is selected, no click runs).
+class ListWidget : public QListWidget {
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    if (currentRow() >= 0) {
+      QListWidget::focusInEvent(e);
+      return;
+    }
+    {
+      const QSignalBlocker block(this);
+      QListWidget::focusInEvent(e);
+      setCurrentRow(-1);
+      clearSelection();
+    }
+    viewport()->update();
+  }
+};
+}  // namespace
+
 TListBox::TListBox(TWinControl* parent, const std::string& name)
-    : TWinControl(parent, parent, Make<QListWidget>(), name) {
+    : TWinControl(parent, parent, Make<ListWidget>(), name) {
   auto* l = static_cast<QListWidget*>(Widget());
   l->resize(121, 97);
   l->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,11 +5,35 @@
 #include <thread>
 
 #include "editor/mainwindow/EmulatorStaging.h"
+#include "platform/process/Process.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace {
 
 using namespace projecttest;
+
+// A second run while the first emulator still runs stops it before its folder is rebuilt.
+TEST(EmulatorStaging, ASecondRunStopsTheRunningEmulatorFirstAndSaysSo) {
+  Project p = MakeProject("rerun", 0);
+  plat::CreateFolder(p.base + "bin");
+  MakeExecutable(p.base + "bin/TarnusEmulator", "#!/bin/sh\nexec sleep 30\n");
+  EditorPaths().programDirectory = p.base + "bin/";
+  Messages m;
+  MainForm->ToolButton95Click(nullptr);
+  const int first = MainForm->EmulatorPid;
+  ASSERT_GT(first, 0);
+  EXPECT_TRUE(plat::ChildRunning(first));
+  EXPECT_TRUE(m.shown.empty());
+  MainForm->ToolButton95Click(nullptr);
+  EXPECT_FALSE(plat::ChildRunning(first));
+  EXPECT_TRUE(m.Has("正在运行的模拟器已关闭"));
+  const int second = MainForm->EmulatorPid;
+  EXPECT_GT(second, 0);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(plat::StopChild(second, 2000));
+  EditorPaths().programDirectory.clear();
+  MainForm->EmulatorPid = -1;
+}
 
 TEST(EmulatorStaging, StagesTheProjectAndStartsTheEmulatorOnceWithoutArguments) {
   Project p = MakeProject("staging", 0);

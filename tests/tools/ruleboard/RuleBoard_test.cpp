@@ -293,6 +293,27 @@ TEST_F(RuleBoardTest, SelectingALineLoadsTheRuleIntoTheBoxes) {
   EXPECT_EQ(memcmp(a.text, added.assign.text, sizeof a.text), 0);
 }
 
+// Moving the focus into the list (Tab) picks no rule: what is being typed stays.
+TEST_F(RuleBoardTest, FocusInTheListKeepsTheRuleBeingTyped) {
+  TProtocolCon& f = *form_;
+  f.Show();
+  f.RadioButton11->SetChecked(true);
+  f.Edit3->SetText("30");
+  f.Edit4->SetText("abc");
+  f.Button1Click(nullptr);
+  ASSERT_EQ(Lines().size(), 1u);
+  f.ListBox1->SetItemIndex(-1);
+  f.Edit3->SetText("45");
+  ASSERT_EQ(f.WorkingAssign().target, 0x45);
+  f.Edit3->SetFocus();
+  vcl::SimProcessEvents();
+  f.ListBox1->SetFocus();
+  vcl::SimProcessEvents();
+  EXPECT_EQ(f.ListBox1->ItemIndex(), -1);
+  EXPECT_EQ(f.WorkingAssign().target, 0x45);
+  f.Hide();
+}
+
 TEST_F(RuleBoardTest, DeletingTheOnlyRuleEndsTheListAndNothingIsWritten) {
   TProtocolCon& f = *form_;
   f.Button2Click(nullptr);  // no list: nothing
