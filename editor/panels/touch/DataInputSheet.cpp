@@ -108,8 +108,12 @@ void BuildDataInputSheet(SheetBinder& binder) {
   colourEdit->SetText("0000");
   b->Swatch("Shape2", colourEdit, offsetof(R, color));
   b->Skip(kRow);
-  b->NumberEdit("Edit25", "字库位置", BoundedNumber(offsetof(R, font), Width::U8, dsheet::Empty::Keep, 127))->SetText("0");
-  b->NumberEdit("Edit26", "字体大小", BoundedNumber(offsetof(R, fontSize), Width::U8, dsheet::Empty::Keep, 255))->SetText("16");
+  TEdit* font = b->NumberEdit("Edit25", "字库位置", BoundedNumber(offsetof(R, font), Width::U8, dsheet::Empty::Keep, 127));
+  font->SetText("0");
+  SheetBinder::Unit(font, "Edit25Range", "范围:0~127");
+  TEdit* size = b->NumberEdit("Edit26", "字体大小", BoundedNumber(offsetof(R, fontSize), Width::U8, dsheet::Empty::Keep, 255));
+  size->SetText("16");
+  SheetBinder::Unit(size, "Edit26Range", "范围:4~255");
   b->IndexCombo("ComboBox2", "光标颜色", offsetof(R, cursorColor), {"黑色", "白色"});
   b->IndexCombo("ComboBox3", "输出显示方式", offsetof(R, echo), {"输出显示为*", "输出正常显示"});
   TComboBox* where = b->IndexCombo("ComboBox4", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
