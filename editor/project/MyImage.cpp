@@ -79,6 +79,15 @@ void StoreRect(uint8_t* record, int x1, int y1, int width, int height) {
 
 }  // namespace
 
+void TMyImage::Rename(const std::u16string& name) {
+  if (name == ControlName) return;
+  ControlName = name;
+  if (PictureIsBitmap) return;
+  TColor colour = RGBColor(0, 255, 255);
+  RecordColour(*this, &colour);
+  ShowPng(MakeNamedPlaceholderPng(ControlName, Width(), Height(), kPlaceholderAlphaPercent, colour));
+}
+
 void TMyImage::MyImageResize(TObject*) {
   TColor colour = RGBColor(0, 255, 255);
   const bool hasRecord = RecordColour(*this, &colour);

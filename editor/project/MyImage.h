@@ -59,6 +59,8 @@ class TMyImage : public TImage {
 
   // Shows a placeholder or another PNG picture.
   void ShowPng(const PngPicture& png);
+  // A new name: the placeholder picture (not a library picture) shows it at once.
+  void Rename(const std::u16string& name);
   // Shows a library picture (a bitmap); an empty picture shows nothing.
   void ShowBitmap(const TPicture& picture);
 };

@@ -1,5 +1,6 @@
 #include "editor/panels/display/SheetBinding.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -301,6 +302,24 @@ TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& 
   return button;
 }
 
+namespace {
+// The canvas and the control list show a control's new name as it is typed.
+void RenameSelectedControl(const std::string& name) {
+  TMyImage* c = MainForm ? MainForm->SelectedControl : nullptr;
+  if (!c) return;
+  const std::u16string wide = plat::Utf8ToUtf16(name);
+  if (wide == c->ControlName) return;
+  const std::string old = plat::Utf16ToUtf8(c->ControlName);
+  c->Rename(wide);
+  TStrings* rows = MainForm->ListBox4->Items();
+  for (int i = 0; i < rows->Count(); ++i)
+    if (rows->Strings(i) == old) {
+      rows->SetStrings(i, name);
+      break;
+    }
+}
+}  // namespace
+
 TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
                              const std::string& chinese, const std::string& english, int maxChars,
                              size_t nameBytes) {
@@ -326,9 +345,11 @@ TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
       const std::string stored(p, strnlen(p, nameBytes));
       if (!stored.empty() && plat::IsUtf8(stored)) return;
     }
-    // The text and its NUL; bytes after the NUL stay as they were.
+    // The text, then zeros to the end of the field: no tail of an older name stays behind.
     const std::string cut = plat::CutUtf8(text, nameBytes - 1);
-    std::memcpy(r + kNameOffset, cut.c_str(), cut.size() + 1);
+    std::memset(r + kNameOffset, 0, nameBytes);
+    std::memcpy(r + kNameOffset, cut.data(), cut.size());
+    RenameSelectedControl(cut);
   };
   steps_.push_back([e, need, nameBytes, kind] {
     const uint8_t* r = SelectedRecord(kind, need);
@@ -663,6 +684,17 @@ TShape* SheetBinder::Swatch(const std::string& name, TEdit* colourEdit, int offs
     if (!dialog.Execute()) return;
     colourEdit->SetText(HexText(ToRgb565(dialog.Color), 4));
     paint(dialog.Color);
+  };
+  // A colour typed into the edit shows at once, whatever else the edit's handler does.
+  colourEdit->OnChange = [previous = colourEdit->OnChange, colourEdit, paint,
+                          paintOnShow](TObject* sender) {
+    if (previous) previous(sender);
+    if (!paintOnShow && dsheet::Showing()) return;
+    const std::string text = colourEdit->Text();
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (!text.empty() && text.size() <= 4 && error == std::errc() && end == text.data() + text.size())
+      paint(FromRgb565(static_cast<uint16_t>(value)));
   };
   if (paintOnShow) {
     const int kind = kind_;

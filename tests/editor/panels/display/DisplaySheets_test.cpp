@@ -236,6 +236,22 @@ TEST_F(DisplaySheetTest, NameEditDefaultsAndLimits) {
   }
 }
 
+// A name typed into the sheet renames the control on the canvas and in the control list at once,
+// and the name field keeps nothing of the older, longer name behind its NUL.
+TEST_F(DisplaySheetTest, RenamingInTheSheetRenamesTheControlEverywhere) {
+  TMyImage* c = Select(0x5A10);
+  Edit(0x5A10, "Edit85")->SetText("BTN_GOUCH0");
+  MainForm->ListBox4->Items()->Clear();
+  MainForm->ListBox4->Items()->Add("BTN_GOUCH0");
+  c->ControlName = u"BTN_GOUCH0";
+  Edit(0x5A10, "Edit85")->SetText("BTN_GO");
+  EXPECT_EQ(c->ControlName, u"BTN_GO");
+  EXPECT_EQ(MainForm->ListBox4->Items()->Strings(0), "BTN_GO");
+  const uint8_t* name = Rec(c) + 10;
+  EXPECT_STREQ(reinterpret_cast<const char*>(name), "BTN_GO");
+  for (int i = 6; i < 128; ++i) EXPECT_EQ(name[i], 0) << i;
+}
+
 TEST_F(DisplaySheetTest, ChecksCombosAndBitsOfTheEncoding) {
   TMyImage* t = Select(0x5A11);
   vcl::SimSelect(Combo(0x5A11, "ComboBox5"), 2);
@@ -380,6 +396,11 @@ TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
                       Combo(0x5A00, "ComboBox16")),
             LoadLibra->LibraryCombos.end());
   EXPECT_EQ(dsheet::ToRgb565(dsheet::FromRgb565(0xFC08)), 0xFC08);
+  // A typed colour repaints the swatch.
+  Edit(0x5A10, "Edit88")->SetText("FFFF");
+  EXPECT_EQ(dsheet::ToRgb565(swatch->Brush().Color), 0xFFFF);
+  Edit(0x5A10, "Edit88")->SetText("001F");
+  EXPECT_EQ(dsheet::ToRgb565(swatch->Brush().Color), 0x001F);
 }
 
 TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
