@@ -230,7 +230,8 @@ TEST_F(SheetEngineTest, SheetsWriteOnlyControlsOfTheirKind) {
     const char* edit;
     const char* text;
   } cases[] = {{0x5A10, "Edit87", "1234"}, {0x5A10, "Edit85", "x"},   {0x5A00, "Edit71", "9"},
-               {0x5A13, "Edit453", "7"},   {0xFE05, "Edit196", "12"}, {0xFE02, "Edit172", "5"}};
+               {0x5A13, "Edit453", "7"},   {0xFE05, "Edit196", "12"}, {0xFE02, "Edit172", "5"},
+               {0xA501, "Edit444", "33"},  {0xA502, "Edit446", "44"}, {0xA502, "Edit516", "3"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.edit);
     TEdit* e = MainForm->PropertySheet(k.kind)->Find<TEdit>(k.edit);
@@ -256,6 +257,20 @@ TEST_F(SheetEngineTest, SpecialRecordsAreReachedByTheirKind) {
     }
     EXPECT_NE(dsheet::WritableRecord(kind, 1), nullptr);
   }
+}
+
+TEST_F(SheetEngineTest, ASlidersSettingsAreReachedAsItsRecord) {
+  TMyImage* c = Place(0xA502, 10, 10, 60, 40);
+  ASSERT_NE(c->IconSlider, nullptr);
+  MainForm->SelectedControl = c;
+  const auto* settings = reinterpret_cast<const uint8_t*>(static_cast<const tarn::SliderSettings*>(c->IconSlider.get()));
+  EXPECT_EQ(dsheet::SelectedRecord(0xA502, sizeof(tarn::IconSliderRecord)), settings);
+  EXPECT_EQ(dsheet::SelectedRecord(0xA502, sizeof(tarn::IconSliderRecord) + 1), nullptr);
+  EXPECT_EQ(dsheet::GetField(settings, offsetof(tarn::IconSliderRecord, areaLibrary), Width::I8), -1);
+  // The sheet's edits land in the slider's fields.
+  Show(c);
+  MainForm->PropertySheet(0xA502)->Find<TEdit>("Edit446")->SetText("12AB");
+  EXPECT_EQ(c->IconSlider->head.head.varAddress, 0x12AB);
 }
 
 TEST_F(SheetEngineTest, BacnetGroupsListTheTemplateTableAndOnlyLoadedPoints) {
