@@ -101,9 +101,13 @@ void IconSlots::PreviewClicked(Slot& s) {
   const int library = library_ ? library_->ItemIndex() : -1;
   const int icon = EditNumber(s.edit);
   if (s.preview->Checked() && library >= 0 && (!s.spec.previewNeedsIcon || icon >= 0)) {
-    if (exclusive_)
-      for (auto& other : slots_)
-        if (other.get() != &s && other->preview) other->preview->SetChecked(false);
+    // The canvas shows one icon: exclusive slots uncheck the other previews, the others keep
+    // their boxes but give up their selectors.
+    for (auto& other : slots_) {
+      if (other.get() == &s) continue;
+      if (exclusive_ && other->preview) other->preview->SetChecked(false);
+      else if (!exclusive_ && other->spec.selector && other->spec.selector != s.spec.selector) c->*other->spec.selector = 0;
+    }
     c->*s.spec.selector = s.spec.selectorValue;
     MainForm->UpdateControlPreview(1, library, icon);
   } else {

@@ -16,6 +16,18 @@ namespace dsheet {
 
 void BuildVarIconSheet(SheetBinder&);
 
+void BuildPicMotionSheet(SheetBinder&);
+
+void BuildSliderBlockSheet(SheetBinder&);
+
+void BuildArtWordSheet(SheetBinder&);
+
+void BuildAnimoIconSheet(SheetBinder&);
+
+void BuildIconRotateSheet(SheetBinder&);
+
+void BuildBitIconSheet(SheetBinder&);
+
 void BuildVarDataSheet(SheetBinder&);
 
 void BuildTextDispSheet(SheetBinder&);
@@ -25,6 +37,8 @@ void BuildRtcDisplaySheet(SheetBinder&);
 void BuildHexDisplaySheet(SheetBinder&);
 
 void BuildQrCodeSheet(SheetBinder&);
+
+void BuildRtcClockSheet(SheetBinder&);
 
 void BuildBaseGraphicSheet(SheetBinder&);
 
@@ -59,6 +73,18 @@ namespace {
 constexpr SheetRow kRows[] = {
     {0x5A00, BuildVarIconSheet},
 
+    {0x5A01, BuildPicMotionSheet},
+
+    {0x5A02, BuildSliderBlockSheet},
+
+    {0x5A03, BuildArtWordSheet},
+
+    {0x5A04, BuildAnimoIconSheet},
+
+    {0x5A05, BuildIconRotateSheet},
+
+    {0x5A06, BuildBitIconSheet},
+
     {0x5A10, BuildVarDataSheet},
 
     {0x5A11, BuildTextDispSheet},
@@ -70,6 +96,8 @@ constexpr SheetRow kRows[] = {
     {0x5A21, BuildBaseGraphicSheet},
 
     {0x5A25, BuildQrCodeSheet},
+
+    {0x5A92, BuildRtcClockSheet},
 
     {0xA501, BuildRollSelectSheet},
 

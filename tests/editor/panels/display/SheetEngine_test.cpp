@@ -14,6 +14,7 @@
 #include "editor/resources/GetBACNet.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
+#include "shared/project/TypeCodes.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
@@ -66,10 +67,14 @@ class SheetEngineTest : public canvastest::CanvasTest {
 size_t TypeCodeOffset(int kind) { return (kind >> 8) == 0x5A ? 166 : 170; }
 size_t NameBytes(int kind) { return (kind >> 8) == 0x5A ? 128 : 120; }
 
-// Bytes a show may store: the clamps the sheets declare (QR module size, dash lengths).
+// Bytes a show may store: the clamps the sheets declare (QR module size, dash lengths, pivots).
 bool MayNormalise(int kind, size_t offset) {
   if (kind == 0x5A25) return offset >= 184 && offset < 186;
   if (kind == 0x5A21) return offset >= 180 && offset < 184;
+  // Pivots beyond the page canvas are stored back clamped to it.
+  if (kind == 0x5A05) return offset >= 182 && offset < 186;
+  if (kind == 0x5A92)
+    return (offset >= 186 && offset < 190) || (offset >= 192 && offset < 196) || (offset >= 198 && offset < 202);
   return false;
 }
 
@@ -134,7 +139,9 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         if (c->IconSlider) EXPECT_EQ(c->IconSlider->icons.size(), icons);
         const char* name = reinterpret_cast<const char*>(before.data() + 10);
         const std::string stored(name, strnlen(name, NameBytes(kind)));
-        const bool nameMayChange = stored.empty() || !plat::IsUtf8(stored);
+        // A kind without a default name (the dial clock) keeps its name bytes too.
+        const tarn::TypeCodeInfo* info = tarn::FindTypeCode(static_cast<uint16_t>(kind));
+        const bool nameMayChange = info && info->nameZh && (stored.empty() || !plat::IsUtf8(stored));
         for (size_t i = 0; i < bytes.size(); ++i) {
           if (bytes[i] == before[i]) continue;
           if (nameMayChange && i >= 10 && i < 10 + NameBytes(kind)) continue;
@@ -149,7 +156,7 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         EXPECT_EQ(c->PreviewMode, 0);
         EXPECT_EQ(c->PreviewMode2, 0);
         if (nameMayChange && kind != 0xFE21) {  // the password sheet has no name edit
-          // The default name is the one store a show makes.
+          // The default name is the one store a show makes (a kind without one keeps its bytes).
           const char* now = reinterpret_cast<const char*>(bytes.data() + 10);
           EXPECT_TRUE(plat::IsUtf8(std::string(now, strnlen(now, NameBytes(kind)))));
           EXPECT_GT(strnlen(now, NameBytes(kind)), 0u);

@@ -1,0 +1,84 @@
+// Bit icon sheet (0x5A06): one icon (or icon animation) per selected bit of a 16-bit variable,
+// with separate icons for 0 bits and 1 bits; the bit mask is chosen in the bit selection dialog.
+#include <cstddef>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/display/BitSelectPanel.h"
+#include "editor/panels/display/DisplayFields.h"
+#include "editor/project/MyImage.h"
+
+namespace dsheet {
+
+void BuildBitIconSheet(SheetBinder& b) {
+  using R = tarn::BitIconRecord;
+  HelpButton(b, "Button130", "TabSheet16");
+  b.NameEdit("Edit140", "名称定义", "位变量图标显示", "BitIconDisp", 100);
+  b.HexEdit("Edit142", "变量地址(0x)", Hex(kVarAddress));
+  b.HexEdit("Edit569", "描叙地址(0x)", Hex(kDescriptionPointer));
+
+  // "设置": the mask in the bit selection dialog; the text beside it is fixed.
+  b.Label("Label_ActBitSet", "Act_Bit_Set");
+  auto* bits = new TLabel(b.Container(), "Label_BitRow");
+  bits->SetCaption("1111111111111111");
+  bits->SetLeft(90);
+  bits->SetTop(b.NextTop() + 4);
+  auto* set = new TButton(b.Container(), "Button25");
+  set->SetCaption("设置");
+  set->SetBounds(230, b.NextTop(), 50, 22);
+  b.Skip(28);
+  const Field mask = SHEET_FIELD(R, bitMask);
+  set->OnClick = [&b, mask](TObject*) {
+    const uint8_t* r = b.Record(mask.End());
+    if (!r || !bitselectpanel) return;
+    bitselectpanel->SetBits(static_cast<uint16_t>(GetField(r, mask)));
+    bitselectpanel->ShowModal();
+    if (!bitselectpanel->Accepted) return;
+    if (uint8_t* w = b.Writable(mask.End())) SetField(w, mask, bitselectpanel->Mask);
+  };
+
+  b.IndexCombo("ComboBox27", "显示模式", offsetof(R, displayMode),
+               {"0x00", "0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07"});
+  b.IndexCombo("ComboBox28", "移动模式", offsetof(R, moveMode), {"0x00", "0x01", "0x02", "0x03"});
+  b.NumberEdit("Edit144", "移动间隔", Number(SHEET_FIELD(R, moveInterval), 4));
+  TComboBox* library = b.LibraryCombo("ComboBox29", "图标文件", offsetof(R, library));
+  auto& slots = b.Make<IconSlots>(b, library);
+  struct Row {
+    const char *edit, *pick, *preview, *disable, *label;
+    Field field;
+  };
+  const Row rows[] = {
+      {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
+      {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},
+      {"Edit147", "Button28", "CheckBox110", "CheckBox125", "ICON1S", SHEET_FIELD(R, icon1Start)},
+      {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
+  };
+  int selector = 1;
+  for (const Row& row : rows) {
+    IconSlotSpec s;
+    s.edit = row.edit;
+    s.pick = row.pick;
+    s.preview = row.preview;
+    s.disable = row.disable;
+    s.label = row.label;
+    s.field = row.field;
+    s.selector = &TMyImage::PreviewMode;
+    s.selectorValue = selector++;
+    s.previewNeedsIcon = true;
+    s.empty = Empty::Keep;
+    slots.Add(s).edit->SetMaxLength(4);
+  }
+  b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, iconMode), {"0x00 = 透明", "0x01 = 不透明"});
+  ModbusRules rules;
+  rules.autoDisablesSpare = 1;
+  rules.stationOnlyUnderModbus = true;
+  b.Make<ProtocolGroups>(b, "Panel18",
+                         ModbusNames{"GroupBox46", "CheckBox98", "CheckBox85", "Edit274", "Edit150", "Edit275",
+                                     "CheckBox48", "Edit272", "ComboBox66", "", ""},
+                         rules,
+                         BacnetNames{"GroupBox86", "CheckBox170", "CheckBox169", "Edit353", "ComboBox129",
+                                     "ComboBox109", "Edit497", "Edit498", "Edit499", "Edit385", "Edit386"});
+  slots.AddDisableReset();
+  slots.AddPreviewRestore();
+}
+
+}  // namespace dsheet
