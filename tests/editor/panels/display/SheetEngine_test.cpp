@@ -238,7 +238,11 @@ TEST_F(SheetEngineTest, SheetsWriteOnlyControlsOfTheirKind) {
     const char* text;
   } cases[] = {{0x5A10, "Edit87", "1234"}, {0x5A10, "Edit85", "x"},   {0x5A00, "Edit71", "9"},
                {0x5A13, "Edit453", "7"},   {0xFE05, "Edit196", "12"}, {0xFE02, "Edit172", "5"},
-               {0xA501, "Edit444", "33"},  {0xA502, "Edit446", "44"}, {0xA502, "Edit516", "3"}};
+               {0xA501, "Edit444", "33"},  {0xA502, "Edit446", "44"}, {0xA502, "Edit516", "3"},
+               // icon sheets
+               {0x5A01, "Edit63", "3"},    {0x5A02, "Edit53", "9"},   {0x5A03, "Edit58", "4"},
+               {0x5A04, "Edit45", "8"},    {0x5A05, "Edit79", "5"},   {0x5A06, "Edit144", "3"},
+               {0x5A92, "Edit104", "7"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.edit);
     TEdit* e = MainForm->PropertySheet(k.kind)->Find<TEdit>(k.edit);

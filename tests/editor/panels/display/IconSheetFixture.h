@@ -1,0 +1,113 @@
+// The icon display sheets under test: a canvas project of 800 x 480 with one small image
+// library, a control of the sheet's kind selected and shown, and a table runner for typed and
+// set texts against the record bytes they leave.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/panels/display/SheetBinding.h"
+#include "editor/resources/LoadLibra.h"
+#include "shared/project/Records.h"
+#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/project/ProjectFixture.h"
+
+namespace iconsheets {
+
+using dsheet::Field;
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::Width;
+
+enum Mode { kType, kSet };
+
+// One edit: the field is preset, the control shown, the text entered; then the edit shows
+// `shown` and the field holds `stored`.
+struct EditCase {
+  const char* edit;
+  long preset;
+  const char* text;
+  Mode mode;
+  const char* shown;
+  Field field;
+  long stored;
+};
+
+class IconSheetTest : public canvastest::CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    ProjectRootRecord->record.protocol = 0;
+    MainForm->SetLanguageFlag(0);
+    library_ = editortest::TempRoot() + "/icons.ilib";
+    projecttest::WriteLibrary(library_, 3);  // icons 0..2 of 4 x 3, 5 x 3, 6 x 3 pixels
+    projecttest::AddLibrary("icons.ilib", library_);
+    LoadLibra->UpdateLibraryCombos();
+  }
+  void TearDown() override {
+    MainForm->SetLanguageFlag(0);
+    ProjectRootRecord->record.protocol = 0;
+    CanvasTest::TearDown();
+  }
+
+  // A new control of `code` (its sheet shown after `prepare` edited its record).
+  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}, int left = 10, int top = 10,
+                   int width = 50, int height = 30) {
+    TMyImage* c = Place(code, left, top, width, height);
+    if (prepare) prepare(c->DisplayRecord->bytes.data());
+    Reshow(c);
+    return c;
+  }
+  static void Reshow(TMyImage* c) {
+    MainForm->SelectedControl = c;
+    MainForm->ShowPropertyList(c->TypeCode);
+  }
+  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
+  template <class T>
+  static T* W(int code, const std::string& name) {
+    T* w = Sheet(code)->Find<T>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void Enter(TEdit* e, const std::string& text, Mode mode) {
+    if (mode == kSet) {
+      e->SetText(text);
+      return;
+    }
+    e->SetText("");
+    e->SetFocus();
+    vcl::SimType(e, text);
+  }
+  static void Pick(TComboBox* c, int index) {
+    c->SetItemIndex(index);
+    c->OnChange(c);
+  }
+  static const uint8_t* Rec(TMyImage* c) { return c->DisplayRecord->bytes.data(); }
+  static long Get(TMyImage* c, Field f) { return GetField(Rec(c), f); }
+
+  void RunEdits(int code, const std::vector<EditCase>& cases) {
+    for (const EditCase& k : cases) {
+      SCOPED_TRACE(std::string(k.edit) + " <- '" + k.text + "'");
+      TMyImage* c = Select(code, [&](uint8_t* r) { SetField(r, k.field, k.preset); });
+      TEdit* e = W<TEdit>(code, k.edit);
+      ASSERT_NE(e, nullptr);
+      Enter(e, k.text, k.mode);
+      EXPECT_EQ(e->Text(), k.shown);
+      EXPECT_EQ(Get(c, k.field), k.stored);
+    }
+  }
+
+  // A scripted thumbnail click on icon `icon` of the library the picker opened on.
+  static void PickThumbnail(TModalScript& script, int icon) {
+    script.Form([icon](TForm& f) {
+      auto& browser = dynamic_cast<TLoadLibra&>(f);
+      browser.ThumbnailClick(browser.Thumbnails.at(static_cast<size_t>(icon)));
+    });
+  }
+
+  std::string library_;
+};
+
+}  // namespace iconsheets
