@@ -1,0 +1,35 @@
+// The art text from the editor to the emulator's screen: the digit of the variable drawn with
+// its library icon.
+#include "tests/editor/e2e/EndToEndFixture.h"
+#include "tests/editor/e2e/SheetSteps.h"
+
+namespace {
+
+using namespace e2e;
+
+TEST_F(EndToEndTest, ArtTextSetThroughItsSheetIsDrawnByTheEmulator) {
+  NewProject("e2e-artword");
+  MainForm->CurrentPageIndex = 0;
+  TMyImage* c = Place(0x5A03, 2, 2, 14, 6);
+  TTabSheet* sheet = Sheet(0x5A03);
+  SetEdit(sheet, "Edit56", "0040");
+  ChooseLibrary(sheet, "ComboBox10", 0);
+  ChooseLibrary(sheet, "ComboBox11", 1);  // "正常显示"
+  SetEdit(sheet, "Edit58", "1");
+  TModalScript script;
+  ThumbnailStep(script, 1);  // digit 0 is icon 1 (5 x 3)
+  sheet->Find<TButton>("Button15")->Click();
+  EXPECT_TRUE(script.Done());
+  const auto& r = tarn::RecordView<tarn::ArtWordRecord>(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.icon0, 1);
+  EXPECT_EQ(r.intDigits, 1);
+
+  SaveAndStage();
+  StartEmulator();
+  for (int y = 2; y < 5; ++y)
+    for (int x = 2; x < 7; ++x) EXPECT_EQ(Screen(x, y), 0x0000) << x << "," << y;
+  EXPECT_NE(Screen(7, 2), 0x0000);
+  EXPECT_NE(Screen(2, 5), 0x0000);
+}
+
+}  // namespace

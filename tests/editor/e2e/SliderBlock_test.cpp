@@ -1,0 +1,39 @@
+// The slider scale from the editor to the emulator's screen: the thumb at the scale's start for
+// the minimum value, and further along for a value the host writes.
+#include "tests/editor/e2e/EndToEndFixture.h"
+#include "tests/editor/e2e/SheetSteps.h"
+
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/PageDisplay.h"
+
+namespace {
+
+using namespace e2e;
+
+TEST_F(EndToEndTest, SliderScaleSetThroughItsSheetIsDrawnByTheEmulator) {
+  NewProject("e2e-slider");
+  MainForm->CurrentPageIndex = 0;
+  TMyImage* c = Place(0x5A02, 2, 2, 14, 6);
+  TTabSheet* sheet = Sheet(0x5A02);
+  SetEdit(sheet, "Edit48", "0040");
+  SetEdit(sheet, "Edit50", "100");
+  ChooseLibrary(sheet, "ComboBox6", 0);  // horizontal: the scale spans 2..14 at y 2
+  ChooseLibrary(sheet, "ComboBox7", 0);
+  TModalScript script;
+  ThumbnailStep(script, 0);  // 4 x 3
+  sheet->Find<TButton>("Button14")->Click();
+  EXPECT_TRUE(script.Done());
+  const auto& r = tarn::RecordView<tarn::SliderBlockRecord>(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.startPos, 2);
+  EXPECT_EQ(r.endPos, 14);
+  EXPECT_EQ(r.crossPos, 2);
+
+  SaveAndStage();
+  StartEmulator();
+  for (int y = 2; y < 5; ++y)
+    for (int x = 2; x < 6; ++x) EXPECT_EQ(Screen(x, y), 0x0000) << x << "," << y;
+  EXPECT_NE(Screen(6, 2), 0x0000);
+  EXPECT_NE(Screen(2, 5), 0x0000);
+}
+
+}  // namespace
