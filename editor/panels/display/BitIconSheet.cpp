@@ -5,6 +5,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/display/BitSelectPanel.h"
 #include "editor/panels/display/DisplayFields.h"
+#include "editor/panels/display/IconSlotRows.h"
 #include "editor/project/MyImage.h"
 
 namespace dsheet {
@@ -42,31 +43,18 @@ void BuildBitIconSheet(SheetBinder& b) {
   b.NumberEdit("Edit144", "移动间隔", Number(SHEET_FIELD(R, moveInterval), 4));
   TComboBox* library = b.LibraryCombo("ComboBox29", "图标文件", offsetof(R, library));
   auto& slots = b.Make<IconSlots>(b, library);
-  struct Row {
-    const char *edit, *pick, *preview, *disable, *label;
-    Field field;
-  };
-  const Row rows[] = {
-      {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
-      {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},
-      {"Edit147", "Button28", "CheckBox110", "CheckBox125", "ICON1S", SHEET_FIELD(R, icon1Start)},
-      {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
-  };
-  int selector = 1;
-  for (const Row& row : rows) {
-    IconSlotSpec s;
-    s.edit = row.edit;
-    s.pick = row.pick;
-    s.preview = row.preview;
-    s.disable = row.disable;
-    s.label = row.label;
-    s.field = row.field;
-    s.selector = &TMyImage::PreviewMode;
-    s.selectorValue = selector++;
-    s.previewNeedsIcon = true;
-    s.empty = Empty::Keep;
-    slots.Add(s).edit->SetMaxLength(4);
-  }
+  IconSlotSpec common;
+  common.selector = &TMyImage::PreviewMode;
+  common.previewNeedsIcon = true;
+  common.empty = Empty::Keep;
+  AddIconSlotRows(slots, common,
+                  {
+                      {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
+                      {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},
+                      {"Edit147", "Button28", "CheckBox110", "CheckBox125", "ICON1S", SHEET_FIELD(R, icon1Start)},
+                      {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
+                  },
+                  4);
   b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, iconMode), {"0x00 = 透明", "0x01 = 不透明"});
   ModbusRules rules;
   rules.autoDisablesSpare = 1;

@@ -4,6 +4,7 @@
 
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/display/DisplayFields.h"
+#include "editor/panels/display/IconSlotRows.h"
 #include "editor/project/MyImage.h"
 
 namespace dsheet {
@@ -18,30 +19,17 @@ void BuildPicMotionSheet(SheetBinder& b) {
   b.NumberEdit("Edit64", "开始值", Number(SHEET_FIELD(R, startValue), 4));
   TComboBox* library = b.LibraryCombo("ComboBox14", "图标文件", offsetof(R, library));
   auto& slots = b.Make<IconSlots>(b, library);
-  struct Row {
-    const char *edit, *pick, *preview, *disable, *label;
-    Field field;
-  };
-  const Row rows[] = {
-      {"Edit65", "Button16", "CheckBox74", "CheckBox117", "停止图标ID", SHEET_FIELD(R, stopIcon)},
-      {"Edit66", "Button17", "CheckBox103", "CheckBox118", "开始图标ID", SHEET_FIELD(R, firstIcon)},
-      {"Edit67", "Button18", "CheckBox104", "CheckBox119", "结束图标ID", SHEET_FIELD(R, lastIcon)},
-  };
-  int selector = 1;
-  for (const Row& row : rows) {
-    IconSlotSpec s;
-    s.edit = row.edit;
-    s.pick = row.pick;
-    s.preview = row.preview;
-    s.disable = row.disable;
-    s.label = row.label;
-    s.field = row.field;
-    s.selector = &TMyImage::PreviewMode;
-    s.selectorValue = selector++;
-    s.previewNeedsIcon = true;
-    s.empty = Empty::Keep;
-    slots.Add(s).edit->SetMaxLength(3);
-  }
+  IconSlotSpec common;
+  common.selector = &TMyImage::PreviewMode;
+  common.previewNeedsIcon = true;
+  common.empty = Empty::Keep;
+  AddIconSlotRows(slots, common,
+                  {
+                      {"Edit65", "Button16", "CheckBox74", "CheckBox117", "停止图标ID", SHEET_FIELD(R, stopIcon)},
+                      {"Edit66", "Button17", "CheckBox103", "CheckBox118", "开始图标ID", SHEET_FIELD(R, firstIcon)},
+                      {"Edit67", "Button18", "CheckBox104", "CheckBox119", "结束图标ID", SHEET_FIELD(R, lastIcon)},
+                  },
+                  3);
   b.IndexCombo("ComboBox15", "显示模式", offsetof(R, displayMode), {"透明", "显示背景"});
   ModbusRules rules;
   rules.autoDisablesSpare = 1;

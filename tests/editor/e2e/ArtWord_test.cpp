@@ -26,10 +26,7 @@ TEST_F(EndToEndTest, ArtTextSetThroughItsSheetIsDrawnByTheEmulator) {
 
   SaveAndStage();
   StartEmulator();
-  for (int y = 2; y < 5; ++y)
-    for (int x = 2; x < 7; ++x) EXPECT_EQ(Screen(x, y), 0x0000) << x << "," << y;
-  EXPECT_NE(Screen(7, 2), 0x0000);
-  EXPECT_NE(Screen(2, 5), 0x0000);
+  ExpectBlackIconAt(Screen, 2, 2, 5, 3);
 }
 
 }  // namespace

@@ -28,10 +28,7 @@ TEST_F(EndToEndTest, AnimatedIconSetThroughItsSheetIsDrawnByTheEmulator) {
   SaveAndStage();
   StartEmulator();
   // Variable 0 is the stop value: the stop icon at the control's corner.
-  for (int y = 3; y < 6; ++y)
-    for (int x = 4; x < 9; ++x) EXPECT_EQ(Screen(x, y), 0x0000) << x << "," << y;
-  EXPECT_NE(Screen(9, 3), 0x0000);
-  EXPECT_NE(Screen(4, 6), 0x0000);
+  ExpectBlackIconAt(Screen, 4, 3, 5, 3);
 }
 
 }  // namespace

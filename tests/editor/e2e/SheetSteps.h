@@ -41,4 +41,14 @@ inline void SetEdit(TTabSheet* sheet, const char* edit, const char* text) {
   e->SetText(text);
 }
 
+// A black icon of w x h pixels drawn at (x, y) over the page picture (never black): every pixel
+// of the block black, the pixels right of it and below it not. `screen` reads one pixel.
+template <class Screen>
+void ExpectBlackIconAt(Screen screen, int x, int y, int w, int h) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) EXPECT_EQ(screen(i, j), 0x0000) << i << "," << j;
+  EXPECT_NE(screen(x + w, y), 0x0000);
+  EXPECT_NE(screen(x, y + h), 0x0000);
+}
+
 }  // namespace e2e

@@ -30,10 +30,15 @@ TEST_F(EndToEndTest, SliderScaleSetThroughItsSheetIsDrawnByTheEmulator) {
 
   SaveAndStage();
   StartEmulator();
-  for (int y = 2; y < 5; ++y)
-    for (int x = 2; x < 6; ++x) EXPECT_EQ(Screen(x, y), 0x0000) << x << "," << y;
-  EXPECT_NE(Screen(6, 2), 0x0000);
-  EXPECT_NE(Screen(2, 5), 0x0000);
+  ExpectBlackIconAt(Screen, 2, 2, 4, 3);
+  // The host writes the maximum: the thumb moves to the scale's end (pos = 14).
+  WriteVarInt16(0x40, 100);
+  DispControl(static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->displayList, 0)), 0);
+  HandleEvents();
+  EXPECT_NE(Screen(2, 2), 0x0000);
+  EXPECT_EQ(Screen(14, 2), 0x0000);
+  EXPECT_EQ(Screen(15, 4), 0x0000);
+  EXPECT_NE(Screen(13, 2), 0x0000);
 }
 
 }  // namespace
