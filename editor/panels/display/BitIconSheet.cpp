@@ -6,7 +6,6 @@
 #include "editor/panels/display/BitSelectPanel.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/panels/display/IconSlotRows.h"
-#include "editor/project/MyImage.h"
 
 namespace dsheet {
 
@@ -43,11 +42,7 @@ void BuildBitIconSheet(SheetBinder& b) {
   b.NumberEdit("Edit144", "移动间隔", Number(SHEET_FIELD(R, moveInterval), 4));
   TComboBox* library = b.LibraryCombo("ComboBox29", "图标文件", offsetof(R, library));
   auto& slots = b.Make<IconSlots>(b, library);
-  IconSlotSpec common;
-  common.selector = &TMyImage::PreviewMode;
-  common.previewNeedsIcon = true;
-  common.empty = Empty::Keep;
-  AddIconSlotRows(slots, common,
+  AddIconSlotRows(slots,
                   {
                       {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
                       {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},

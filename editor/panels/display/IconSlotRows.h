@@ -12,9 +12,9 @@ struct IconSlotRow {
   Field field;
 };
 
-// Adds one slot per row from `common`, the selector value counting up from common's; each icon
-// edit takes at most `maxChars` characters.
-void AddIconSlotRows(IconSlots& slots, const IconSlotSpec& common, std::initializer_list<IconSlotRow> rows,
-                     int maxChars);
+// Adds one slot per row: previewed through TMyImage::PreviewMode = 1, 2, ... (an icon number of
+// 0 or more only), an emptied edit keeping the record; each icon edit takes at most `maxChars`
+// characters.
+void AddIconSlotRows(IconSlots& slots, std::initializer_list<IconSlotRow> rows, int maxChars);
 
 }  // namespace dsheet

@@ -5,7 +5,6 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/panels/display/IconSlotRows.h"
-#include "editor/project/MyImage.h"
 
 namespace dsheet {
 
@@ -19,11 +18,7 @@ void BuildPicMotionSheet(SheetBinder& b) {
   b.NumberEdit("Edit64", "开始值", Number(SHEET_FIELD(R, startValue), 4));
   TComboBox* library = b.LibraryCombo("ComboBox14", "图标文件", offsetof(R, library));
   auto& slots = b.Make<IconSlots>(b, library);
-  IconSlotSpec common;
-  common.selector = &TMyImage::PreviewMode;
-  common.previewNeedsIcon = true;
-  common.empty = Empty::Keep;
-  AddIconSlotRows(slots, common,
+  AddIconSlotRows(slots,
                   {
                       {"Edit65", "Button16", "CheckBox74", "CheckBox117", "停止图标ID", SHEET_FIELD(R, stopIcon)},
                       {"Edit66", "Button17", "CheckBox103", "CheckBox118", "开始图标ID", SHEET_FIELD(R, firstIcon)},
