@@ -31,9 +31,7 @@ TEST_F(EndToEndTest, BasicTouchKeySwitchesToThePagePickedInItsSheet) {
   StartEmulator();
   ASSERT_EQ(g_CurrentPage.load(), 0);
   const uint16_t before = Screen(2, 2);
-  PostEBMessage(nullptr, EB_PRESS, 0, 25 | 15 << 16);
-  PostEBMessage(nullptr, EB_RELEASE, 0, 25 | 15 << 16);
-  HandleEvents();
+  Tap(25, 15);
   EXPECT_EQ(g_CurrentPage.load(), 1);
   EXPECT_NE(Screen(2, 2), before);  // the other page's picture
 }

@@ -79,6 +79,12 @@ class EndToEndTest : public ::testing::Test {
     EBMessage e{};
     while (GetEBMessage(&e) == 1) HandleEvent(e);
   }
+  // A press and release at a screen point, handled.
+  static void Tap(int x, int y) {
+    PostEBMessage(nullptr, EB_PRESS, 0, x | y << 16);
+    PostEBMessage(nullptr, EB_RELEASE, 0, x | y << 16);
+    HandleEvents();
+  }
   static uint16_t Screen(int x, int y) {
     const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
     return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -8,11 +8,6 @@ namespace {
 
 using e2e::EndToEndTest;
 
-void Press(int x, int y) {
-  PostEBMessage(nullptr, EB_PRESS, 0, x | y << 16);
-  PostEBMessage(nullptr, EB_RELEASE, 0, x | y << 16);
-}
-
 TEST_F(EndToEndTest, KeyValueReturnWritesTheKeyValueSetInItsSheet) {
   NewProject("e2e-keyreturn");
   MainForm->CurrentPageIndex = 0;
@@ -25,8 +20,7 @@ TEST_F(EndToEndTest, KeyValueReturnWritesTheKeyValueSetInItsSheet) {
   EXPECT_EQ(r.head.varAddress, 0x40);
   SaveAndStage();
   StartEmulator();
-  Press(25, 15);
-  HandleEvents();
+  Tap(25, 15);
   EXPECT_EQ(ReadVarUInt16(0x40), 0x1A2B);
 }
 
@@ -49,11 +43,9 @@ TEST_F(EndToEndTest, IncrementAdjustStepsItsVariableAsSetInItsSheet) {
   EXPECT_EQ(r.maximum, 100);
   SaveAndStage();
   StartEmulator();
-  Press(25, 15);
-  HandleEvents();
+  Tap(25, 15);
   EXPECT_EQ(ReadVarUInt16(0x50), 5);
-  Press(25, 15);
-  HandleEvents();
+  Tap(25, 15);
   EXPECT_EQ(ReadVarUInt16(0x50), 10);
 }
 
