@@ -43,6 +43,8 @@ void TMenuItem::SetCaption(const std::string& s) {
   if (submenu_) submenu_->setTitle(Q(s));
 }
 
+bool TMenuItem::IsLine() const { return action_->isSeparator(); }
+
 void TMenuItem::SetChecked(bool v) {
   checked_ = v;
   action_->setCheckable(v);

@@ -16,6 +16,7 @@ class TMenuItem : public TComponent {
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& s);
   bool Checked() const { return checked_; }
+  bool IsLine() const;  // a separator (caption "-")
   void SetChecked(bool v);  // runs no handler
   bool Enabled() const;
   void SetEnabled(bool v);

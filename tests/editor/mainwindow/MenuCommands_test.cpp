@@ -130,3 +130,25 @@ TEST(MenuCommands, FontToolIsLookedUpBesideTheEditorThenInTheCurrentDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The File menu shows words in the editor's language and its separator as a line.
+TEST(MenuCommands, FileMenuHoldsNoStrayText) {
+  editortest::EnsureEditorForms();
+  TMenuItem* file = MainForm->Find<TMenuItem>("N1");
+  ASSERT_NE(file, nullptr);
+  int lines = 0;
+  for (int i = 0; i < file->Count(); ++i) {
+    TMenuItem* item = file->Items(i);
+    if (item->IsLine()) {
+      ++lines;
+      continue;
+    }
+    EXPECT_FALSE(item->Caption().empty()) << item->Name();
+    EXPECT_NE(item->Caption(), "-") << item->Name();
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
