@@ -334,7 +334,7 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
     if (uint8_t* r = Writable()) r[at_.stationFromVar] = stationVar->Checked() ? 1 : 0;
     if (writeRules_.fromAddrPutsZero) station->SetText("0");
   };
-  if (!rules.stationFilter) RefuseNonDigits(station, [this] { return !stationVar->Checked(); });
+  if (!rules.stationFilter || rules.stationDigitsWhileNumber) RefuseNonDigits(station, [this] { return !stationVar->Checked(); });
   station->OnChange = [this](TObject*) {
     if (!Readable()) return;
     const std::string text = station->Text();

@@ -356,6 +356,7 @@ struct WriteModbusRules {
   bool regEmptyStoresZero = true;
   bool stationFilter = true;          // non-hex characters are deleted from the station as typed;
                                       // false: digits only while the station is a number
+  bool stationDigitsWhileNumber = false;  // with the filter, also digits only while a number
   int floatOffset = 0;                // the float flag's u16 field (with useFloat)
   std::string stationLabel = "从机号：";
 };

@@ -58,6 +58,12 @@ void BuildExpCalcSheet(SheetBinder&);
 
 void BuildPasswordSheet(SheetBinder&);
 
+void BuildPopMenuSheet(SheetBinder&);
+
+void BuildDragAdjustSheet(SheetBinder&);
+
+void BuildRtcSetSheet(SheetBinder&);
+
 // ---- Special sheets
 
 void BuildRollSelectSheet(SheetBinder&);
@@ -109,7 +115,13 @@ constexpr SheetRow kRows[] = {
 
     {0xFE00, BuildDataInputSheet},
 
+    {0xFE01, BuildPopMenuSheet},
+
     {0xFE02, BuildAdjustIncSheet},
+
+    {0xFE03, BuildDragAdjustSheet},
+
+    {0xFE04, BuildRtcSetSheet},
 
     {0xFE05, BuildButtonRetuSheet},
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/project/MyImage.h"
@@ -160,7 +161,8 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
 
 // `basic`: the basic touch key's variant (negative indexes put "-1" back, unchecking the
 // library box stores -1 itself, unchecking "no effect" also enables the switch's pick button).
-Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick) {
+Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
+                   bool emptyKeeps) {
   const int kind = b.Kind();
   auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 150);
   box->SetCaption("按钮效果");
@@ -184,8 +186,9 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   dsheet::RegisterLibraryCombo(fx.libCombo);
   b.Into(outer, after);
 
-  fx.index->OnChange = [fx, basic, kind](TObject*) {
+  fx.index->OnChange = [fx, basic, emptyKeeps, kind](TObject*) {
     if (!Readable(kind, kEffect + 2)) return;
+    if (emptyKeeps && !fx.lib->Checked() && fx.index->Text().empty()) return;
     const int v = EditNumber(fx.index, -1);
     if (fx.lib->Checked()) {
       if (v < 0) {
@@ -396,6 +399,7 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
   const bool free = options.free;
   const int at = options.offset;
   const bool echoTen = options.emptyStoresShownText;
+  const bool single = options.singleDigit;
   static const char* captions[] = {"按字节写变量", "写入高字节", "写入低字节", "位控制"};
   WriteMode w;
   w.kind = kind;
@@ -408,8 +412,8 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
   w.radio[0]->SetChecked(true);
   w.bitLabel = b.Label(n.size() > 5 ? n[5] : n[4] + "Label", "写入位(0x)");
   w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
-  if (!free) w.bit->SetMaxLength(2);
-  w.bit->SetText(free ? "0" : "10");
+  if (!free) w.bit->SetMaxLength(single ? 1 : 2);
+  w.bit->SetText(free || single ? "0" : "10");
   w.bit->Hide();
   w.bitLabel->Hide();
   b.Skip(kRow);
@@ -420,12 +424,24 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
       w.bit->Hide();
       w.bitLabel->Hide();
     };
-  w.radio[3]->OnClick = [w, free, kind](TObject*) {
+  w.radio[3]->OnClick = [w, free, single, kind](TObject*) {
     if (!w.radio[3]->Checked()) return;
     w.bit->Show();
     w.bitLabel->Show();
-    if (free && !w.bit->Text().empty() && w.bit->OnChange) w.bit->OnChange(w.bit);
+    if ((free || single) && !w.bit->Text().empty() && w.bit->OnChange) w.bit->OnChange(w.bit);
   };
+  if (single) {
+    // One hex digit: the bit number; the mode is 0x10 + bit.
+    w.bit->OnChange = [w, kind, at](TObject*) {
+      if (!Readable(kind, at + 2)) return;
+      const std::string text = w.bit->Text();
+      if (DropChar(w.bit, FirstNonHexChar(text)) || text.empty()) return;
+      unsigned v = 0;
+      if (!ParseHexText(text, &v)) return;
+      if (uint8_t* r = Writable(kind, at + 2)) SetField(r, at, Width::U16, 0x10 + (v & 0xF));
+    };
+    return w;
+  }
   if (free) {
     w.bit->OnChange = [w, kind, at](TObject*) {
       if (!Readable(kind, at + 2)) return;
@@ -467,6 +483,7 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
 
 void ShowWriteMode(const WriteMode& w) {
   const int kind = w.kind;
+  const bool single = w.bit->MaxLength() == 1;
   const uint8_t* r = Readable(kind, w.offset + 2);
   if (!r) return;
   const long mode = GetField(r, w.offset, Width::U16);
@@ -479,7 +496,8 @@ void ShowWriteMode(const WriteMode& w) {
   w.radio[3]->SetChecked(true);
   w.bit->Show();
   w.bitLabel->Show();
-  SheetBinder::PutText(w.bit, HexDigits(mode, 2));
+  if (single && mode >= 0x10 && mode <= 0x1F) SheetBinder::PutText(w.bit, HexDigits(mode & 0xF, 1));
+  else SheetBinder::PutText(w.bit, HexDigits(mode, 2));
 }
 
 
@@ -525,10 +543,10 @@ Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::st
 
 // The 32-bit function word: bit 24 the use flag, the low 16 bits the row.
 Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
-                           const std::string& use, int offset, Step* show) {
+                           const std::string& use, int offset, Step* show, const std::string& caption) {
   const int kind = b.Kind();
   auto* box = Widget<TGroupBox>(b, group, 8, 280, 52);
-  box->SetCaption("二次开发功能函数");
+  box->SetCaption(caption);
   TWinControl* outer = b.Container();
   const int after = b.NextTop() + 60;
   b.Into(box, 20);
@@ -628,6 +646,123 @@ void ShowTouchCommonFields() {
   text("Edit273", c->VoiceControl ? HexDigits(c->VoiceSegments & 0xF, 1) : "0");
 }
 
+
+// ---- Relative value edits, canvas positions and the area pickers
+
+RelativeValue RelativeValueEdit(SheetBinder& b, const std::string& edit, const std::string& label,
+                                const std::string& check, int valueOffset, int flagOffset) {
+  RelativeValue v;
+  v.kind = b.Kind();
+  v.value = valueOffset;
+  v.flag = flagOffset;
+  b.Label(edit + "Label", label);
+  v.edit = Edit(b, edit, kFieldLeft, 70, "0", false);
+  v.edit->SetMaxLength(5);
+  v.relative = Check(b, check, "相对地址", 206, 80);
+  b.Skip(kRow);
+  const int need = std::max(valueOffset + 2, flagOffset + 1);
+  const RelativeValue w = v;
+  RefuseNonDigits(v.edit, [w] { return !w.relative->Checked(); });
+  v.edit->OnChange = [w, need](TObject*) {
+    if (!Readable(w.kind, need)) return;
+    const std::string text = w.edit->Text();
+    if (text.empty()) {
+      if (uint8_t* r = Writable(w.kind, need)) SetField(r, w.value, Width::U16, 0);
+      return;
+    }
+    long value = 0;
+    if (w.relative->Checked()) {
+      if (DropChar(w.edit, FirstNonHexChar(text))) return;
+      unsigned u = 0;
+      if (!ParseHexText(text, &u)) return ConversionError(text);
+      value = static_cast<long>(u);
+    } else {
+      int d = 0;
+      if (!ParseDecimalText(text, &d)) return ConversionError(text);
+      if (d > 32767) {
+        if (dsheet::Showing()) return;  // a show leaves the stored value as it is
+        if (text != "32767") {
+          w.edit->SetText("32767");
+          return;
+        }
+      }
+      value = d;
+    }
+    if (uint8_t* r = Writable(w.kind, need)) SetField(r, w.value, Width::U16, value & 0xFFFF);
+  };
+  v.relative->OnClick = [w, need](TObject*) {
+    if (!Readable(w.kind, need)) return;
+    const bool on = w.relative->Checked();
+    if (uint8_t* r = Writable(w.kind, need)) r[w.flag] = on ? 1 : 0;
+    w.edit->SetMaxLength(on ? 4 : 5);
+    w.edit->SetText("0");
+  };
+  return v;
+}
+
+void ShowRelativeFlag(const RelativeValue& v) {
+  if (const uint8_t* r = Readable(v.kind, v.flag + 1)) SheetBinder::PutCheck(v.relative, r[v.flag] != 0);
+}
+
+void ShowRelativeValue(const RelativeValue& v) {
+  const uint8_t* r = Readable(v.kind, std::max(v.value + 2, v.flag + 1));
+  if (!r) return;
+  const bool on = r[v.flag] != 0;
+  const long value = GetField(r, v.value, Width::U16);
+  v.edit->SetMaxLength(on ? 4 : 5);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lX", value);
+  SheetBinder::PutText(v.edit, on ? std::string(buf) : std::to_string(value));
+}
+
+dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int maxChars) {
+  dsheet::NumberSpec n;
+  n.offset = offset;
+  n.width = Width::I16;
+  n.empty = empty;
+  n.maxChars = maxChars;
+  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
+  return n;
+}
+
+bool RunAreaPicker(int page, int mode) {
+  if (!AreaDraw) return false;
+  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
+  AreaDraw->Mode = mode;
+  AreaDraw->Accepted = 0;
+  AreaDraw->ShowModal();
+  return AreaDraw->Accepted != 0;
+}
+
+void PickKeyboardArea(TEdit* page, TEdit* const area[4], bool cancelEmpties) {
+  if (!ImageSelect || !MainForm->SelectedControl) return;
+  ImageSelect->Selected = 0;
+  ImageSelect->ShowModal();
+  if (!ImageSelect->Selected) {
+    if (cancelEmpties) page->SetText("");
+    return;
+  }
+  const int picked = ImageSelect->PageIndex;
+  MainForm->SelectedControl->KeyboardPageName = PageNameOf(picked);
+  page->SetText(std::to_string(MainForm->PageNumberOfRow(picked)));
+  if (!RunAreaPicker(picked, 0)) return;
+  area[0]->SetText(std::to_string(AreaDraw->ResultX1));
+  area[1]->SetText(std::to_string(AreaDraw->ResultY1));
+  area[2]->SetText(std::to_string(AreaDraw->ResultX2));
+  area[3]->SetText(std::to_string(AreaDraw->ResultY2));
+}
+
+bool SetKeyboardOverlay(TEdit* page, TEdit* const area[6]) {
+  int v[7];
+  TEdit* const edits[7] = {page, area[0], area[1], area[2], area[3], area[4], area[5]};
+  for (int i = 0; i < 7; ++i)
+    if (!ParseDecimalText(edits[i]->Text(), &v[i])) {
+      ConversionError(edits[i]->Text());
+      return false;
+    }
+  if (AreaDraw) SetAreaDrawKeyboard(AreaDraw, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  return true;
+}
 
 // The key value group: the hex edit and its "指定" button (the key code picker).
 TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button) {

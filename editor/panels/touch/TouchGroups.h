@@ -126,7 +126,9 @@ TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& labe
 
 // "按钮效果" and "页面切换". n: group, preview, index edit, pick button, "none" box(, "使用图库",
 // library combo). `basic`: the basic touch key's variant.
-Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick);
+// `emptyKeeps`: with "使用图库" clear an emptied index edit stays empty and stores nothing.
+Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
+                   bool emptyKeeps = false);
 Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic);
 void ShowEffectLib(const Effect& fx);
 void ShowEffectIndex(const Effect& fx);
@@ -149,10 +151,13 @@ void ShowVoice(const Voice& v);
 WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false);
 // The same with the field elsewhere (`offset`) and, with `emptyStoresShownText`, an emptied bit
 // edit storing the "10" it gets back (0x10) instead of 0.
+// `singleDigit`: the bit edit takes one hex digit n (design text "0"), stores 0x10 + n, stores
+// nothing when emptied, and choosing "位控制" stores it at once; a show puts a bit mode's digit.
 struct WriteModeOptions {
   int offset = kWriteMode;
   bool free = false;
   bool emptyStoresShownText = false;
+  bool singleDigit = false;
 };
 WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, const WriteModeOptions& options);
 void ShowWriteMode(const WriteMode& w);
@@ -162,7 +167,8 @@ void ShowWriteMode(const WriteMode& w);
 Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
                          const std::string& combo, const std::string& use, int offset, bool hidden, Step* show);
 Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
-                           const std::string& use, int offset, Step* show);
+                           const std::string& use, int offset, Step* show,
+                           const std::string& caption = "二次开发功能函数");
 
 // The Modbus write group and the BACnet binding. n: panel, Modbus group, use, from-address,
 // "0x" label, station, register, function, length label, length, float box (may be empty),
@@ -172,6 +178,35 @@ Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const 
                        const std::string& pointLabel = "对象名称：");
 void ShowModbusGroup(const Protocol& p);
 void ShowProtocolVisibility(const Protocol& p);
+
+// A value edit with its "相对地址" box: while the box is clear the edit takes up to 5 digits and
+// holds at most 32767; while it is ticked it takes 4 hex digits (an address). Ticking or clearing
+// the box stores the flag (a byte) and puts "0" into the edit; an emptied edit stores 0.
+struct RelativeValue {
+  int kind = 0;
+  int value = 0, flag = 0;  // the 16-bit value and the flag byte
+  TEdit* edit = nullptr;
+  TCheckBox* relative = nullptr;
+};
+RelativeValue RelativeValueEdit(SheetBinder& b, const std::string& edit, const std::string& label,
+                                const std::string& check, int valueOffset, int flagOffset);
+void ShowRelativeFlag(const RelativeValue& v);
+void ShowRelativeValue(const RelativeValue& v);
+
+// A decimal edit of a 16-bit position held to the page canvas's width (x) or height.
+dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int maxChars = 0);
+
+// The area picker on the picture of page `page` in `mode` (0 rectangle, 1 point, 2 point with the
+// keyboard overlay set by the caller); true when it was confirmed (results in AreaDraw).
+bool RunAreaPicker(int page, int mode);
+// The keyboard (or menu) picker: the page picker, the picked page's name into the control's
+// keyboard page name and its number into `page`, then the area picker in rectangle mode on that
+// page with the confirmed rectangle into area[0..3]. `cancelEmpties`: a cancelled page pick empties
+// `page` (the record keeps its value).
+void PickKeyboardArea(TEdit* page, TEdit* const area[4], bool cancelEmpties);
+// Reads the keyboard page, area and position edits as numbers for the keyboard overlay; false (an
+// error reported) when one is not a number.
+bool SetKeyboardOverlay(TEdit* page, TEdit* const area[6]);
 
 // The key value group: the hex edit "键值(0x)" and its "指定" button.
 TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button);

@@ -1,0 +1,96 @@
+// Pop-up menu sheet (0xFE01): a rectangle of a menu page shown at a position of the current page;
+// the key picked there goes into the variable by the write mode.
+#include <cstddef>
+#include <memory>
+
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "shared/project/Records.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildPopMenuSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  using R = tarn::PopMenuRecord;
+  HelpButton(*b, "Button132", "TabSheet17");
+  b->Into(b->Container(), 36);
+  auto proto = std::make_shared<Protocol>();
+  b->NameEdit("Edit157", "名称定义", "弹出菜单", "PopMenu", 100, kNameField);
+  b->FieldCheck("CheckBox13", "数据自动上传", {kUpload, Width::U16})->SetChecked(true);
+  const Effect fx = EffectGroup(*b, {"GroupBox19", "Image18", "Edit158", "Button31", "CheckBox14", "CheckBox63", "ComboBox47"},
+                                false, nullptr);
+  fx.index->SetText("-1");
+  b->AddShowStep([fx, proto] {
+    if (proto->length) {
+      proto->length->Hide();
+      proto->lengthLabel->Hide();
+    }
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    fx.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    if (const uint8_t* r = Readable(fx.kind, kEffect + 2)) {
+      const long effect = GetField(r, kEffect, Width::I16);
+      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
+    }
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  HexField(*b, "Edit159", "变量地址(0x)", kVarAddr, "0000");
+  WriteModeOptions mode;
+  mode.singleDigit = true;
+  const WriteMode wm =
+      WriteModeGroup(*b, {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "Edit160", "Label219"}, mode);
+  NumberSpec page = Number(SHEET_FIELD(R, menuPage));
+  TEdit* menuPage = b->NumberEdit("Edit161", "所在页面:", page);
+  menuPage->SetReadOnly(true);
+  menuPage->SetText("-1");
+  TEdit* area[4];
+  const char* areaNames[] = {"Edit162", "Edit163", "Edit164", "Edit165"};
+  for (int i = 0; i < 4; ++i) {
+    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "菜单区域" : "",
+                            CanvasNumber(static_cast<int>(offsetof(R, menuArea)) + 2 * i, i % 2 == 0, Empty::Keep, 4));
+    area[i]->SetText("0");
+  }
+  auto* menuPick = Button(*b, "Button32", "弹出菜单设置", 8);
+  menuPick->SetWidth(100);
+  b->Skip(kRow + 4);
+  TEdit* showX = b->NumberEdit("Edit166", "显示位置", CanvasNumber(offsetof(R, showX), true, Empty::Keep, 4));
+  TEdit* showY = b->NumberEdit("Edit167", "", CanvasNumber(offsetof(R, showY), false, Empty::Keep, 4));
+  showX->SetText("0");
+  showY->SetText("0");
+  auto* positionPick = Button(*b, "Button33", "设置", 8);
+  b->Skip(kRow + 4);
+  menuPick->OnClick = [menuPage, area](TObject*) { PickKeyboardArea(menuPage, area, true); };
+  positionPick->OnClick = [showX, showY](TObject*) {
+    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
+    showX->SetText(std::to_string(AreaDraw->ResultX1));
+    showY->SetText(std::to_string(AreaDraw->ResultY1));
+  };
+  const Voice voice = VoiceGroup(*b, "CheckBox234", "Edit582", 0);
+  Step showFn;
+  FunctionGroup32(*b, "GroupBox85", "ComboBox85", "CheckBox129", offsetof(R, userFunction), &showFn);
+  b->AddShowStep([proto, wm, showFn, voice] {
+    ShowModbusGroup(*proto);
+    ShowWriteMode(wm);
+    showFn();
+    ShowProtocolVisibility(*proto);
+    ShowTouchCommonFields();
+    ShowVoice(voice);
+  });
+  ProtocolRules rules;
+  rules.stationChars = 3;
+  rules.stationBound = true;
+  rules.fromAddrPutsZero = true;
+  rules.regEmptyStoresZero = false;
+  rules.stationDigitsWhileNumber = true;
+  *proto = ProtocolPanel(
+      *b, {"Panel5", "GroupBox48", "CheckBox97", "CheckBox50", "Label790", "Edit278", "Edit266", "ComboBox67",
+           "Label781", "Edit574", "", "GroupBox74", "CheckBox146", "CheckBox145", "Edit285", "ComboBox116",
+           "ComboBox97", "Edit458", "Edit459", "Edit460", "Edit360", "Edit359"},
+      rules, "操作指令：");
+}
+
+}  // namespace dsheet

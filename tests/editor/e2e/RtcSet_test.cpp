@@ -1,0 +1,80 @@
+// The RTC setting key from the editor to the emulator: keyboard page, area, position and text
+// position set through its sheet and pickers, saved, staged; in the emulator a touch opens the
+// keyboard and the keys typed on it set the panel clock.
+#include "tests/editor/e2e/EndToEndFixture.h"
+#include "tests/editor/e2e/TouchEvents.h"
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "emulator/core/PanelClock.h"
+
+namespace {
+
+using e2e::EndToEndTest;
+
+std::function<void(TForm&)> Accept(int x1, int y1, int x2, int y2) {
+  return [=](TForm& f) {
+    auto& area = dynamic_cast<TAreaDraw&>(f);
+    area.ResultX1 = x1;
+    area.ResultY1 = y1;
+    area.ResultX2 = x2;
+    area.ResultY2 = y2;
+    area.Accepted = 1;
+    f.SetModalResult(mrOk);
+  };
+}
+
+TEST_F(EndToEndTest, RtcSettingSetThroughItsSheetOpensItsKeyboardAndSetsTheClock) {
+  NewProject("e2e-rtc");
+  // The keyboard on page 1: basic touch keys "1", "2" and OK (0xF1).
+  MainForm->CurrentPageIndex = 1;
+  const int keys[] = {0x31, 0x32, 0xF1};
+  for (int i = 0; i < 3; ++i) {
+    Place(0xFE0F, i * 10, 0, i * 10 + 10, 10);
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", keys[i]);
+    Sheet(0xFE0F)->Find<TEdit>("Edit3")->SetText(text);
+  }
+
+  MainForm->CurrentPageIndex = 0;
+  TMyImage* c = Place(0xFE04, 36, 0, 62, 12);
+  TTabSheet* sheet = Sheet(0xFE04);
+  {
+    TModalScript script;
+    script.Form([](TForm& f) {
+      auto& picker = dynamic_cast<TImageSelect&>(f);
+      picker.Selected = 1;
+      picker.PageIndex = 1;
+      f.SetModalResult(mrOk);
+    });
+    script.Form(Accept(0, 0, 30, 10));   // the keyboard's rectangle on page 1
+    script.Form(Accept(0, 28, 0, 0));    // where it is drawn
+    script.Form(Accept(60, 14, 0, 0));   // the text position, with the keyboard laid over
+    sheet->Find<TButton>("Button37")->Click();
+    sheet->Find<TButton>("Button38")->Click();
+    sheet->Find<TButton>("Button36")->Click();
+    EXPECT_TRUE(script.Done());
+  }
+  sheet->Find<TEdit>("Edit185")->SetText("4");
+  sheet->Find<TEdit>("Edit183")->SetText("F800");
+  const auto& r = c->TouchRecord->As<tarn::RtcSettingRecord>();
+  EXPECT_EQ(r.keyboardPage, 1);
+  EXPECT_EQ(r.keyboardArea[2], 30);
+  EXPECT_EQ(r.keyboardShow[1], 28);
+  EXPECT_EQ(r.textX, 60);
+  EXPECT_EQ(r.fontSize, 4);
+
+  SaveAndStage();
+  StartEmulator();
+  e2e::Tap(45, 5);
+  ASSERT_EQ(g_CurrentPage.load(), 1);  // the keyboard is up
+  // "2012-12-12 12:12:12": twelve digits, then OK.
+  for (int i = 0; i < 12; ++i) e2e::Tap(i % 2 == 0 ? 5 : 15, 33);
+  e2e::Tap(25, 33);
+  EXPECT_EQ(g_CurrentPage.load(), 0);
+  uint8_t clock[kClockBytes];
+  ClockBytesGet(clock);
+  for (int i : {kClkYear, kClkMonth, kClkDay, kClkHour, kClkMinute, kClkSecond}) EXPECT_EQ(clock[i], 12) << i;
+}
+
+}  // namespace
