@@ -64,7 +64,7 @@ TEST_F(EndToEndTest, PopMenuSetThroughItsSheetShowsItsMenuAndTakesTheKeyPickedTh
   StartEmulator();
   const uint16_t before = Screen(40, 25);
   e2e::SentFrames();
-  e2e::Tap(45, 5);
+  Tap(45, 5);
   // The menu: the menu page's rectangle drawn at the display position.
   ASSERT_EQ(g_CurrentPage.load(), 2);
   const uint16_t menu = Screen(40, 25);
@@ -72,7 +72,7 @@ TEST_F(EndToEndTest, PopMenuSetThroughItsSheetShowsItsMenuAndTakesTheKeyPickedTh
   EXPECT_NE(before >> 11, 0);
   EXPECT_EQ(Screen(36, 20) >> 11, 0);  // the menu picture has no red
   // The key at the menu's (4, 5), on the screen at (40, 25).
-  e2e::Tap(40, 25);
+  Tap(40, 25);
   EXPECT_EQ(ReadVarUInt16(0x0050), 7);
   EXPECT_TRUE(e2e::SentWord(e2e::SentFrames(), 0x0050, 7));
   EXPECT_EQ(g_CurrentPage.load(), 0);  // the menu closed

@@ -66,11 +66,11 @@ TEST_F(EndToEndTest, RtcSettingSetThroughItsSheetOpensItsKeyboardAndSetsTheClock
 
   SaveAndStage();
   StartEmulator();
-  e2e::Tap(45, 5);
+  Tap(45, 5);
   ASSERT_EQ(g_CurrentPage.load(), 1);  // the keyboard is up
   // "2012-12-12 12:12:12": twelve digits, then OK.
-  for (int i = 0; i < 12; ++i) e2e::Tap(i % 2 == 0 ? 5 : 15, 33);
-  e2e::Tap(25, 33);
+  for (int i = 0; i < 12; ++i) Tap(i % 2 == 0 ? 5 : 15, 33);
+  Tap(25, 33);
   EXPECT_EQ(g_CurrentPage.load(), 0);
   uint8_t clock[kClockBytes];
   ClockBytesGet(clock);

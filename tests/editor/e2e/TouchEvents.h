@@ -1,5 +1,5 @@
-// Touch events posted to the headless emulator as its window posts them, and the upload frames
-// the panel sent.
+// A touch event with its first parameter (a move while pressed carries 1), handled with every
+// event it causes, and the upload frames the panel sent.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -15,12 +15,6 @@ inline void Post(int code, int x, int y, int p1 = 0) {
   HandleEvent(e);
   EBMessage queued{};
   while (GetEBMessage(&queued) == 1) HandleEvent(queued);
-}
-
-// A press and a release at the point, with every event they cause.
-inline void Tap(int x, int y) {
-  Post(EB_PRESS, x, y);
-  Post(EB_RELEASE, x, y);
 }
 
 // The frames queued for the host since the last call.
