@@ -26,13 +26,7 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   plat::DeleteTree(folder);
 
   projecttest::Messages script;
-  script.Form([folder](TForm& f) {
-    ASSERT_EQ(&f, NewProj);
-    NewProj->ComboBox1->SetItemIndex(4);  // 800 x 480
-    NewProj->Edit1->SetText(folder);
-    NewProj->Button2->Click();
-  });
-  MainForm->FileNew1Execute(nullptr);
+  projecttest::NewProjectThroughDialog(script, folder);
   ASSERT_NE(ProjectRootRecord, nullptr);
   project_.base = editortest::TempRoot() + "/firststeps_";
 

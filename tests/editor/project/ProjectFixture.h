@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/NewProjectDialog.h"
 #include "editor/mainwindow/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
@@ -174,6 +175,17 @@ inline std::vector<std::u16string> LibraryNames() {
 inline void MakeExecutable(const std::string& path, const std::string& text) {
   plat::WriteFile(path, text.data(), text.size());
   ::chmod(path.c_str(), 0755);
+}
+
+// A new 800 x 480 project in `folder` through the new-project dialog, as a user makes it.
+inline void NewProjectThroughDialog(TModalScript& script, const std::string& folder) {
+  script.Form([folder](TForm& f) {
+    ASSERT_EQ(&f, NewProj);
+    NewProj->ComboBox1->SetItemIndex(4);  // 800 x 480
+    NewProj->Edit1->SetText(folder);
+    NewProj->Button2->Click();
+  });
+  MainForm->FileNew1Execute(nullptr);
 }
 
 }  // namespace projecttest

@@ -18,16 +18,6 @@ namespace {
 
 using projecttest::Messages;
 
-void NewProject(TModalScript& script, const std::string& folder) {
-  script.Form([folder](TForm& f) {
-    ASSERT_EQ(&f, NewProj);
-    NewProj->ComboBox1->SetItemIndex(4);  // 800 x 480
-    NewProj->Edit1->SetText(folder);
-    NewProj->Button2->Click();
-  });
-  MainForm->FileNew1Execute(nullptr);
-}
-
 void AddPage(TModalScript& script, const std::string& picture) {
   script.Open([picture](TOpenDialog& d) {
     d.Files.Clear();
@@ -68,7 +58,7 @@ TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSou
   projecttest::WritePng(pictures + "second.png", 80, 48, 200);
 
   Messages script;
-  NewProject(script, folder);
+  projecttest::NewProjectThroughDialog(script, folder);
   ASSERT_NE(ProjectRootRecord, nullptr);
   AddPage(script, pictures + "first.png");
   AddPage(script, pictures + "second.png");
@@ -118,7 +108,7 @@ TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
   const std::string folder = editortest::TempRoot() + "/nopages";
   plat::DeleteTree(folder);
   Messages script;
-  NewProject(script, folder);
+  projecttest::NewProjectThroughDialog(script, folder);
   ASSERT_NE(ProjectRootRecord, nullptr);
   MainForm->FileSaveItemClick(MainForm);
   const std::string path = MainForm->ProjectFilePath;
@@ -192,7 +182,7 @@ TEST(UserPath, AFileThatIsNoPictureIsNotAddedAsAPage) {
   const std::string folder = editortest::TempRoot() + "/notapicture";
   plat::DeleteTree(folder);
   Messages script;
-  NewProject(script, folder);
+  projecttest::NewProjectThroughDialog(script, folder);
   const std::string text = editortest::TempRoot() + "/notes.jpg";
   plat::WriteFile(text, std::string("not a picture").data(), 13);
   AddPage(script, text);
