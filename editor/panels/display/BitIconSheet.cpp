@@ -54,12 +54,14 @@ void BuildBitIconSheet(SheetBinder& b) {
   ModbusRules rules;
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;
-  b.Make<ProtocolGroups>(b, "Panel18",
+  auto& groups = b.Make<ProtocolGroups>(b, "Panel18",
                          ModbusNames{"GroupBox46", "CheckBox98", "CheckBox85", "Edit274", "Edit150", "Edit275",
                                      "CheckBox48", "Edit272", "ComboBox66", "", ""},
                          rules,
                          BacnetNames{"GroupBox86", "CheckBox170", "CheckBox169", "Edit353", "ComboBox129",
                                      "ComboBox109", "Edit497", "Edit498", "Edit499", "Edit385", "Edit386"});
+  // This sheet names the station "从机号：".
+  if (auto* station = groups.ModbusGroup()->Find<TLabel>("Edit274Label")) station->SetCaption("从机号：");
   slots.AddDisableReset();
   slots.AddPreviewRestore();
 }

@@ -158,6 +158,7 @@ TEST_F(BitIconSheetTest, ModbusAutoRefreshDisablesTheSpareWord) {
   W<TCheckBox>(kBit, "CheckBox48")->SetChecked(false);
   EXPECT_TRUE(W<TEdit>(kBit, "Edit272")->Enabled());
   EXPECT_TRUE(W<TGroupBox>(kBit, "GroupBox46")->Visible());
+  EXPECT_EQ(W<TLabel>(kBit, "Edit274Label")->Caption(), "从机号：");
 }
 
 }  // namespace

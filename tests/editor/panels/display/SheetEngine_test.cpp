@@ -396,6 +396,11 @@ TEST_F(IconSlotTest, CancelPoliciesAndTheEightBitField) {
   dsheet::SheetBinder b(&form, 0x5A22);
   TComboBox* library = b.LibraryCombo("Lib", "", 179);
   LoadLibra->UpdateLibraryCombos();
+  // The combo dies with this test's form: the browser must not refill it afterwards.
+  struct Unregister {
+    TComboBox* combo;
+    ~Unregister() { std::erase(LoadLibra->LibraryCombos, combo); }
+  } unregister{library};
   dsheet::IconSlots slots(b, library);
   const dsheet::PickCancel policies[] = {dsheet::PickCancel::StoreMinusOne, dsheet::PickCancel::ShowMinusOne,
                                          dsheet::PickCancel::StoreZero, dsheet::PickCancel::Keep};
