@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "emulator/core/EmuStartup.h"
 #include "platform/window/EmuWindow.h"
@@ -29,23 +30,33 @@ void ArmQuitTimer() {
 }
 
 // A stop request (the editor starting the emulator again, or the session ending) closes the
-// window as the user would, so the streams are flushed before the process ends.
-void* WaitForStop(void* set) {
-  int signal = 0;
-  if (sigwait(static_cast<sigset_t*>(set), &signal) == 0) EmuWindowQuit(0);
+// window as the user would, so the streams are flushed before the process ends. The handler only
+// writes to a pipe; a thread of its own turns that into the quit.
+int g_stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(g_stopPipe[1], &byte, 1);
+}
+
+void* WaitForStop(void*) {
+  char byte = 0;
+  while (read(g_stopPipe[0], &byte, 1) < 0) {
+  }
+  EmuWindowQuit(0);
   return nullptr;
 }
 
 void HandleStopSignals() {
-  static sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGHUP);
-  // Blocked before any other thread exists, so only the waiting thread takes them.
-  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  if (pipe(g_stopPipe) != 0) return;
   pthread_t t;
-  if (pthread_create(&t, nullptr, WaitForStop, &set) == 0) pthread_detach(t);
+  if (pthread_create(&t, nullptr, WaitForStop, nullptr) != 0) return;
+  pthread_detach(t);
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
