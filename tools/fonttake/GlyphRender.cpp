@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -84,6 +85,11 @@ int FontFace::Ascender() const {
   return int(d_->face->size->metrics.ascender >> 6);
 }
 
+int FontFace::Descender() const {
+  if (!d_->face || !d_->face->size) return 0;
+  return int(d_->face->size->metrics.descender >> 6);
+}
+
 bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
   *out = CoverageBitmap{};
   FT_Face face = d_->face;
@@ -142,14 +148,56 @@ void TableGridSize(int size, int count, int* width, int* height) {
   *height = (rows + 1) * (size + 1) + 1;
 }
 
-void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellHeight,
-                     int rows, int width, const uint8_t* coverage) {
-  int drawn = rows;
-  if (dy + rows > cellHeight) drawn = cellHeight - dy;
-  for (int i = 0; i < drawn; ++i)
-    for (int j = 0; j < width; ++j)
+void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellWidth,
+                     int cellHeight, int rows, int width, const uint8_t* coverage) {
+  if (rows <= 0 || width <= 0 || !coverage) return;
+  const int i0 = std::max(0, -dy), i1 = std::min(rows, cellHeight - dy);
+  const int j0 = std::max(0, -dx), j1 = std::min(width, cellWidth - dx);
+  for (int i = i0; i < i1; ++i)
+    for (int j = j0; j < j1; ++j)
       grid.Set(cellX + dx + 1 + j, cellY + dy + 1 + i,
                uint8_t(255 - coverage[size_t(i) * width + j]));
+}
+
+LineMetrics MetricsOf(const FontFace& face) { return {face.Ascender(), face.Descender()}; }
+
+namespace {
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The baseline within an area `height` high: the face's own when its ascender and descender fit,
+// else the ascender's share of the area.
+int Baseline(int height, const LineMetrics& m) {
+  const int asc = std::max(m.ascender, 0), desc = std::min(m.descender, 0);
+  const int span = asc - desc;
+  if (span <= height || span <= 0) return asc;
+  return int((int64_t(asc) * height + span / 2) / span);
+}
+
+}  // namespace
+
+void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBitmap& bm, int* dx,
+                  int* dy) {
+  const int areaH = set == CharSet::Ascii ? 2 * size : size;
+  if (set == CharSet::Ascii) {
+    *dx = 0;
+  } else {
+    *dx = Clamp(bm.left, 0, std::max(0, size - bm.width));
+  }
+  if (set == CharSet::Gb2312)
+    *dy = 0;  // top-aligned, as the set's glyphs always were
+  else
+    *dy = Baseline(areaH, m) - bm.top;
+  *dy = Clamp(*dy, 0, std::max(0, areaH - bm.rows));
+}
+
+void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cellY,
+                     const LineMetrics& m, const CoverageBitmap& bm) {
+  if (bm.coverage.empty()) return;
+  int dx, dy;
+  GlyphOffsets(set, size, m, bm, &dx, &dy);
+  DrawGlyphBitmap(grid, cellX, cellY, dx, dy, size, set == CharSet::Ascii ? 2 * size : size,
+                  bm.rows, bm.width, bm.coverage.data());
 }
 
 // ---- renderers ----
@@ -171,11 +219,6 @@ bool StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int coun
   return grid.Reset(w, h);
 }
 
-// Offsets of the double-byte sets other than GB2312.
-int LowerDy(int size, const CoverageBitmap& bm) {
-  return size < bm.top + bm.rows ? size - bm.top - 5 : bm.top;
-}
-
 }  // namespace
 
 int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
@@ -194,16 +237,14 @@ int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
     const int y0 = AsciiBandTop(s);
     for (int k = 1; k <= 16; ++k) grid.VLine(kAsciiFirstBand + k * (s + 1), y0, y0 + 12 * s + 7);
     for (int l = 1; l <= 6; ++l) grid.HLine(1, W, y0 + l * (2 * s + 1));
-    const int ascender = face.Ascender();
+    const LineMetrics m = MetricsOf(face);
     for (int c = 32; c <= 127; ++c) {
       if (!face.Render(uint32_t(c), &bm)) continue;
       GlyphInfo& g = data.glyphs[(s - 4) * 96 + (c - 32)];
       g = GlyphInfo{uint16_t(c), bm.width, bm.rows, uint32_t(c)};
-      if (bm.coverage.empty()) continue;
       int x, y;
       AsciiCell(s, c, &x, &y);
-      DrawGlyphBitmap(grid, x, y, 0, ascender - bm.top, 2 * s, bm.rows, bm.width,
-                      bm.coverage.data());
+      DrawGlyphInCell(grid, CharSet::Ascii, s, x, y, m, bm);
     }
   }
   return fonts::kAsciiEntries;
@@ -213,16 +254,15 @@ int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, in
                        const std::function<void(int)>& progress) {
   if (!StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries)) return -1;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
   for (int i = 0; i < fonts::kGb2312Entries; ++i) {
     uint32_t u = Gb2312ToUnicode(uint32_t(i));
     if (face.Render(u, &bm)) {
       data.glyphs[i] = GlyphInfo{fonts::Gb2312CodeOfIndex(i), bm.width, bm.rows, u};
-      if (!bm.coverage.empty()) {
-        int x, y;
-        TableCell(size, i, &x, &y);
-        DrawGlyphBitmap(grid, x, y, bm.left, 0, size, bm.rows, bm.width, bm.coverage.data());
-      }
+      int x, y;
+      TableCell(size, i, &x, &y);
+      DrawGlyphInCell(grid, CharSet::Gb2312, size, x, y, m, bm);
     }
     if (progress) progress(i + 1);
   }
@@ -232,16 +272,15 @@ int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, in
 int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size) {
   if (!StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries)) return -1;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
   for (int i = 0; i < fonts::kGbkEntries; ++i) {
     uint32_t u = GbkToUnicode(uint32_t(i));
     if (!face.Render(u, &bm)) continue;
     data.glyphs[i] = GlyphInfo{fonts::GbkCodeOfIndex(i), bm.width, bm.rows, u};
-    if (bm.coverage.empty()) continue;
     int x, y;
     TableCell(size, i, &x, &y);
-    DrawGlyphBitmap(grid, x, y, bm.left, LowerDy(size, bm), size, bm.rows, bm.width,
-                    bm.coverage.data());
+    DrawGlyphInCell(grid, CharSet::Gbk, size, x, y, m, bm);
   }
   return fonts::kGbkEntries;
 }
@@ -251,20 +290,20 @@ int RenderCustomTextGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face
   const int count = int(text.size());
   if (!StartTable(grid, data, CharSet::Custom, size, count)) return -1;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
+  const LineMetrics m = MetricsOf(face);
   const std::vector<uint16_t> codes = GbkCodesOf(text);
   CoverageBitmap bm;
   int cell = 0;
   for (int k = 0; k < count; ++k) {
-    const int b0 = codes[k] >> 8, b1 = codes[k] & 0xFF;
-    const uint32_t u = Gb2312ToUnicode(uint16_t((b0 - 0xA1) * 94 + (b1 - 0xA1)));
+    // The code point through the whole GBK table: a GBK character outside GB2312 keeps its own
+    // shape (a single-byte character has no GBK index and gets the missing shape).
+    const int index = fonts::GbkGlyphIndex(codes[k]);
+    const uint32_t u = index < 0 ? 0 : GbkToUnicode(uint32_t(index));
     if (!face.Render(u, &bm)) continue;
     data.glyphs[cell] = GlyphInfo{codes[k], bm.width, bm.rows, u};
-    if (!bm.coverage.empty()) {
-      int x, y;
-      TableCell(size, cell, &x, &y);
-      DrawGlyphBitmap(grid, x, y, bm.left, LowerDy(size, bm), size, bm.rows, bm.width,
-                      bm.coverage.data());
-    }
+    int x, y;
+    TableCell(size, cell, &x, &y);
+    DrawGlyphInCell(grid, CharSet::Custom, size, x, y, m, bm);
     ++cell;
   }
   return cell;

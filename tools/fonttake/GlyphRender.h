@@ -72,7 +72,8 @@ class FontFace {
   bool Open(const std::string& path);  // false when the file is not a usable font
   bool Valid() const;
   bool SetPixelSizes(int width, int height);
-  int Ascender() const;  // whole pixels at the current size
+  int Ascender() const;   // whole pixels at the current size
+  int Descender() const;  // whole pixels at the current size, negative below the baseline
   // False when the glyph cannot be loaded; a code point without a glyph gives the missing shape.
   bool Render(uint32_t unicode, CoverageBitmap* out) const;
 
@@ -87,10 +88,26 @@ void AsciiCell(int size, int ch, int* x, int* y);
 void TableCell(int size, int index, int* x, int* y);
 void TableGridSize(int size, int count, int* width, int* height);
 
-// Draws a coverage bitmap into the cell at (cellX, cellY) with the set's offsets; rows beyond the
-// cell's height are cut, columns are not.
-void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellHeight,
-                     int rows, int width, const uint8_t* coverage);
+// Draws a coverage bitmap into the glyph area of the cell at (cellX, cellY), cellWidth x
+// cellHeight, at offset (dx, dy); whatever falls outside the area is cut, so no glyph writes into
+// a neighbour, a head or a line.
+void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellWidth,
+                     int cellHeight, int rows, int width, const uint8_t* coverage);
+
+// The vertical metrics of the face at the size a set renders with.
+struct LineMetrics {
+  int ascender = 0, descender = 0;
+};
+LineMetrics MetricsOf(const FontFace& face);
+
+// Offsets of a rendered bitmap within a glyph area of the set at size s (ASCII: s x 2s, the
+// others s x s), chosen so the whole bitmap stays inside whenever it fits.
+void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBitmap& bm, int* dx,
+                  int* dy);
+
+// Draws one rendered glyph into its cell of the set at size s with the set's offsets.
+void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cellY,
+                     const LineMetrics& m, const CoverageBitmap& bm);
 
 // Renderers: each sizes the grid, fills `data` and returns the number of cells. -1 when the grid
 // cannot be allocated (the grid is left empty).

@@ -49,24 +49,167 @@ TEST(CodeTables, CodePagePoints) {
             (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00, 0x3F00}));
 }
 
-TEST(GlyphGrid, DrawsClippedAndCut) {
+TEST(GlyphGrid, DrawsClippedToItsCell) {
   GlyphGrid g;
   ASSERT_TRUE(g.Reset(8, 8));
   const uint8_t cov[] = {255, 1, 0, 128, 255, 255, 7, 7, 7};
-  // 3 x 3 bitmap at dy 2 in a cell 4 high: one row is cut; dx -3 puts column 0 off the picture.
-  DrawGlyphBitmap(g, 1, 0, 1, 2, 4, 3, 3, cov);
+  // 3 x 3 bitmap at (1, 2) in a 3 x 4 area: one row and one column fall outside and are cut.
+  DrawGlyphBitmap(g, 1, 0, 1, 2, 3, 4, 3, 3, cov);
   EXPECT_EQ(g.At(3, 3), 0);
   EXPECT_EQ(g.At(4, 3), 254);
-  EXPECT_EQ(g.At(5, 3), 255);
+  EXPECT_EQ(g.At(5, 3), 255) << "column beyond the area";
   EXPECT_EQ(g.At(3, 4), 127);
-  EXPECT_EQ(g.At(3, 5), 255);  // cut row
-  DrawGlyphBitmap(g, 0, 6, -3, 0, 8, 3, 3, cov);  // mostly outside: no crash, nothing wrapped
-  EXPECT_EQ(g.At(7, 6), 255);
+  EXPECT_EQ(g.At(3, 5), 255) << "row beyond the area";
+  DrawGlyphBitmap(g, 0, 6, -3, 0, 8, 8, 3, 3, cov);  // left of the area: nothing drawn
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(g.At(x, 7), 255);
   std::vector<uint8_t> rows(4);
   SampleGlyph(g, 2, 2, 2, 2, rows.data());
   EXPECT_EQ(rows, (std::vector<uint8_t>{255, 1, 128, 255}));
   SampleGlyph(g, 6, 6, 2, 2, rows.data());  // outside counts as no ink
   EXPECT_EQ(rows, (std::vector<uint8_t>(4, 0)));
+}
+
+namespace {
+
+int Ink(const std::vector<uint8_t>& v) {
+  int n = 0;
+  for (uint8_t b : v) n += b != 0;
+  return n;
+}
+
+// Every cell of a rendered grid against the same glyph drawn alone into an empty grid: equal
+// samples, and nothing of a bitmap that fits its area is lost.
+void ExpectCellsAlone(const GlyphGrid& grid, FontFace& face, CharSet set, int size,
+                      const std::vector<uint32_t>& unicodes, const std::vector<int>& cells) {
+  const int w = size, h = set == CharSet::Ascii ? 2 * size : size;
+  if (set == CharSet::Ascii)
+    ASSERT_TRUE(face.SetPixelSizes(size, 2 * size));
+  else
+    ASSERT_TRUE(face.SetPixelSizes(size, size));
+  const LineMetrics m = MetricsOf(face);
+  GlyphGrid alone;
+  ASSERT_TRUE(alone.Reset(w + 2, h + 2));
+  std::vector<uint8_t> inGrid(size_t(w) * h), single(size_t(w) * h);
+  CoverageBitmap bm;
+  int bad = 0, cut = 0;
+  for (size_t k = 0; k < unicodes.size(); ++k) {
+    int x, y;
+    if (set == CharSet::Ascii)
+      AsciiCell(size, cells[k], &x, &y);
+    else
+      TableCell(size, cells[k], &x, &y);
+    SampleGlyph(grid, x, y, w, h, inGrid.data());
+    alone.Reset(w + 2, h + 2);
+    ASSERT_TRUE(face.Render(unicodes[k], &bm));
+    DrawGlyphInCell(alone, set, size, 0, 0, m, bm);
+    SampleGlyph(alone, 0, 0, w, h, single.data());
+    if (inGrid != single && ++bad <= 3) ADD_FAILURE() << "size " << size << " cell " << cells[k];
+    if (bm.rows <= h && bm.width <= w) {
+      int bitmapInk = 0;
+      for (uint8_t c : bm.coverage) bitmapInk += c != 0;
+      if (Ink(single) != bitmapInk && ++cut <= 3)
+        ADD_FAILURE() << "size " << size << " U+" << std::hex << unicodes[k] << " lost ink";
+    }
+  }
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(cut, 0);
+}
+
+}  // namespace
+
+TEST_F(FaceFixture, EveryTableGlyphStaysInItsCell) {
+  GlyphGrid grid;
+  FontData data;
+  const std::u16string custom = u"啊你好丂偳A_g国罖";
+  for (int s : {12, 16, 24}) {
+    SCOPED_TRACE(s);
+    std::vector<uint32_t> uni;
+    std::vector<int> cells;
+    ASSERT_EQ(RenderGb2312Glyphs(grid, data, face, s), fonts::kGb2312Entries);
+    for (int i = 0; i < fonts::kGb2312Entries; ++i) {
+      uni.push_back(Gb2312ToUnicode(uint32_t(i)));
+      cells.push_back(i);
+    }
+    ExpectCellsAlone(grid, face, CharSet::Gb2312, s, uni, cells);
+
+    ASSERT_EQ(RenderGbkGlyphs(grid, data, face, s), fonts::kGbkEntries);
+    uni.clear();
+    cells.clear();
+    for (int i = 0; i < fonts::kGbkEntries; ++i) {
+      uni.push_back(GbkToUnicode(uint32_t(i)));
+      cells.push_back(i);
+    }
+    ExpectCellsAlone(grid, face, CharSet::Gbk, s, uni, cells);
+
+    const int n = RenderCustomTextGlyphs(grid, data, face, s, custom);
+    ASSERT_EQ(n, int(custom.size()));
+    uni.clear();
+    cells.clear();
+    for (int i = 0; i < n; ++i) {
+      uni.push_back(data.glyphs[i].unicode);
+      cells.push_back(i);
+    }
+    ExpectCellsAlone(grid, face, CharSet::Custom, s, uni, cells);
+  }
+}
+
+TEST_F(FaceFixture, EveryAsciiGlyphStaysInItsCellAndKeepsDescenders) {
+  GlyphGrid grid;
+  FontData data;
+  ASSERT_EQ(RenderAsciiGlyphs(grid, data, face), 5856);
+  for (int s : {8, 16, 32, 64}) {
+    SCOPED_TRACE(s);
+    std::vector<uint32_t> uni;
+    std::vector<int> cells;
+    for (int c = 32; c <= 127; ++c) {
+      uni.push_back(uint32_t(c));
+      cells.push_back(c);
+    }
+    ExpectCellsAlone(grid, face, CharSet::Ascii, s, uni, cells);
+  }
+  // Descenders reach the lower rows of the 16 x 32 cell and are not cut.
+  std::vector<uint8_t> rows(16 * 32);
+  for (char c : {'g', 'y', '_'}) {
+    int x, y;
+    AsciiCell(16, c, &x, &y);
+    SampleGlyph(grid, x, y, 16, 32, rows.data());
+    int lowest = -1;
+    for (int r = 0; r < 32; ++r)
+      for (int k = 0; k < 16; ++k)
+        if (rows[size_t(r) * 16 + k]) lowest = r;
+    EXPECT_GE(lowest, 20) << c;
+    // The font's own bitmap ends where the sample's ink ends: its bottom row is kept.
+    ASSERT_TRUE(face.SetPixelSizes(16, 32));
+    CoverageBitmap bm;
+    ASSERT_TRUE(face.Render(uint32_t(c), &bm));
+    int dx, dy;
+    GlyphOffsets(CharSet::Ascii, 16, MetricsOf(face), bm, &dx, &dy);
+    EXPECT_LE(dy + bm.rows, 32) << c;
+    EXPECT_EQ(lowest, dy + bm.rows - 1) << c;
+  }
+}
+
+TEST_F(FaceFixture, CustomTextTakesItsCodePointThroughGbk) {
+  GlyphGrid grid;
+  FontData data;
+  // 罖 (C140) and 偳 (82C7) lie outside GB2312; 啊 inside.
+  ASSERT_EQ(RenderCustomTextGlyphs(grid, data, face, 16, u"罖偳啊"), 3);
+  EXPECT_EQ(data.glyphs[0].code, 0xC140);
+  EXPECT_EQ(data.glyphs[0].unicode, 0x7F56u);
+  EXPECT_EQ(data.glyphs[1].code, 0x82C7);
+  EXPECT_EQ(data.glyphs[1].unicode, 0x5073u);
+  EXPECT_EQ(data.glyphs[2].unicode, 0x554Au);
+  // The GBK-only character has its own shape, not the missing one.
+  ASSERT_TRUE(face.SetPixelSizes(16, 16));
+  CoverageBitmap own, missing;
+  ASSERT_TRUE(face.Render(0x7F56, &own));
+  ASSERT_TRUE(face.Render(0, &missing));
+  EXPECT_NE(own.coverage, missing.coverage);
+  std::vector<uint8_t> rows(256);
+  int x, y;
+  TableCell(16, 0, &x, &y);
+  SampleGlyph(grid, x, y, 16, 16, rows.data());
+  EXPECT_GT(Ink(rows), 20);
 }
 
 TEST_F(FaceFixture, LetterAHasInkWhereExpected) {
