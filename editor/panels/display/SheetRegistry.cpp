@@ -64,6 +64,12 @@ void BuildDragAdjustSheet(SheetBinder&);
 
 void BuildRtcSetSheet(SheetBinder&);
 
+void BuildParaSetSheet(SheetBinder&);
+
+void BuildTurnAdjustSheet(SheetBinder&);
+
+void BuildCountTimeSheet(SheetBinder&);
+
 // ---- Special sheets
 
 void BuildRollSelectSheet(SheetBinder&);
@@ -125,9 +131,15 @@ constexpr SheetRow kRows[] = {
 
     {0xFE05, BuildButtonRetuSheet},
 
+    {0xFE07, BuildParaSetSheet},
+
     {0xFE08, BuildPressSyncSheet},
 
+    {0xFE09, BuildTurnAdjustSheet},
+
     {0xFE0F, BuildBaseTouchSheet},
+
+    {0xFE10, BuildCountTimeSheet},
 
     {0xFE19, BuildExpCalcSheet},
 

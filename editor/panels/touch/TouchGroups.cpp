@@ -251,7 +251,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   return fx;
 }
 
-Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic) {
+Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, bool emptyStays) {
   const int kind = b.Kind();
   auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 96);
   box->SetCaption("页面切换");
@@ -269,22 +269,26 @@ Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
   b.Into(outer, after);
 
-  sw.index->OnChange = [sw, basic, kind](TObject*) {
+  sw.index->OnChange = [sw, basic, emptyStays, kind](TObject*) {
     if (!Readable(kind, kSwitch + 2)) return;
     const int v = EditNumber(sw.index, -1);
     if (sw.index->Text().empty() || (basic && v < 0)) {
       if (uint8_t* r = Writable(kind, kSwitch + 2)) SetField(r, kSwitch, Width::I16, -1);
+      if (emptyStays) {
+        sw.preview->Picture()->Clear();
+        return;
+      }
       if (sw.index->Text() != "-1") sw.index->SetText("-1");
       return;
     }
     if (uint8_t* r = Writable(kind, kSwitch + 2)) SetField(r, kSwitch, Width::I16, v);
     PreviewPage(sw.preview, v);
   };
-  sw.none->OnClick = [sw, basic, kind](TObject*) {
+  sw.none->OnClick = [sw, basic, emptyStays, kind](TObject*) {
     if (!Readable(kind, kSwitch + 2)) return;
     const bool on = sw.none->Checked();
     if (on) {
-      sw.index->SetText("-1");
+      sw.index->SetText(emptyStays ? "" : "-1");
       if (basic) {
         sw.preview->Picture()->Clear();
         if (uint8_t* r = Writable(kind, kSwitch + 2)) SetField(r, kSwitch, Width::I16, -1);
@@ -713,6 +717,30 @@ void ShowRelativeValue(const RelativeValue& v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02lX", value);
   SheetBinder::PutText(v.edit, on ? std::string(buf) : std::to_string(value));
+}
+
+TEdit* PaddedTextEdit(SheetBinder& b, const std::string& edit, const std::string& label, int offset, int bytes,
+                      int readBytes) {
+  const int kind = b.Kind();
+  b.Label(edit + "Label", label);
+  TEdit* e = Edit(b, edit, kFieldLeft, 150, "", false);
+  e->SetMaxLength(bytes);
+  b.Skip(kRow);
+  const int need = offset + std::max(bytes, readBytes);
+  e->OnChange = [e, offset, bytes, need, kind](TObject*) {
+    uint8_t* r = Writable(kind, need);
+    if (!r) return;
+    std::memset(r + offset, 0, static_cast<size_t>(bytes));
+    const std::string local = plat::CutGbk(plat::Utf8ToGbk(e->Text()), static_cast<size_t>(bytes));
+    std::memcpy(r + offset, local.data(), local.size());
+  };
+  b.AddShowStep([e, offset, readBytes, need, kind] {
+    const uint8_t* r = Readable(kind, need);
+    if (!r) return;
+    const char* p = reinterpret_cast<const char*>(r + offset);
+    SheetBinder::PutText(e, plat::GbkToUtf8(std::string(p, strnlen(p, static_cast<size_t>(readBytes)))));
+  });
+  return e;
 }
 
 dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int maxChars) {

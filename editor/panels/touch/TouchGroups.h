@@ -129,7 +129,8 @@ TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& labe
 // `emptyKeeps`: with "使用图库" clear an emptied index edit stays empty and stores nothing.
 Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
                    bool emptyKeeps = false);
-Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic);
+// `emptyStays`: an emptied index edit stores -1 and stays empty, and "不进行页面切换" empties it.
+Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, bool emptyStays = false);
 void ShowEffectLib(const Effect& fx);
 void ShowEffectIndex(const Effect& fx);
 void ShowSwitchIndex(const Switch& sw);
@@ -192,6 +193,12 @@ RelativeValue RelativeValueEdit(SheetBinder& b, const std::string& edit, const s
                                 const std::string& check, int valueOffset, int flagOffset);
 void ShowRelativeFlag(const RelativeValue& v);
 void ShowRelativeValue(const RelativeValue& v);
+
+// A fixed text field of `bytes` bytes in the local code page, zero-padded (no NUL of its own when
+// full): the text is cut to the field on a character boundary; an emptied edit clears the field.
+// The show reads it up to its first zero byte (at most `readBytes`).
+TEdit* PaddedTextEdit(SheetBinder& b, const std::string& edit, const std::string& label, int offset, int bytes,
+                      int readBytes);
 
 // A decimal edit of a 16-bit position held to the page canvas's width (x) or height.
 dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int maxChars = 0);

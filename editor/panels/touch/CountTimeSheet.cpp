@@ -1,0 +1,63 @@
+// Timer and counter sheet (0xFE10): a count or a timer over a variable, a status variable (1
+// start, 0 stop, 2 pause) and an initial-value variable.
+#include <cstddef>
+
+#include "editor/mainwindow/MainForm.h"
+#include "editor/panels/touch/TouchGroups.h"
+#include "shared/project/Records.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildCountTimeSheet(SheetBinder& binder) {
+  SheetBinder* b = &binder;
+  const int kind = b->Kind();
+  using R = tarn::CountTimeRecord;
+  HelpButton(*b, "Button144", "TabSheet29");
+  b->Into(b->Container(), 36);
+  const Effect fx = EffectGroup(*b, {"GroupBox116", "Image35", "Edit610", "Button107", "CheckBox248", "CheckBox249", "ComboBox155"},
+                                false, nullptr);
+  fx.index->SetText("-1");
+  const Switch sw = SwitchGroup(*b, {"GroupBox117", "Image36", "Edit611", "Button109", "CheckBox250"}, false);
+  sw.index->SetText("-1");
+  b->AddShowStep([fx, sw] {
+    ShowEffectLib(fx);
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(nullptr, &sw);
+    ShowPreviews(fx, sw);
+    ShowNoneBoxes(&fx, nullptr);
+  });
+  const struct {
+    const char* edit;
+    const char* label;
+    Field field;
+  } addresses[] = {
+      {"Edit268", "变量地址:(0x)", {kVarAddr, Width::U16}},
+      {"Edit269", "状态地址:(0x)", SHEET_FIELD(R, statusAddress)},
+      {"Edit612", "初值地址:(0x)", SHEET_FIELD(R, initialAddress)},
+  };
+  for (const auto& a : addresses) b->HexEdit(a.edit, a.label, Hex(a.field, Empty::PutZero));
+  b->Container()->Find<TEdit>("Edit269")->SetHint("开始为1，停止为0，暂停为2。");
+  const std::vector<TRadioButton*> function =
+      b->RadioGroup({"RadioButton13", "RadioButton14"}, {"计数", "计时"}, SHEET_FIELD(R, function), {0, 1});
+  // Any non-zero byte is the timer.
+  b->AddShowStep([function, kind] {
+    if (const uint8_t* r = Readable(kind, sizeof(R)); r && r[offsetof(R, function)] > 1) function[1]->SetChecked(true);
+  });
+  b->IndexCombo("ComboBox114", "计时精度:", offsetof(R, timingStep),
+                {"1秒触发", "2秒触发", "5秒触发", "10秒触发", "30秒触发", "45秒触发", "60秒触发"})
+      ->SetItemIndex(0);
+  b->NameEdit("Edit113", "名称定义", "CountTime", "CountTime", 100, kNameField);
+  b->Group("GroupBox118", "倒计时转换基准", 76);
+  const std::vector<TRadioButton*> base = b->RadioGroup({"RadioButton49", "RadioButton48", "RadioButton51"},
+                                                        {"秒基", "分基", "时基"}, SHEET_FIELD(R, countdownBase), {0, 1, 2});
+  base[0]->SetChecked(true);
+  b->EndGroup();
+}
+
+}  // namespace dsheet
