@@ -213,6 +213,8 @@ void TNewProj::Button2Click(TObject*) {
   MakeFolder(MainForm->SettingsFolderPath);
   MakeFolder(MainForm->SettingsFolderPath + "Tarn_Res/");
   MainForm->ProjectFilePath = MainForm->SettingsFolderPath + "tarnuart.prj";
+  // A new project has its texts drawn from the start, not only once it is reopened.
+  MainForm->CopyDefaultFont();
   AcceptedFlag = 1;
   root.protocol = 0;
   root.imageFormat = 0;
