@@ -131,7 +131,7 @@ ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, co
   const bool readWrite = !m.readUse.empty() && layout.readUse >= 0 && layout.writeFunction >= 0;
   MakePanel(panel, m.group, readWrite ? 258 : 230);
   BuildReadModbus(m);
-  BuildBacnet(b);
+  if (!b.group.empty()) BuildBacnet(b);
   binder.AddShowStep([this] { ShowModbus(); });
   binder.AddShowStep([this] { ApplyVisibility(); });
 }
@@ -531,6 +531,13 @@ void ProtocolGroups::ShowBacnet() {
 
 void ProtocolGroups::ApplyVisibility() {
   const int protocol = ProjectProtocol();
+  if (!bacnetGroup_) {  // a Modbus group alone: shown under the Modbus master only
+    modbusGroup_->SetVisible(protocol == 1);
+    if (protocol == 1 && spare)
+      if (const uint8_t* r = Readable()) SheetBinder::PutText(spare, Hex4(GetField(r, at_.spareOrType, Width::U16)));
+    panel_->SetHeight(protocol == 1 ? modbusGroup_->Top() + modbusGroup_->Height() : 0);
+    return;
+  }
   if (protocol == 0 || protocol == 3) {
     modbusGroup_->SetVisible(false);
     bacnetGroup_->SetVisible(false);

@@ -419,7 +419,7 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
     if (text.empty()) {
       switch (spec.empty) {
         case Empty::Keep: break;
-        case Empty::PutZero: e->SetText("0"); break;
+        case Empty::PutZero: e->SetText(spec.emptyText); break;
         case Empty::SetZero:
           if (uint8_t* r = WritableRecord(kind, f.End())) SetField(r, f, 0);
           break;

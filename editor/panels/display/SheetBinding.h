@@ -137,6 +137,7 @@ struct NumberSpec {
   // A stored value outside the bounds is stored back clamped when the sheet shows it (a
   // normalisation the sheet documents); otherwise a show leaves it as it is.
   bool clampOnShow = false;
+  std::string emptyText = "0";  // what Empty::PutZero puts into the edit ("-1" on some sheets)
 };
 NumberSpec Number(Field f, int maxChars = 0, Empty empty = Empty::Keep);
 NumberSpec Bounded(NumberSpec s, long high, std::string overText = {});
@@ -370,7 +371,8 @@ struct BacnetNames {
 // and under BACnet the BACnet widgets.
 class ProtocolGroups {
  public:
-  // Display sheets: the read kind; its show steps are added to the binder here.
+  // Display sheets: the read kind; its show steps are added to the binder here. A `bacnet` without
+  // a group name builds no BACnet group: the Modbus group is then shown under protocol 1 only.
   ProtocolGroups(SheetBinder& binder, const std::string& panel, const ModbusNames& modbus,
                  const ModbusRules& rules, const BacnetNames& bacnet,
                  const ProtocolLayout& layout = DisplayProtocolLayout());

@@ -54,6 +54,8 @@ void BuildDataInputSheet(SheetBinder&);
 
 void BuildPressSyncSheet(SheetBinder&);
 
+void BuildListSelectSheet(SheetBinder&);
+
 void BuildExpCalcSheet(SheetBinder&);
 
 void BuildPasswordSheet(SheetBinder&);
@@ -79,6 +81,8 @@ void BuildIconSliderSheet(SheetBinder&);
 void BuildMemoSheet(SheetBinder&);
 
 void BuildFloatControlSheet(SheetBinder&);
+
+void BuildPointSwitchSheet(SheetBinder&);
 
 namespace {
 
@@ -119,6 +123,8 @@ constexpr SheetRow kRows[] = {
 
     {0xA504, BuildFloatControlSheet},
 
+    {0xA505, BuildPointSwitchSheet},
+
     {0xFE00, BuildDataInputSheet},
 
     {0xFE01, BuildPopMenuSheet},
@@ -140,6 +146,8 @@ constexpr SheetRow kRows[] = {
     {0xFE0F, BuildBaseTouchSheet},
 
     {0xFE10, BuildCountTimeSheet},
+
+    {0xFE11, BuildListSelectSheet},
 
     {0xFE19, BuildExpCalcSheet},
 

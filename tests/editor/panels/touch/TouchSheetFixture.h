@@ -51,9 +51,11 @@ class SheetTest : public canvastest::CanvasTest {
     ProjectRootRecord->record.protocol = 0;
     CanvasTest::TearDown();
   }
+  // The control's record: its touch record, or the special record of a touch-like special control.
+  static std::vector<uint8_t>& Bytes(TMyImage* c) { return c->TouchRecord ? c->TouchRecord->bytes : c->SpecialRecord->bytes; }
   TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
     TMyImage* c = Place(code, 10, 10, 60, 40);
-    if (prepare) prepare(c->TouchRecord->bytes.data());
+    if (prepare) prepare(Bytes(c).data());
     Reshow(c);
     return c;
   }
@@ -81,7 +83,7 @@ class SheetTest : public canvastest::CanvasTest {
     c->SetItemIndex(row);
     if (c->OnChange) c->OnChange(c);
   }
-  static const uint8_t* Rec(TMyImage* c) { return c->TouchRecord->bytes.data(); }
+  static const uint8_t* Rec(TMyImage* c) { return Bytes(c).data(); }
   static long Field(TMyImage* c, int offset, Width w) { return GetField(Rec(c), offset, w); }
   static std::string Text(TMyImage* c, int offset) { return reinterpret_cast<const char*>(Rec(c) + offset); }
 
@@ -112,10 +114,10 @@ class SheetTest : public canvastest::CanvasTest {
   // unchanged.
   void ExpectShowChangesNothing(int code, const std::function<void(uint8_t*)>& prepare) {
     TMyImage* c = Place(code, 10, 10, 60, 40);
-    prepare(c->TouchRecord->bytes.data());
+    prepare(Bytes(c).data());
     c->KeyControl = 1;
     c->KeyCode = 0x33;
-    const std::vector<uint8_t> before = c->TouchRecord->bytes;
+    const std::vector<uint8_t> before = Bytes(c);
     TModalScript quiet;
     quiet.Message([](const TMessageRequest& m) {
       ADD_FAILURE() << "message during a show: " << m.text;
@@ -123,7 +125,7 @@ class SheetTest : public canvastest::CanvasTest {
     });
     Reshow(c);
     Reshow(c);
-    EXPECT_EQ(c->TouchRecord->bytes, before);
+    EXPECT_EQ(Bytes(c), before);
     EXPECT_EQ(c->KeyControl, 1);
     EXPECT_EQ(c->KeyCode, 0x33);
   }
