@@ -67,6 +67,13 @@ class SheetEngineTest : public canvastest::CanvasTest {
 size_t TypeCodeOffset(int kind) { return (kind >> 8) == 0x5A ? 166 : 170; }
 size_t NameBytes(int kind) { return (kind >> 8) == 0x5A ? 128 : 120; }
 
+// The sheets without a name edit: password, list selection, MP3 player, file operation, music player.
+bool HasNameEdit(int kind) {
+  for (int k : {0xFE21, 0xFE11, 0xFE12, 0xFE17, 0xFE20})
+    if (kind == k) return false;
+  return true;
+}
+
 // Bytes a show may store: the clamps the sheets declare (QR module size, dash lengths, pivots).
 bool MayNormalise(int kind, size_t offset) {
   if (kind == 0x5A25) return offset >= 184 && offset < 186;
@@ -155,7 +162,7 @@ TEST_F(SheetEngineTest, ShowLeavesRecordAndControlUnchangedOnEverySheetAndProtoc
         EXPECT_EQ(c->VoiceSegments, 3);
         EXPECT_EQ(c->PreviewMode, 0);
         EXPECT_EQ(c->PreviewMode2, 0);
-        if (nameMayChange && kind != 0xFE21) {  // the password sheet has no name edit
+        if (nameMayChange && HasNameEdit(kind)) {
           // The default name is the one store a show makes (a kind without one keeps its bytes).
           const char* now = reinterpret_cast<const char*>(bytes.data() + 10);
           EXPECT_TRUE(plat::IsUtf8(std::string(now, strnlen(now, NameBytes(kind)))));
