@@ -1,5 +1,7 @@
 #include "tools/fonttake/FontTake.h"
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -228,6 +230,16 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "FontTake") {
       if (c >= '0' && c <= '9') d += c;
     if (d != t) Edit4->SetText(d);
   };
+  // Any change of the choices leaves the grid of another preview: saving waits for a new one.
+  for (TRadioButton* r : {RadioButton4, RadioButton5, RadioButton7, RadioButton8, RadioButton9,
+                          RadioButton10}) {
+    auto click = r->OnClick;
+    r->OnClick = [this, click](TObject* s) {
+      if (click) click(s);
+      ChoicesChanged();
+    };
+  }
+  tarNewWid->OnChange = [this](TObject*) { ChoicesChanged(); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
@@ -247,6 +259,7 @@ void TForm1::Button1Click(TObject*) {
   fontPath = OpenDialog->FileName;
   Edit1->SetText(fontPath);
   drive = DriveOfPath(fontPath);
+  ChoicesChanged();
   RadioButton3->SetEnabled(false);
   RadioButton7->SetEnabled(true);
   RadioButton8->SetEnabled(true);
@@ -297,6 +310,20 @@ void TForm1::RadioButton8Click(TObject*) {
 void TForm1::RadioButton9Click(TObject*) {}
 void TForm1::RadioButton10Click(TObject*) {}
 
+TForm1::Choices TForm1::CurrentChoices() const {
+  Choices c;
+  c.font = fontPath;
+  c.set = ChosenSet();
+  c.size = c.set == CharSet::Ascii ? 0 : tarNewWid->Value();
+  if (c.set == CharSet::Custom) c.text = Memo1->Text();
+  return c;
+}
+
+void TForm1::ChoicesChanged() {
+  if (previewValid_ && CurrentChoices() == previewed_) return;
+  Button3->SetEnabled(false);
+}
+
 CharSet TForm1::ChosenSet() const {
   if (RadioButton4->Checked()) return CharSet::Ascii;
   if (RadioButton7->Checked()) return RadioButton9->Checked() ? CharSet::Gb2312 : CharSet::Gbk;
@@ -322,7 +349,8 @@ void TForm1::Button2Click(TObject*) {
     std::u16string text = NormaliseCustomText(plat::Utf8ToUtf16(Memo1->Text()));
     Memo1->SetText(plat::Utf16ToUtf8(text));
   }
-  Button3->SetEnabled(true);
+  Button3->SetEnabled(false);
+  previewValid_ = false;
   ReleaseGrid();
   PrepareFontData();
 }
@@ -373,9 +401,17 @@ void TForm1::PrepareFontData() {
                              fm.height(), DrawHead);
   }
   ShowGrid();
+  previewed_ = CurrentChoices();
+  previewValid_ = true;
+  Button3->SetEnabled(true);
 }
 
 void TForm1::Button3Click(TObject*) {
+  // Only the grid of the current choices is saved.
+  if (!previewValid_ || !(CurrentChoices() == previewed_)) {
+    Button3->SetEnabled(false);
+    return;
+  }
   const std::string name = Edit3->Text();
   const std::string id = Edit4->Text();
   if (name.empty()) {
@@ -394,8 +430,7 @@ void TForm1::Button3Click(TObject*) {
     ShowMessage(kBadName);
     return;
   }
-  const std::string root = drive.empty() ? std::string("/") : drive;
-  const std::string path = root + (root.back() == '/' ? "" : "/") + file;
+  const std::string path = SaveFolder(drive) + file;
   Edit2->SetText(path);
   bool ok;
   if (RadioButton4->Checked())
@@ -404,6 +439,13 @@ void TForm1::Button3Click(TObject*) {
     ok = fonttake::GenerateChineseFont(grid, fontData, ChosenSet(), cellCount, tarNewWid->Value(),
                                        path);
   if (!ok) ShowMessage(std::string(kNotWritten) + path);
+}
+
+std::string SaveFolder(const std::string& drive) {
+  std::string root = drive.empty() ? std::string("/") : drive;
+  if (root.back() != '/') root += '/';
+  if (::access(root.c_str(), W_OK) == 0) return root;
+  return plat::CurrentDir();
 }
 
 void TForm1::Button5Click(TObject*) {

@@ -79,8 +79,21 @@ class TForm1 : public TForm {
   fonttake::GlyphGrid grid;  // the glyph grid of the last preview
 
  private:
+  // The choices a preview was made with; saving is offered only while they still hold.
+  struct Choices {
+    std::string font;
+    fonttake::CharSet set = fonttake::CharSet::Ascii;
+    int size = 0;
+    std::string text;
+    bool operator==(const Choices&) const = default;
+  };
+  Choices CurrentChoices() const;
+  // Disables saving when the choices no longer match the grid.
+  void ChoicesChanged();
   void ShowGrid();
   void ReleaseGrid();
+  bool previewValid_ = false;
+  Choices previewed_;
   fonttake::FontFace face_;
 };
 
@@ -88,6 +101,9 @@ extern TForm1* Form1;
 
 // The root folder of the file system that holds the path (its mount point); "/" when unknown.
 std::string DriveOfPath(const std::string& path);
+// The folder a font file is saved into: the drive when it can be written, else the working
+// folder (the usual case: the root of a Linux file system belongs to the system).
+std::string SaveFolder(const std::string& drive);
 // The custom text with surrounding blanks cut, each character once in order of first
 // appearance, and "~" removed.
 std::u16string NormaliseCustomText(const std::u16string& text);

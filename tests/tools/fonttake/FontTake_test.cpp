@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include "platform/fs/Fs.h"
 #include "platform/vcl/Sim.h"
 #include "shared/fonts/FontFile.h"
 #include "tests/tools/fonttake/TestFont.h"
@@ -159,8 +161,19 @@ TEST_F(FontTakeWindow, SaveChecksNameIdAndTarget) {
       {"a/b", "1", "字库字体名称不能含有路径字符。"},
       {"song", "0126", nullptr},
   };
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  {
+    TModalScript open;
+    OpenFont(open, font);
+  }
+  ClickRadio(form.RadioButton5);
+  ClickRadio(form.RadioButton8);
+  form.tarNewWid->SetValue(12);
+  form.Memo1->SetText("啊");
+  vcl::SimClick(form.Button2);
+  ASSERT_TRUE(form.Button3->Enabled());
   form.drive = OutDir("fonttake_checks");
-  form.Button3->SetEnabled(true);  // as after a preview
   for (const Case& c : cases) {
     TModalScript script;
     std::string shown;
@@ -182,18 +195,90 @@ TEST_F(FontTakeWindow, SaveChecksNameIdAndTarget) {
   form.Edit4->SetText("1a2");
   EXPECT_EQ(form.Edit4->Text(), "12");
 
-  // A target that cannot be written is reported.
+  // A drive whose root cannot be written: the working folder, its real path shown.
+  const std::string here = plat::CurrentDir();
+  const std::string work = OutDir("fonttake_work") + "/";
+  ASSERT_EQ(::chdir(work.c_str()), 0);
+  form.drive = std::string(TARN_TEST_OUT) + "/no-such-folder";
+  form.Edit3->SetText("song");
+  form.Edit4->SetText("1");
+  std::remove((work + "1_song.TMK").c_str());
+  {
+    TModalScript quiet;
+    vcl::SimClick(form.Button3);
+    EXPECT_TRUE(quiet.Done());
+  }
+  EXPECT_EQ(form.Edit2->Text(), plat::CurrentDir() + "1_song.TMK");
+  EXPECT_FALSE(ReadAll(work + "1_song.TMK").empty());
+
+  // A folder that cannot take the file is reported with the path.
+  form.Edit4->SetText("2");
+  ::mkdir((work + "2_song.TMK").c_str(), 0755);  // a folder in the file's place
   TModalScript script;
   std::string shown;
   script.Message([&](const TMessageRequest& r) {
     shown = r.text;
     return mrOk;
   });
-  form.drive = std::string(TARN_TEST_OUT) + "/no-such-folder";
-  form.Edit3->SetText("song");
-  form.Edit4->SetText("1");
   vcl::SimClick(form.Button3);
-  EXPECT_EQ(shown, "无法写入字库文件：" + form.drive + "/1_song.TMK");
+  EXPECT_EQ(shown, "无法写入字库文件：" + plat::CurrentDir() + "2_song.TMK");
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+}
+
+TEST_F(FontTakeWindow, SavingWaitsForAPreviewOfTheCurrentChoices) {
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  form.drive = OutDir("fonttake_stale");
+  form.Edit3->SetText("stale");
+  form.Edit4->SetText("3");
+  const std::string path = form.drive + "/3_stale.TMK";
+  auto previewCustom = [&] {
+    ClickRadio(form.RadioButton5);
+    ClickRadio(form.RadioButton8);
+    form.tarNewWid->SetValue(12);
+    form.Memo1->SetText("啊");
+    vcl::SimClick(form.Button2);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"size", [&] { form.tarNewWid->SetValue(16); }},
+      {"set", [&] { ClickRadio(form.RadioButton7); }},
+      {"text", [&] { form.Memo1->SetText("你"); }},
+      {"font", [&] {
+         TModalScript s;
+         s.Open([](TOpenDialog& d) {
+           d.FileName = std::string(TARN_TEST_OUT) + "/no-such.ttf";
+           return true;
+         });
+         vcl::SimClick(form.Button1);
+       }},
+  };
+  for (const Case& c : cases) {
+    TModalScript open;
+    OpenFont(open, font);
+    previewCustom();
+    ASSERT_TRUE(form.Button3->Enabled()) << c.what;
+    c.change();
+    std::remove(path.c_str());
+    form.Button3->SetEnabled(true);  // even when pressed, the stale grid is not saved
+    vcl::SimClick(form.Button3);
+    EXPECT_FALSE(form.Button3->Enabled()) << c.what;
+    EXPECT_TRUE(ReadAll(path).empty()) << c.what;
+  }
+  // A preview that fails (an unopenable font) leaves saving off.
+  TModalScript script;
+  OpenFont(script, font);
+  previewCustom();
+  script.Open([](TOpenDialog& d) {
+    d.FileName = std::string(TARN_TEST_OUT) + "/no-such.ttf";
+    return true;
+  });
+  vcl::SimClick(form.Button1);
+  script.Message([](const TMessageRequest&) { return mrOk; });
+  vcl::SimClick(form.Button2);
+  EXPECT_FALSE(form.Button3->Enabled());
 }
 
 TEST_F(FontTakeWindow, LanguageSwitch) {
