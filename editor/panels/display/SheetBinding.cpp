@@ -671,6 +671,20 @@ std::vector<TRadioButton*> SheetBinder::RadioGroup(const std::vector<std::string
   return buttons;
 }
 
+std::vector<TRadioButton*> SheetBinder::RadioPanel(const std::string& panel, const std::vector<std::string>& names,
+                                                   const std::vector<std::string>& captions, Field f,
+                                                   const std::vector<long>& values) {
+  TWinControl* outer = container_;
+  const int top = top_;
+  auto* p = new TPanel(outer, panel);
+  p->SetBevelOuter(bvNone);
+  p->SetBounds(0, top, 290, 24 * static_cast<int>((names.size() + 1) / 2) + 4);
+  Into(p, 0);
+  std::vector<TRadioButton*> set = RadioGroup(names, captions, f, values);
+  Into(outer, top + p->Height());
+  return set;
+}
+
 TShape* SheetBinder::Swatch(const std::string& name, TEdit* colourEdit, int offset, bool paintOnShow) {
   auto* s = new TShape(colourEdit->Parent(), name);
   s->SetBounds(colourEdit->Left() + colourEdit->Width() + 8, colourEdit->Top(), 22, 22);

@@ -209,6 +209,11 @@ class SheetBinder {
   std::vector<TRadioButton*> RadioGroup(const std::vector<std::string>& names,
                                         const std::vector<std::string>& captions, Field field,
                                         const std::vector<long>& values);
+  // The same radio group on a borderless panel of its own at the running row, so that it is a set
+  // apart from the sheet's other radio buttons.
+  std::vector<TRadioButton*> RadioPanel(const std::string& panel, const std::vector<std::string>& names,
+                                        const std::vector<std::string>& captions, Field field,
+                                        const std::vector<long>& values);
   // A colour swatch beside `colourEdit`, a 16-bit RGB565 field at `offset`.
   TShape* Swatch(const std::string& shape, TEdit* colourEdit, int offset, bool paintOnShow = true);
 

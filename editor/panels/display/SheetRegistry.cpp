@@ -56,6 +56,8 @@ void BuildPressSyncSheet(SheetBinder&);
 
 void BuildListSelectSheet(SheetBinder&);
 
+void BuildFileOperateSheet(SheetBinder&);
+
 void BuildExpCalcSheet(SheetBinder&);
 
 void BuildPasswordSheet(SheetBinder&);
@@ -148,6 +150,8 @@ constexpr SheetRow kRows[] = {
     {0xFE10, BuildCountTimeSheet},
 
     {0xFE11, BuildListSelectSheet},
+
+    {0xFE17, BuildFileOperateSheet},
 
     {0xFE19, BuildExpCalcSheet},
 

@@ -27,20 +27,8 @@ void BuildPointSwitchSheet(SheetBinder& b) {
   b.NumberEdit("Edit598", "", bit)->SetText("0");
 
   // The access mode and the press action are two radio sets, each on a panel of its own.
-  const auto radios = [&b](const char* panel, const std::vector<std::string>& names,
-                           const std::vector<std::string>& captions, Field f, const std::vector<long>& values) {
-    TWinControl* outer = b.Container();
-    const int top = b.NextTop();
-    auto* p = new TPanel(outer, panel);
-    p->SetBevelOuter(bvNone);
-    p->SetBounds(0, top, 290, 24 * static_cast<int>((names.size() + 1) / 2) + 4);
-    b.Into(p, 0);
-    std::vector<TRadioButton*> set = b.RadioGroup(names, captions, f, values);
-    b.Into(outer, top + p->Height());
-    return set;
-  };
   const std::vector<TRadioButton*> access =
-      radios("Panel35", {"RadioButton41", "RadioButton42"}, {"只读操作", "读写操作"}, SHEET_FIELD(R, access), {0, 1});
+      b.RadioPanel("Panel35", {"RadioButton41", "RadioButton42"}, {"只读操作", "读写操作"}, SHEET_FIELD(R, access), {0, 1});
 
   b.Group("GroupBox112", "开关显示", 3 * kRow + 28);
   b.Label("Label790", "图标文件");
@@ -69,7 +57,7 @@ void BuildPointSwitchSheet(SheetBinder& b) {
   icon("Label793", "OFF图标", "Edit592", "Button104", SHEET_FIELD(R, offIcon));
   b.EndGroup();
 
-  const std::vector<TRadioButton*> action = radios("Panel36", {"RadioButton43", "RadioButton44", "RadioButton45"},
+  const std::vector<TRadioButton*> action = b.RadioPanel("Panel36", {"RadioButton43", "RadioButton44", "RadioButton45"},
                                                   {"写0", "写1", "翻转"}, SHEET_FIELD(R, action), {0, 1, 2});
   // The press actions count in read-write mode only.
   const auto enableActions = [action](bool on) {
