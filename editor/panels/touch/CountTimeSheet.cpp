@@ -19,17 +19,12 @@ void BuildCountTimeSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox116", "Image35", "Edit610", "Button107", "CheckBox248", "CheckBox249", "ComboBox155"},
                                 false, nullptr);
   fx.index->SetText("-1");
+  fx.index->Parent()->SetCaption("按钮效果:");
   const Switch sw = SwitchGroup(*b, {"GroupBox117", "Image36", "Edit611", "Button109", "CheckBox250"}, false);
   sw.index->SetText("-1");
+  sw.index->Parent()->SetCaption("页面切换:");
   b->AddShowStep([fx, sw] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(nullptr, &sw);
-    ShowPreviews(fx, sw);
+    ShowEffectAndSwitch(fx, sw);
     ShowNoneBoxes(&fx, nullptr);
   });
   const struct {

@@ -24,18 +24,11 @@ void BuildParaSetSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox66", "Image16", "Edit245", "Button53", "CheckBox32", "CheckBox71", "ComboBox59"},
                                 false, nullptr);
   fx.index->SetText("-1");
+  fx.index->Parent()->SetCaption("按钮效果:");
   const Switch sw = SwitchGroup(*b, {"GroupBox67", "Image17", "Edit246", "Button54", "CheckBox33"}, false, true);
   sw.index->SetText("-1");
-  b->AddShowStep([fx, sw] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(nullptr, &sw);
-    ShowPreviews(fx, sw);
-  });
+  sw.index->Parent()->SetCaption("页面切换:");
+  b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw); });
   // Mode 0..7: typed in decimal, shown as 2 hex digits; an emptied edit stores 0.
   b->Label("Edit247Label", "Mode");
   TEdit* mode = Edit(*b, "Edit247", kFieldLeft, 60, "0", false);

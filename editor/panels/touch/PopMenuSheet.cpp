@@ -23,20 +23,13 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox19", "Image18", "Edit158", "Button31", "CheckBox14", "CheckBox63", "ComboBox47"},
                                 false, nullptr);
   fx.index->SetText("-1");
+  fx.index->Parent()->SetCaption("按钮效果:");
   b->AddShowStep([fx, proto] {
     if (proto->length) {
       proto->length->Hide();
       proto->lengthLabel->Hide();
     }
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    fx.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    if (const uint8_t* r = Readable(fx.kind, kEffect + 2)) {
-      const long effect = GetField(r, kEffect, Width::I16);
-      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
-    }
-    ShowNoneBoxes(&fx, nullptr);
+    ShowEffect(fx);
   });
   HexField(*b, "Edit159", "变量地址(0x)", kVarAddr, "0000");
   WriteModeOptions mode;

@@ -25,17 +25,8 @@ void BuildRtcSetSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox21", "Image20", "Edit180", "Button35", "CheckBox19", "CheckBox65", "ComboBox49"},
                                 false, nullptr, true);
   fx.index->SetText("-1");
-  b->AddShowStep([fx] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    fx.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, nullptr);
-    if (const uint8_t* r = Readable(fx.kind, kEffect + 2)) {
-      const long effect = GetField(r, kEffect, Width::I16);
-      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
-    }
-  });
+  fx.index->Parent()->SetCaption("按钮效果:");
+  b->AddShowStep([fx] { ShowEffect(fx); });
   TEdit* textX = b->NumberEdit("Edit181", "显示位置:", CanvasNumber(offsetof(R, textX), true, Empty::Keep));
   TEdit* textY = b->NumberEdit("Edit182", "", CanvasNumber(offsetof(R, textY), false, Empty::Keep));
   textX->SetText("0");

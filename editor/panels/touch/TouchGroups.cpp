@@ -341,6 +341,29 @@ void ShowPreviews(const Effect& fx, const Switch& sw) {
   PreviewPage(sw.preview, static_cast<int>(GetField(r, kSwitch, Width::I16)));
 }
 
+void ShowEffect(const Effect& fx) {
+  ShowEffectLib(fx);
+  ShowEffectIndex(fx);
+  fx.preview->Picture()->Clear();
+  ShowLibRow(fx);
+  ShowNoneBoxes(&fx, nullptr);
+  if (const uint8_t* r = Readable(fx.kind, kEffect + 2)) {
+    const long effect = GetField(r, kEffect, Width::I16);
+    if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
+  }
+}
+
+void ShowEffectAndSwitch(const Effect& fx, const Switch& sw) {
+  ShowEffectLib(fx);
+  ShowEffectIndex(fx);
+  ShowSwitchIndex(sw);
+  fx.preview->Picture()->Clear();
+  sw.preview->Picture()->Clear();
+  ShowLibRow(fx);
+  ShowNoneBoxes(nullptr, &sw);
+  ShowPreviews(fx, sw);
+}
+
 // ---- Voice id, write mode, function row, key control
 
 

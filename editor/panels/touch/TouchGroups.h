@@ -137,6 +137,10 @@ void ShowSwitchIndex(const Switch& sw);
 void ShowLibRow(const Effect& fx);
 void ShowNoneBoxes(const Effect* fx, const Switch* sw);
 void ShowPreviews(const Effect& fx, const Switch& sw);
+// The show of an effect group alone: library box, index, library row, "无按钮效果" and the
+// page preview; and of an effect and a switch group together ("不进行页面切换" only).
+void ShowEffect(const Effect& fx);
+void ShowEffectAndSwitch(const Effect& fx, const Switch& sw);
 // The picture picker on the library of the effect's combo.
 void PickLibraryIcon(const Effect& fx);
 // The page picker: the picked page's name into the control, its number into the index edit.

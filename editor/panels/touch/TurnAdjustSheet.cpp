@@ -20,19 +20,15 @@ void BuildTurnAdjustSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox22", "Image22", "Edit306", "Button55", "CheckBox62", "CheckBox67", "ComboBox76"},
                                 false, nullptr);
   fx.index->SetText("-1");
+  fx.index->Parent()->SetCaption("按钮效果:");
   fx.libCombo->SetEnabled(true);
   const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image23", "Edit307", "Button56", "CheckBox69"}, false);
   sw.index->SetText("-1");
+  sw.index->Parent()->SetCaption("页面切换:");
   sw.index->SetEnabled(false);
   b->AddShowStep([fx, sw] {
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowEffectLib(fx);
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, &sw);
-    ShowPreviews(fx, sw);
+    ShowEffectAndSwitch(fx, sw);
+    ShowNoneBoxes(&fx, nullptr);
   });
   b->HexEdit("Edit308", "变量地址(0x)", Hex({kVarAddr, Width::U16}));
   b->FieldCombo("ComboBox77", "调节数据格式", SHEET_FIELD(R, head.kindWord), {"0x00 (整数)"})->SetItemIndex(0);

@@ -4,8 +4,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/e2e/TouchEvents.h"
 
-#include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "tests/editor/e2e/Pickers.h"
 #include "emulator/core/VarMemory.h"
 
 namespace {
@@ -27,32 +26,13 @@ TEST_F(EndToEndTest, PopMenuSetThroughItsSheetShowsItsMenuAndTakesTheKeyPickedTh
   sheet->Find<TEdit>("Edit159")->SetText("0050");
   {
     TModalScript script;
-    script.Form([](TForm& f) {
-      auto& picker = dynamic_cast<TImageSelect&>(f);
-      picker.Selected = 1;
-      picker.PageIndex = 2;
-      f.SetModalResult(mrOk);
-    });
-    script.Form([](TForm& f) {
-      auto& area = dynamic_cast<TAreaDraw&>(f);
-      area.ResultX1 = 0;
-      area.ResultY1 = 0;
-      area.ResultX2 = 20;
-      area.ResultY2 = 20;
-      area.Accepted = 1;
-      f.SetModalResult(mrOk);
-    });
-    script.Form([](TForm& f) {
-      auto& area = dynamic_cast<TAreaDraw&>(f);
-      EXPECT_EQ(area.Mode, 1);
-      area.ResultX1 = 36;
-      area.ResultY1 = 20;
-      area.Accepted = 1;
-      f.SetModalResult(mrOk);
-    });
+    int pointMode = -1;
+    script.Form(e2e::PickPage(2)).Form(e2e::AcceptArea(0, 0, 20, 20));  // the menu page and its area
+    script.Form(e2e::AcceptArea(36, 20, 0, 0, &pointMode));            // where the menu is shown
     sheet->Find<TButton>("Button32")->Click();
     sheet->Find<TButton>("Button33")->Click();
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(pointMode, 1);
   }
   const auto& r = c->TouchRecord->As<tarn::PopMenuRecord>();
   EXPECT_EQ(r.menuPage, 2);

@@ -4,25 +4,12 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/e2e/TouchEvents.h"
 
-#include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "tests/editor/e2e/Pickers.h"
 #include "emulator/core/PanelClock.h"
 
 namespace {
 
 using e2e::EndToEndTest;
-
-std::function<void(TForm&)> Accept(int x1, int y1, int x2, int y2) {
-  return [=](TForm& f) {
-    auto& area = dynamic_cast<TAreaDraw&>(f);
-    area.ResultX1 = x1;
-    area.ResultY1 = y1;
-    area.ResultX2 = x2;
-    area.ResultY2 = y2;
-    area.Accepted = 1;
-    f.SetModalResult(mrOk);
-  };
-}
 
 TEST_F(EndToEndTest, RtcSettingSetThroughItsSheetOpensItsKeyboardAndSetsTheClock) {
   NewProject("e2e-rtc");
@@ -41,19 +28,15 @@ TEST_F(EndToEndTest, RtcSettingSetThroughItsSheetOpensItsKeyboardAndSetsTheClock
   TTabSheet* sheet = Sheet(0xFE04);
   {
     TModalScript script;
-    script.Form([](TForm& f) {
-      auto& picker = dynamic_cast<TImageSelect&>(f);
-      picker.Selected = 1;
-      picker.PageIndex = 1;
-      f.SetModalResult(mrOk);
-    });
-    script.Form(Accept(0, 0, 30, 10));   // the keyboard's rectangle on page 1
-    script.Form(Accept(0, 28, 0, 0));    // where it is drawn
-    script.Form(Accept(60, 14, 0, 0));   // the text position, with the keyboard laid over
+    int textMode = -1;
+    script.Form(e2e::PickPage(1)).Form(e2e::AcceptArea(0, 0, 30, 10));  // the keyboard's rectangle on page 1
+    script.Form(e2e::AcceptArea(0, 28, 0, 0));                         // where it is drawn
+    script.Form(e2e::AcceptArea(60, 14, 0, 0, &textMode));             // the text position, keyboard laid over
     sheet->Find<TButton>("Button37")->Click();
     sheet->Find<TButton>("Button38")->Click();
     sheet->Find<TButton>("Button36")->Click();
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(textMode, 2);
   }
   sheet->Find<TEdit>("Edit185")->SetText("4");
   sheet->Find<TEdit>("Edit183")->SetText("F800");

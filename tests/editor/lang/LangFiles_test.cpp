@@ -236,6 +236,36 @@ TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
   EXPECT_EQ(LangText("MainForm-N1"), "");  // the private tables are gone
 }
 
+// The property sheets' own widgets take their texts from the shipped file, each inside its sheet.
+TEST(ShippedLangXml, SheetWidgetsTakeTheirTextsInBothLanguages) {
+  editortest::EnsureEditorForms();
+  const std::string shipped = plat::ProgramDir() + "Lang.xml";
+  struct Row {
+    int code;
+    const char* name;
+    const char* chinese;
+    const char* english;
+  } rows[] = {
+      {0xFE03, "CheckBox177", "相对地址", "Relative address"},
+      {0xFE01, "RadioButton4", "位控制", "Bit control"},
+      {0xFE04, "Button37", "键盘设置", "Keyboard settings"},
+      {0xFE04, "Edit184Note", "范围:0  , 23~127", "Range: 0, 23~127"},
+      {0xFE10, "GroupBox118", "倒计时转换基准", "Countdown base"},
+      {0xFE09, "Edit311Label", "R1(区域内径)", "R1 (outer radius)"},
+      {0xFE07, "Edit248Label", "DataPack", "DataPack"},
+  };
+  for (const char* tag : {"Lang_English", "Lang_cn"}) {
+    TableScope scope;
+    LoadLangXml(tag, shipped);
+    ApplyLanguageTexts(MainForm);
+    for (const Row& r : rows) {
+      auto* c = MainForm->PropertySheet(r.code)->Find<TControl>(r.name);
+      ASSERT_NE(c, nullptr) << r.name;
+      EXPECT_EQ(c->Caption(), std::string(tag) == "Lang_cn" ? r.chinese : r.english) << r.name;
+    }
+  }
+}
+
 // The main window started from a language folder and a current directory of the test's own.
 class LanguageSwitch : public ::testing::Test {
  protected:
