@@ -3,9 +3,11 @@ JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 TSAN   ?= build-tsan
+FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: setup build run test test-main test-asan test-tsan bench clean
+.PHONY: setup build run test test-main test-asan test-tsan fuzz bench clean
 
 setup:
 	@bash scripts/setup
@@ -34,8 +36,15 @@ test-tsan: setup
 
 test: test-main test-asan test-tsan
 
+# The libFuzzer harnesses (clang, address and undefined sanitizers), each run for FUZZ_SECONDS
+# with a 2-second timeout per input; fails when any left a crash, timeout, leak or oom file.
+fuzz: setup
+	@if [ ! -f $(FUZZ)/CMakeCache.txt ]; then CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_GUI=OFF -DTARN_TESTS=OFF -DTARN_BENCH=OFF; fi
+	cmake --build $(FUZZ) -j $(JOBS)
+	@bash scripts/fuzz $(FUZZ) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)

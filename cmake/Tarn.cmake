@@ -1,4 +1,12 @@
 # Shared build settings and helpers.
+if(TARN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TARN_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Every library is instrumented for libFuzzer's coverage; the harness programs link the fuzzer.
+  set(TARN_SANITIZE "address,undefined")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(TARN_SANITIZE)
   add_compile_options(-fsanitize=${TARN_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=${TARN_SANITIZE})

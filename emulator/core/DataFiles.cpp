@@ -1,4 +1,5 @@
 #include "emulator/core/DataFiles.h"
+#include "shared/core/Console.h"
 
 #include <atomic>
 #include <cstdio>
@@ -36,7 +37,7 @@ std::string ResPath(const char* name) { return EmuPath(std::string("tmpemu\\Tarn
 // its place in the list as an empty entry so later indexes stay right.
 void AddLibName(const std::string& raw) {
   if (raw.size() >= kLibNameBytes) {
-    printf("icon_lib.res: library name of %zu bytes ignored\n", raw.size());
+    ConsolePrintf("icon_lib.res: library name of %zu bytes ignored\n", raw.size());
     g_libNames.emplace_back();
     return;
   }
@@ -106,7 +107,7 @@ int ScanFolderByPattern(const std::string& pattern, const std::string& extension
   std::string wildcard = plat::FileNameOf(p);
   std::vector<std::string> names = plat::ListFolder(folder, wildcard.empty() ? "*" : wildcard);
   if (names.empty()) {
-    printf(" not found!!!\n");
+    ConsolePrintf(" not found!!!\n");
     return 0;
   }
   std::string swapped = SwapExtensionCase(extension);
@@ -195,7 +196,7 @@ void LoadTransData(const tarn::ProjectRootRecord* root) {
   std::vector<tarn::CDataTrans> entries;
   bool whole = true;
   if (!tarn::ParseTransDataFile(data.data(), data.size(), entries, &whole)) return;
-  if (!whole) printf("tarntrans.data ends early: %zu entries read\n", entries.size());
+  if (!whole) ConsolePrintf("tarntrans.data ends early: %zu entries read\n", entries.size());
   if (!root || root->protocol != 0) return;
   g_trans.insert(g_trans.end(), entries.begin(), entries.end());
 }
@@ -206,7 +207,7 @@ void LoadInitData() {
   std::vector<tarn::MyDataInit> entries;
   bool whole = true;
   if (!tarn::ParseInitDataFile(data.data(), data.size(), entries, &whole)) return;
-  if (!whole) printf("tarninit.data ends early: %zu entries read\n", entries.size());
+  if (!whole) ConsolePrintf("tarninit.data ends early: %zu entries read\n", entries.size());
   for (const tarn::MyDataInit& e : entries) {
     if (e.address < 0 || e.address >= int32_t(kVarWords)) continue;
     switch (e.type) {
@@ -234,7 +235,7 @@ void LoadSaveData() {
   std::vector<tarn::MySaveData> entries;
   bool whole = true;
   if (!tarn::ParseSaveDataFile(data.data(), data.size(), settings, entries, &whole)) return;
-  if (!whole) printf("tarnsave.data ends early: %zu entries read\n", entries.size());
+  if (!whole) ConsolePrintf("tarnsave.data ends early: %zu entries read\n", entries.size());
   SaveDataSetup(settings, entries);
 }
 
@@ -248,7 +249,7 @@ void ScanUserFolder() {
   std::string folder = RealFolder(EmuPath("tmpemu\\Tarn_Set\\Tarn_User\\"));
   int n = ScanFolderByPattern(folder + "*", ".bin", g_userFiles);
   n += ScanFolderByPattern(folder + "*", ".csv", g_userFiles);
-  printf("read user data file total = %d\n", n);
+  ConsolePrintf("read user data file total = %d\n", n);
 }
 
 void LoadDataFilesAtStart(const tarn::ProjectRootRecord* root) {

@@ -1,4 +1,5 @@
 #include "emulator/core/DataSave.h"
+#include "shared/core/Console.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -107,12 +108,12 @@ void AppendLine(const std::string& line) {
   }
   EmuLocalTime lt;
   EmuGetLocalTime(&lt);
-  printf("data save buffer full: writing the file early\n");
+  ConsolePrintf("data save buffer full: writing the file early\n");
   if (WriteSaveFile(ResFolder() + SaveFileName(lt.month, lt.day, lt.hour, lt.minute)) && Fits(line.size())) {
     g_save.text += line;
     return;
   }
-  printf("data save line of %zu bytes dropped: it does not fit the buffer\n", line.size());
+  ConsolePrintf("data save line of %zu bytes dropped: it does not fit the buffer\n", line.size());
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ int SaveDataSetup(const SaveSettings& settings, const std::vector<MySaveData>& e
   std::string type = plat::GbkToUtf8(FieldText(settings.fileType, sizeof settings.fileType));
   if (!plat::IsPlainName(name) || (!type.empty() && !plat::IsPlainName(type)) ||
       name.find('\\') != std::string::npos || type.find('\\') != std::string::npos) {
-    printf("data save file name refused: not a plain file name\n");
+    ConsolePrintf("data save file name refused: not a plain file name\n");
     return 0;
   }
   g_save.settings = settings;
@@ -165,7 +166,7 @@ void SaveHeaderLine() {
   }
   header += '\n';
   if (Fits(header.size())) g_save.text += header;
-  else printf("data save header line dropped: it does not fit the buffer\n");
+  else ConsolePrintf("data save header line dropped: it does not fit the buffer\n");
 }
 
 int WriteSaveFile(const std::string& path) {
@@ -173,7 +174,7 @@ int WriteSaveFile(const std::string& path) {
   std::string error;
   if (!plat::WriteFile(path, g_save.text.data(), g_save.text.size(), &error)) {
     // The collected lines stay for the next attempt.
-    printf("data save file not written: %s\n", error.c_str());
+    ConsolePrintf("data save file not written: %s\n", error.c_str());
     return 0;
   }
   g_save.text.clear();

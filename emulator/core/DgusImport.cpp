@@ -1,4 +1,5 @@
 #include "emulator/core/DgusImport.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -173,7 +174,7 @@ bool SetPagePicture(EmuPage& page, int i) {
   std::memset(page.record.pictureName, 0, kPicturePathSize);
   const std::string name = std::string(kDgusFolder) + it->name;
   if (!plat::IsPlainName(it->name) || name.size() + 1 > kPicturePathSize) {
-    std::printf("page %d: picture name too long\n", i);
+    ConsolePrintf("page %d: picture name too long\n", i);
     return true;
   }
   std::memcpy(page.record.pictureName, name.data(), name.size());
@@ -200,7 +201,7 @@ void ConvertDisplay(EmuPage& page, int i, const uint8_t* e) {
   tarn::PutU16(r, 172, BE16(e + 6));
   Apply(r, e, conv->fields);
   if (StoreSpBlock(r, size_t(rec->size)) < 0)
-    std::printf("page %d: description block at 0x%04X does not fit the variables\n", i,
+    ConsolePrintf("page %d: description block at 0x%04X does not fit the variables\n", i,
                 unsigned(tarn::GetU16(r, kSpOffset)));
   ++page.record.displayCount;
   ListAppend(&page.displayList, rec);
@@ -259,7 +260,7 @@ void LoadVarMemoryImage(const char* path) {
   std::vector<uint8_t> bytes;
   if (!path || !plat::ReadFile(EmuPath(path), bytes)) return;
   if (bytes.size() > kVarBytes)
-    std::printf("%s: %zu bytes, the variables keep the first %zu\n", path, bytes.size(), kVarBytes);
+    ConsolePrintf("%s: %zu bytes, the variables keep the first %zu\n", path, bytes.size(), kVarBytes);
   WriteVarBytes(0, bytes.data(), bytes.size());
 }
 
@@ -304,7 +305,7 @@ void ParseDwinTouchFile(int* pageBound, const uint8_t* data, size_t size) {
     if (extended && e[15] <= 9) {
       lines = size_t(kTouchLines[e[15]]);
       if (at + lines * kDgusTouchLine > size) {
-        std::printf("touch file: entry at %zu runs past the end\n", at);
+        ConsolePrintf("touch file: entry at %zu runs past the end\n", at);
         break;
       }
       conv = e[15] == 6 && e[63] == 2 ? &kTouchType6Alt : &kTouchTypes[e[15]];

@@ -1,4 +1,5 @@
 #include "emulator/core/EditorLink.h"
+#include "shared/core/Console.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -51,7 +52,7 @@ uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 void PushFrame(const uint8_t* frame, size_t size, uint8_t command) {
   if (!size) {
-    std::printf("EmuLinkFrame 0x%02X: reply does not fit a send message, dropped\n", command);
+    ConsolePrintf("EmuLinkFrame 0x%02X: reply does not fit a send message, dropped\n", command);
     return;
   }
   EmuSendPush(frame, int(size));
@@ -61,7 +62,7 @@ void ReadRegisters(const uint8_t* data) {
   const int reg = data[0];
   const size_t count = data[1];
   if (reg + count > size_t(kRegisterCount)) {
-    std::printf("EmuLinkFrame 0x81: %zu registers from 0x%02X pass register 255, dropped\n", count, reg);
+    ConsolePrintf("EmuLinkFrame 0x81: %zu registers from 0x%02X pass register 255, dropped\n", count, reg);
     return;
   }
   uint8_t registers[kRegisterCount];
@@ -75,7 +76,7 @@ void WriteVariables(const uint8_t* data, size_t size) {
   const uint16_t address = Be16(data);
   const size_t bytes = size - 2;
   if (size_t(address) * 2 + bytes > kVarBytes) {
-    std::printf("EmuLinkFrame 0x82: %zu bytes at 0x%04X pass the variable memory, dropped\n", bytes, address);
+    ConsolePrintf("EmuLinkFrame 0x82: %zu bytes at 0x%04X pass the variable memory, dropped\n", bytes, address);
     return;
   }
   WriteVarBytes(address, data + 2, bytes);
@@ -86,7 +87,7 @@ void ReadVariables(const uint8_t* data) {
   const uint16_t address = Be16(data);
   const size_t words = data[2];
   if (address + words > kVarWords) {
-    std::printf("EmuLinkFrame 0x83: %zu words at 0x%04X pass the variable memory, dropped\n", words, address);
+    ConsolePrintf("EmuLinkFrame 0x83: %zu words at 0x%04X pass the variable memory, dropped\n", words, address);
     return;
   }
   uint8_t bytes[2 * 255];
@@ -100,7 +101,7 @@ void ReadVariables(const uint8_t* data) {
 void WriteCurves(const uint8_t* data, size_t size) {
   const uint8_t mask = data[0] & ((1u << kCurveChannels) - 1);
   if (!mask) {
-    std::printf("EmuLinkFrame 0x84: mask 0x%02X names no channel, dropped\n", data[0]);
+    ConsolePrintf("EmuLinkFrame 0x84: mask 0x%02X names no channel, dropped\n", data[0]);
     return;
   }
   const size_t samples = (size - 1) / 2;
@@ -131,7 +132,7 @@ struct Session {
 // Drops a partial frame once the link has been quiet for kPartialFrameQuietMs.
 void DropStalePartial(Session& s) {
   if (s.frames.Pending() == 0 || EmuTickMs() - s.lastReceivedMs < kPartialFrameQuietMs) return;
-  std::printf("EmuLinkFrame: %zu bytes of an unfinished frame dropped after %u ms without data\n",
+  ConsolePrintf("EmuLinkFrame: %zu bytes of an unfinished frame dropped after %u ms without data\n",
               s.frames.Pending(), unsigned(kPartialFrameQuietMs));
   s.frames.Reset();
 }
@@ -158,10 +159,10 @@ bool WaitServerHandshake(Session& s) {
     while (at < got.size) {
       at += greeting.Feed(in + at, got.size - at);
       if (greeting.GetState() == emulink::GreetingCollector::State::Mismatched) {
-        std::printf("editor link: unexpected greeting \"%s\", waiting for another\n", greeting.Received().c_str());
+        ConsolePrintf("editor link: unexpected greeting \"%s\", waiting for another\n", greeting.Received().c_str());
         greeting.Reset();
       } else if (greeting.GetState() == emulink::GreetingCollector::State::Matched) {
-        std::printf("rcvData = %s\n", greeting.Received().c_str());
+        ConsolePrintf("rcvData = %s\n", greeting.Received().c_str());
         FeedFrames(s, in + at, got.size - at);
         return true;
       }
@@ -187,7 +188,7 @@ bool SendPending(Session& s) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    std::printf("Send fial!!!\n");
+    ConsolePrintf("Send fial!!!\n");
     return false;
   }
 }
@@ -204,7 +205,7 @@ void RunSession(Session& s) {
     int r = poll(&p, 1, kPollMs);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 || (p.revents & (POLLERR | POLLNVAL))) {
-      std::printf("socket fial!!!\n");
+      ConsolePrintf("socket fial!!!\n");
       return;
     }
     if (!(p.revents & (POLLIN | POLLHUP))) continue;
@@ -212,10 +213,10 @@ void RunSession(Session& s) {
     if (got.status == plat::RecvResult::Data) {
       FeedFrames(s, in, got.size);
     } else if (got.status == plat::RecvResult::Closed) {
-      std::printf("editor link closed\n");
+      ConsolePrintf("editor link closed\n");
       return;
     } else if (got.status == plat::RecvResult::Error) {
-      std::printf("socket fial!!!\n");
+      ConsolePrintf("socket fial!!!\n");
       return;
     }
   }
@@ -241,14 +242,14 @@ void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
   const uint8_t command = frame[3];
   const bool crc = PanelFrameCrcOn() != 0;
   if (length < emulink::MinLength(command, crc)) {
-    std::printf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
+    ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
     return;
   }
   if (crc) {
     uint8_t mine[2];
     CalcFrameCrc16(frame + 3, length - 2, mine);
     if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
-      std::printf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
       return;
     }
   }
@@ -260,13 +261,13 @@ void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
     case emulink::kWriteVariables: WriteVariables(data, dataSize); break;
     case emulink::kReadVariables:
       if (length != emulink::MinLength(command, crc)) {
-        std::printf("EmuLinkFrame 0x83: length %zu, dropped\n", length);
+        ConsolePrintf("EmuLinkFrame 0x83: length %zu, dropped\n", length);
         break;
       }
       ReadVariables(data);
       break;
     case emulink::kWriteCurves: WriteCurves(data, dataSize); break;
-    default: std::printf("EmuLinkFrame 0x%02X: unknown command, dropped\n", command); break;
+    default: ConsolePrintf("EmuLinkFrame 0x%02X: unknown command, dropped\n", command); break;
   }
 }
 
@@ -334,10 +335,10 @@ void* SocketLinkThread(void*) {
       PauseMs(kReconnectPauseMs);
       continue;
     }
-    std::printf("socket connect ok ret =\n");
+    ConsolePrintf("socket connect ok ret =\n");
     Session session(std::move(connection));
     if (SendClientHandshake(session.connection->Fd()) < 0) {
-      std::printf("editor link: greeting not sent\n");
+      ConsolePrintf("editor link: greeting not sent\n");
       PauseMs(kReconnectPauseMs);
       continue;
     }

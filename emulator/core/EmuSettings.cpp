@@ -1,4 +1,5 @@
 #include "emulator/core/EmuSettings.h"
+#include "shared/core/Console.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -69,10 +70,10 @@ void ReadDwinSetTxt() {
       g_StartSettings.cmdFlag = line[4] == '1' ? 1 : 0;
     } else if (std::strncmp(line, "width=", 6) == 0) {
       if (!ParseSide(line + 6, &g_StartSettings.screenWidth))
-        std::printf("dwin_set.txt: width out of range, %d kept\n", g_StartSettings.screenWidth);
+        ConsolePrintf("dwin_set.txt: width out of range, %d kept\n", g_StartSettings.screenWidth);
     } else if (std::strncmp(line, "height=", 7) == 0) {
       if (!ParseSide(line + 7, &g_StartSettings.screenHeight))
-        std::printf("dwin_set.txt: height out of range, %d kept\n", g_StartSettings.screenHeight);
+        ConsolePrintf("dwin_set.txt: height out of range, %d kept\n", g_StartSettings.screenHeight);
     }
   }
   std::fclose(f);
@@ -90,7 +91,7 @@ PanelConfigRecord EmuParseConfigTxt(const char* text, size_t length) {
     }
     work[n++] = text[i];
   }
-  if (cut) std::printf("config.txt: text beyond %d characters ignored\n", kConfigWorkSize - 1);
+  if (cut) ConsolePrintf("config.txt: text beyond %d characters ignored\n", kConfigWorkSize - 1);
 
   PanelConfigRecord r = {};
   for (size_t i = 0; i + 1 < n; ++i) {

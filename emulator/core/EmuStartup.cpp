@@ -1,4 +1,5 @@
 #include "emulator/core/EmuStartup.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ const EmuWindowCallbacks kHandlers = {nullptr, OnDown, OnUp, OnMoveTo, OnLeave, 
 void* LinkEntry(void*) { return SocketLinkThread(nullptr); }
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 
@@ -141,7 +142,7 @@ int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
   if (!g_StartSettings.runFlag) ReadProjectScreenSize(kEmuProjectPath);
   int w = g_StartSettings.screenWidth, h = g_StartSettings.screenHeight;
   if (!ScreenSizeUsable(w, h)) {
-    std::printf("screen size %d x %d cannot be used, using %d x %d\n", w, h, kFallbackScreenWidth,
+    ConsolePrintf("screen size %d x %d cannot be used, using %d x %d\n", w, h, kFallbackScreenWidth,
                 kFallbackScreenHeight);
     std::fflush(stdout);
     w = kFallbackScreenWidth;
@@ -149,7 +150,7 @@ int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
   }
   EmuWindowStateReset();
   if (!EmuWindowCreate(w, h, kEmuWindowTitle, &kHandlers)) {
-    std::printf("window of %d x %d cannot be made, using %d x %d\n", w, h, kFallbackScreenWidth,
+    ConsolePrintf("window of %d x %d cannot be made, using %d x %d\n", w, h, kFallbackScreenWidth,
                 kFallbackScreenHeight);
     std::fflush(stdout);
     w = kFallbackScreenWidth;

@@ -1,4 +1,5 @@
 #include "emulator/core/EventQueue.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +110,7 @@ void PostEBMessage(void* target, int code, int param1, int param2) {
       g_queue.tail = g_queue.tail->next;
     }
   }
-  if (refused) std::printf("event queue full: event 0x%x dropped\n", unsigned(code));
+  if (refused) ConsolePrintf("event queue full: event 0x%x dropped\n", unsigned(code));
 }
 
 int GetEBMessage(EBMessage* out) {

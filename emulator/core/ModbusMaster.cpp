@@ -1,4 +1,5 @@
 #include "emulator/core/ModbusMaster.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,7 +88,7 @@ void ModbusImageReset() { std::memset(g_image, 0, sizeof g_image); }
 
 void ModBusReadBit(int code, uint16_t varAddress, int station, uint16_t modbusAddress, int count) {
   if (count < 0 || count > kModbusMaxReadBits) {
-    std::printf("ModBusReadBit: %d coils refused\n", count);
+    ConsolePrintf("ModBusReadBit: %d coils refused\n", count);
     return;
   }
   SendShortFrame(code, station, modbusAddress, unsigned(count));
@@ -96,7 +97,7 @@ void ModBusReadBit(int code, uint16_t varAddress, int station, uint16_t modbusAd
 
 int ModBusReadWord(int code, uint16_t varAddress, int station, uint16_t modbusAddress, int count) {
   if (count < 0 || count > kModbusMaxReadRegisters) {
-    std::printf("ModBusReadWord: %d registers refused\n", count);
+    ConsolePrintf("ModBusReadWord: %d registers refused\n", count);
     return kModbusRefused;
   }
   const int expected = 2 * count + 5;
@@ -109,7 +110,7 @@ int ModBusReadWord(int code, uint16_t varAddress, int station, uint16_t modbusAd
     int n = 0;
     if (TakeSerialBytes(g_reply, &n)) {
       taken = n;
-      std::printf("ModBusReadWord...............reLen = %d, recieveLength = %d.................\n", taken, expected);
+      ConsolePrintf("ModBusReadWord...............reLen = %d, recieveLength = %d.................\n", taken, expected);
       if (taken >= expected) break;
     }
     if (EmuTickMs() - start >= kReadWaitMs) break;
@@ -134,7 +135,7 @@ int ModBusParseReply(int station, uint16_t varAddress, const uint8_t* reply, int
   const int held = length - 5;
   if (n > held) n = held;
   if (n > 0) WriteVarBytes(varAddress, reply + 3, size_t(n));
-  if (words) std::printf(" PostEBMessage(0,EB_UPDATA, 0, 0)\n");
+  if (words) ConsolePrintf(" PostEBMessage(0,EB_UPDATA, 0, 0)\n");
   PostEBMessage(nullptr, EB_UPDATA, 0, 0);
   return kModbusReplyTaken;
 }
@@ -143,7 +144,7 @@ void ModBusWriteCoil(int code, const uint8_t* data, int station, uint16_t modbus
   if (!data) return;
   if (count > 1) {
     if (count > kModbusMaxWriteCoils) {
-      std::printf("ModBusWriteCoil: %d coils refused\n", count);
+      ConsolePrintf("ModBusWriteCoil: %d coils refused\n", count);
       return;
     }
     const int bytes = (count + 7) / 8;
@@ -161,7 +162,7 @@ int ModBusWriteWord(int code, const uint8_t* data, int station, uint16_t modbusA
   if (!data) return kModbusRefused;
   if (count > 1) {
     if (count > kModbusMaxWriteRegisters) {
-      std::printf("ModBusWriteWord: %d registers refused\n", count);
+      ConsolePrintf("ModBusWriteWord: %d registers refused\n", count);
       return kModbusRefused;
     }
     std::memcpy(g_image + size_t(modbusAddress) * 2, data, ImageBytesFrom(modbusAddress, size_t(count) * 2));

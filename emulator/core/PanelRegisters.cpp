@@ -1,4 +1,5 @@
 #include "emulator/core/PanelRegisters.h"
+#include "shared/core/Console.h"
 
 #include <atomic>
 #include <cstdio>
@@ -130,7 +131,7 @@ int HostWriteRegister(int reg, const uint8_t* values, int count) {
   if (reg < 0 || reg >= kRegisterCount) return 0;
   const int need = HostBytes(reg);
   if (!values || count < need) {
-    std::printf("register write 0x%02X: %d value bytes, %d needed, dropped\n", reg, count < 0 ? 0 : count,
+    ConsolePrintf("register write 0x%02X: %d value bytes, %d needed, dropped\n", reg, count < 0 ? 0 : count,
                 need);
     return 0;
   }

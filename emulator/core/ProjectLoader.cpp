@@ -1,4 +1,5 @@
 #include "emulator/core/ProjectLoader.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,11 +91,11 @@ std::string PicturePath(const tarn::PageRecord& page, int index) {
   const std::string name = tarn::FieldText(page.pictureName, sizeof page.pictureName);
   const std::string path = std::string(kEmuPicturePrefix) + name;
   if (!name.empty() && !plat::IsPlainName(name)) {
-    std::printf("page %d: picture name is not a file name\n", index);
+    ConsolePrintf("page %d: picture name is not a file name\n", index);
     return std::string();
   }
   if (path.size() + 1 > kPicturePathSize) {
-    std::printf("page %d: picture name too long\n", index);
+    ConsolePrintf("page %d: picture name too long\n", index);
     return std::string();
   }
   return path;
@@ -179,7 +180,7 @@ int EmuLoadProject(const char* path) {
   if (!path || !plat::ReadFile(EmuPath(path), data)) return -1;
   LoadSliderRes();
   if (data.size() < 4 || std::memcmp(data.data(), "TARN", 4) != 0) {
-    std::puts("file is bad!!");
+    ConsoleWrite("file is bad!!\n");
     return 0;
   }
   auto* root = new (std::nothrow) EmuProjectRoot{};
@@ -204,7 +205,7 @@ int EmuLoadProject(const char* path) {
   std::vector<tarn::ProjectPage*> pages;
   if (model) pages = tarn::ListItems<tarn::ProjectPage>(model->pageList);
   if (error != tarn::ProjectFileError::None)
-    std::printf("tarnuart.prj: %s; %zu pages loaded\n", tarn::ProjectFileErrorText(error),
+    ConsolePrintf("tarnuart.prj: %s; %zu pages loaded\n", tarn::ProjectFileErrorText(error),
                 pages.size());
 
   const int count = static_cast<int>(pages.size());
@@ -233,7 +234,7 @@ int EmuLoadProject(const char* path) {
         EmuRecord* rec = NewEmuRecord(l, src->bytes.data(), src->bytes.size(), i);
         if (!rec) continue;  // a kind the emulator does not read
         if (l == ControlList::Display && StoreSpBlock(rec->data(), size_t(rec->size)) < 0)
-          std::printf("page %d: description block at 0x%04X does not fit the variables\n", i,
+          ConsolePrintf("page %d: description block at 0x%04X does not fit the variables\n", i,
                       unsigned(tarn::GetU16(rec->data(), kSpOffset)));
         if (l == ControlList::Special && rec->kind == 1) rec->items = src->rollItems;
         if (l == ControlList::Special && rec->kind == 2) AddSliderIcons(*rec, *src);

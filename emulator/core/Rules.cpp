@@ -1,4 +1,5 @@
 #include "emulator/core/Rules.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ int LoadProcessBin(const std::string& path) {
   size_t before = g_rules.size();
   tarn::RuleReadInfo info;
   if (tarn::ReadRuleFile(path, g_rules, &info) != tarn::kRuleFileOk) return 0;
-  if (!info.whole) printf("TarnProcess.bin ends inside a rule: %zu whole rules read\n", info.appended);
+  if (!info.whole) ConsolePrintf("TarnProcess.bin ends inside a rule: %zu whole rules read\n", info.appended);
   for (size_t i = before; i < g_rules.size(); ++i) g_rules[i].send.sent = 0;
   return int(g_rules.size() - before);
 }

@@ -1,4 +1,5 @@
 #include "emulator/core/ScriptCommands.h"
+#include "shared/core/Console.h"
 
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/RegisterFile.h"
@@ -287,7 +288,7 @@ ScriptNode* ScriptComTx(ScriptNode* n) {
   const uint32_t length = n->op[1] & 0xFFFFFF;
   if (length == 0) return n->next;
   if (length > static_cast<uint32_t>(kSendMessageBytes)) {
-    std::printf("script COMTX of %u bytes refused: at most %d\n", length, kSendMessageBytes);
+    ConsolePrintf("script COMTX of %u bytes refused: at most %d\n", length, kSendMessageBytes);
     return n->next;
   }
   uint8_t bytes[kSendMessageBytes];

@@ -1,4 +1,5 @@
 #include "emulator/core/ScriptFiles.h"
+#include "shared/core/Console.h"
 
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/ScriptOperands.h"
@@ -58,7 +59,7 @@ std::string PathFromOperand(uint32_t word) {
   std::string name;
   if (!NameOf(word, &name)) return {};
   std::string path = ScriptFilePath(name);
-  if (path.empty()) std::printf("script file name refused: %s\n", name.c_str());
+  if (path.empty()) ConsolePrintf("script file name refused: %s\n", name.c_str());
   return path;
 }
 
@@ -194,13 +195,13 @@ ScriptNode* ScriptFCopy(ScriptNode* n) {
   if (!NameOf(n->op[0], &name)) return n->next;
   std::string relative;
   if (name.size() > kScriptFileNameMax || !RelativeParts(ToUtf8Name(name), &relative)) {
-    std::printf("script file name refused: %s\n", name.c_str());
+    ConsolePrintf("script file name refused: %s\n", name.c_str());
     return n->next;
   }
   std::vector<uint8_t> data;
   if (!plat::ReadFile(CopySourceFolder() + relative, data)) return n->next;
   std::string error;
   if (!plat::WriteFile(EmuPath(kCopyTarget + relative), data, &error))
-    std::printf("script file copy failed: %s\n", error.c_str());
+    ConsolePrintf("script file copy failed: %s\n", error.c_str());
   return n->next;
 }

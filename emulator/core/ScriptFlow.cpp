@@ -1,4 +1,5 @@
 #include "emulator/core/ScriptFlow.h"
+#include "shared/core/Console.h"
 
 #include "emulator/core/ScriptOperands.h"
 #include "emulator/core/VarMemory.h"
@@ -97,7 +98,7 @@ ScriptNode* ScriptJmpLe(ScriptNode* n) {
 ScriptNode* ScriptCall(ScriptNode* n) {
   if (!n->jump) return nullptr;
   if (!ScriptCallPush(n->next)) {
-    std::printf("script call stack full at instruction %d, run ended\n", n->id);
+    ConsolePrintf("script call stack full at instruction %d, run ended\n", n->id);
     return nullptr;
   }
   return n->jump;

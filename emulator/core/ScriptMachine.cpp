@@ -1,4 +1,5 @@
 #include "emulator/core/ScriptMachine.h"
+#include "shared/core/Console.h"
 
 #include "emulator/core/ScriptCommands.h"
 #include "emulator/core/ScriptFiles.h"
@@ -105,7 +106,7 @@ void Build(CompiledScript& compiled) {
     n.id = static_cast<int>(i);
     n.command = ins.opcode;
     if (ins.opcode < 0 || ins.opcode >= kScriptCommandCount) {
-      std::printf("script instruction %zu: command %d is not in the table, taken as END\n", i,
+      ConsolePrintf("script instruction %zu: command %d is not in the table, taken as END\n", i,
                   ins.opcode);
       n.command = kOpEnd;
     }
@@ -135,14 +136,14 @@ void ClearOsScript() {
 bool LoadOsScriptImage(const uint8_t* data, size_t size) {
   ClearOsScript();
   if (!data || size > kMaxCompiledSize) {
-    std::printf("script file refused: larger than %zu bytes\n", kMaxCompiledSize);
+    ConsolePrintf("script file refused: larger than %zu bytes\n", kMaxCompiledSize);
     return false;
   }
   std::vector<uint8_t> plain(data, data + size);
   UnscrambleScript(plain.data(), plain.size());
   CompiledScript compiled;
   if (!DecodeCompiledScript(plain.data(), plain.size(), &compiled)) {
-    std::printf("script file damaged: a count or length runs past its end\n");
+    ConsolePrintf("script file damaged: a count or length runs past its end\n");
     return false;
   }
   Build(compiled);
@@ -161,7 +162,7 @@ void LoadOsScript(const std::string& path) {
     data.resize(static_cast<size_t>(size));
     ok = std::fread(data.data(), 1, data.size(), f) == data.size();
   } else if (size >= 0) {
-    std::printf("script file refused: larger than %zu bytes\n", kMaxCompiledSize);
+    ConsolePrintf("script file refused: larger than %zu bytes\n", kMaxCompiledSize);
   }
   std::fclose(f);
   if (ok) LoadOsScriptImage(data.data(), data.size());

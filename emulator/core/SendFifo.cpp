@@ -1,4 +1,5 @@
 #include "emulator/core/SendFifo.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,12 +21,12 @@ int g_count = 0;
 
 int EmuSendPush(const uint8_t* data, int length) {
   if (!data || length <= 0 || length > kSendMessageBytes) {
-    std::printf("send queue: message of %d bytes refused\n", length);
+    ConsolePrintf("send queue: message of %d bytes refused\n", length);
     return 0;
   }
   std::lock_guard<std::mutex> hold(g_lock);
   if (g_count == kSendFifoMessages) {
-    std::printf("send queue full: message of %d bytes dropped\n", length);
+    ConsolePrintf("send queue full: message of %d bytes dropped\n", length);
     return 0;
   }
   SendMessage& m = g_ring[(g_head + g_count) % kSendFifoMessages];

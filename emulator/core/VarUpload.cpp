@@ -1,4 +1,5 @@
 #include "emulator/core/VarUpload.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,7 +75,7 @@ int SendVarChange(const uint8_t* record, const uint8_t* data, int count) {
       const int n = tarn::GetI16(record, kTouchRegCount);
       if (n <= 0 || !m->writeWord) break;
       if (n > kMaxWriteRegisters) {
-        std::printf("SendVarChange: %d registers, at most %d in one write, dropped\n", n, kMaxWriteRegisters);
+        ConsolePrintf("SendVarChange: %d registers, at most %d in one write, dropped\n", n, kMaxWriteRegisters);
         break;
       }
       uint8_t words[2 * kMaxWriteRegisters] = {};

@@ -1,4 +1,5 @@
 #include "emulator/render/DataRenderers.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -159,7 +160,7 @@ void WordArtDisp(EmuRecord* record, int mode) {
   const uint16_t zero = tarn::GetU16(d, 184);
   ImageRecord* zeroIcon = GetIconImage(library, zero);
   if (zeroIcon == nullptr) {
-    std::printf("open image fial %d, %d\n", library, unsigned(zero));
+    ConsolePrintf("open image fial %d, %d\n", library, unsigned(zero));
     std::fflush(stdout);
     return;
   }

@@ -1,4 +1,5 @@
 #include "emulator/render/FloatControl.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 
@@ -85,7 +86,7 @@ void Move(EmuRecord* r, int x, int y) {
   if (left + w >= ScreenWidth()) left = ScreenWidth() - w;
   if (top + h >= ScreenHeight()) top = ScreenHeight() - h;
   SetRect(r, left, top, w, h);
-  std::printf(
+  ConsolePrintf(
       "m_PStruFloatControl.xs = %d,ys == %d, xe == %d, ye == %d,mouseDwnX = %d,mouseDwnY = %d, xxx == %d.yyy == %d\n",
       left, top, left + w, top + h, g_drag.originX, g_drag.originY, x, y);
   std::fflush(stdout);

@@ -1,8 +1,10 @@
 #include "emulator/render/Fonts.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "emulator/core/DgusImport.h"
 #include "emulator/core/EmuPaths.h"
@@ -21,7 +23,7 @@ constexpr const char* kResFolder = "tmpEmu\\Tarn_Set\\Tarn_Res\\";
 constexpr size_t kSetFolderLen = 16;
 
 EmuFontFile g_handles[256];
-std::vector<EmuFontEntry*> g_fontList;
+std::vector<std::unique_ptr<EmuFontEntry>> g_fontList;  // owned, so none is left unfreed at exit
 
 uint32_t Get32BE(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -29,10 +31,7 @@ uint32_t Get32BE(const uint8_t* p) {
 uint16_t Get16BE(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 void FreeFontList() {
-  for (EmuFontEntry* e : g_fontList) {
-    CloseEmuFont(&e->font);
-    delete e;
-  }
+  for (const auto& e : g_fontList) CloseEmuFont(&e->font);
   g_fontList.clear();
 }
 
@@ -148,7 +147,7 @@ void LoadGapTable(const EmuFontFile* font, std::vector<uint8_t>* table) {
   *table = fonts::BuildAsciiGapTable(image.data(), image.size());
   std::string error;
   if (!plat::WriteFile(WritablePath(kResFolder, "0_tarn.gap"), *table, &error))
-    printf("font gap table not written: %s\n", error.c_str());
+    ConsolePrintf("font gap table not written: %s\n", error.c_str());
 }
 
 int CreateFontFileRes() {
@@ -157,7 +156,7 @@ int CreateFontFileRes() {
   if (g_FontScanList.empty()) return 0;
   std::vector<uint8_t> out;
   for (const FontScanEntry& s : g_FontScanList) {
-    auto* e = new EmuFontEntry;
+    EmuFontEntry* e = g_fontList.emplace_back(std::make_unique<EmuFontEntry>()).get();
     e->record[0] = 1;
     e->record[fonts::kResKind] = s.number == 0 ? 1 : 2;
     e->record[fonts::kResWidth] = e->record[fonts::kResHeight] = e->record[fonts::kResNumber] =
@@ -171,12 +170,11 @@ int CreateFontFileRes() {
     std::memcpy(e->record + fonts::kFontResNameOffset, name.data(), name.size());
     OpenEmuFont(&e->font, s.path);
     if (s.number == 0) LoadGapTable(&e->font, &e->gap);
-    g_fontList.push_back(e);
     out.insert(out.end(), e->record, e->record + fonts::kFontResRecordSize);
   }
   std::string error;
   if (!plat::WriteFile(WritablePath(kResFolder, "fontfile.res"), out, &error))
-    printf("font list not written: %s\n", error.c_str());
+    ConsolePrintf("font list not written: %s\n", error.c_str());
   return 0;
 }
 
@@ -185,7 +183,7 @@ int LoadFontFileRes(const char* stagedPath) {
   if (stagedPath == nullptr || !plat::ReadFile(EmuPath(stagedPath), bytes)) return -1;
   FreeFontList();
   for (const std::vector<uint8_t>& rec : fonts::ParseFontRes(bytes)) {
-    auto* e = new EmuFontEntry;
+    EmuFontEntry* e = g_fontList.emplace_back(std::make_unique<EmuFontEntry>()).get();
     std::memcpy(e->record, rec.data(), fonts::kFontResRecordSize);
     std::memset(e->record + 136, 0, 12);
     const std::string name = fonts::FontResName(e->record);
@@ -195,7 +193,6 @@ int LoadFontFileRes(const char* stagedPath) {
       e->gap.resize(fonts::kGapTableSize, 0);  // a short table reads blank past its end
     else
       e->gap.clear();
-    g_fontList.push_back(e);
   }
   return -1;
 }
@@ -219,14 +216,14 @@ struct InstallFontStartup {
 }  // namespace
 
 const EmuFontEntry* FindFontEntry(int number) {
-  for (const EmuFontEntry* e : g_fontList)
-    if (e->Number() == number) return e;
+  for (const auto& e : g_fontList)
+    if (e->Number() == number) return e.get();
   return nullptr;
 }
 
 int FontListCount() { return static_cast<int>(g_fontList.size()); }
 const EmuFontEntry* FontListAt(int index) {
-  return index >= 0 && index < FontListCount() ? g_fontList[size_t(index)] : nullptr;
+  return index >= 0 && index < FontListCount() ? g_fontList[size_t(index)].get() : nullptr;
 }
 
 void SelectFontPair(int number, const EmuFontEntry** single, const EmuFontEntry** dbl) {

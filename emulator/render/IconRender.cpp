@@ -1,4 +1,5 @@
 #include "emulator/render/IconRender.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,7 +113,7 @@ void PicMotionDisp(EmuRecord* record, int mode) {
   const int startIcon = GetI16(d, 192);
   ImageRecord* sizeIcon = GetIconImage(d[196], startIcon);
   if (sizeIcon == nullptr) {
-    std::printf("open image fial %d, %d\n", d[196], startIcon);
+    ConsolePrintf("open image fial %d, %d\n", d[196], startIcon);
     std::fflush(stdout);
     return;
   }
@@ -161,7 +162,7 @@ void BitVarIconDisp(EmuRecord* record, int mode) {
 
   ImageRecord* sizeIcon = GetIconImage(library, onStart);
   if (sizeIcon == nullptr) {
-    std::printf("open image fial %d, %d\n", library, onStart);
+    ConsolePrintf("open image fial %d, %d\n", library, onStart);
     std::fflush(stdout);
     return;
   }

@@ -1,4 +1,5 @@
 #include "emulator/render/ImageOps.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace {
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 

@@ -1,4 +1,5 @@
 #include "emulator/render/PageDisplay.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,7 @@ std::vector<EmuRecord*> g_pollList;
 int g_animationCounter = 0;
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 

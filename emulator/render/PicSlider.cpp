@@ -1,4 +1,5 @@
 #include "emulator/render/PicSlider.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <bit>
@@ -140,7 +141,7 @@ void OnShow(EmuRecord* r) {
   if (across < 0) across = 0;
   const int64_t sw = g.vertical ? across : along, sh = g.vertical ? along : across;
   if (along > kSliderStripMaxSide || across > kSliderStripMaxSide || sw * sh > kSliderStripMaxPixels) {
-    std::printf("slider strip %lld x %lld too large\n", static_cast<long long>(sw), static_cast<long long>(sh));
+    ConsolePrintf("slider strip %lld x %lld too large\n", static_cast<long long>(sw), static_cast<long long>(sh));
     std::fflush(stdout);
     PutU16(r, kStripWidth, 0);
     PutU16(r, kStripHeight, 0);
@@ -212,7 +213,7 @@ bool IsPngName(const std::string& path) {
 }
 
 void DecodeFailed() {
-  std::fputs("decode bitmap file fail!!!\n", stdout);
+  ConsoleWrite("decode bitmap file fail!!!\n");
   std::fflush(stdout);
 }
 

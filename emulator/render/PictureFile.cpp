@@ -1,4 +1,5 @@
 #include "emulator/render/PictureFile.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -17,7 +18,7 @@ constexpr size_t kHeadersBytes = 54;  // file header + 40-byte information heade
 constexpr size_t kMaskBytes = 12;
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 
@@ -360,7 +361,7 @@ bool DecodeJpegFile(FILE* file, J_COLOR_SPACE space, size_t align, JpegOut* out)
 int JpegDecodeFile(const char* path, uint8_t** pixels, size_t* size, int* width, int* height) {
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
   if (!f) {
-    std::printf("open file %s failed.\n", path ? path : "");
+    ConsolePrintf("open file %s failed.\n", path ? path : "");
     std::fflush(stdout);
     return -1;
   }
@@ -378,7 +379,7 @@ int JpegDecodeFile(const char* path, uint8_t** pixels, size_t* size, int* width,
 DecodedPicture* JpegLoadToImage(const char* path) {
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
   if (!f) {
-    std::printf("open file %s failed.\n", path ? path : "");
+    ConsolePrintf("open file %s failed.\n", path ? path : "");
     std::fflush(stdout);
     return nullptr;
   }

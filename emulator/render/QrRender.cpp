@@ -1,4 +1,5 @@
 #include "emulator/render/QrRender.h"
+#include "shared/core/Console.h"
 
 #include <qrencode.h>
 
@@ -23,7 +24,7 @@ constexpr int kCapacityQ[40] = {11,   20,   32,   46,   60,   74,   86,   108,  
                                 1030, 1112, 1168, 1228, 1283, 1351, 1423, 1499, 1579, 1663};
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 

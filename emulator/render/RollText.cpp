@@ -1,4 +1,5 @@
 #include "emulator/render/RollText.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,9 +114,9 @@ int RollDraw(EmuRecord* r, int offset, int code) {
 
   const Spacing s = SpacingOf(r, b.h);
   const int steps = s.p > 0 ? offset / s.p : 0;
-  std::printf("posistionStart == %d  startValue == %d\n", offset, steps);
+  ConsolePrintf("posistionStart == %d  startValue == %d\n", offset, steps);
   offset -= steps * s.p;
-  std::printf("posistionend == %d\n", offset);
+  ConsolePrintf("posistionend == %d\n", offset);
   std::fflush(stdout);
   // Whatever the variable holds, the wheel shows an item of its list.
   index = Wrap(index - steps, count);

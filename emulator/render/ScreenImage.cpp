@@ -1,4 +1,5 @@
 #include "emulator/render/ScreenImage.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +23,7 @@ ScreenDescriptor g_ScreenDesc{};
 namespace {
 
 void Say(const char* text) {
-  std::fputs(text, stdout);
+  ConsoleWrite(text);
   std::fflush(stdout);
 }
 
@@ -107,7 +108,7 @@ int ScreenSizeUsable(int width, int height) {
 
 int CreateScreenImages(int width, int height) {
   if (ScreenSizeUsable(width, height) && MakeAll(width, height)) return 1;
-  std::printf("screen size %d x %d cannot be used, using %d x %d\n", width, height, kFallbackScreenWidth,
+  ConsolePrintf("screen size %d x %d cannot be used, using %d x %d\n", width, height, kFallbackScreenWidth,
               kFallbackScreenHeight);
   std::fflush(stdout);
   return MakeAll(kFallbackScreenWidth, kFallbackScreenHeight);

@@ -1,4 +1,5 @@
 #include "emulator/render/SliderRender.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +30,7 @@ void SliderBlockDisp(EmuRecord* record, int mode) {
   const int library = d[194], thumbIcon = tarn::GetU16(d, 188);
   ImageRecord* thumb = GetIconImage(library, thumbIcon);
   if (thumb == nullptr) {
-    std::printf("open image fial %d, %d\n", library, thumbIcon);
+    ConsolePrintf("open image fial %d, %d\n", library, thumbIcon);
     std::fflush(stdout);
     return;
   }

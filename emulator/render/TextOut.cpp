@@ -1,4 +1,5 @@
 #include "emulator/render/TextOut.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -400,7 +401,7 @@ void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, in
                    uint16_t colour) {
   if (size < 4) size = 4;
   if (cells <= 0) {
-    std::fputs("maxlen <= 0\n", stdout);
+    ConsoleWrite("maxlen <= 0\n");
     std::fflush(stdout);
     return;
   }

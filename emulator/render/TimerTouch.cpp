@@ -2,6 +2,7 @@
 // No audio is played: the player keys move the song index in the variable memory and report the
 // command on the console.
 #include <cstdio>
+#include "shared/core/Console.h"
 
 #include "emulator/core/EventQueue.h"
 #include "emulator/render/TouchControls.h"
@@ -133,7 +134,7 @@ int Mp3ListProc(EmuRecord* record, int code, int, int p2) {
 int Mp3SetProc(EmuRecord* record, int code, int, int p2) {
   if (record == nullptr) return 0;
   if (code == EB_AUDIO) {
-    std::printf("mp3 Play \n");
+    ConsolePrintf("mp3 Play \n");
     return 0;
   }
   if (code != EB_RELEASE) return 0;
@@ -141,26 +142,26 @@ int Mp3SetProc(EmuRecord* record, int code, int, int p2) {
   const uint16_t indexAddr = U16(record, kPlayerIndexAddr);
   int n = ReadVarInt16(indexAddr);
   const int c = ReadVarInt16(U16(record, kPlayerCountAddr));
-  std::printf("currNum = %d, %d\n", n, c);
-  if (InKey(record, kPlay, x, y)) std::printf("mp3 Play \n");
-  if (InKey(record, kStop, x, y)) std::printf("mp3 mp3stop \n");
-  if (InKey(record, kPause, x, y)) std::printf("mp3 mp3pause \n");
+  ConsolePrintf("currNum = %d, %d\n", n, c);
+  if (InKey(record, kPlay, x, y)) ConsolePrintf("mp3 Play \n");
+  if (InKey(record, kStop, x, y)) ConsolePrintf("mp3 mp3stop \n");
+  if (InKey(record, kPause, x, y)) ConsolePrintf("mp3 mp3pause \n");
   if (InKey(record, kNext, x, y)) {
-    std::printf("mp3 mp3next \n");
+    ConsolePrintf("mp3 mp3next \n");
     if (n + 1 > c - 1) return 0;
     WriteVarInt16(indexAddr, ++n);
   }
   if (InKey(record, kPrevious, x, y)) {
-    std::printf("mp3 mp3prev \n");
+    ConsolePrintf("mp3 mp3prev \n");
     if (n - 1 < 0) return 0;
     WriteVarInt16(indexAddr, --n);
   }
   if (InKey(record, kFirst, x, y)) {
-    std::printf("mp3 mp3First \n");
+    ConsolePrintf("mp3 mp3First \n");
     WriteVarInt16(indexAddr, n = 0);
   }
   if (InKey(record, kLast, x, y)) {
-    std::printf("mp3 mp3End = %d \n", c);
+    ConsolePrintf("mp3 mp3End = %d \n", c);
     // An empty song list has no last song.
     if (c > 0) WriteVarInt16(indexAddr, c - 1);
   }

@@ -1,4 +1,5 @@
 #include "emulator/render/UserDataFiles.h"
+#include "shared/core/Console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ bool Fits(int wordOffset, uint16_t address, size_t byteCount) {
 
 bool Refused(int n, int wordOffset, uint16_t address, size_t byteCount) {
   if (Fits(wordOffset, address, byteCount)) return false;
-  std::printf("user data file %d: %zu bytes at word %d to or from variable 0x%04X pass the file or the "
+  ConsolePrintf("user data file %d: %zu bytes at word %d to or from variable 0x%04X pass the file or the "
               "variables, refused\n",
               n, byteCount, wordOffset, address);
   Status(false);
@@ -50,7 +51,7 @@ int ReadUserDataBuffer(const std::string& path) {
 int WriteUserDataBuffer(const std::string& path) {
   std::string error;
   if (plat::SaveWholeFile(path, g_buffer.data(), g_buffer.size(), &error)) return 1;
-  std::printf("user data file not saved: %s\n", error.c_str());
+  ConsolePrintf("user data file not saved: %s\n", error.c_str());
   return 0;
 }
 
@@ -69,7 +70,7 @@ void WriteUserDatFile(int n, int wordOffset, uint16_t address, size_t byteCount)
   const std::string path = UserDatFilePath(n);
   // A file that is there but cannot be read is not overwritten with zeros around the new words.
   if (ReadUserDataBuffer(path) < 0 && plat::FileExists(path)) {
-    std::printf("user data file %s cannot be read, not written\n", path.c_str());
+    ConsolePrintf("user data file %s cannot be read, not written\n", path.c_str());
     Status(false);
     return;
   }

@@ -1,4 +1,5 @@
 #include "shared/link/LinkStream.h"
+#include "shared/core/Console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +59,7 @@ void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler
     if (n - pos < 3) break;
     const size_t length = p[pos + 2];
     if (length == 0) {
-      printf("EmuLinkFrame: length 0, 3 bytes dropped\n");
+      ConsolePrintf("EmuLinkFrame: length 0, 3 bytes dropped\n");
       pos += 3;
       continue;
     }
@@ -68,9 +69,9 @@ void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler
     const size_t least = MinLength(command, options_.crc);
     if (n - pos < total) break;
     if (length < least) {
-      printf("EmuLinkFrame 0x%02X: length %zu below %zu, dropped\n", command, length, least);
+      ConsolePrintf("EmuLinkFrame 0x%02X: length %zu below %zu, dropped\n", command, length, least);
     } else if (options_.crc && !FrameCrcOk(p + pos, total)) {
-      printf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
       const uint8_t h1 = p[pos], h2 = p[pos + 1];
       size_t next = pos + 1;
       while (next < n && !(p[next] == h1 && (next + 1 == n || p[next + 1] == h2))) ++next;

@@ -1,0 +1,64 @@
+// The fuzzing harnesses of the emulator's host-facing inputs and what they share.
+//
+// Each harness takes one input, resets the emulator state it touches, stages what it needs under
+// the process's own folder of the test output and runs the emulator's own code on it. The same
+// harnesses run under libFuzzer (fuzz_<name>, clang build) and in the replay program of the tests
+// (tarn_fuzz_replay), which runs them over their seeds and the regression inputs.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Harness {
+  const char* name;
+  void (*run)(const uint8_t* data, size_t size);
+  // Seeds, written with the project's own writers.
+  void (*seeds)(std::vector<Bytes>* out);
+};
+
+// link, varmem, project, script, files.
+const std::vector<Harness>& Harnesses();
+const Harness* FindHarness(const std::string& name);
+
+// ---- Shared by the harnesses ----
+// Once per process: the console silenced, the staging root "<out>/fuzz-<pid>/" made and set as the
+// emulator's root (removed at exit), screen images of 480 x 272. The output folder is
+// $TARN_FUZZ_OUT when set, else the build's.
+void Prepare();
+const std::string& Root();
+// Writes `bytes` to the staged path "tmpEmu/..." (slashes) below the root; false when it fails.
+bool Stage(const std::string& relative, const Bytes& bytes);
+void Unstage(const std::string& relative);
+
+// Back to the state of a fresh start: memories, registers, queue, send FIFO, clocks (a fixed
+// time), configuration, curve channels, script, fonts, icon libraries, data files, project.
+void ResetEmulator();
+// Handles at most `limit` queued events as the runtime thread would (the script main hook runs
+// a bounded number of steps); the region updates are freed.
+void HandleEvents(int limit);
+// The start-up sequence without threads, then page 0 shown.
+void StartUp();
+// Runs the loaded script from `start` for at most `steps` commands.
+void RunScriptSteps(int start, int steps);
+
+constexpr int kScreenW = 480;
+constexpr int kScreenH = 272;
+// 24-bit BMP and JPEG page pictures of the screen size with a plain pattern.
+Bytes PageBmp(int seed);
+Bytes PageJpeg(int seed);
+
+// The stall inputs of the renderers, as inputs of the varmem harness.
+std::vector<std::pair<std::string, Bytes>> StallInputs();
+// Ops of the varmem harness input: a write of words at a word address (up to 255 words), a link
+// frame body (command and data, up to 255 bytes; sent with the header and length, CRC off), a
+// drawing pass of the page's controls.
+enum VarOp : uint8_t { kOpWrite = 0, kOpFrame = 1, kOpDraw = 2 };
+void AddWrite(Bytes* input, uint16_t address, const uint8_t* bigEndianWords, size_t words);
+void AddFrame(Bytes* input, const uint8_t* body, size_t size);
+
+}  // namespace fuzz

@@ -1,0 +1,187 @@
+#include "fuzz/Fuzz.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/DgusImport.h"
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/EmuClock.h"
+#include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuSettings.h"
+#include "emulator/core/EmuStartup.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/ModbusMaster.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/PanelRegisters.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/Rules.h"
+#include "emulator/core/RuntimeThread.h"
+#include "emulator/core/ScriptFiles.h"
+#include "emulator/core/ScriptMachine.h"
+#include "emulator/core/ScriptOperands.h"
+#include "emulator/core/SendFifo.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/Fonts.h"
+#include "emulator/render/IconLibrary.h"
+#include "emulator/render/PageDisplay.h"
+#include "emulator/render/ScreenImage.h"
+#include "emulator/render/TouchDispatch.h"
+#include "platform/fs/Fs.h"
+#include "shared/core/Console.h"
+#include "shared/image/ImageRecord.h"
+#include "shared/image/PageExport.h"
+
+namespace fuzz {
+namespace {
+
+std::string g_root;
+constexpr int kScriptStepsPerRun = 20000;
+
+// At exit, before the globals' destructors: the emulator's state freed (what a run holds is not
+// taken for a leak) and the staging folder removed.
+void AtExit() {
+  ResetEmulator();
+  if (!g_root.empty()) plat::DeleteTree(g_root);
+}
+
+void BoundedScriptMain() { RunScriptSteps(0, kScriptStepsPerRun); }
+
+void Pattern(int seed, int x, int y, uint8_t* rgb) {
+  rgb[0] = uint8_t(seed * 90 + x + y);
+  rgb[1] = uint8_t(seed * 40 + y * 5);
+  rgb[2] = uint8_t(seed * 70 + x * 3);
+}
+
+}  // namespace
+
+void Prepare() {
+  if (!g_root.empty()) return;
+  // TARN_FUZZ_CONSOLE=1 keeps the emulator's console lines, to look at one input.
+  const char* console = std::getenv("TARN_FUZZ_CONSOLE");
+  ConsoleSetSilent(!(console && std::string(console) == "1"));
+  SetImageMessageSink([](const ImageMessage&, void*) {}, nullptr);
+  const char* out = std::getenv("TARN_FUZZ_OUT");
+  g_root = std::string(out && *out ? out : TARN_FUZZ_OUT) + "/fuzz-" + std::to_string(getpid()) + "/";
+  plat::DeleteTree(g_root);
+  plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Pic");
+  plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Res");
+  std::atexit(AtExit);
+  EmuSetRoot(g_root);
+  g_EmuFontStartup = EmuFontStartup;
+  CreateScreenImages(kScreenW, kScreenH);
+  InstallDisplayRenderers();
+  InstallTouchHandlers();
+  RuntimeInstallHooks();
+}
+
+const std::string& Root() { return g_root; }
+
+bool Stage(const std::string& relative, const Bytes& bytes) {
+  const std::string path = g_root + relative;
+  plat::CreateFolder(plat::FolderOf(path));
+  return plat::WriteFile(path, bytes);
+}
+
+void Unstage(const std::string& relative) { plat::DeleteFile(g_root + relative); }
+
+void ResetEmulator() {
+  HandleEvents(1 << 20);  // frees what an earlier input left queued
+  EmuLocalTime t{};
+  t.year = 2024;
+  t.month = 3;
+  t.day = 9;
+  t.hour = 12;
+  EmuManualClockStart(t, 0);
+  ResetStartSettings();
+  g_StartSettings.screenWidth = kScreenW;
+  g_StartSettings.screenHeight = kScreenH;
+  InitEBMessageQueue();
+  ZeroVarMemory();
+  ZeroRegisterFile();
+  PanelRegistersReset();
+  PanelClockReset();
+  PanelConfigReset();
+  CurveChannelsReset();
+  ResetRuntimeState();
+  EmuSendClear();
+  ScriptCloseFile();
+  ClearOsScript();
+  ZeroScriptRegisters();
+  ResetFonts();
+  IconLibReset();
+  IconLibSetDgus(false, nullptr);
+  IconLibSetList({});
+  DataFilesReset();
+  DgusImportReset();
+  PageDisplayReset();
+  EmuFreeProject();
+  if (ScreenWidth() != kScreenW || ScreenHeight() != kScreenH) CreateScreenImages(kScreenW, kScreenH);
+  RuntimeHooks hooks{};
+  hooks.runScriptMain = BoundedScriptMain;
+  RuntimeSetHooks(hooks);
+}
+
+void HandleEvents(int limit) {
+  EBMessage e{};
+  for (int i = 0; i < limit && GetEBMessage(&e) == 1; ++i) {
+    if (e.code == EB_REGION) {
+      FreeRegionList(e.regions);
+      continue;
+    }
+    HandleEvent(e);
+  }
+}
+
+void StartUp() {
+  EmuStartupWith({0, 0});
+  // The start-up installs the default hooks; the script main keeps its bound.
+  RuntimeHooks hooks{};
+  hooks.runScriptMain = BoundedScriptMain;
+  RuntimeSetHooks(hooks);
+  HandleEvents(64);
+}
+
+void RunScriptSteps(int start, int steps) {
+  ScriptNode* n = ScriptNodeAt(start);
+  for (int i = 0; n != nullptr && i < steps; ++i) n = n->handler(n);
+}
+
+Bytes PageBmp(int seed) {
+  Bitmap bmp = MakeBitmap(kScreenW, kScreenH);
+  for (int y = 0; y < kScreenH; ++y)
+    for (int x = 0; x < kScreenW; ++x) Pattern(seed, x, y, bmp.Row(y) + x * 3);
+  return EncodeBmp24(bmp);
+}
+
+Bytes PageJpeg(int seed) {
+  Bytes file;
+  EncodeJpegRows(kScreenW, kScreenH, 80, false,
+                 [&](int y, uint8_t* row) {
+                   for (int x = 0; x < kScreenW; ++x) Pattern(seed, x, y, row + x * 3);
+                 },
+                 &file);
+  return file;
+}
+
+void AddWrite(Bytes* input, uint16_t address, const uint8_t* words, size_t count) {
+  while (count > 0) {
+    const size_t n = std::min<size_t>(count, 255);
+    input->insert(input->end(), {kOpWrite, uint8_t(address >> 8), uint8_t(address), uint8_t(n)});
+    input->insert(input->end(), words, words + 2 * n);
+    words += 2 * n;
+    address = uint16_t(address + n);
+    count -= n;
+  }
+}
+
+void AddFrame(Bytes* input, const uint8_t* body, size_t size) {
+  input->insert(input->end(), {kOpFrame, uint8_t(size)});
+  input->insert(input->end(), body, body + size);
+}
+
+}  // namespace fuzz
