@@ -1,6 +1,7 @@
 #include "emulator/core/DataFiles.h"
 #include "shared/core/Console.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -290,7 +291,17 @@ void EmuBuildVarFrames(uint16_t address, uint32_t words, std::vector<std::vector
 
 void EmuBuildTransFrames() {
   g_transFrames.clear();
-  for (const tarn::CDataTrans& e : g_trans) EmuBuildVarFrames(e.address, e.length, g_transFrames);
+  // Every entry may name up to the whole variable memory; all together they upload it at most
+  // once over (a file of 2559 whole-memory entries would build 1.4 million frames at start-up).
+  uint32_t budget = uint32_t(kTransWordsTotal);
+  for (const tarn::CDataTrans& e : g_trans) {
+    if (budget == 0) break;
+    const uint32_t words = std::min<uint32_t>(e.length, budget);
+    if (words < e.length)
+      ConsolePrintf("tarntrans.data: transfers past %zu words in all are left out\n", kTransWordsTotal);
+    EmuBuildVarFrames(e.address, words, g_transFrames);
+    budget -= words;
+  }
   g_transNext.store(0);
 }
 

@@ -4,6 +4,7 @@
 // All of it runs on the window thread before the link and runtime threads start, except
 // ModBusSelectPageItems (runtime thread, on a page switch) and EmuSendTransFrames (link thread).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,7 +73,10 @@ void LoadDataFilesAtStart(const tarn::ProjectRootRecord* root);
 constexpr int kTransWordsPerFrame = 120;
 void EmuBuildVarFrames(uint16_t address, uint32_t words, std::vector<std::vector<uint8_t>>& frames);
 
-// Builds the transfer frames from the kept entries and the variable memory as it stands now.
+// Builds the transfer frames from the kept entries and the variable memory as it stands now; the
+// entries' words count up to kTransWordsTotal in all, the entry that passes it is cut there and
+// the rest left out.
+constexpr size_t kTransWordsTotal = 65536;  // the words of the variable memory
 void EmuBuildTransFrames();
 const std::vector<std::vector<uint8_t>>& EmuTransFrames();
 // The link calls this after its handshake, and again from its send loop while EmuTransFramesLeft()

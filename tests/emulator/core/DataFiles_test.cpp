@@ -233,6 +233,21 @@ TEST_F(DataFilesTest, TransferFramesFollowProtocolFormatAndLength) {
   EXPECT_EQ(frames[1][7], 0x42);
 }
 
+TEST_F(DataFilesTest, TransferEntriesUploadTheVariableMemoryAtMostOnceOver) {
+  // The editor's largest file, every entry the whole memory: 65536 words in frames, the entry
+  // that passes them cut, the rest left out.
+  Stage("tmpEmu/Tarn_Set/Tarn_Res/tarntrans.data",
+        tarn::BuildTransDataFile(std::vector<tarn::CDataTrans>(tarn::kTransMaxEntries, {0x0000, 0xFFFF})));
+  tarn::ProjectRootRecord plain = Root(0, 0);
+  LoadTransData(&plain);
+  EmuBuildTransFrames();
+  size_t words = 0;
+  for (const auto& f : EmuTransFrames()) words += f[6];
+  EXPECT_EQ(words, kTransWordsTotal);
+  EXPECT_EQ(EmuTransFrames().size(), 547u + 1u);  // 0xFFFF words, then the one word left
+  EXPECT_EQ(EmuTransFrames().back()[6], 1);
+}
+
 TEST_F(DataFilesTest, TransferFramesWaitForRoomInTheSendQueue) {
   std::vector<tarn::CDataTrans> entries;
   for (int i = 0; i < kSendFifoMessages + 6; ++i) entries.push_back({uint16_t(i), 1});
