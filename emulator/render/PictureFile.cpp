@@ -281,6 +281,13 @@ struct JpegContext {
   uint8_t* buffer;
 };
 
+// The decoder's messages go to the emulator's console like its own.
+void OnJpegMessage(j_common_ptr cinfo) {
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  ConsolePrintf("%s\n", text);
+}
+
 void OnJpegError(j_common_ptr cinfo) {
   (*cinfo->err->output_message)(cinfo);
   std::longjmp(reinterpret_cast<JpegContext*>(cinfo->err)->jump, 1);
@@ -315,6 +322,7 @@ bool DecodeJpegFile(FILE* file, J_COLOR_SPACE space, size_t align, JpegOut* out)
   }
   cinfo->err = jpeg_std_error(&ctx->mgr);
   ctx->mgr.error_exit = OnJpegError;
+  ctx->mgr.output_message = OnJpegMessage;
   volatile bool ok = false;
   if (setjmp(ctx->jump) == 0) {
     jpeg_create_decompress(cinfo);
