@@ -4,7 +4,7 @@
 //
 // Input: ops (fuzz::VarOp) until the end: 0 address (2 bytes, high first), n, n big-endian words
 // written; 1 n, a frame body of n bytes handled by the link (CRC off); 2 a panel tick (the page's
-// controls refreshed). The page is shown once more at the end.
+// controls refreshed; the first kMaxTicks only). The page is shown once more at the end.
 #include <algorithm>
 #include <cstring>
 
@@ -30,6 +30,8 @@ constexpr uint8_t kSpKinds[] = {kVarIcon,  kPicMotion, kSliderBlock, kArtWord,  
                                 kBaseGraphic, kListDisp, kQrBarDisp, kRtcClock};
 constexpr uint16_t kSpBase = 0xFC00;  // kind i's block at kSpBase + 0x20 i
 constexpr uint16_t kGraphicBlock = stall::kBlock;
+// Each tick may draw the whole page again; a few keep one input's work well inside the timeout.
+constexpr int kMaxTicks = 4;
 
 int SpIndex(uint8_t kind) {
   for (size_t i = 0; i < sizeof kSpKinds; ++i)
@@ -85,7 +87,7 @@ void Run(const uint8_t* data, size_t size) {
       std::memcpy(frame + 3, data + at + 1, n);
       EmuLinkHandleFrame(frame, n + 3);
       at += 1 + n;
-    } else if (ticks < 16) {
+    } else if (ticks < kMaxTicks) {
       ++ticks;
       PostEBMessage(nullptr, EB_TICK, 0, 10);
       HandleEvents(64);
