@@ -191,7 +191,7 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
     use->OnClick = [this](TObject*) {
       if (uint8_t* r = Writable(); r && ModbusWrites()) r[at_.use] = use->Checked() ? 1 : 0;
     };
-  } else if (!m.stationVar.empty()) {
+  } else if (!stationVar && !m.stationVar.empty()) {
     GroupCheck(modbusGroup_, m.stationVar, "", 220, 44);  // present, without a handler
   }
   if (stationVar) {
@@ -242,19 +242,27 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   };
   refresh->OnChange = [this](TObject*) {
     uint8_t* r = Writable();
-    if (!r || !ModbusWrites() || refresh->Text().empty()) return;
+    if (!r || !ModbusWrites()) return;
+    if (refresh->Text().empty()) {
+      if (rules_.refreshEmptySetsZero) SetField(r, at_.objectId, Width::I32, 0);
+      return;
+    }
     int v = 0;
     if (!ParseDecimalText(refresh->Text(), &v)) return ConversionError(refresh->Text());
     SetField(r, at_.objectId, Width::I32, static_cast<int16_t>(v & 0xFFFF));
   };
   autoRefresh->OnClick = [this](TObject*) {
-    if (rules_.autoDisablesSpare) spare->SetEnabled(!autoRefresh->Checked());
+    if (rules_.autoDisablesSpare) spare->SetEnabled((rules_.autoDisablesSpare < 0) == autoRefresh->Checked());
     if (uint8_t* r = Writable(); r && ModbusWrites()) r[at_.autoRefresh] = autoRefresh->Checked() ? 1 : 0;
   };
   spare->OnChange = [this](TObject*) {
     const std::string text = spare->Text();
     if (!Readable()) return;
     if (rules_.spareFiltered && DropChar(spare, FirstNonHexChar(text))) return;
+    if (text.empty() && rules_.spareEmptyPutsZero) {
+      spare->SetText("0");
+      return;
+    }
     uint8_t* r = Writable();
     if (!r || !ModbusWrites() || text.empty()) return;
     long v = 0;

@@ -1,5 +1,6 @@
 #include "editor/panels/display/SheetBinding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,23 @@ unsigned long Masked(unsigned long v, Width w) {
     case 2: return v & 0xFFFFu;
     default: return v & 0xFFFFFFFFu;
   }
+}
+
+// The largest value a field of this width holds.
+long FieldMax(Width w) {
+  switch (w) {
+    case Width::U8: return 0xFF;
+    case Width::I8: return 0x7F;
+    case Width::U16: return 0xFFFF;
+    case Width::I16: return 0x7FFF;
+    case Width::I32: return 0x7FFFFFFF;
+    case Width::U32: return 0x7FFFFFFF;
+  }
+  return 0x7FFFFFFF;
+}
+
+long HighOf(const NumberSpec& spec) {
+  return spec.dynamicHigh ? std::min(spec.dynamicHigh(), FieldMax(spec.width)) : spec.high;
 }
 
 }  // namespace
@@ -156,6 +174,13 @@ HexSpec HexBounded(HexSpec s, unsigned long high, std::string overText) {
   s.hasHigh = true;
   s.high = high;
   s.overText = std::move(overText);
+  return s;
+}
+
+HexSpec HexAtLeast(HexSpec s, unsigned long low, std::string underText) {
+  s.hasLow = true;
+  s.low = low;
+  s.underText = std::move(underText);
   return s;
 }
 
@@ -377,8 +402,12 @@ TEdit* SheetBinder::HexEdit(const std::string& name, const std::string& label, c
     if (spec.storeIf && !spec.storeIf(SelectedRecord(kind, f.End()))) return;
     if (text.empty()) {
       if (spec.empty == Empty::PutZero) e->SetText(spec.emptyText);
-      else if (spec.empty == Empty::SetZero)
+      else if (spec.empty == Empty::PutOneEcho) e->SetText("1");
+      else if (spec.empty == Empty::SetZero) {
         if (uint8_t* r = WritableRecord(kind, f.End())) SetField(r, f, 0);
+      } else if (spec.empty == Empty::Refuse && !dsheet::Showing()) {
+        ConversionError(text);
+      }
       return;
     }
     unsigned long v = 0;
@@ -391,6 +420,15 @@ TEdit* SheetBinder::HexEdit(const std::string& name, const std::string& label, c
         return;
       }
       v = spec.high;
+    }
+    if (spec.hasLow && v < spec.low) {
+      if (dsheet::Showing()) return;
+      const std::string put = spec.underText.empty() ? HexText(spec.low, 1) : spec.underText;
+      if (put != text) {
+        e->SetText(put);
+        return;
+      }
+      v = spec.low;
     }
     if (uint8_t* r = WritableRecord(kind, f.End())) SetField(r, f, static_cast<long>(Masked(v, f.width)));
   };
@@ -428,12 +466,15 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
           e->SetText("0");
           if (uint8_t* r = WritableRecord(kind, f.End())) SetField(r, f, -1);
           break;
+        case Empty::Refuse:
+          if (!dsheet::Showing()) ConversionError(text);
+          break;
       }
       return;
     }
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
-    const long high = spec.dynamicHigh ? spec.dynamicHigh() : spec.high;
+    const long high = HighOf(spec);
     const bool over = (spec.hasHigh || spec.dynamicHigh) && v > high, under = spec.hasLow && v < spec.low;
     if ((over || under) && dsheet::Showing()) return;  // a show puts the stored value and leaves it as it is
     if (over) {
@@ -458,7 +499,7 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
     long v = GetField(r, f);
     if (spec.clampOnShow) {
       // The documented normalisation: a stored value outside the bounds is stored back clamped.
-      const long high = spec.dynamicHigh ? spec.dynamicHigh() : spec.high;
+      const long high = HighOf(spec);
       long clamped = v;
       if ((spec.hasHigh || spec.dynamicHigh) && clamped > high) clamped = high;
       if (spec.hasLow && clamped < spec.low) clamped = spec.low;
@@ -717,6 +758,32 @@ TShape* SheetBinder::Swatch(const std::string& name, TEdit* colourEdit, int offs
       if (r) paint(FromRgb565(static_cast<uint16_t>(GetField(r, offset, Width::U16))));
     });
   }
+  return s;
+}
+
+TShape* SheetBinder::ColourShape(const std::string& name, const std::string& label, int offset) {
+  if (!label.empty()) Label(name + "Label", label);
+  auto* s = new TShape(container_, name);
+  s->SetBounds(kFieldLeft, top_, 22, 22);
+  top_ += kRow;
+  auto paint = [s](TColor c) {
+    TBrush brush = s->Brush();
+    brush.Color = c;
+    s->SetBrush(brush);
+  };
+  const int kind = kind_;
+  const size_t need = static_cast<size_t>(offset) + 2;
+  s->OnMouseDown = [paint, offset, need, kind](TObject*, TMouseButton, TShiftState, int, int) {
+    if (!SelectedRecord(kind, need)) return;
+    TColorDialog dialog;
+    if (!dialog.Execute()) return;
+    if (uint8_t* r = WritableRecord(kind, need)) SetField(r, offset, Width::U16, ToRgb565(dialog.Color));
+    paint(dialog.Color);
+  };
+  steps_.push_back([paint, offset, need, kind] {
+    const uint8_t* r = SelectedRecord(kind, need);
+    if (r) paint(FromRgb565(static_cast<uint16_t>(GetField(r, offset, Width::U16))));
+  });
   return s;
 }
 

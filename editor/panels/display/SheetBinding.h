@@ -90,7 +90,8 @@ enum class Empty {
   PutZero,        // "0" goes into the edit and its echo stores 0
   SetZero,        // the field is set to 0, the edit stays empty
   PutOneEcho,     // "1" goes into the edit and its echo stores 1
-  PutZeroMinusOne // "0" goes into the edit, then the field is set to -1
+  PutZeroMinusOne,// "0" goes into the edit, then the field is set to -1
+  Refuse          // the standard conversion error box; nothing is stored
 };
 
 struct HexSpec {
@@ -104,6 +105,10 @@ struct HexSpec {
   bool hasHigh = false;
   unsigned long high = 0;
   std::string overText;
+  // Lower bound, likewise: a smaller value puts `underText` into the edit.
+  bool hasLow = false;
+  unsigned long low = 0;
+  std::string underText;
   std::string emptyText = "0";  // what Empty::PutZero puts into the edit ("0000" on some sheets)
   // When set, the edit stores only while this holds for the record (a mode that owns the field).
   std::function<bool(const uint8_t*)> storeIf;
@@ -111,6 +116,7 @@ struct HexSpec {
 HexSpec Hex(Field f, Empty empty = Empty::Keep);
 HexSpec Hex32(Field f, Empty empty = Empty::Keep);  // 8 characters, 8 digits
 HexSpec HexBounded(HexSpec s, unsigned long high, std::string overText);
+HexSpec HexAtLeast(HexSpec s, unsigned long low, std::string underText);
 
 // How a number edit takes characters.
 enum class Input {
@@ -132,7 +138,8 @@ struct NumberSpec {
   // Lower bound, likewise.
   bool hasLow = false;
   long low = 0;
-  // Bound taken at the moment of the edit (page canvas size); overrides `high` when set.
+  // Bound taken at the moment of the edit (page canvas size); overrides `high` when set. It is
+  // never above what the field holds: an 8-bit field bounded by an 800-pixel canvas takes 255.
   std::function<long()> dynamicHigh;
   // A stored value outside the bounds is stored back clamped when the sheet shows it (a
   // normalisation the sheet documents); otherwise a show leaves it as it is.
@@ -216,6 +223,9 @@ class SheetBinder {
                                         const std::vector<long>& values);
   // A colour swatch beside `colourEdit`, a 16-bit RGB565 field at `offset`.
   TShape* Swatch(const std::string& shape, TEdit* colourEdit, int offset, bool paintOnShow = true);
+  // A colour swatch with no colour edit: the colour dialog's choice is stored at once as RGB565
+  // into the 16-bit field at `offset`; a show paints it.
+  TShape* ColourShape(const std::string& shape, const std::string& label, int offset);
 
   // A show step of the sheet's own, run in the order it was added among the bindings.
   void AddShowStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -344,7 +354,10 @@ struct ModbusRules {
   bool stationBound = true;      // a decimal station above 255 becomes "255"
   Empty stationEmpty = Empty::PutZero;
   bool spareFiltered = true;     // false: "0x" + text parsed as is; empty keeps the record
-  int autoDisablesSpare = 0;     // 1: the auto-refresh check disables the spare edit while checked
+  int autoDisablesSpare = 0;     // 1: the auto-refresh check disables the spare edit while checked;
+                                 // -1: it enables the spare edit while checked, disables it while clear
+  bool refreshEmptySetsZero = false;  // an emptied refresh time sets the field to 0
+  bool spareEmptyPutsZero = false;    // an emptied spare edit gets "0"
   bool stationOnlyUnderModbus = false;  // the station-var check, station and spare are shown under protocol 1 only
   int stationChars = 4;
   bool linkCheck = true;  // false: the use check (and station-from-variable check) carry no handler

@@ -36,6 +36,18 @@ void BuildRtcDisplaySheet(SheetBinder&);
 
 void BuildHexDisplaySheet(SheetBinder&);
 
+void BuildRollDispSheet(SheetBinder&);
+
+void BuildMp3DispSheet(SheetBinder&);
+
+void BuildCountDownSheet(SheetBinder&);
+
+void BuildStaticTextSheet(SheetBinder&);
+
+void BuildCurveSheet(SheetBinder&);
+
+void BuildListDispSheet(SheetBinder&);
+
 void BuildQrCodeSheet(SheetBinder&);
 
 void BuildRtcClockSheet(SheetBinder&);
@@ -111,7 +123,19 @@ constexpr SheetRow kRows[] = {
 
     {0x5A13, BuildHexDisplaySheet},
 
+    {0x5A14, BuildRollDispSheet},
+
+    {0x5A15, BuildMp3DispSheet},
+
+    {0x5A16, BuildCountDownSheet},
+
+    {0x5A17, BuildStaticTextSheet},
+
+    {0x5A20, BuildCurveSheet},
+
     {0x5A21, BuildBaseGraphicSheet},
+
+    {0x5A22, BuildListDispSheet},
 
     {0x5A25, BuildQrCodeSheet},
 

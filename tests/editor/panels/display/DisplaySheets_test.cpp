@@ -94,11 +94,11 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A10, "Edit92", 0, "9", kSet, "8", 190, Width::U8, 8},
       {0x5A10, "Edit93", 0, "7", kSet, "5", 192, Width::U8, 5},
       {0x5A10, "Edit90", 44, "", kSet, "", 187, Width::U8, 44},
-      // text display: spacing bounded by the canvas, 8 bits kept; emptied horizontal spacing is 0
-      {0x5A11, "Edit39", 0, "5000", kSet, "800", 201, Width::U8, 32},
+      // text display: spacing bounded by the canvas and by its byte; emptied horizontal spacing is 0
+      {0x5A11, "Edit39", 0, "5000", kSet, "255", 201, Width::U8, 255},
       {0x5A11, "Edit39", 9, "", kSet, "", 201, Width::U8, 0},
       {0x5A11, "Edit41", 9, "", kSet, "", 202, Width::U8, 9},
-      {0x5A11, "Edit41", 0, "9999", kSet, "480", 202, Width::U8, 480 & 0xFF},
+      {0x5A11, "Edit41", 0, "9999", kSet, "255", 202, Width::U8, 255},
       {0x5A11, "Edit34", 0, "9999", kSet, "9999", 194, Width::I16, 9999},
       {0x5A11, "Edit37", 0, "256", kSet, "255", 198, Width::U8, 255},
       // RTC display
