@@ -14,7 +14,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
-#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/panels/display/IconSheetFixture.h"
 
 namespace {
 
@@ -25,14 +25,15 @@ using dsheet::Width;
 constexpr int kRoll = 0x5A14, kFileList = 0x5A15, kCountDown = 0x5A16, kStatic = 0x5A17, kCurve = 0x5A20,
               kList = 0x5A22;
 
-enum Mode { kType, kSet };
+using iconsheets::kSet;
+using iconsheets::kType;
+using iconsheets::Mode;
 
-class TextDataSheetTest : public canvastest::CanvasTest {
+// The icon sheets' fixture (an 800 x 480 canvas project), with a settings folder for Tarn_Files.
+class TextDataSheetTest : public iconsheets::IconSheetTest {
  protected:
   void SetUp() override {
-    CanvasTest::SetUp();
-    ProjectRootRecord->record.protocol = 0;
-    MainForm->SetLanguageFlag(0);
+    IconSheetTest::SetUp();
     set_ = editortest::TempRoot() + "/text_data_sheets/Tarn_Set/";
     plat::DeleteTree(editortest::TempRoot() + "/text_data_sheets");
     plat::CreateFolder(set_);
@@ -40,35 +41,9 @@ class TextDataSheetTest : public canvastest::CanvasTest {
   }
   void TearDown() override {
     MainForm->SettingsFolderPath.clear();
-    ProjectRootRecord->record.protocol = 0;
-    CanvasTest::TearDown();
-  }
-  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
-    TMyImage* c = Place(code, 10, 10, 60, 40);
-    if (prepare) prepare(c->DisplayRecord->bytes.data());
-    Reshow(c);
-    return c;
-  }
-  static void Reshow(TMyImage* c) {
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(c->TypeCode);
-  }
-  template <class T>
-  static T* W(int code, const std::string& name) {
-    T* w = MainForm->PropertySheet(code)->Find<T>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    IconSheetTest::TearDown();
   }
   static TEdit* Edit(int code, const std::string& name) { return W<TEdit>(code, name); }
-  static void Enter(TEdit* e, const std::string& text, Mode mode) {
-    if (mode == kSet) {
-      e->SetText(text);
-      return;
-    }
-    e->SetText("");
-    e->SetFocus();
-    vcl::SimType(e, text);
-  }
   static uint8_t* Rec(TMyImage* c) { return c->DisplayRecord->bytes.data(); }
   static std::string Text(TMyImage* c) {
     const char* p = reinterpret_cast<const char*>(Rec(c) + offsetof(tarn::StaticTextRecord, text));
