@@ -4,7 +4,6 @@
 // picks, previews, disables and cancels through the scripted picker.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -403,14 +402,6 @@ TEST_F(IconSlotTest, CancelPoliciesAndTheEightBitField) {
   TForm form(nullptr, "SlotForm");
   dsheet::SheetBinder b(&form, 0x5A22);
   TComboBox* library = b.LibraryCombo("Lib", "", 179);
-  // The browser must not keep the combo past the form that owns it.
-  struct Unregister {
-    TComboBox* combo;
-    ~Unregister() {
-      auto& v = LoadLibra->LibraryCombos;
-      v.erase(std::remove(v.begin(), v.end(), combo), v.end());
-    }
-  } unregister{library};
   LoadLibra->UpdateLibraryCombos();
   // The combo dies with this test's form: the browser must not refill it afterwards.
   struct Unregister {
