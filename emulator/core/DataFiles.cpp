@@ -166,12 +166,15 @@ void LoadIconLibTxt(const tarn::ProjectRootRecord* root) {
 }
 
 void LoadModbusData() {
+  // A load replaces the table, also with none when the file is missing or bad: jobs of an earlier
+  // start would be polled again, or twice.
+  g_modbusGlobal.clear();
+  g_modbusPage.clear();
+  g_modbus.clear();
   std::vector<uint8_t> data;
   if (!ReadRes("tarnmodbus.data", data)) return;
   std::vector<tarn::ModbusPollRecord> records;
   if (!tarn::ParseModbusTableFile(data.data(), data.size(), tarn::ModbusCount::kWholeRecords, records)) return;
-  g_modbusGlobal.clear();
-  g_modbusPage.clear();
   for (const tarn::ModbusPollRecord& r : records)
     g_modbus.push_back({uint16_t(r.station), uint16_t(r.page), uint16_t(r.operation), uint16_t(r.functionCode),
                         r.storageAddress, r.modbusAddress, uint16_t(r.dataLength), r.refreshTime,

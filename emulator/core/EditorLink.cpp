@@ -37,6 +37,7 @@ constexpr uint64_t kPartialFrameQuietMs = 50;
 std::atomic<uint16_t> g_port{emulink::kPort};
 std::atomic<int> g_stop{0};
 std::atomic<int> g_connected{0};
+std::atomic<uint32_t> g_partialsDropped{0};
 
 std::atomic<uint32_t> g_curveCount[kCurveChannels];
 std::atomic<uint16_t> g_curveSamples[kCurveChannels][kCurveSamples];
@@ -135,6 +136,7 @@ void DropStalePartial(Session& s) {
   ConsolePrintf("EmuLinkFrame: %zu bytes of an unfinished frame dropped after %u ms without data\n",
               s.frames.Pending(), unsigned(kPartialFrameQuietMs));
   s.frames.Reset();
+  g_partialsDropped.fetch_add(1, std::memory_order_release);
 }
 
 void FeedFrames(Session& s, const uint8_t* data, size_t size) {
@@ -302,6 +304,7 @@ void EmuLinkSetPort(uint16_t port) { g_port.store(port, std::memory_order_relaxe
 void EmuLinkStop() { g_stop.store(1, std::memory_order_release); }
 void EmuLinkClearStop() { g_stop.store(0, std::memory_order_release); }
 int EmuLinkConnected() { return g_connected.load(std::memory_order_acquire); }
+uint32_t EmuLinkPartialFramesDropped() { return g_partialsDropped.load(std::memory_order_acquire); }
 
 int SendClientHandshake(int socket) {
   const auto* text = reinterpret_cast<const uint8_t*>(emulink::kClientGreeting.data());

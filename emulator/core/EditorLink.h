@@ -27,6 +27,8 @@ void EmuLinkStop();
 void EmuLinkClearStop();
 // 1 while a connection with a matched greeting is open.
 int EmuLinkConnected();
+// How many unfinished frames the link has given up after its quiet time, since the process began.
+uint32_t EmuLinkPartialFramesDropped();
 
 // The greeting steps on a connected socket. SendClientHandshake: the client text, waiting for
 // the socket to be writable at most 100 ms per try and 3 s in all; the number of bytes sent or

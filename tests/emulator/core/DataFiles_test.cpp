@@ -112,6 +112,13 @@ TEST_F(DataFilesTest, StagedResourceFolderLoadsIntoTheRuntimeState) {
   ModBusSelectPageItems(2);
   ASSERT_EQ(ModbusPageList().size(), 1u);
   EXPECT_EQ(ModbusPageList()[0]->station, 2);
+  // A second load replaces the table; one without the file leaves none.
+  LoadModbusData();
+  EXPECT_EQ(ModbusRecords().size(), 3u);
+  ASSERT_TRUE(plat::DeleteFile(Res("tarnmodbus.data")));
+  LoadModbusData();
+  EXPECT_TRUE(ModbusRecords().empty());
+  EXPECT_TRUE(ModbusGlobalList().empty());
 
   uint8_t bytes[0x90];
   ReadVarBytes(bytes, 0, sizeof bytes);

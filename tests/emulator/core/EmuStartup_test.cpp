@@ -45,6 +45,7 @@ class StartupTest : public RuntimeFixture {
     SetTouchHandler(23, ProbeHandler);
     EmuHeadlessSetManualClock(1);
     EmuWindowSelect(kEmuWindowHeadless);
+    EmuSendClear();  // nothing an earlier test queued is taken for this one's
   }
   void TearDown() override {
     EmuStopRuntimeThread();
@@ -143,10 +144,11 @@ TEST_F(StartupTest, PageZeroAtStartUpPollsItsModbusJobs) {
   EmuHeadlessTicks(6);
   EmuHeadlessPump();
   // The tick event is held as a flag and handled only once the queue is empty, so it may come
-  // after a probe: probe until it has been handled (bounded).
+  // after a probe: probe until it has been handled. The deadline only ends a failing test.
   std::vector<Bytes> sent;
   uint8_t buf[kSendMessageBytes];
-  for (int i = 0; i < 200 && sent.empty(); ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (sent.empty() && std::chrono::steady_clock::now() < end) {
     Probe();
     while (int n = EmuSendPop(buf)) sent.emplace_back(buf, buf + n);
     if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

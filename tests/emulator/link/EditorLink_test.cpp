@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "emulator/core/EmuClock.h"
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
@@ -145,6 +146,9 @@ std::vector<Event> TakeEvents() {
 const LinkFormat kPlain{};
 const LinkFormat kCrc{0x5A, 0xA5, true};
 
+// A pause that makes the next bytes a segment of their own; nothing waits on it.
+void SegmentGap() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
 class EditorLinkTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -155,6 +159,9 @@ class EditorLinkTest : public testing::Test {
     InitEBMessageQueue();
     EmuSendClear();
     CurveChannelsReset();
+    // The link's clock moves only when a test steps it, so a pause between two segments can
+    // never pass for the quiet time that gives up a partial frame, however slow the machine.
+    EmuManualClockStart(EmuLocalTime{2024, 1, 1, 1, 0, 0, 0, 0}, 0);
     ASSERT_TRUE(editor_.Listen());
     EmuLinkSetPort(emulink::kPort);
     EmuLinkClearStop();
@@ -163,6 +170,7 @@ class EditorLinkTest : public testing::Test {
   void TearDown() override {
     EmuLinkStop();
     link_.join();
+    EmuSetTimeSource(nullptr);
   }
   // Accepts the next connection and answers its greeting; `split` sends the server text in two
   // segments, `before` and `after` ride in the greeting's segments.
@@ -177,7 +185,7 @@ class EditorLinkTest : public testing::Test {
     text.insert(text.end(), emulink::kServerGreeting.begin(), emulink::kServerGreeting.end());
     if (split) {
       p.Send(Bytes(text.begin(), text.begin() + 8));
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      SegmentGap();
       text.erase(text.begin(), text.begin() + 8);
     }
     p.Send(Cat({text, after}));
@@ -230,8 +238,15 @@ TEST_F(EditorLinkTest, UnfinishedFrameDroppedAfterQuiet) {
   RegSet(4, 0x34);
   Peer p = Connect();
   testing::internal::CaptureStdout();
+  const uint32_t dropped = EmuLinkPartialFramesDropped();
   p.Send({0x5A, 0xA5, 0x10, 0x82, 0x00, 0x20});
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  // Quiet time passes on the link's clock until the link, holding the partial frame, gives it up.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (EmuLinkPartialFramesDropped() == dropped && std::chrono::steady_clock::now() < end) {
+    EmuManualClockAdvance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(EmuLinkPartialFramesDropped(), dropped + 1);
   p.Send({0x5A, 0xA5, 0x03, 0x81, 0x03, 0x02});
   EXPECT_EQ(p.Next(), (Bytes{0x5A, 0xA5, 0x05, 0x81, 0x03, 0x02, 0x12, 0x34}));
   p.Send(emulink::MakeVarRead(kPlain, 0x20, 8));
@@ -340,7 +355,7 @@ TEST_F(EditorLinkTest, EveryFrameOfASegmentAndSplitFrames) {
   // A frame cut in two segments is joined.
   const Bytes write = emulink::MakeVarWrite(kPlain, 0x32, {0x0506, 0x0708});
   p.Send(Bytes(write.begin(), write.begin() + 5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  SegmentGap();
   p.Send(Cat({Bytes(write.begin() + 5, write.end()), emulink::MakeVarRead(kPlain, 0x32, 2)}));
   EXPECT_EQ(p.Next(), (Bytes{0x5A, 0xA5, 0x08, 0x83, 0x00, 0x32, 0x02, 0x05, 0x06, 0x07, 0x08}));
   const std::vector<Event> events = TakeEvents();  // the writes' pending flag
