@@ -165,10 +165,13 @@ void TMainForm::ToolButton102Click(TObject*) {
 }
 
 void TMainForm::ToolButton103Click(TObject*) {
-  if (ProjectRootRecord) getFontFile->ShowModal();
+  if (!ProjectRootRecord) return;
+  getFontFile->ListFontFiles();
+  getFontFile->CheckFontResource();
+  getFontFile->ShowModal();
 }
 
-void TMainForm::N35Click(TObject*) { getFontFile->ShowModal(); }
+void TMainForm::N35Click(TObject*) { ToolButton103Click(nullptr); }
 
 std::string TMainForm::FontToolPath() const {
   // The tool ships beside the editor; a copy in the current directory is the fallback.

@@ -1,5 +1,220 @@
 #include "editor/resources/GetFontFile.h"
 
+#include "editor/lang/DialogTexts.h"
+#include "editor/mainwindow/EditorPaths.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/VApplication.h"
+#include "platform/fs/Fs.h"
+#include "platform/vcl/Make.h"
+
 TgetFontFile* getFontFile = nullptr;
 
-TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") { SetCaption("字体添加面板"); }
+namespace {
+
+using vcl::Make;
+
+constexpr int kListLimit = 100;  // files of one extension listed beside the program
+
+bool ProjectOpen() {
+  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
+         MainForm->SettingsFolderPath != "0";
+}
+std::string Settings() { return plat::EnsureSlash(MainForm->SettingsFolderPath); }
+std::string ResFolder() { return Settings() + "Tarn_Res/"; }
+std::string ProgramFolder() {
+  const std::string& d = EditorPaths().programDirectory;
+  return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
+}
+
+void Say(const std::string& text) {
+  if (VApplication) VApplication->ShowMsg(text, MainForm->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
+}
+
+bool ReadHeader(const std::string& path, uint8_t header[4]) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(path, bytes) || bytes.size() < 4) return false;
+  std::copy(bytes.begin(), bytes.begin() + 4, header);
+  return true;
+}
+
+}  // namespace
+
+TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") {
+  SetCaption("字体添加面板");
+  SetClientWidth(600);
+  SetClientHeight(400);
+  Label1 = Make<TLabel>(this, "Label1", "系统已有字体", 12, 8, 180, 16);
+  ListBox2 = Make<TListBox>(this, "ListBox2", "", 12, 28, 180, 300);
+  Label2 = Make<TLabel>(this, "Label2", "工程包含字体", 204, 8, 180, 16);
+  ListBox1 = Make<TListBox>(this, "ListBox1", "", 204, 28, 180, 300);
+  Button1 = Make<TButton>(this, "Button1", "添加系统字库", 12, 340, 110, 28);
+  Button4 = Make<TButton>(this, "Button4", "删除字库", 130, 340, 110, 28);
+  Button6 = Make<TButton>(this, "Button6", "加载塔纳字库", 248, 340, 110, 28);
+  Button5 = Make<TButton>(this, "Button5", "生成资源文件", 366, 340, 110, 28);
+  GroupBox2 = Make<TGroupBox>(this, "GroupBox2", "字体属性", 396, 20, 196, 300);
+  Label3 = Make<TLabel>(GroupBox2, "Label3", "字号标记", 10, 24, 70, 16);
+  Edit3 = Make<TEdit>(GroupBox2, "Edit3", "", 90, 20, 60, 21);
+  Label4 = Make<TLabel>(GroupBox2, "Label4", "字符宽", 10, 54, 70, 16);
+  Edit1 = Make<TEdit>(GroupBox2, "Edit1", "", 90, 50, 60, 21);
+  Label5 = Make<TLabel>(GroupBox2, "Label5", "字符高", 10, 84, 70, 16);
+  Edit2 = Make<TEdit>(GroupBox2, "Edit2", "", 90, 80, 60, 21);
+  for (TEdit* e : {Edit3, Edit1, Edit2}) {
+    e->SetMaxLength(2);
+    e->SetReadOnly(true);
+  }
+  RadioButton1 = Make<TRadioButton>(GroupBox2, "RadioButton1", "1位字体", 10, 112, 80, 20);
+  RadioButton2 = Make<TRadioButton>(GroupBox2, "RadioButton2", "8位字体", 100, 112, 80, 20);
+  RadioButton3 = Make<TRadioButton>(GroupBox2, "RadioButton3", "ASCII", 10, 140, 80, 20);
+  RadioButton4 = Make<TRadioButton>(GroupBox2, "RadioButton4", "GB2312", 100, 140, 80, 20);
+  RadioButton5 = Make<TRadioButton>(GroupBox2, "RadioButton5", "GBK", 10, 166, 80, 20);
+  RadioButton6 = Make<TRadioButton>(GroupBox2, "RadioButton6", "CUST", 100, 166, 80, 20);
+  CheckBox1 = Make<TCheckBox>(GroupBox2, "CheckBox1", "是否采用压缩算法", 10, 196, 170, 20);
+  GroupBox2->SetEnabled(false);  // a view of the record, not an editor
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button4->OnClick = [this](TObject* s) { Button4Click(s); };
+  Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+  Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+  ListBox2->OnClick = [this](TObject*) {
+    const int i = ListBox2->ItemIndex();
+    if (i >= 0 && size_t(i) < systemFonts.size()) ShowFontProperties(systemFonts[size_t(i)]);
+  };
+  ListBox1->OnClick = [this](TObject*) {
+    const int i = ListBox1->ItemIndex();
+    if (i >= 0 && size_t(i) < projectFonts.size()) ShowFontProperties(projectFonts[size_t(i)]);
+  };
+}
+
+void TgetFontFile::FormShow(TObject*) { ApplyGetFontFileTexts(this); }
+
+void TgetFontFile::FormClose(TObject*, TCloseAction&) {
+  systemFonts.clear();
+  projectFonts.clear();
+  ListBox1->Items()->Clear();
+  ListBox2->Items()->Clear();
+}
+
+void TgetFontFile::ListFontFiles() {
+  ListBox1->Items()->Clear();
+  ListBox2->Items()->Clear();
+  systemFonts.clear();
+  projectFonts.clear();
+  if (!ProjectOpen()) return;
+  const std::string dir = ProgramFolder();
+  for (const char* pattern : {"*.DZK", "*.TMK"}) {
+    int n = 0;
+    for (const std::string& name : plat::ListFolder(dir, pattern)) {
+      if (n++ >= kListLimit) break;
+      const bool tmk = fonts::IsTmkName(name);
+      uint8_t header[4] = {};
+      if (tmk && !ReadHeader(dir + name, header)) continue;
+      ListBox2->Items()->Add(name);
+      systemFonts.push_back(fonts::ProgramFontRecord(name, tmk ? header : nullptr));
+    }
+  }
+}
+
+bool TgetFontFile::LoadFontResource() {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(ResFolder() + "fontfile.res", bytes)) return false;
+  for (const std::vector<uint8_t>& rec : fonts::ParseFontRes(bytes)) {
+    const std::string name = fonts::FontResName(rec.data());
+    // Only a plain name can stand for a file of the settings folder.
+    if (!plat::IsPlainName(name) || !plat::FileExists(Settings() + name)) continue;
+    projectFonts.push_back(rec);
+    ListBox1->Items()->Add(name);
+  }
+  return true;
+}
+
+void TgetFontFile::CheckFontResource() {
+  // A project without fontfile.res starts with an empty list; its font files stay where they
+  // are (nothing is deleted that the user did not choose).
+  if (ProjectOpen()) LoadFontResource();
+}
+
+void TgetFontFile::ShowFontProperties(const fonts::FontResRecord& r) {
+  Edit3->SetText(std::to_string(r[fonts::kResNumber]));
+  Edit1->SetText(std::to_string(r[fonts::kResWidth]));
+  Edit2->SetText(std::to_string(r[fonts::kResHeight]));
+  RadioButton1->SetChecked(r[0] == 1);
+  RadioButton2->SetChecked(r[0] == 8);
+  const int set = r[fonts::kResKind] & 0x0F;
+  RadioButton3->SetChecked(set == 1);
+  RadioButton4->SetChecked(set == 2);
+  RadioButton5->SetChecked(set == 5);
+  RadioButton6->SetChecked(set == 10);
+  CheckBox1->SetChecked(r[1] != 0);
+}
+
+void TgetFontFile::Button1Click(TObject*) {
+  const int i = ListBox2->ItemIndex();
+  if (!ProjectOpen() || i < 0 || size_t(i) >= systemFonts.size()) return;
+  const std::string name = ListBox2->Items()->Strings(i);
+  if (ListBox1->Items()->IndexOf(name) >= 0) {
+    Say("Project has same font.");
+    return;
+  }
+  if (!plat::CopyFile(ProgramFolder() + name, Settings() + name, false)) {
+    Say((MainForm->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
+    return;
+  }
+  ListBox1->Items()->Add(name);
+  projectFonts.push_back(systemFonts[size_t(i)]);
+}
+
+void TgetFontFile::Button4Click(TObject*) {
+  const int i = ListBox1->ItemIndex();
+  if (!ProjectOpen() || i < 0 || size_t(i) >= projectFonts.size()) return;
+  const std::string name = ListBox1->Items()->Strings(i);
+  if (plat::IsPlainName(name)) plat::DeleteFile(Settings() + name);
+  projectFonts.erase(projectFonts.begin() + i);
+  ListBox1->Items()->Delete(i);
+}
+
+void TgetFontFile::Button6Click(TObject*) {
+  if (!ProjectOpen()) return;
+  TOpenDialog dialog;
+  dialog.Filter = "*.TMK";
+  if (!dialog.Execute()) return;
+  const std::string path = dialog.FileName;
+  const std::string name = plat::FileNameOf(plat::ToSlashes(path));
+  if (name.find('_') == std::string::npos || !plat::IsPlainName(name)) {
+    Say("文件名命名不合法。无法导入工程。");
+    return;
+  }
+  uint8_t header[4];
+  if (!ReadHeader(path, header) || !plat::CopyFile(path, Settings() + name, false)) {
+    Say((MainForm->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
+    return;
+  }
+  const int row = ListBox1->Items()->IndexOf(name);
+  if (row >= 0) {  // a new version of a font already listed replaces its record
+    projectFonts[size_t(row)] = fonts::ImportedFontRecord(name, header);
+    return;
+  }
+  ListBox1->Items()->Add(name);
+  projectFonts.push_back(fonts::ImportedFontRecord(name, header));
+}
+
+void TgetFontFile::Button5Click(TObject*) {
+  if (!ProjectOpen()) return;
+  if (projectFonts.empty()) {
+    Say("列表中没有文件，无法生成字体资源数据。");
+    return;
+  }
+  const std::string settings = Settings();
+  const fonts::FontResFiles files = fonts::BuildFontResFiles(
+      projectFonts, [&](const std::string& name, std::vector<uint8_t>* bytes) {
+        return plat::IsPlainName(name) && plat::ReadFile(settings + name, *bytes);
+      });
+  if (!plat::FolderExists(ResFolder())) plat::CreateFolder(ResFolder());
+  std::string error;
+  if (!fonts::WriteFontResFiles(ResFolder(), files, &error)) {
+    Say((MainForm->LanguageFlag() == 1 ? "Could not write: " : "无法写入文件：") + error);
+    return;
+  }
+  Close();
+}
