@@ -165,13 +165,15 @@ void TMainForm::ToolButton102Click(TObject*) {
 }
 
 void TMainForm::ToolButton103Click(TObject*) {
-  if (!ProjectRootRecord) return;
+  if (ProjectRootRecord) N35Click(nullptr);
+}
+
+// The lists are filled for the open project (without one they stay empty).
+void TMainForm::N35Click(TObject*) {
   getFontFile->ListFontFiles();
   getFontFile->CheckFontResource();
   getFontFile->ShowModal();
 }
-
-void TMainForm::N35Click(TObject*) { ToolButton103Click(nullptr); }
 
 std::string TMainForm::FontToolPath() const {
   // The tool ships beside the editor; a copy in the current directory is the fallback.
