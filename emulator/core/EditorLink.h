@@ -48,9 +48,10 @@ emulink::LinkFormat EmuLinkFormat();
 void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian);
 
 // ---- Curve channel buffers (command 0x84) ----
-// One ring of 1024 samples per channel 0..6 and its write count W: the newest sample is at
+// One ring of 1024 samples per channel 0..7 (mask bits 0-7; the curve sheet offers channels 1..8)
+// and its write count W: the newest sample is at
 // position (W - 1) mod 1024. Written by the link thread, read by the curve renderer.
-constexpr int kCurveChannels = 7;
+constexpr int kCurveChannels = 8;
 constexpr int kCurveSamples = 1024;
 uint32_t CurveWriteCount(int channel);           // 0 outside 0..6
 uint16_t CurveSample(int channel, int position); // position taken mod 1024; 0 outside 0..6

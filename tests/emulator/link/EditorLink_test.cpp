@@ -315,6 +315,11 @@ TEST_F(EditorLinkTest, CurveFrameDealsSamplesByMask) {
   EXPECT_EQ(CurveWriteCount(2), 2u);
   EXPECT_EQ((std::vector<int>{CurveSample(0, 0), CurveSample(0, 1), CurveSample(2, 0), CurveSample(2, 1)}),
             (std::vector<int>{1, 3, 2, 4}));
+  // Bit 7 is the eighth channel, the highest the curve sheet offers.
+  p.Send(emulink::MakeCurveWrite(kPlain, 0x80, {9}));
+  p.ReadRegister(kPlain, 0);
+  EXPECT_EQ(CurveWriteCount(7), 1u);
+  EXPECT_EQ(CurveSample(7, 0), 9);
 }
 
 TEST_F(EditorLinkTest, MalformedFramesDroppedWithoutReply) {
@@ -331,7 +336,7 @@ TEST_F(EditorLinkTest, MalformedFramesDroppedWithoutReply) {
       {0x5A, 0xA5, 0x05, 0x83, 0x00, 0x10, 0x01, 0x00},   // read with a longer length
       {0x5A, 0xA5, 0x04, 0x83, 0xFF, 0xFF, 0x02},         // past the variable memory
       {0x5A, 0xA5, 0x04, 0x83, 0x00, 0x00, 0xC8},         // reply past a send message
-      {0x5A, 0xA5, 0x04, 0x84, 0x80, 0x00, 0x01},         // no channel in the mask
+      {0x5A, 0xA5, 0x04, 0x84, 0x00, 0x00, 0x01},         // no channel in the mask
       {0x5A, 0xA5, 0x01, 0x84},                           // no mask
       {0x5A, 0xA5, 0x02, 0x90, 0x00},                     // unknown command
       {0x5A, 0xA5, 0x00},                                 // empty

@@ -249,12 +249,14 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
   SendCurve(0x06, std::vector<uint16_t>(400, 100));  // mask bits 1 and 2 (channels 2 and 3)
   EmuRecord r;
   MakeCurve(&r, 0x07E0, 0x100);
-  for (int channel : {0, 1, 8}) {
+  for (int channel : {0, 1, 8, 9}) {
     r.data()[188] = uint8_t(channel);
     Paint(0, 0, kW, kH, 0);
     CurveDisp(&r, 0);
     EXPECT_EQ(Screen(150, 120), Back(150, 120)) << channel;
-    EXPECT_EQ(Screen(150, 220), channel == 1 ? 0x07E0 : Back(150, 220)) << channel;  // ring 0 holds zeros
+    // Rings 0 and 7 hold zeros; channels 0 and 9 name no ring.
+    const bool ring = channel == 1 || channel == 8;
+    EXPECT_EQ(Screen(150, 220), ring ? 0x07E0 : Back(150, 220)) << channel;
   }
   r.data()[188] = 2;
   Paint(0, 0, kW, kH, 0);
