@@ -116,6 +116,13 @@ bool ProtocolGroups::ModbusWrites() const { return write_ || ProjectProtocol() =
 bool ProtocolGroups::BacnetWrites() const { return write_ || ProjectProtocol() == 2; }
 
 void ProtocolGroups::MakePanel(const std::string& panel, const std::string& group, int modbusHeight) {
+  if (panel.empty()) {  // into the sheet's own panel, one group below the other
+    modbusGroup_ = new TGroupBox(binder_.Container(), group);
+    modbusGroup_->SetCaption("Modbus功能扩展");
+    modbusGroup_->SetBounds(4, binder_.NextTop(), 282, modbusHeight);
+    binder_.Skip(modbusHeight + 4);
+    return;
+  }
   panel_ = new TPanel(binder_.Container(), panel);
   panel_->SetBevelOuter(bvNone);
   panel_->SetBounds(0, binder_.NextTop(), 290, 0);
@@ -137,11 +144,11 @@ ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, co
 }
 
 ProtocolGroups::ProtocolGroups(SheetBinder& binder, const std::string& panel, const WriteModbusNames& m,
-                               const WriteModbusRules& rules, const BacnetNames& b)
-    : binder_(binder), at_(TouchProtocolLayout()), write_(true), writeRules_(rules) {
+                               const WriteModbusRules& rules, const BacnetNames& b, const ProtocolLayout* layout)
+    : binder_(binder), at_(layout ? *layout : TouchProtocolLayout()), write_(true), writeRules_(rules) {
   MakePanel(panel, m.group, 176);
   BuildWriteModbus(m);
-  BuildBacnet(b);
+  if (!b.group.empty() && panel_) BuildBacnet(b);
 }
 
 // ---- The read kind (display sheets)
@@ -308,28 +315,33 @@ void ProtocolGroups::ShowReadModbus() {
 
 void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
   const WriteModbusRules& rules = writeRules_;
-  use = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
+  if (!m.use.empty()) use = GroupCheck(modbusGroup_, m.use, "使用ModBus读写信息", 8, 18);
   stationVar = GroupCheck(modbusGroup_, m.fromAddr, "", 220, 44);
   stationVar->SetHint("选中表示从地址中读取");
   station = GroupEdit(modbusGroup_, m.station, rules.stationLabel, 44, rules.stationChars);
-  hexLabel = new TLabel(modbusGroup_, m.hexLabel);
-  hexLabel->SetCaption("0x");
-  hexLabel->SetLeft(92);
-  hexLabel->SetTop(48);
-  hexLabel->Hide();
+  if (!m.hexLabel.empty()) {
+    hexLabel = new TLabel(modbusGroup_, m.hexLabel);
+    hexLabel->SetCaption("0x");
+    hexLabel->SetLeft(92);
+    hexLabel->SetTop(48);
+    hexLabel->Hide();
+  }
   reg = GroupEdit(modbusGroup_, m.reg, "地址：", 72, 4);
   function = GroupCombo(modbusGroup_, m.function, "操作指令：", 100);
   for (const std::string& item : WriteFunctionItems()) function->Items()->Add(item);
-  length = GroupEdit(modbusGroup_, m.length, "长度", 128, 4, m.lengthLabel);
-  lengthLabel = modbusGroup_->Find<TLabel>(m.lengthLabel.empty() ? m.length + "Label" : m.lengthLabel);
-  RefuseNonDigits(length);
-  length->Hide();
-  lengthLabel->Hide();
+  if (!m.length.empty() && at_.length >= 0) {
+    length = GroupEdit(modbusGroup_, m.length, "长度", 128, 4, m.lengthLabel);
+    lengthLabel = modbusGroup_->Find<TLabel>(m.lengthLabel.empty() ? m.length + "Label" : m.lengthLabel);
+    RefuseNonDigits(length);
+    length->Hide();
+    lengthLabel->Hide();
+  }
   if (!m.useFloat.empty()) useFloat = GroupCheck(modbusGroup_, m.useFloat, "是否使用浮点数", 8, 152);
 
-  use->OnClick = [this](TObject*) {
-    if (uint8_t* r = Writable()) r[at_.use] = use->Checked() ? 1 : 0;
-  };
+  if (use)
+    use->OnClick = [this](TObject*) {
+      if (uint8_t* r = Writable()) r[at_.use] = use->Checked() ? 1 : 0;
+    };
   if (useFloat) {
     const int offset = rules.floatOffset;
     useFloat->OnClick = [this, offset](TObject*) {
@@ -383,16 +395,18 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
     const int row = function->ItemIndex();
     uint8_t* r = Writable();
     if (r) r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(row));
+    if (!length) return;
     length->SetVisible(row == 3);
     lengthLabel->SetVisible(row == 3);
     if (row != 3 && r) SetField(r, at_.length, Width::I16, 0);
   };
-  length->OnChange = [this](TObject*) {
-    if (!Readable() || length->Text().empty()) return;
-    int v = 0;
-    if (!ParseDecimalText(length->Text(), &v)) return ConversionError(length->Text());
-    if (uint8_t* r = Writable()) SetField(r, at_.length, Width::I16, v);
-  };
+  if (length)
+    length->OnChange = [this](TObject*) {
+      if (!Readable() || length->Text().empty()) return;
+      int v = 0;
+      if (!ParseDecimalText(length->Text(), &v)) return ConversionError(length->Text());
+      if (uint8_t* r = Writable()) SetField(r, at_.length, Width::I16, v);
+    };
 }
 
 void ProtocolGroups::ShowWriteModbus() {
@@ -401,14 +415,17 @@ void ProtocolGroups::ShowWriteModbus() {
   const int row = TMainForm::ModbusWriteIndexOfCode(r[at_.function]);
   SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
   function->SetItemIndex(row);
-  length->SetVisible(row == 3);
-  lengthLabel->SetVisible(row == 3);
-  if (row == 3) SheetBinder::PutText(length, std::to_string(GetField(r, at_.length, Width::I16)));
+  if (length) {
+    length->SetVisible(row == 3);
+    lengthLabel->SetVisible(row == 3);
+    if (row == 3) SheetBinder::PutText(length, std::to_string(GetField(r, at_.length, Width::I16)));
+  }
+  if (use) SheetBinder::PutCheck(use, r[at_.use] != 0);
+  if (writeRules_.stationOnlyUnderModbus && ProjectProtocol() != 1) return;
   const bool fromVar = r[at_.stationFromVar] != 0;
   SheetBinder::PutCheck(stationVar, fromVar);
-  SheetBinder::PutCheck(use, r[at_.use] != 0);
   const long stationValue = GetField(r, at_.station, Width::U16);
-  hexLabel->SetVisible(fromVar);
+  if (hexLabel) hexLabel->SetVisible(fromVar);
   SheetBinder::PutText(station, fromVar ? Hex4(stationValue) : std::to_string(stationValue));
 }
 
@@ -539,6 +556,12 @@ void ProtocolGroups::ShowBacnet() {
 
 void ProtocolGroups::ApplyVisibility() {
   const int protocol = ProjectProtocol();
+  if (!panel_) {
+    // A Modbus group in a panel of the sheet's own (the key test's two groups): shown only under
+    // the Modbus master, hidden under 0 and 3, left as it was otherwise; the sheet sizes its panel.
+    if (protocol == 0 || protocol == 1 || protocol == 3) modbusGroup_->SetVisible(protocol == 1);
+    return;
+  }
   if (!bacnetGroup_) {  // a Modbus group alone: shown under the Modbus master only
     modbusGroup_->SetVisible(protocol == 1);
     if (protocol == 1 && spare)

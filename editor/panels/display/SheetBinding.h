@@ -363,7 +363,7 @@ struct ModbusRules {
   bool linkCheck = true;  // false: the use check (and station-from-variable check) carry no handler
   bool regEmptyStoresZero = false;  // an emptied register edit stores 0 (else nothing)
 };
-struct WriteModbusNames {  // the write kind of the touch sheets
+struct WriteModbusNames {  // the write kind of the touch sheets; an empty use or hexLabel: none
   std::string group, use, fromAddr, hexLabel, station, reg, function, lengthLabel, length;
   std::string useFloat;  // "是否使用浮点数"; empty: none
 };
@@ -378,8 +378,9 @@ struct WriteModbusRules {
   bool stationDigitsWhileNumber = false;  // with the filter, also digits only while a number
   int floatOffset = 0;                // the float flag's u16 field (with useFloat)
   std::string stationLabel = "从机号：";
+  bool stationOnlyUnderModbus = false;  // the station and its from-address box are shown under protocol 1 only
 };
-struct BacnetNames {
+struct BacnetNames {  // an empty group: the sheet has no BACnet binding
   std::string group, use, autoRefresh, refresh, tmpl, point, address, network, device, type, id;
   std::string pointLabel = "操作指令：";
 };
@@ -395,9 +396,12 @@ class ProtocolGroups {
                  const ModbusRules& rules, const BacnetNames& bacnet,
                  const ProtocolLayout& layout = DisplayProtocolLayout());
   // Touch sheets: the write kind; the sheet runs ShowModbus and ApplyVisibility where its show
-  // order puts them.
+  // order puts them. An empty `panel`: the Modbus group goes straight into the binder's container
+  // (a sheet with two Modbus groups in one panel of its own); `layout`: fields elsewhere than the
+  // touch head's (the second Modbus group of such a sheet).
   ProtocolGroups(SheetBinder& binder, const std::string& panel, const WriteModbusNames& modbus,
-                 const WriteModbusRules& rules, const BacnetNames& bacnet);
+                 const WriteModbusRules& rules, const BacnetNames& bacnet,
+                 const ProtocolLayout* layout = nullptr);
   TPanel* Panel() const { return panel_; }
   TGroupBox* ModbusGroup() const { return modbusGroup_; }
   TGroupBox* BacnetGroup() const { return bacnetGroup_; }

@@ -86,6 +86,12 @@ void BuildTurnAdjustSheet(SheetBinder&);
 
 void BuildCountTimeSheet(SheetBinder&);
 
+void BuildAsciiInputSheet(SheetBinder&);
+
+void BuildButtonTestSheet(SheetBinder&);
+
+void BuildGbkInputSheet(SheetBinder&);
+
 // ---- Special sheets
 
 void BuildRollSelectSheet(SheetBinder&);
@@ -163,6 +169,8 @@ constexpr SheetRow kRows[] = {
 
     {0xFE05, BuildButtonRetuSheet},
 
+    {0xFE06, BuildAsciiInputSheet},
+
     {0xFE07, BuildParaSetSheet},
 
     {0xFE08, BuildPressSyncSheet},
@@ -177,9 +185,13 @@ constexpr SheetRow kRows[] = {
 
     {0xFE17, BuildFileOperateSheet},
 
+    {0xFE18, BuildButtonTestSheet},
+
     {0xFE19, BuildExpCalcSheet},
 
     {0xFE21, BuildPasswordSheet},
+
+    {0xFE99, BuildGbkInputSheet},
 
 };
 

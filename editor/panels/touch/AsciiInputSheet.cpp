@@ -1,0 +1,122 @@
+// ASCII input sheet (0xFE06): a text typed on a keyboard cut out of a keyboard page, shown in an
+// input area of the current page and written into consecutive variables; with the keyboard
+// settings, the text display settings and, by project protocol, a Modbus write or a BACnet binding.
+#include "editor/panels/touch/KeyboardGroup.h"
+#include "shared/project/Records.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+void BuildAsciiInputSheet(SheetBinder& b) {
+  using R = tarn::AsciiInputRecord;
+  using H = tarn::TouchHead;
+  HelpButton(b, "Button137", "TabSheet22");
+  b.Into(b.Container(), 36);
+  // The library box first, so that the effect index is read in the right mode.
+  auto effect = std::make_shared<Effect>();
+  b.AddShowStep([effect] { ShowEffectLib(*effect); });
+  b.NameEdit("Edit199", "名称定义", "ASCII录入", "ASCIIInput", 100, kNameField)->SetText("ASCII录入");
+  b.FieldCheck("CheckBox23", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
+  const Effect fx = *effect = EffectGroup(
+      b, {"GroupBox24", "Image10", "Edit200", "Button42", "CheckBox24", "CheckBox68", "ComboBox51"}, false, nullptr);
+  const Switch sw = SwitchGroup(b, {"GroupBox25", "Image11", "Edit201", "Button43", "CheckBox25"}, false);
+  b.AddShowStep([fx, sw] {
+    ShowEffectIndex(fx);
+    ShowSwitchIndex(sw);
+    fx.preview->Picture()->Clear();
+    sw.preview->Picture()->Clear();
+    ShowLibRow(fx);
+    ShowNoneBoxes(&fx, &sw);
+    ShowPreviews(fx, sw);
+  });
+
+  b.HexEdit("Edit202", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
+  b.NumberEdit("Edit203", "文本长度", Bounded(Number(SHEET_FIELD(H, kindWord), 4, Empty::SetZero), 127))->SetText("2");
+  b.IndexCombo("ComboBox36", "录入模式", offsetof(R, entryMode), {"重新录入", "修改文本"})->SetItemIndex(0);
+  b.NumberEdit("Edit204", "字库位置", Bounded(Number(SHEET_FIELD(R, font), 3, Empty::SetZero), 127))->SetText("0");
+  b.Note("Label204", "范围:0  , 23~127");
+  b.NumberEdit("Edit205", "X方向点阵数", Bounded(Number(SHEET_FIELD(R, charWidth), 3, Empty::SetZero), 255))->SetText("16");
+  b.NumberEdit("Edit206", "Y方向点阵数", Bounded(Number(SHEET_FIELD(R, charHeight), 3, Empty::SetZero), 255))->SetText("16");
+  b.Note("Label205", "范围:4~255");
+  b.IndexCombo("ComboBox37", "光标颜色", offsetof(R, cursorColor), {"黑色", "白色"})->SetItemIndex(0);
+  TEdit* colour = b.HexEdit("Edit207", "文本颜色", Hex(SHEET_FIELD(R, color)));
+  colour->SetText("0000");
+  b.Swatch("Shape11", colour, offsetof(R, color));
+  b.FlagCheck("CheckBox26", "输入状态返回", offsetof(R, reportState))->SetChecked(true);
+
+  // The input area's corners lie around the status byte: x1, y1 at 186, 188 and x2, y2 at 192, 194.
+  Keyboard k;
+  TEdit* input[4];
+  b.Label("Edit208Label", "录入显示区域");
+  b.Skip(kRow);
+  const Field inputFields[] = {SHEET_FIELD(R, areaX1), SHEET_FIELD(R, areaY1), SHEET_FIELD(R, areaX2),
+                               SHEET_FIELD(R, areaY2)};
+  const char* inputNames[] = {"Edit208", "Edit209", "Edit210", "Edit211"};
+  for (int i = 0; i < 4; ++i) {
+    input[i] = b.NumberEdit(inputNames[i], i == 2 ? "--" : "", CanvasPosition(inputFields[i], i % 2 == 0));
+    input[i]->SetText("0");
+  }
+  auto* pickInput = Button(b, "Button44", "指定", kFieldLeft);
+  b.Skip(kRow + 4);
+  k.where = b.IndexCombo("ComboBox38", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
+  k.where->SetItemIndex(1);
+
+  b.Group("GroupBox26", "", 10 * kRow + 60);
+  auto* keyboard = Button(b, "Button45", "键盘设置", 8);
+  keyboard->SetWidth(80);
+  k.preview = Widget<TImage>(b, "Image12", 150, 60, 40);
+  k.preview->SetStretch(true);
+  b.Skip(48);
+  k.page = KeyboardPageEdit(b, "Edit212", "所在页面", SHEET_FIELD(R, keyboardPage), k.where);
+  const char* areaNames[] = {"Edit213", "Edit214", "Edit215", "Edit216"};
+  for (int i = 0; i < 4; ++i) {
+    k.area[i] = b.NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 2 ? "--" : "",
+                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, Width::I16}, i % 2 == 0));
+    k.area[i]->SetText("0");
+  }
+  const char* showNames[] = {"Edit217", "Edit218"};
+  for (int i = 0; i < 2; ++i) {
+    k.show[i] = b.NumberEdit(showNames[i], i == 0 ? "显示位置" : "",
+                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardShow)) + 2 * i, Width::I16}, i == 0));
+    k.show[i]->SetText("0");
+  }
+  auto* pickShow = Button(b, "Button46", "设置", kFieldLeft);
+  b.Skip(kRow + 4);
+  b.EndGroup();
+  AddKeyboardPreview(b, k.preview, SHEET_FIELD(R, keyboardPage));
+  b.IndexCombo("ComboBox39", "输入过程显示方式", offsetof(R, echo), {"正常显示", "显示(*),密码输入"})->SetItemIndex(0);
+
+  keyboard->OnClick = [k](TObject*) { PickKeyboardPage(k); };
+  pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
+  pickShow->OnClick = [k](TObject*) { PickOnCurrentPage(nullptr, 1, {k.show[0], k.show[1]}); };
+
+  Step showFn;
+  const Function16 fn = FunctionGroup32(b, "GroupBox89", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);
+  fn.combo->SetStyle(csDropDown);
+
+  // By project protocol, at the bottom: the Modbus write group (it has no use box of its own: byte 156 is the
+  // BACnet box's) or the BACnet binding.
+  WriteModbusRules rules;
+  rules.stationEmptyPutsZero = true;
+  rules.stationBound = true;
+  rules.stationFilter = false;
+  rules.regEmptyStoresZero = false;
+  rules.stationOnlyUnderModbus = true;
+  auto& proto = b.Make<ProtocolGroups>(
+      b, "Panel9",
+      WriteModbusNames{"GroupBox52", "", "CheckBox87", "Label783", "Edit254", "Edit289", "ComboBox71", "Label785", "Edit578"},
+      rules,
+      BacnetNames{"GroupBox76", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
+                  "Edit472", "Edit367", "Edit368"});
+  proto.station->SetText("0");
+  proto.reg->SetText("0");
+  b.AddShowStep([&proto, showFn] {
+    proto.ShowModbus();
+    proto.ApplyVisibility();
+    showFn();
+    ShowTouchCommonFields();
+  });
+}
+
+}  // namespace dsheet

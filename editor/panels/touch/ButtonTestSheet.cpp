@@ -1,0 +1,108 @@
+// Key test sheet (0xFE18): a key value return key with a second key value and address written on
+// the press, and two Modbus write groups, the release one at the top of their panel and the
+// press one below it. No BACnet binding, voice id or long press.
+#include "editor/panels/touch/KeyValueEdit.h"
+#include "shared/project/Records.h"
+
+namespace dsheet {
+
+using namespace tsheet;
+
+namespace {
+
+// The press group's fields: station, function, use, from-address and register after the key value.
+const ProtocolLayout& PressModbusLayout() {
+  using R = tarn::ButtonTestRecord;
+  static const ProtocolLayout layout = [] {
+    ProtocolLayout l = TouchProtocolLayout();
+    l.station = static_cast<int>(offsetof(R, pressStation));
+    l.function = static_cast<int>(offsetof(R, pressWriteCode));
+    l.use = static_cast<int>(offsetof(R, pressUse));
+    l.stationFromVar = static_cast<int>(offsetof(R, pressStationFromVar));
+    l.registerOrTime = static_cast<int>(offsetof(R, pressModbusAddress));
+    l.length = -1;
+    l.end = static_cast<int>(offsetof(R, pressModbusAddress) + 2);
+    return l;
+  }();
+  return layout;
+}
+
+}  // namespace
+
+void BuildButtonTestSheet(SheetBinder& b) {
+  using R = tarn::ButtonTestRecord;
+  using H = tarn::TouchHead;
+  HelpButton(b, "Button152", "TabSheet37");
+  b.Into(b.Container(), 36);
+  b.NameEdit("Edit534", "名称定义", "ButtonTest", "ButtonTest", 100, kNameField)->SetText("按键测试");
+  b.FieldCheck("CheckBox205", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
+  const Effect fx = EffectGroup(b, {"GroupBox137", "Image29", "Edit535", "Button83", "CheckBox206", "CheckBox207", "ComboBox141"},
+                                false, nullptr);
+  const Switch sw = SwitchGroup(b, {"GroupBox138", "Image30", "Edit536", "Button84", "CheckBox208"}, false);
+  sw.index->SetEnabled(false);
+  // The previews and "不进行页面切换" are shown from the record too, so that they never belong
+  // to the control shown before.
+  b.AddShowStep([fx, sw] {
+    ShowEffectIndex(fx);
+    ShowEffectLib(fx);
+    ShowNoneBoxes(&fx, nullptr);
+    ShowLibRow(fx);
+    ShowSwitchIndex(sw);
+    ShowNoneBoxes(nullptr, &sw);
+    ShowPreviews(fx, sw);
+  });
+  b.HexEdit("Edit538", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
+  KeyValueEdit(b, "GroupBox139", "键值(0x)", "Edit537", "Button85", SHEET_FIELD(R, releaseKey), "CheckBox209",
+               SHEET_FIELD(R, releaseKeyIsAddress));
+  Step showFn;
+  FunctionGroup32(b, "GroupBox145", "ComboBox145", "CheckBox210", offsetof(R, userFunction), &showFn);
+  const WriteMode wm = WriteModeGroup(b, {"RadioButton31", "RadioButton32", "RadioButton33", "RadioButton34", "Edit539"});
+  b.AddShowStep([showFn, wm] {
+    showFn();
+    ShowWriteMode(wm);
+    ShowTouchCommonFields();
+  });
+
+  // Both Modbus groups in one panel: release at the top, press below.
+  auto* panel = new TPanel(b.Container(), "Panel29");
+  panel->SetBevelOuter(bvNone);
+  panel->SetBounds(0, b.NextTop(), 290, 0);
+  TWinControl* outer = b.Container();
+  const int top = b.NextTop();
+  b.Into(panel, 0);
+  WriteModbusRules release;
+  release.stationBound = true;
+  release.stationFilter = false;
+  release.fromAddrPutsZero = true;
+  auto& up = b.Make<ProtocolGroups>(
+      b, "", WriteModbusNames{"GroupBox141", "CheckBox214", "CheckBox213", "Label745", "Edit542", "Edit543", "ComboBox147", "", ""},
+      release, BacnetNames{});
+  up.ModbusGroup()->SetCaption("Modbus弹起功能扩展");
+  auto& down = b.Make<ProtocolGroups>(
+      b, "", WriteModbusNames{"GroupBox140", "CheckBox212", "CheckBox211", "Label741", "Edit540", "Edit541", "ComboBox146", "", ""},
+      WriteModbusRules{}, BacnetNames{}, &PressModbusLayout());
+  down.ModbusGroup()->SetCaption("Modbus按下功能扩展");
+  for (ProtocolGroups* g : {&up, &down}) {
+    g->station->SetText("0");
+    g->reg->SetText("0");
+  }
+  b.Into(outer, top + 8);
+
+  b.HexEdit("Edit545", "按下地址(0x)", Hex(SHEET_FIELD(R, pressVarAddress), Empty::SetZero));
+  KeyValueEdit(b, "GroupBox142", "按下键值(0x)", "Edit544", "Button86", SHEET_FIELD(R, pressKey), "CheckBox215",
+               SHEET_FIELD(R, pressKeyIsAddress));
+  // The protocol panel sits below; everything above it stays where it is when it grows.
+  const int below = b.NextTop();
+  panel->SetTop(below);
+  b.AddShowStep([&up, &down, panel] {
+    up.ShowModbus();
+    down.ShowModbus();
+    up.ApplyVisibility();
+    down.ApplyVisibility();
+    const int protocol = ProjectProtocol();
+    if (protocol == 0 || protocol == 3) panel->SetHeight(0);
+    if (protocol == 1) panel->SetHeight(down.ModbusGroup()->Top() + down.ModbusGroup()->Height());
+  });
+}
+
+}  // namespace dsheet

@@ -1,0 +1,101 @@
+#include "editor/panels/touch/KeyboardGroup.h"
+
+#include "editor/help/ImageSelect.h"
+#include "editor/mainwindow/AreaDraw.h"
+#include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/MyImage.h"
+
+namespace tsheet {
+
+using dsheet::ConversionError;
+using dsheet::Field;
+using dsheet::GetField;
+using dsheet::SetField;
+
+dsheet::NumberSpec CanvasPosition(Field field, bool x, dsheet::Empty empty) {
+  dsheet::NumberSpec n = dsheet::Number(field, 0, empty);
+  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
+  return n;
+}
+
+TEdit* KeyboardPageEdit(SheetBinder& b, const std::string& name, const std::string& label, Field field,
+                        TComboBox* where) {
+  const int kind = b.Kind();
+  b.Label(name + "Label", label);
+  TEdit* e = Edit(b, name, kFieldLeft, 60, "-1", false);
+  e->SetReadOnly(true);
+  b.Skip(kRow);
+  e->OnChange = [e, field, where, kind](TObject*) {
+    if (!dsheet::SelectedRecord(kind, field.End())) return;
+    const std::string text = e->Text();
+    int v = 0;
+    if (!ParseDecimalText(text, &v)) return ConversionError(text);
+    if (v < 0) {
+      if (text != "-1") e->SetText("-1");
+      return;
+    }
+    if (!MainForm->IsPageIndexValid(static_cast<unsigned>(v))) v = -1;
+    if (uint8_t* r = dsheet::WritableRecord(kind, field.End())) SetField(r, field, v);
+    where->SetItemIndex(v == MainForm->PageNumberOfRow(MainForm->CurrentPageIndex) ? 0 : 1);
+    if (v < 0) e->SetText("-1");
+  };
+  b.AddShowStep([e, field, kind] {
+    if (const uint8_t* r = dsheet::SelectedRecord(kind, field.End())) SheetBinder::PutText(e, std::to_string(GetField(r, field)));
+  });
+  return e;
+}
+
+void AddKeyboardPreview(SheetBinder& b, TImage* preview, Field field) {
+  const int kind = b.Kind();
+  b.AddShowStep([preview, field, kind] {
+    const uint8_t* r = dsheet::SelectedRecord(kind, field.End());
+    if (!r) return;
+    PreviewPage(preview, static_cast<int>(GetField(r, field)));
+  });
+}
+
+namespace {
+
+bool ShowArea(int mode) {
+  AreaDraw->Mode = mode;
+  AreaDraw->Accepted = 0;
+  AreaDraw->ShowModal();
+  return AreaDraw->Accepted != 0;
+}
+
+void PutResult(const std::vector<TEdit*>& out) {
+  const int values[] = {AreaDraw->ResultX1, AreaDraw->ResultY1, AreaDraw->ResultX2, AreaDraw->ResultY2};
+  for (size_t i = 0; i < out.size() && i < 4; ++i) out[i]->SetText(std::to_string(values[i]));
+}
+
+}  // namespace
+
+void PickKeyboardPage(const Keyboard& k) {
+  if (!ImageSelect || !MainForm->SelectedControl) return;
+  ImageSelect->Selected = 0;
+  ImageSelect->ShowModal();
+  if (!ImageSelect->Selected) return;
+  const int page = ImageSelect->PageIndex;
+  MainForm->SelectedControl->KeyboardPageName = PageNameOf(page);
+  k.page->SetText(std::to_string(MainForm->PageNumberOfRow(page)));
+  if (!AreaDraw) return;
+  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
+  if (ShowArea(0)) PutResult({k.area[0], k.area[1], k.area[2], k.area[3]});
+}
+
+void PickOnCurrentPage(const Keyboard* k, int mode, const std::vector<TEdit*>& out) {
+  if (!AreaDraw) return;
+  if (k) {
+    TEdit* const edits[] = {k->page, k->area[0], k->area[1], k->area[2], k->area[3], k->show[0], k->show[1]};
+    int v[7];
+    for (int i = 0; i < 7; ++i)
+      if (!ParseDecimalText(edits[i]->Text(), &v[i])) return ConversionError(edits[i]->Text());
+    SetAreaDrawKeyboard(AreaDraw, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    AreaDraw->CheckBox1->SetEnabled(true);
+  }
+  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
+  if (ShowArea(mode)) PutResult(out);
+}
+
+}  // namespace tsheet
