@@ -38,6 +38,34 @@ struct EditCase {
   std::function<void(uint8_t*)> prepare = {};
 };
 
+// Scripted answers of the page picker and the area picker.
+inline std::function<void(TForm&)> PickPage(int page, bool ok = true) {
+  return [page, ok](TForm& f) {
+    auto& picker = dynamic_cast<TImageSelect&>(f);
+    picker.Selected = ok ? 1 : 0;
+    picker.PageIndex = page;
+    f.SetModalResult(ok ? mrOk : mrCancel);
+  };
+}
+// Accepts with the rectangle (or the point x1, y1); `mode` receives the mode it was shown in.
+inline std::function<void(TForm&)> PickArea(int x1, int y1, int x2, int y2, int* mode = nullptr,
+                                           bool* keyboardBox = nullptr) {
+  return [=](TForm& f) {
+    auto& area = dynamic_cast<TAreaDraw&>(f);
+    if (mode) *mode = area.Mode;
+    if (keyboardBox) *keyboardBox = area.CheckBox1->Enabled();
+    area.ResultX1 = x1;
+    area.ResultY1 = y1;
+    area.ResultX2 = x2;
+    area.ResultY2 = y2;
+    area.Accepted = 1;
+    f.SetModalResult(mrOk);
+  };
+}
+inline std::function<void(TForm&)> Cancel() {
+  return [](TForm& f) { f.SetModalResult(mrCancel); };
+}
+
 class SheetTest : public canvastest::CanvasTest {
  protected:
   void SetUp() override {
@@ -128,34 +156,6 @@ class SheetTest : public canvastest::CanvasTest {
     EXPECT_EQ(Bytes(c), before);
     EXPECT_EQ(c->KeyControl, 1);
     EXPECT_EQ(c->KeyCode, 0x33);
-  }
-
-  // Scripted answers of the page picker and the area picker.
-  static std::function<void(TForm&)> PickPage(int page, bool ok = true) {
-    return [page, ok](TForm& f) {
-      auto& picker = dynamic_cast<TImageSelect&>(f);
-      picker.Selected = ok ? 1 : 0;
-      picker.PageIndex = page;
-      f.SetModalResult(ok ? mrOk : mrCancel);
-    };
-  }
-  // Accepts with the rectangle (or the point x1, y1); `mode` receives the mode it was shown in.
-  static std::function<void(TForm&)> PickArea(int x1, int y1, int x2, int y2, int* mode = nullptr,
-                                             bool* keyboardBox = nullptr) {
-    return [=](TForm& f) {
-      auto& area = dynamic_cast<TAreaDraw&>(f);
-      if (mode) *mode = area.Mode;
-      if (keyboardBox) *keyboardBox = area.CheckBox1->Enabled();
-      area.ResultX1 = x1;
-      area.ResultY1 = y1;
-      area.ResultX2 = x2;
-      area.ResultY2 = y2;
-      area.Accepted = 1;
-      f.SetModalResult(mrOk);
-    };
-  }
-  static std::function<void(TForm&)> Cancel() {
-    return [](TForm& f) { f.SetModalResult(mrCancel); };
   }
 };
 
