@@ -62,34 +62,12 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox38", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(1);
 
-  b.Group("GroupBox26", "", 10 * kRow + 60);
-  auto* keyboard = Button(b, "Button45", "键盘设置", 8);
-  keyboard->SetWidth(80);
-  k.preview = Widget<TImage>(b, "Image12", 150, 60, 40);
-  k.preview->SetStretch(true);
-  b.Skip(48);
-  k.page = KeyboardPageEdit(b, "Edit212", "所在页面", SHEET_FIELD(R, keyboardPage), k.where);
-  const char* areaNames[] = {"Edit213", "Edit214", "Edit215", "Edit216"};
-  for (int i = 0; i < 4; ++i) {
-    k.area[i] = b.NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 2 ? "--" : "",
-                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, Width::I16}, i % 2 == 0));
-    k.area[i]->SetText("0");
-  }
-  const char* showNames[] = {"Edit217", "Edit218"};
-  for (int i = 0; i < 2; ++i) {
-    k.show[i] = b.NumberEdit(showNames[i], i == 0 ? "显示位置" : "",
-                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardShow)) + 2 * i, Width::I16}, i == 0));
-    k.show[i]->SetText("0");
-  }
-  auto* pickShow = Button(b, "Button46", "设置", kFieldLeft);
-  b.Skip(kRow + 4);
-  b.EndGroup();
-  AddKeyboardPreview(b, k.preview, SHEET_FIELD(R, keyboardPage));
+  k = KeyboardGroup(b, {"GroupBox26", "Button45", "Image12", "Edit212", {"Edit213", "Edit214", "Edit215", "Edit216"},
+                        {"Edit217", "Edit218"}, "Button46"},
+                     SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
   b.IndexCombo("ComboBox39", "输入过程显示方式", offsetof(R, echo), {"正常显示", "显示(*),密码输入"})->SetItemIndex(0);
 
-  keyboard->OnClick = [k](TObject*) { PickKeyboardPage(k); };
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
-  pickShow->OnClick = [k](TObject*) { PickOnCurrentPage(nullptr, 1, {k.show[0], k.show[1]}); };
 
   Step showFn;
   const Function16 fn = FunctionGroup32(b, "GroupBox89", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);

@@ -88,34 +88,12 @@ void BuildGbkInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox43", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(0);
 
-  b.Group("GroupBox29", "", 10 * kRow + 60);
-  auto* keyboard = Button(b, "Button51", "键盘设置", 8);
-  keyboard->SetWidth(80);
-  k.preview = Widget<TImage>(b, "Image15", 150, 60, 40);
-  k.preview->SetStretch(true);
-  b.Skip(48);
-  k.page = KeyboardPageEdit(b, "Edit237", "所在页面", SHEET_FIELD(R, keyboardPage), k.where);
-  const char* areaNames[] = {"Edit238", "Edit239", "Edit240", "Edit241"};
-  for (int i = 0; i < 4; ++i) {
-    k.area[i] = b.NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 2 ? "--" : "",
-                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, Width::I16}, i % 2 == 0));
-    k.area[i]->SetText("0");
-  }
-  const char* showNames[] = {"Edit242", "Edit243"};
-  for (int i = 0; i < 2; ++i) {
-    k.show[i] = b.NumberEdit(showNames[i], i == 0 ? "显示位置" : "",
-                             CanvasPosition(Field{static_cast<int>(offsetof(R, keyboardShow)) + 2 * i, Width::I16}, i == 0));
-    k.show[i]->SetText("0");
-  }
-  auto* pickShow = Button(b, "Button52", "设置", kFieldLeft);
-  b.Skip(kRow + 4);
-  b.EndGroup();
-  AddKeyboardPreview(b, k.preview, SHEET_FIELD(R, keyboardPage));
+  k = KeyboardGroup(b, {"GroupBox29", "Button51", "Image15", "Edit237", {"Edit238", "Edit239", "Edit240", "Edit241"},
+                        {"Edit242", "Edit243"}, "Button52"},
+                     SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
 
-  keyboard->OnClick = [k](TObject*) { PickKeyboardPage(k); };
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
   pickPinyin->OnClick = [pinyin](TObject*) { PickOnCurrentPage(nullptr, 1, {pinyin[0], pinyin[1]}); };
-  pickShow->OnClick = [k](TObject*) { PickOnCurrentPage(nullptr, 1, {k.show[0], k.show[1]}); };
 
   // The function group is created hidden and never shown: the binding is carried and shown only.
   Step showFn;

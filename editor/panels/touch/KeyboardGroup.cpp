@@ -98,4 +98,32 @@ void PickOnCurrentPage(const Keyboard* k, int mode, const std::vector<TEdit*>& o
   if (ShowArea(mode)) PutResult(out);
 }
 
+Keyboard KeyboardGroup(SheetBinder& b, const KeyboardNames& n, Field page, int area, int show, TComboBox* where) {
+  Keyboard k;
+  k.where = where;
+  b.Group(n.group, "", 10 * kRow + 60);
+  auto* set = Button(b, n.set, "键盘设置", 8);
+  set->SetWidth(80);
+  k.preview = Widget<TImage>(b, n.preview, 150, 60, 40);
+  k.preview->SetStretch(true);
+  b.Skip(48);
+  k.page = KeyboardPageEdit(b, n.page, "所在页面", page, where);
+  for (int i = 0; i < 4; ++i) {
+    k.area[i] = b.NumberEdit(n.area[i], i == 0 ? "键盘区域" : i == 2 ? "--" : "",
+                             CanvasPosition(Field{area + 2 * i, dsheet::Width::I16}, i % 2 == 0));
+    k.area[i]->SetText("0");
+  }
+  for (int i = 0; i < 2; ++i) {
+    k.show[i] = b.NumberEdit(n.show[i], i == 0 ? "显示位置" : "", CanvasPosition(Field{show + 2 * i, dsheet::Width::I16}, i == 0));
+    k.show[i]->SetText("0");
+  }
+  auto* pickShow = Button(b, n.showButton, "设置", kFieldLeft);
+  b.Skip(kRow + 4);
+  b.EndGroup();
+  AddKeyboardPreview(b, k.preview, page);
+  set->OnClick = [k](TObject*) { PickKeyboardPage(k); };
+  pickShow->OnClick = [k](TObject*) { PickOnCurrentPage(nullptr, 1, {k.show[0], k.show[1]}); };
+  return k;
+}
+
 }  // namespace tsheet

@@ -20,6 +20,17 @@ struct Keyboard {
   TEdit* show[2] = {};          // where the area is shown on the current page
 };
 
+// Widget names of the keyboard group box.
+struct KeyboardNames {
+  std::string group, set, preview, page, area[4], show[2], showButton;
+};
+// The group box: "键盘设置" with the preview, "所在页面", "键盘区域" and "显示位置" with its "设置"
+// (point mode on the current page); `record` is where the keyboard page is, the area (four
+// 16-bit words) and the display position (two) follow at `area` and `show`. `where` is the
+// sheet's "键盘位置" combo.
+Keyboard KeyboardGroup(SheetBinder& b, const KeyboardNames& names, dsheet::Field page, int area, int show,
+                       TComboBox* where);
+
 // The keyboard page edit: a negative number puts "-1" back and stores nothing; a number that is
 // not a page of the project puts "-1" and stores -1; any other number is stored. Storing sets
 // `where` to the current page (row 0) or another page (row 1).
