@@ -71,6 +71,13 @@ TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") {
   CheckBox1 = Make<TCheckBox>(GroupBox2, "CheckBox1", "是否采用压缩算法", 10, 196, 170, 20);
   GroupBox2->SetEnabled(false);  // a view of the record, not an editor
 
+  // Escape closes it as the window's close button does (there is no cancel button).
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    Close();
+  };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };

@@ -6,6 +6,7 @@
 
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/resources/GetFontFile.h"
+#include "platform/vcl/Sim.h"
 #include "tests/editor/resources/DataDialogFixture.h"
 
 namespace {
@@ -103,6 +104,19 @@ TEST_F(GetFontFileTest, AddImportDeleteAndWriteTheTables) {
   form_->Button4Click(nullptr);
   EXPECT_FALSE(plat::FileExists(project.settings + "12_c.TMK"));
   EXPECT_EQ(form_->projectFonts.size(), 1u);
+}
+
+TEST_F(GetFontFileTest, EscapeClosesItAndFreesTheLists) {
+  dialogtest::OpenProject project("fontmanager-esc");
+  ASSERT_TRUE(plat::WriteFile(program_ + "0_a.DZK", std::vector<uint8_t>(16, 0)));
+  form_->ListFontFiles();
+  ASSERT_EQ(form_->systemFonts.size(), 1u);
+  TModalScript script;
+  script.Form([](TForm& f) { vcl::SimKey(&f, VK_ESCAPE); });
+  form_->ShowModal();
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(form_->systemFonts.empty());
+  EXPECT_EQ(form_->ListBox2->Items()->Count(), 0);
 }
 
 }  // namespace
