@@ -40,7 +40,7 @@ namespace fuzz {
 namespace {
 
 std::string g_root;
-constexpr int kScriptStepsPerRun = 20000;
+constexpr int kScriptStepsPerRun = 500;  // as the script harness: one command may move all memory
 
 // At exit, before the globals' destructors: the emulator's state freed (what a run holds is not
 // taken for a leak) and the staging folder removed.

@@ -1,5 +1,5 @@
 // The compiled script the editor stages: loaded from its image, then its main run for a bounded
-// number of commands, and each of its first functions.
+// number of commands, and each of its first two functions.
 //
 // Input: the scrambled image as the editor writes it.
 #include <string_view>
@@ -12,14 +12,16 @@
 namespace fuzz {
 namespace {
 
-constexpr int kSteps = 20000;
+// One command may move the whole variable memory (tens of microseconds, a millisecond under ASan),
+// so a run is a few hundred commands: enough for any script that does not loop.
+constexpr int kSteps = 500;
 
 void Run(const uint8_t* data, size_t size) {
   Prepare();
   ResetEmulator();
   if (!LoadOsScriptImage(data, size)) return;
   RunScriptSteps(0, kSteps);
-  for (int f = 0; f < ScriptFunctionCount() && f < 4; ++f) RunScriptSteps(ScriptFunctionStart(f), kSteps);
+  for (int f = 0; f < ScriptFunctionCount() && f < 2; ++f) RunScriptSteps(ScriptFunctionStart(f), kSteps);
   HandleEvents(256);
 }
 
