@@ -8,6 +8,7 @@
 #include "editor/help/ImageSelect.h"
 #include "editor/mainwindow/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/panels/touch/KeyValueEdit.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
@@ -822,11 +823,7 @@ TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string&
   pick->SetCaption("指定");
   pick->SetBounds(220, e->Top(), 48, 24);
   // Whichever way the picker closed, the edit takes its code; the edit's handler stores it.
-  pick->OnClick = [e](TObject*) {
-    if (!KeyPadSetting) return;
-    KeyPadSetting->ShowModal();
-    e->SetText(HexDigits(KeyPadSetting->KeyCode, 4));
-  };
+  pick->OnClick = [e](TObject*) { PickKeyCode(e); };
   return e;
 }
 
