@@ -99,10 +99,11 @@ TEST_F(CommToolTest, SerialBlocksFromAPortShowInTheChosenFormat) {
   auto receive = [&](const std::vector<uint8_t>& bytes) {
     const size_t before = f.Memo1->Lines()->ToVector().size();
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    for (int i = 0; i < 400 && f.Memo1->Lines()->ToVector().size() == before; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The reader thread hands the block over on its own time; the deadline only ends a failing test.
+    ASSERT_TRUE(WaitUntil([&] {
       f.DrainInbox();
-    }
+      return f.Memo1->Lines()->ToVector().size() != before;
+    }));
   };
   ASSERT_TRUE(f.RadioButton2->Checked());  // HEX
   receive({0x41, 0x42, 0x00, 0x43});
