@@ -370,6 +370,8 @@ void TAreaDraw::ShowHideKeyPad() {
   const int currentPage = MainForm ? MainForm->CurrentPageIndex : -1;
   if (!CheckBox1->Checked()) {
     loadPage(Mode == 0 && ImageSelect ? ImageSelect->PageIndex : currentPage);
+  } else if (KeyboardOff) {
+    LoadInto(PicturePath);  // the overlay is off: the page alone
   } else if (KeyboardValid) {
     LoadInto(PicturePath);
     TPicture keyboard;

@@ -33,6 +33,7 @@ class TAreaDraw : public TForm {
   int KeyboardX = 0, KeyboardY = 0;
   int Mode = 0;  // 0 rectangle, 1 point, 2 point with keyboard, 3 rectangle with keyboard
   int NoHandles = 0;
+  int KeyboardOff = 0;  // 1: the keyboard overlay is switched off ("显示键盘" shows nothing)
   int CallerSized = 0;  // 1 the caller loaded the picture, 2 and sized Image1 as well
 
   void FormShow(TObject* sender);

@@ -70,6 +70,8 @@ void BuildListSelectSheet(SheetBinder&);
 
 void BuildFileOperateSheet(SheetBinder&);
 
+void BuildMp3SetSheet(SheetBinder&);
+
 void BuildExpCalcSheet(SheetBinder&);
 
 void BuildPasswordSheet(SheetBinder&);
@@ -182,6 +184,8 @@ constexpr SheetRow kRows[] = {
     {0xFE10, BuildCountTimeSheet},
 
     {0xFE11, BuildListSelectSheet},
+
+    {0xFE12, BuildMp3SetSheet},
 
     {0xFE17, BuildFileOperateSheet},
 
