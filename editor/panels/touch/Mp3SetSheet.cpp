@@ -36,7 +36,7 @@ void BuildMp3SetSheet(SheetBinder& b) {
   b.Label("Label587", "文件总数地址:(0x)");
   b.HexEdit("Edit442", "", Hex(SHEET_FIELD(R, fileCountAddress), Empty::SetZero))->SetText("0000");
 
-  b.Group("GroupBox41", "", 9 * kRow + 8);
+  b.Group("GroupBox41", "", 9 * kRow + 24);
   for (int k = 0; k < 8; ++k) {
     const Key& key = kKeys[k];
     TWinControl* in = b.Container();
