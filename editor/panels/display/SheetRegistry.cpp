@@ -72,6 +72,8 @@ void BuildFileOperateSheet(SheetBinder&);
 
 void BuildMp3SetSheet(SheetBinder&);
 
+void BuildMusicPlaySheet(SheetBinder&);
+
 void BuildExpCalcSheet(SheetBinder&);
 
 void BuildPasswordSheet(SheetBinder&);
@@ -192,6 +194,8 @@ constexpr SheetRow kRows[] = {
     {0xFE18, BuildButtonTestSheet},
 
     {0xFE19, BuildExpCalcSheet},
+
+    {0xFE20, BuildMusicPlaySheet},
 
     {0xFE21, BuildPasswordSheet},
 
