@@ -65,11 +65,16 @@ bool LoopCondition(uint32_t word) {
   return ScriptOperandValue(word, 2) != 0;
 }
 
-// From a branch that ran to its end: the node after its block's ENDIF. Block links only point
-// forward, so the walk ends.
+// From a branch that ran to its end: the node after its block's ENDIF. The walk follows the
+// block's own chain (ELSEIF, ELSE, ENDIF) only: a jump of any other command is a label the file
+// gave, which may point back, and a damaged file could otherwise send the walk round forever.
 ScriptNode* PastEndIf(ScriptNode* n) {
-  for (ScriptNode* t = n->jump; t; t = t->jump)
+  constexpr int kLongestChain = 1 << 16;
+  int steps = 0;
+  for (ScriptNode* t = n->jump; t && steps < kLongestChain; t = t->jump, ++steps) {
     if (t->command == script::kOpEndIf) return t->next;
+    if (t->command != script::kOpElse && t->command != script::kOpElseIf) return nullptr;
+  }
   return nullptr;
 }
 
