@@ -160,6 +160,18 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
   return true;
 }
 
+// The first row of the effect and switch groups: the page's preview, its read-only number (names
+// n[1], n[2]) and the "指定" button (n[3]).
+static void PageRow(SheetBinder& b, const std::vector<std::string>& n, bool basic, TImage** preview,
+                    TEdit** index, TButton** pick) {
+  *preview = Widget<TImage>(b, n[1], 8, 60, 60);
+  (*preview)->SetStretch(true);
+  *index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
+  (*index)->SetReadOnly(true);
+  *pick = Button(b, n[3], "指定", 144);
+  b.Skip(kRow);
+}
+
 // `basic`: the basic touch key's variant (negative indexes put "-1" back, unchecking the
 // library box stores -1 itself, unchecking "no effect" also enables the switch's pick button).
 Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
@@ -172,12 +184,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   b.Into(box, 18);
   Effect fx;
   fx.kind = kind;
-  fx.preview = Widget<TImage>(b, n[1], 8, 60, 60);
-  fx.preview->SetStretch(true);
-  fx.index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
-  fx.index->SetReadOnly(true);
-  fx.pick = Button(b, n[3], "指定", 144);
-  b.Skip(kRow);
+  PageRow(b, n, basic, &fx.preview, &fx.index, &fx.pick);
   fx.none = Check(b, n[4], "无按钮效果", 76, 100);
   b.Skip(kRow);
   fx.lib = Check(b, n[5], "使用图库", 76, 80);
@@ -261,12 +268,7 @@ Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   b.Into(box, 18);
   Switch sw;
   sw.kind = kind;
-  sw.preview = Widget<TImage>(b, n[1], 8, 60, 60);
-  sw.preview->SetStretch(true);
-  sw.index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
-  sw.index->SetReadOnly(true);
-  sw.pick = Button(b, n[3], "指定", 144);
-  b.Skip(kRow);
+  PageRow(b, n, basic, &sw.preview, &sw.index, &sw.pick);
   sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
   b.Into(outer, after);
 
