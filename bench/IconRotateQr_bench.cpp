@@ -6,9 +6,9 @@
 
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/QrRender.h"
-#include "emulator/render/RotateRender.h"
-#include "emulator/render/ScreenImage.h"
+#include "emulator/render/controls/QrRender.h"
+#include "emulator/render/controls/RotateRender.h"
+#include "emulator/render/draw/ScreenImage.h"
 #include "shared/project/Records.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <jpeglib.h>
 
-#include "emulator/render/ImageOps.h"
-#include "emulator/render/PictureFile.h"
+#include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/draw/PictureFile.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/PageExport.h"
 

@@ -10,9 +10,9 @@
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/DataRenderers.h"
-#include "emulator/render/GraphicsRender.h"
-#include "emulator/render/ScreenImage.h"
+#include "emulator/render/controls/DataRenderers.h"
+#include "emulator/render/controls/GraphicsRender.h"
+#include "emulator/render/draw/ScreenImage.h"
 #include "tests/emulator/render/StallInputs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // damaged file still names are drawn with their controls.
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/ProjectLoader.h"
-#include "emulator/render/PageDisplay.h"
+#include "emulator/render/controls/PageDisplay.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"
 #include "shared/project/ControlRecord.h"

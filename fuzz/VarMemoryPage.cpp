@@ -13,7 +13,7 @@
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/SpBlock.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/PageDisplay.h"
+#include "emulator/render/controls/PageDisplay.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"
 #include "shared/core/GenericList.h"

@@ -12,7 +12,7 @@
 #include "emulator/core/Rules.h"
 #include "emulator/core/SendFifo.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/IconLibrary.h"
+#include "emulator/render/draw/IconLibrary.h"
 #include "platform/fs/Fs.h"
 #include "shared/datafiles/InitDataFile.h"
 #include "shared/datafiles/SaveDataFile.h"

@@ -20,9 +20,9 @@
 #include "emulator/core/ScriptCommands.h"
 #include "emulator/core/ScriptMachine.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/PageDisplay.h"
-#include "emulator/render/ScreenImage.h"
-#include "emulator/render/TouchDispatch.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/touch/TouchDispatch.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/Records.h"
 

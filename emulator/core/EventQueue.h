@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "emulator/render/Rect.h"
+#include "emulator/render/draw/Rect.h"
 
 constexpr int EB_QUIT = 18;
 constexpr int EB_REGION = 24;

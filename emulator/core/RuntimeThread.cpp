@@ -12,11 +12,11 @@
 #include "emulator/core/Rules.h"
 #include "emulator/core/ScriptMachine.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/PageDisplay.h"
-#include "emulator/render/ScreenImage.h"
-#include "emulator/render/IconLibrary.h"
-#include "emulator/render/TouchDispatch.h"
-#include "emulator/render/UserDataFiles.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/render/touch/TouchDispatch.h"
+#include "emulator/core/UserDataFiles.h"
 #include "shared/project/Records.h"
 
 std::atomic<int> g_CurrentPage{0};

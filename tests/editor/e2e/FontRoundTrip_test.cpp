@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/resources/GetFontFile.h"
-#include "emulator/render/TextOut.h"
+#include "emulator/render/draw/TextOut.h"
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/tools/fonttake/TestFont.h"
 #include "tools/fonttake/GlyphRender.h"

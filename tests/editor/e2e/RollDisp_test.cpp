@@ -3,7 +3,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/TextRenderers.h"
+#include "emulator/render/controls/TextRenderers.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"
 

@@ -4,7 +4,7 @@
 #include "tests/editor/e2e/SheetSteps.h"
 
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/PageDisplay.h"
+#include "emulator/render/controls/PageDisplay.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/IconLibrary.h"
+#include "emulator/render/draw/IconLibrary.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "emulator/core/SendFifo.h"
-#include "emulator/render/PictureFile.h"
+#include "emulator/render/draw/PictureFile.h"
 #include "shared/datafiles/ModbusTableFile.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "platform/window/PaintConvert.h"

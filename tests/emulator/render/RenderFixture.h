@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "emulator/core/EventQueue.h"
-#include "emulator/render/Fonts.h"
-#include "emulator/render/IconLibrary.h"
-#include "emulator/render/ImageOps.h"
+#include "emulator/render/draw/Fonts.h"
+#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/render/draw/ImageOps.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/image/ImageLibrary.h"
 #include "tests/emulator/core/RuntimeFixture.h"

@@ -20,8 +20,8 @@
 #include "emulator/core/EditorLink.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/PageDisplay.h"
-#include "emulator/render/Rect.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/draw/Rect.h"
 #include "shared/project/Records.h"
 
 namespace stall {

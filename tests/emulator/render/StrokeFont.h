@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/render/Fonts.h"
+#include "emulator/render/draw/Fonts.h"
 #include "platform/fs/Fs.h"
 #include "shared/fonts/FontRes.h"
 

@@ -1,0 +1,426 @@
+#include "emulator/render/controls/DataRenderers.h"
+#include "shared/core/Console.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/SpBlock.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/core/VarUpload.h"
+#include "emulator/render/draw/Fonts.h"
+#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/draw/NumberText.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/TextOut.h"
+#include "emulator/render/controls/TextRenderers.h"
+#include "platform/text/Text.h"
+#include "shared/project/Records.h"
+
+namespace {
+
+// Record sizes of the kinds (their last field's end).
+constexpr size_t kArtBytes = 192;
+constexpr size_t kRtcBytes = 204;
+constexpr size_t kCurveBytes = 190;
+constexpr size_t kListBytes = 204;
+constexpr size_t kMp3Bytes = 202;
+
+constexpr uint16_t kHighlightColour = 0x001F;
+
+bool Usable(const EmuRecord* r, size_t bytes) { return r != nullptr && r->bytes.size() >= bytes; }
+
+bool HasSp(const EmuRecord* r) { return tarn::GetU16(r->data(), 168) != 0xFFFF; }
+
+uint16_t Clamp16(long long v) { return uint16_t(std::clamp<long long>(v, 0, 0xFFFF)); }
+
+void PostRect(const RectU16& r) {
+  PostRegionUpdate(r.left, r.top, int(r.right) - int(r.left), int(r.bottom) - int(r.top));
+}
+
+// ---- ART_WORD ----
+
+std::string ArtNumberText(const uint8_t* d) {
+  const uint16_t v = tarn::GetU16(d, 172);
+  char buffer[64] = {};
+  switch (d[190]) {
+    case 0:
+    case 4: std::snprintf(buffer, sizeof buffer, "%d", int(ReadVarInt16(v))); break;
+    case 1:
+    case 5: std::snprintf(buffer, sizeof buffer, "%" PRId32, ReadVarInt32(v)); break;
+    case 2: std::snprintf(buffer, sizeof buffer, "%u", unsigned(ReadVarHighByte(v))); break;
+    case 3: std::snprintf(buffer, sizeof buffer, "%u", unsigned(ReadVarLowByte(v))); break;
+    case 6: std::snprintf(buffer, sizeof buffer, "%" PRIu64, uint64_t(ReadVarInt64(v))); break;
+    default: break;
+  }
+  return buffer;
+}
+
+// Cell count of the digit row for the text before cutting.
+size_t ArtCells(const uint8_t* d, const std::string& text) {
+  const int decimals = d[189];
+  return size_t(d[188]) + size_t(decimals) + (decimals != 0 ? 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0);
+}
+
+std::string ArtFullText(const uint8_t* d) {
+  std::string text = ArtNumberText(d);
+  const size_t decimals = d[189];
+  if (text.empty() || decimals == 0) return text;
+  const bool negative = text[0] == '-';
+  std::string digits = negative ? text.substr(1) : text;
+  // A value with no more digits than decimals gets leading zeros: 5 with two decimals is 0.05.
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - decimals, 1, '.');
+  return negative ? "-" + digits : digits;
+}
+
+// ---- RTC_DISP ----
+
+void AppendTwo(std::string* out, unsigned v) {
+  char b[4];
+  std::snprintf(b, sizeof b, "%02u", v % 100);
+  out->append(b);
+}
+
+// ---- LIST_DISP ----
+
+struct ListLayout {
+  int columns = 0;
+  std::vector<int> width;  // words
+  std::vector<int> start;  // words from the row's start; start[columns] = row length
+  long dataStart = 0;      // word of the first row
+  int StartOf(int c) const { return start[size_t(std::min(std::max(c, 0), columns))]; }
+};
+
+ListLayout MakeListLayout(const uint8_t* d) {
+  ListLayout l;
+  l.columns = d[179];
+  const int unit = d[183];
+  const uint16_t base = tarn::GetU16(d, 172);
+  l.width.assign(size_t(l.columns), unit);
+  l.dataStart = base;
+  if (unit == 0) {
+    std::vector<uint8_t> head(size_t(l.columns), 0);
+    if (l.columns > 0) ReadVarBytes(head.data(), base, head.size());
+    for (int c = 0; c < l.columns; ++c) l.width[size_t(c)] = head[size_t(c)];
+    l.dataStart = long(base) + (l.columns + 1) / 2;
+  }
+  l.start.assign(size_t(l.columns) + 1, 0);
+  for (int c = 0; c < l.columns; ++c) l.start[size_t(c) + 1] = l.start[size_t(c)] + l.width[size_t(c)];
+  return l;
+}
+
+std::string CellText(const ListLayout& l, int row, int column) {
+  if (row < 0 || column < 0 || column >= l.columns) return {};
+  const long words = l.width[size_t(column)];
+  const long at = l.dataStart + long(row) * l.start[size_t(l.columns)] + l.start[size_t(column)];
+  if (words == 0 || at + words > long(kVarWords)) return {};
+  std::string bytes(size_t(words) * 2, '\0');
+  ReadVarBytes(bytes.data(), uint16_t(at), bytes.size());
+  bytes.resize(std::strlen(bytes.c_str()));
+  return bytes;
+}
+
+void Line(int x1, int y1, int x2, int y2, uint16_t colour, const RectU16& clip) {
+  DrawROIPt(g_ScreenImage, x1, y1, x2, y2, colour, &clip);
+}
+
+}  // namespace
+
+void KeepLastChars(std::string* text, size_t n) {
+  if (text != nullptr && text->size() > n) text->erase(0, text->size() - n);
+}
+
+std::string WordArtText(const EmuRecord* record) {
+  if (!Usable(record, kArtBytes) || record->data()[188] == 0) return {};
+  std::string text = ArtFullText(record->data());
+  KeepLastChars(&text, ArtCells(record->data(), ArtNumberText(record->data())));
+  return text;
+}
+
+void WordArtDisp(EmuRecord* record, int mode) {
+  if (!Usable(record, kArtBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  if (mode & 1) ModBusPollVar(d, d[190]);
+  const std::string number = ArtNumberText(d);
+  if (d[188] == 0) return;
+  std::string text = ArtFullText(d);
+  const size_t cells = ArtCells(d, number);
+  const int library = d[186];
+  const uint16_t zero = tarn::GetU16(d, 184);
+  ImageRecord* zeroIcon = GetIconImage(library, zero);
+  if (zeroIcon == nullptr) {
+    ConsolePrintf("open image fial %d, %d\n", library, unsigned(zero));
+    std::fflush(stdout);
+    return;
+  }
+  const int cw = zeroIcon->width, ch = zeroIcon->height;
+  FreeIconImage(zeroIcon);
+  KeepLastChars(&text, cells);
+  const bool turned = PanelDisplayRotated() != 0;
+  const bool right = d[191] == 1;
+  const int n = int(cells);
+  int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  // Right alignment ends the row at the control's right edge (its bottom edge when turned).
+  if (right && !turned) x = int(tarn::GetU16(d, 6)) - cw * n;
+  if (right && turned) y = int(tarn::GetU16(d, 8)) - ch * n;
+  const int areaW = turned ? cw : cw * n, areaH = turned ? ch * n : ch;
+  RestoreBackgroundRect(x, y, areaW, areaH);
+  const int opaque = d[187] == 1 ? 1 : 0;
+  int px = x, py = y;
+  for (char c : text) {
+    int icon = -1;
+    if (c >= '0' && c <= '9') icon = zero + (c - '0');
+    else if (c == '.') icon = zero + 10;
+    else if (c == '-') icon = zero + 11;
+    int w = 0, h = 0;
+    if (icon >= 0) DrawIcon(library, icon, opaque, px, py, &w, &h, 0);
+    if (turned) py += h > 0 ? h : ch;
+    else px += w > 0 ? w : cw;
+  }
+  PostRegionUpdate(x, y, areaW, areaH);
+}
+
+std::string RtcFormatText(const char* format, const uint8_t* clock) {
+  static const char* const kNames[8] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  std::string out;
+  if (format == nullptr || clock == nullptr) return out;
+  for (const char* p = format; *p != 0 && out.size() < 120; ++p) {
+    switch (*p) {
+      case 'Y': case 'y': out += "20"; AppendTwo(&out, clock[kClkYear]); break;
+      case 'M': case 'm': AppendTwo(&out, clock[kClkMonth]); break;
+      case 'D': case 'd': AppendTwo(&out, clock[kClkDay]); break;
+      case 'H': case 'h': AppendTwo(&out, clock[kClkHour]); break;
+      case 'Q': case 'q': AppendTwo(&out, clock[kClkMinute]); break;
+      case 'S': case 's': AppendTwo(&out, clock[kClkSecond]); break;
+      case 'W': case 'w': out += kNames[clock[kClkWeekday] & 7]; break;
+      default: out += *p; break;
+    }
+  }
+  return out;
+}
+
+void RtcDisp(EmuRecord* record, int) {
+  if (!Usable(record, kRtcBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  uint8_t clock[kClockBytes];
+  ClockBytesGet(clock);
+  char format[17] = {};
+  std::memcpy(format, d + 188, 16);
+  if (format[0] == 0) return;
+  const std::string text = RtcFormatText(format, clock);
+  if (d[187] < 4) d[187] = 8;
+  const int size = d[187];
+  const int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  const long long len = static_cast<long long>(text.size());
+  RectU16 rect{uint16_t(x), uint16_t(y), Clamp16(x + (len + 1) * size), Clamp16(y + 2LL * size)};
+  DrawTextInRect(text.c_str(), &rect, d[186], size, tarn::GetU16(d, 184), 0, 1, 1, 0);
+  PostRegionUpdate(x, y, int(len) * size, 2 * size);
+}
+
+void CurveDisp(EmuRecord* record, int) {
+  if (!Usable(record, kCurveBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  ModBusPollVar(d, 0);
+  const int left = tarn::GetU16(d, 2), top = tarn::GetU16(d, 4);
+  const int right = tarn::GetU16(d, 6), bottom = tarn::GetU16(d, 8);
+  const int step = d[189], channel = d[188];
+  // The polyline of the last pass goes: the area (edges included, as the lines' clip) shows the
+  // background again before the new one is drawn.
+  const int areaW = std::min(right, ScreenWidth() - 1) - left + 1;
+  const int areaH = std::min(bottom, ScreenHeight() - 1) - top + 1;
+  if (areaW > 0 && areaH > 0) RestoreBackgroundRect(left, top, areaW, areaH);
+  // Channel n shows ring n - 1; channel 0 and a step of 0 draw no polyline.
+  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left && areaW > 0 && areaH > 0) {
+    const int n = (right - left) / step;
+    // Segments that start right of the screen cannot show.
+    const int shown = std::min(n, (areaW - 1) / step + 1);
+    const int ring = channel - 1;
+    const long long w = CurveWriteCount(ring);
+    const int start = int(((w - n) % kCurveSamples + kCurveSamples) % kCurveSamples);
+    const long long central = tarn::GetU16(d, 182), mul = tarn::GetU16(d, 186);
+    const long long yCentral = tarn::GetU16(d, 180);
+    const uint16_t colour = tarn::GetU16(d, 184);
+    // Scaled samples reach far past the screen; the line primitive walks only their visible part.
+    auto yOf = [&](uint16_t v) {
+      return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30));
+    };
+    const RectU16 clip{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
+    for (int i = 0; i < shown; ++i) {
+      const int p = (start + i) % kCurveSamples;
+      const int q = (p + kCurveSamples - 1) % kCurveSamples;
+      const int x1 = left + i * step;
+      Line(x1, yOf(CurveSample(ring, q)), x1 + step, yOf(CurveSample(ring, p)), colour, clip);
+    }
+  }
+  if (areaW > 0 && areaH > 0) PostRegionUpdate(left, top, areaW, areaH);
+}
+
+std::string ListCellText(const EmuRecord* record, int row, int column) {
+  if (!Usable(record, kListBytes)) return {};
+  return CellText(MakeListLayout(record->data()), row, column);
+}
+
+namespace {
+
+// Whether a text holds a byte of a double-byte character.
+bool HasDoubleByte(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x81 && uint8_t(c) <= 0xFE; });
+}
+
+// The cell texts of the rows and columns on screen. Screen row k shows data row ListFirstRow + k
+// and screen column j data column ListFirstColumn + j; a row ends at its first empty cell. The
+// texts of data row 0 and data column 0 are left out unless ListShowFirstRow / ListShowFirstColumn
+// is set. Each text is drawn in its cell (inside the grid lines) with ListFont0 for 8-bit text or
+// ListFont1 for GB2312/GBK by the encoding bits, glyphs ListDotsY high, from the background. With the
+// display-direction bit the rows stand leftwards from ListRight and the texts run down the screen.
+void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
+  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
+  const int dotsX = d[200], dotsY = d[201], pitch = dotsY + 2;
+  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188), listRight = tarn::GetU16(d, 190);
+  const uint16_t colour = tarn::GetU16(d, 196);
+  if (dotsX == 0) return;  // every cell is 0 pixels wide
+  const int proportional = d[184] & 0x80 ? 0 : 1;
+  const int encoding = d[184] & 0x1F;
+  const bool turned = PanelDisplayRotated() != 0;
+  // The part of K on the screen, edges included.
+  const int left = k.left, top = k.top;
+  const int right = std::min(int(k.right), ScreenWidth() - 1), bottom = std::min(int(k.bottom), ScreenHeight() - 1);
+  // Rows and columns are taken only while they start on screen: the loops are bounded by what
+  // can be seen, whatever the counts and sizes.
+  for (int line = 0; firstRow + line < rows; ++line) {
+    const int across = line * pitch;  // the row's offset from its edge of the table
+    if (turned ? listRight - across < left : listTop + across > bottom) break;
+    const int row = firstRow + line;
+    for (int c = firstColumn; c < l.columns; ++c) {
+      const int along = (l.StartOf(c) - l.StartOf(firstColumn)) * dotsX;  // the cell's offset in its row
+      if (turned ? listTop + along > bottom : listLeft + along > right) break;
+      const std::string text = CellText(l, row, c);
+      if (text.empty()) break;
+      if (IsDgusProject()) SetGb2312Layout(d[199]);
+      if ((row == 0 && d[203] == 0) || (c == 0 && d[202] == 0)) continue;
+      const int layout = SelectTextLayout(HasDoubleByte(text), encoding);
+      if (layout < 0) continue;
+      // Inside the lines: one pixel off the cell's corner lines, kept in K and on the screen.
+      const int length = l.width[size_t(c)] * dotsX;
+      int x0, y0, x1, y1;
+      if (turned) {
+        x0 = listRight - across - pitch + 1, x1 = listRight - across;
+        y0 = listTop + along + 1, y1 = listTop + along + length;
+      } else {
+        x0 = listLeft + along + 1, x1 = listLeft + along + length;
+        y0 = listTop + across + 1, y1 = listTop + across + pitch;
+      }
+      x0 = std::max(x0, left);
+      y0 = std::max(y0, top);
+      x1 = std::min(x1, right + 1);
+      y1 = std::min(y1, bottom + 1);
+      if (x0 >= x1 || y0 >= y1) continue;
+      const int font = layout == 1 ? d[199] : d[198];
+      if (turned) {
+        DrawTextFlow(FontHandle(d[199]), FontHandle(d[198]), text.c_str(), dotsY, x0, y0, x1, y1, colour, 0, 0,
+                     proportional);
+        continue;
+      }
+      RectU16 cell{uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
+      DrawTextInRect(text.c_str(), &cell, font, font >= 10 ? dotsY : dotsY / 2, colour, 0, proportional, 1, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void DataListDisp(EmuRecord* record, int) {
+  if (!Usable(record, kListBytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
+  ModBusPollVar(d, 0);
+  const ListLayout l = MakeListLayout(d);
+  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
+  const int dotsX = d[200], dotsY = d[201];
+  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
+  const int listRight = tarn::GetU16(d, 190), listBottom = tarn::GetU16(d, 192);
+  const int rowLength = l.start[size_t(l.columns)];
+  const long long r = listLeft + (long long)(rowLength - l.StartOf(firstColumn)) * dotsX;
+  const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)),
+                  uint16_t(listBottom)};
+  DrawListCells(d, l, k);
+  if (!(d[184] & 0x20)) {
+    const uint16_t colour = tarn::GetU16(d, 194);
+    const int h = dotsY + 2, n = rows - firstRow, m = l.columns - firstColumn;
+    // Lines past the screen draw nothing; the count of lines is at most 256 a direction and each
+    // line walks only its visible part.
+    auto columnAt = [&](int j) { return (long long)(l.StartOf(firstColumn + j) - l.StartOf(firstColumn)) * dotsX; };
+    auto coord = [](long long v) { return int(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+    if (PanelDisplayRotated() == 0) {
+      for (int i = 0; i <= n; ++i) Line(listLeft, listTop + i * h, coord(r), listTop + i * h, colour, k);
+      for (int j = 0; j <= m; ++j) {
+        const int x = coord(listLeft + columnAt(j));
+        Line(x, listTop, x, listTop + std::max(n, 0) * h, colour, k);
+      }
+    } else {
+      for (int i = 0; i <= n; ++i) Line(listRight - i * h, listTop, listRight - i * h, listBottom, colour, k);
+      for (int j = 0; j <= m; ++j) {
+        const int y = coord(std::min<long long>(listTop + columnAt(j), listBottom));
+        Line(listRight, y, listRight - std::max(n, 0) * h, y, colour, k);
+      }
+    }
+  }
+  PostRect(k);
+}
+
+void Mp3Disp(EmuRecord* record, int) {
+  if (!Usable(record, kMp3Bytes) || g_ScreenImage == nullptr) return;
+  uint8_t* d = record->data();
+  const RectU16 box{tarn::GetU16(d, 2), tarn::GetU16(d, 4), tarn::GetU16(d, 6), tarn::GetU16(d, 8)};
+  const int source = tarn::GetU16(d, 200);
+  const std::vector<FolderEntry>* list = source == 0 ? &SongList() : source == 1 ? &UserFileList() : nullptr;
+  if (list != nullptr && !list->empty()) {
+    const int count = int(list->size());
+    WriteVarInt16(tarn::GetU16(d, 180), count);
+    const int first = ReadVarInt16(tarn::GetU16(d, 182));
+    const int sel = ReadVarInt16(tarn::GetU16(d, 186));
+    int lines = tarn::GetU16(d, 184);
+    if (count < lines) {
+      lines = count;
+      tarn::PutU16(d, 184, uint16_t(lines));
+    }
+    WriteVarInt16(tarn::GetU16(d, 188), count - lines);
+    const int lineHeight = tarn::GetU16(d, 192), size = d[194];
+    const uint16_t colour = tarn::GetU16(d, 190);
+    for (int i = 0; i < lines; ++i) {
+      // Each line shows the name of entry `first` + i (none past the list), in the page's local
+      // code page, on the highlight bar or the page background.
+      const int top = box.top + i * lineHeight;
+      if (top >= ScreenHeight()) break;
+      const int bottom = top + lineHeight;
+      const long entry = long(first) + i;
+      const std::string name =
+          entry >= 0 && entry < count ? plat::Utf8ToGbk((*list)[size_t(entry)].name) : std::string();
+      const int fill = i == sel ? 1 : 0;
+      DrawTextRun(FontHandle(size), FontHandle(0), name.c_str(), size > 0 ? size : 1, box.left, top, box.right,
+                  bottom, colour, kHighlightColour, fill);
+    }
+  }
+  PostRect(box);
+}
+
+void InstallDataRenderers() {
+  SetDisplayRenderer(kArtWord, WordArtDisp);
+  SetDisplayRenderer(kRtcDisp, RtcDisp);
+  SetDisplayRenderer(kCurveDisp, CurveDisp);
+  SetDisplayRenderer(kListDisp, DataListDisp);
+  SetDisplayRenderer(kMp3Disp, Mp3Disp);
+}

@@ -1,0 +1,144 @@
+#include "emulator/render/controls/FloatControl.h"
+#include "shared/core/Console.h"
+
+#include <cstdio>
+
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/RuntimeThread.h"
+#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/render/touch/TouchControls.h"
+#include "emulator/render/touch/TouchFields.h"
+
+using namespace touchf;
+
+namespace {
+
+constexpr int kLeft = 2, kTop = 4, kRight = 6, kBottom = 8;
+constexpr int kFloatAutoUpload = 172;
+constexpr int kFloatWriteMode = 174;
+constexpr int kFloatVarAddr = 176;
+constexpr int kFloatKeyValue = 178;
+constexpr int kFloatKeyIsAddr = 180;
+constexpr int kFloatFunction = 182;
+constexpr int kFloatLibrary = 184;
+constexpr int kFloatIcon = 186;
+constexpr int kFloatDraggable = 191;
+
+// One drag at a time: the state is shared by every floating control.
+struct FloatDrag {
+  int originX = 0, originY = 0;
+  int pressX = 0, pressY = 0;
+  int lastX = 0, lastY = 0;
+};
+FloatDrag g_drag;
+
+void Point(int point, int* x, int* y) {
+  *x = int(unsigned(point) & 0xFFFF);
+  *y = int(unsigned(point) >> 16);
+}
+
+ImageRecord* Icon(const EmuRecord* r) { return GetIconImage(I16(r, kFloatLibrary), I16(r, kFloatIcon)); }
+
+void SetRect(EmuRecord* r, int left, int top, int w, int h) {
+  PutU16(r, kLeft, uint16_t(left));
+  PutU16(r, kTop, uint16_t(top));
+  PutU16(r, kRight, uint16_t(left + w));
+  PutU16(r, kBottom, uint16_t(top + h));
+}
+
+void ShowPage(EmuRecord* r) {
+  ImageRecord* icon = Icon(r);
+  if (icon == nullptr) return;
+  const int w = icon->width, h = icon->height;
+  int left = I16(r, kLeft), top = I16(r, kTop);
+  if (left + w > ScreenWidth()) left = ScreenWidth() - w;
+  if (top + h > ScreenHeight()) top = ScreenHeight() - h;
+  // The touch area is the icon's, so that a control pinned here can still be dragged.
+  SetRect(r, left, top, w, h);
+  DrawImageToScreen(icon, 0, left, top, 0);  // posts the icon's region
+  FreeIconImage(icon);
+}
+
+void Move(EmuRecord* r, int x, int y) {
+  if (I16(r, kLeft) < 0 || I16(r, kTop) < 0 || I16(r, kRight) > ScreenWidth() || I16(r, kBottom) > ScreenHeight())
+    return;
+  if (x == g_drag.lastX && y == g_drag.lastY) {
+    g_ClickFlag.store(1);
+    return;
+  }
+  ImageRecord* icon = Icon(r);
+  if (icon == nullptr) return;
+  if (U8(r, kFloatDraggable) != 1) {
+    FreeIconImage(icon);
+    return;
+  }
+  const int w = icon->width, h = icon->height;
+  const int oldLeft = I16(r, kLeft), oldTop = I16(r, kTop);
+  RestoreBackgroundRect(oldLeft, oldTop, w, h);
+  g_drag.lastX = x;
+  g_drag.lastY = y;
+  int left = oldLeft + x - g_drag.originX;
+  int top = oldTop + y - g_drag.originY;
+  g_drag.originX = x;
+  g_drag.originY = y;
+  if (left <= 0) left = 0;
+  if (top <= 0) top = 0;
+  if (left + w >= ScreenWidth()) left = ScreenWidth() - w;
+  if (top + h >= ScreenHeight()) top = ScreenHeight() - h;
+  SetRect(r, left, top, w, h);
+  ConsolePrintf(
+      "m_PStruFloatControl.xs = %d,ys == %d, xe == %d, ye == %d,mouseDwnX = %d,mouseDwnY = %d, xxx == %d.yyy == %d\n",
+      left, top, left + w, top + h, g_drag.originX, g_drag.originY, x, y);
+  std::fflush(stdout);
+  // The place it left shows the page again.
+  PostRegionUpdate(oldLeft, oldTop, w, h);
+  DrawImageToScreen(icon, 0, left, top, 0);
+  FreeIconImage(icon);
+  g_ClickFlag.store(0);
+}
+
+void Release(EmuRecord* r, int x, int y) {
+  g_ClickFlag.store(x == g_drag.pressX && y == g_drag.pressY ? 1 : 0);
+  const uint16_t var = U16(r, kFloatVarAddr);
+  if (var != kNoAddress) {
+    WriteByMode(var, I16(r, kFloatWriteMode), U16(r, kFloatKeyValue), U16(r, kFloatKeyIsAddr) != 0);
+    if (I16(r, kFloatAutoUpload) != 0) {
+      // The upload names the variable of this record's layout (176), not the touch layout's 174;
+      // its Modbus settings are all 0, so a Modbus master writes nothing.
+      uint8_t asTouch[kVarAddr + 2] = {};
+      tarn::PutU16(asTouch, kVarAddr, var);
+      const uint8_t word[2] = {ReadVarHighByte(var), ReadVarLowByte(var)};
+      SendVarChange(asTouch, word, 2);
+    }
+    PostEBMessage(nullptr, EB_VAR_CHANGED, 0, var);
+  }
+  RunUserFunction(U16(r, kFloatFunction));
+}
+
+}  // namespace
+
+int FloatTextProc(EmuRecord* record, int event, int, int point) {
+  if (record == nullptr) return 0;
+  int x, y;
+  Point(point, &x, &y);
+  switch (event) {
+    case EB_SHOW_PAGE:
+      ShowPage(record);
+      break;
+    case EB_PRESS:
+      g_drag.originX = g_drag.pressX = g_drag.lastX = x;
+      g_drag.originY = g_drag.pressY = g_drag.lastY = y;
+      break;
+    case EB_MOVE:
+      Move(record, x, y);
+      break;
+    case EB_RELEASE:
+      Release(record, x, y);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void FloatControlReset() { g_drag = FloatDrag{}; }

@@ -1,0 +1,245 @@
+#include "emulator/render/controls/PageDisplay.h"
+#include "shared/core/Console.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/ModbusPoll.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/RegisterFile.h"
+#include "emulator/core/RuntimeThread.h"
+#include "emulator/core/SpBlock.h"
+#include "emulator/render/controls/DataRenderers.h"
+#include "emulator/render/controls/FloatControl.h"
+#include "emulator/render/controls/GraphicsRender.h"
+#include "emulator/render/controls/IconRender.h"
+#include "emulator/render/touch/InputControls.h"
+#include "emulator/render/controls/PicSlider.h"
+#include "emulator/render/controls/QrRender.h"
+#include "emulator/render/controls/RollText.h"
+#include "emulator/render/controls/RotateRender.h"
+#include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/controls/MemoRender.h"
+#include "emulator/render/draw/PictureFile.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/controls/SliderRender.h"
+#include "emulator/render/controls/TextRenderers.h"
+#include "emulator/render/touch/TouchDispatch.h"
+#include "shared/project/Records.h"
+
+int g_PageRedraw = 0;
+std::vector<EmuRecord*> g_OverlapList;
+int g_OverlapRedrawn = 0;
+PagePlayback g_PagePlay;
+
+namespace {
+
+std::atomic<DisplayRenderer> g_renderers[256];
+std::atomic<ControlHandler> g_specialHandlers[5];
+std::vector<EmuRecord*> g_pollList;
+int g_animationCounter = 0;
+
+void Say(const char* text) {
+  ConsoleWrite(text);
+  std::fflush(stdout);
+}
+
+int DisplayKindOf(const EmuRecord* r) {
+  return r->bytes.size() > kDisplayKindOffset ? r->bytes[kDisplayKindOffset] : -1;
+}
+
+template <class F>
+void ForEach(GenericList list, F f) {
+  for (ListNode* n = list; n != nullptr; n = n->next) f(static_cast<EmuRecord*>(n->data));
+}
+
+}  // namespace
+
+void SetDisplayRenderer(int kind, DisplayRenderer renderer) {
+  if (kind >= 0 && kind < 256) g_renderers[kind].store(renderer);
+}
+DisplayRenderer GetDisplayRenderer(int kind) { return kind >= 0 && kind < 256 ? g_renderers[kind].load() : nullptr; }
+
+void SetSpecialHandler(int kind, ControlHandler handler) {
+  if (kind >= 1 && kind <= 4) g_specialHandlers[kind].store(handler);
+}
+ControlHandler GetSpecialHandler(int kind) {
+  return kind >= 1 && kind <= 4 ? g_specialHandlers[kind].load() : nullptr;
+}
+
+void InstallDisplayRenderers() {
+  SetDisplayRenderer(kVarIcon, VarIconDisp);
+  SetDisplayRenderer(kPicMotion, PicMotionDisp);
+  SetDisplayRenderer(kAnimoIcon, AnimoIconDisp);
+  SetDisplayRenderer(kBitIcon, BitVarIconDisp);
+  SetDisplayRenderer(kBaseGraphic, BaseGraphicDisp);
+  SetDisplayRenderer(kQrBarDisp, QrBarDisp);
+  SetDisplayRenderer(kIconRotate, IconRotateDisp);
+  SetDisplayRenderer(kRtcClock, RtcClockDisp);
+  SetDisplayRenderer(kSliderBlock, SliderBlockDisp);
+  InstallTextRenderers();
+  InstallDataRenderers();
+  SetSpecialHandler(1, RollTextProc);
+  SetSpecialHandler(2, PicSliderProc);
+  SetSpecialHandler(3, TmemoTextProc);
+  SetSpecialHandler(4, FloatTextProc);
+  // The renderers of the display kinds and the special handlers are added here as they are built.
+}
+
+void ShowPage(int previous, int page) {
+  EmuPage* p = EmuGetPage(page);
+  if (p == nullptr || p->picturePath.empty() || g_ScreenImage == nullptr) {
+    Say("fileName is NULL\n");
+    return;
+  }
+  g_PageRedraw = 1;
+  if (p->record.swipeEnabled != 0) {
+    if (p->record.swipeLeftPage >= 0) LoadPageIntoWindowSlot(p->record.swipeLeftPage, 2);
+    if (p->record.swipeRightPage >= 0) LoadPageIntoWindowSlot(p->record.swipeRightPage, 0);
+  }
+  g_PreviousPage.store(previous);
+  g_CurrentPage.store(page);
+  g_InputControl.store(nullptr);
+  ClearCandidateBar();  // no touch area of a closed keyboard's candidates stays behind
+  RegSet(3, page >> 8);
+  RegSet(4, page & 0xFF);
+
+  DecodedPicture* pic = DecodePagePicture(p->picturePath);
+  if (pic == nullptr) {
+    Say("decode bitmap file fail!!!\n");
+    g_PageRedraw = 0;
+    return;
+  }
+  PutPictureOnScreenImage(g_ScreenImage, pic);
+  g_TextCursorFlag.store(0);
+  std::memcpy(g_PageBackImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
+  g_PopupOpen.store(0);
+  FreeDecodedPicture(pic);
+
+  ForEach(p->displayList, [](EmuRecord* r) { DispControl(r, kDispPoll); });
+  ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });
+  ForEach(p->specialList, [](EmuRecord* r) { SpecialControlEvent(r, EB_SHOW_PAGE); });
+  CopyRenderToWindowBuffer();
+  g_PageRedraw = 0;
+  // Every road to a page (start-up, host, script, rules, idle return, playback, touch) polls the
+  // page it shows.
+  BuildPagePollLists(page);
+  PostRegionUpdate(0, 0, ScreenWidth(), ScreenHeight());
+}
+
+void DispControl(EmuRecord* record, int mode) {
+  if (record == nullptr) return;
+  const int kind = DisplayKindOf(record);
+  DisplayRenderer renderer = GetDisplayRenderer(kind);
+  if (renderer == nullptr) return;
+  LoadSpBlock(record->data(), record->bytes.size());
+  renderer(record, mode);
+}
+
+void ResetDispState(EmuRecord* record) {
+  if (record == nullptr) return;
+  size_t hold = 0;
+  switch (DisplayKindOf(record)) {
+    case kVarIcon: hold = 196; break;
+    case kValueDisp: hold = 237; break;
+    case kTextDisp: hold = 203; break;
+    default: return;
+  }
+  if (record->bytes.size() > hold) record->bytes[hold] = 0;
+}
+
+void RedrawControlsInRect(int v, const RectU16* rect) {
+  EmuPage* p = EmuGetPage(g_CurrentPage.load());
+  if (p == nullptr || rect == nullptr) return;
+  ForEach(p->displayList, [&](EmuRecord* r) {
+    const int kind = DisplayKindOf(r);
+    if (kind == kRtcClock || kind == kRtcDisp) return;
+    const uint8_t* d = r->data();
+    const RectU16 rc{tarn::GetU16(d, 2), tarn::GetU16(d, 4), tarn::GetU16(d, 6), tarn::GetU16(d, 8)};
+    if (RectsOverlap(&rc, rect) && tarn::GetU16(d, 172) != uint16_t(v)) g_OverlapList.push_back(r);
+  });
+  if (g_OverlapList.empty()) return;
+  for (EmuRecord* r : g_OverlapList) DispControl(r, kDispHold);
+  g_OverlapRedrawn = 1;
+}
+
+void FreeOverlapList() { g_OverlapList.clear(); }
+
+void RefreshAnimatedControls(int page, int mode) {
+  EmuPage* p = EmuGetPage(page);
+  if (p == nullptr) return;
+  ForEach(p->displayList, [mode](EmuRecord* r) {
+    const int kind = DisplayKindOf(r);
+    if (kind == kPicMotion || kind == kRollDisp || kind == kCurveDisp) DispControl(r, mode);
+  });
+}
+
+void SpecialControlEvent(EmuRecord* record, int code) {
+  if (record == nullptr) return;
+  ControlHandler handler = GetSpecialHandler(tarn::GetU16(record->data(), kTouchTypeCode) & 0xFF);
+  if (handler != nullptr) handler(record, code, 0, 0);
+}
+
+void PageDisplayReset() {
+  g_PagePlay.active = 0;
+  g_PagePlay.first = 0;
+  g_PagePlay.last = 0;
+  g_PagePlay.current = 0;
+  g_PagePlay.ticksPerPage = 0;
+  g_PagePlay.tickCounter = 0;
+  g_PagePlay.inRange = 0;
+  g_animationCounter = 0;
+  g_pollList.clear();
+  g_OverlapList.clear();
+  g_OverlapRedrawn = 0;
+  g_PageRedraw = 0;
+}
+
+void PagePlaySetPage(int page, int check) {
+  g_PagePlay.current.store(page);
+  if (check < g_PagePlay.first.load() || check > g_PagePlay.last.load()) g_PagePlay.active.store(0);
+}
+
+void PagePlayTick() {
+  if (!g_PagePlay.active.load() || g_PagePlay.current.load() > g_PagePlay.last.load()) return;
+  const int ticks = g_PagePlay.tickCounter.load() + 1;
+  if (ticks != g_PagePlay.ticksPerPage.load()) {
+    g_PagePlay.tickCounter.store(ticks);
+    return;
+  }
+  g_PagePlay.tickCounter.store(0);
+  const int current = g_PagePlay.current.load() + 1;
+  g_PagePlay.current.store(current);
+  g_PagePlay.inRange.store(current < g_PagePlay.last.load());
+}
+
+void PageTimerTick() {
+  if (g_PagePlay.active.load()) {
+    const int last = g_PagePlay.last.load();
+    if (last < g_PagePlay.current.load()) {
+      g_PagePlay.active.store(0);
+      ShowPage(g_CurrentPage.load(), last);
+    } else {
+      ShowPage(g_CurrentPage.load(), g_PagePlay.current.load());
+    }
+    return;
+  }
+  if (++g_animationCounter < 5) return;
+  g_animationCounter = 0;
+  RefreshAnimatedControls(g_PopupOpen.load() ? g_PreviousPage.load() : g_CurrentPage.load(), kDispRefresh);
+}
+
+void BuildPagePollLists(int page) {
+  ModbusShowPage(page);
+  g_pollList.clear();
+  g_DisplayPollList.clear();  // refreshes queued for the page shown before
+  EmuPage* p = EmuGetPage(page);
+  if (p == nullptr) return;
+  ForEach(p->displayList, [](EmuRecord* r) {
+    if (r->bytes.size() > 160 && r->bytes[160] != 0) g_pollList.push_back(r);
+  });
+}
+
+const std::vector<EmuRecord*>& PagePollList() { return g_pollList; }

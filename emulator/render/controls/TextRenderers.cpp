@@ -1,0 +1,343 @@
+#include "emulator/render/controls/TextRenderers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "emulator/core/EmuPaths.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/core/VarUpload.h"
+#include "emulator/render/draw/Fonts.h"
+#include "emulator/render/draw/NumberText.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/TextOut.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
+#include "shared/project/Records.h"
+
+namespace {
+
+constexpr size_t kVarMemoryBytes = 131072;
+// VALUE_DISP run-time bytes behind the file's 206: the last number text (NUL-terminated) and the
+// hold flag.
+constexpr size_t kValueLastText = 206;
+constexpr size_t kValueLastTextSize = 31;
+constexpr size_t kValueFrozen = 237;
+constexpr size_t kTextFrozen = 203;
+
+int g_scrollPosition = 0;
+
+uint8_t B(const EmuRecord* r, size_t off) { return off < r->bytes.size() ? r->bytes[off] : 0; }
+uint16_t U16(const EmuRecord* r, size_t off) {
+  return off + 1 < r->bytes.size() ? tarn::GetU16(r->data(), off) : 0;
+}
+void PutU16(EmuRecord* r, size_t off, int v) {
+  if (off + 1 < r->bytes.size()) tarn::PutU16(r->data(), off, static_cast<uint16_t>(v));
+}
+// A text field of n bytes; without a NUL all n bytes.
+std::string Field(const EmuRecord* r, size_t off, size_t n) {
+  std::string s;
+  for (size_t k = 0; k < n && off + k < r->bytes.size() && r->bytes[off + k] != 0; ++k)
+    s += static_cast<char>(r->bytes[off + k]);
+  return s;
+}
+
+RectU16 RecordRect(const EmuRecord* r) {
+  auto clampPos = [](int v) { return static_cast<uint16_t>(std::max(v, 0)); };
+  return {clampPos(static_cast<int16_t>(U16(r, 2))), clampPos(static_cast<int16_t>(U16(r, 4))),
+          clampPos(static_cast<int16_t>(U16(r, 6))), clampPos(static_cast<int16_t>(U16(r, 8)))};
+}
+
+void PostRect(const RectU16& rc) {
+  const int w = int(rc.right) - int(rc.left), h = int(rc.bottom) - int(rc.top);
+  if (w > 0 && h > 0) PostRegionUpdate(rc.left, rc.top, w, h);
+}
+
+// The number text of step 4-5: lowest N digits, decimal, sign.
+std::string NumberText(const EmuRecord* r) {
+  const uint16_t a = U16(r, 172);
+  const int n = B(r, 189) + B(r, 190);
+  char buf[32];
+  bool isSigned = true;
+  int64_t sv = 0;
+  uint64_t uv = 0;
+  switch (B(r, 191)) {
+    case 0: sv = ReadVarInt16(a); break;
+    case 1: sv = ReadVarInt32(a); break;
+    case 2: sv = static_cast<int8_t>(ReadVarHighByte(a)); break;
+    case 3: sv = static_cast<int8_t>(ReadVarLowByte(a)); break;
+    case 4: isSigned = false; uv = static_cast<uint64_t>(ReadVarInt64(a)); break;
+    case 5: isSigned = false; uv = ReadVarUInt16(a); break;
+    case 6: isSigned = false; uv = ReadVarUInt32(a); break;
+    default: return std::string();
+  }
+  if (isSigned) {
+    if (n == 0) sv = 0;
+    else if (n <= 18) sv %= PowerOfTen(n);  // a larger 10^N leaves every value of the type as it is
+    char* out = buf;
+    uint64_t m = static_cast<uint64_t>(sv);
+    if (sv < 0) {
+      *out++ = '-';
+      m = 0 - m;
+    }
+    UInt64ToText(m, out, 10);
+  } else {
+    if (n == 0) uv = 0;
+    else if (n <= 19) {
+      uint64_t p = 1;
+      for (int k = 0; k < n; ++k) p *= 10;
+      uv %= p;
+    }
+    UInt64ToText(uv, buf, 10);
+  }
+  return buf;
+}
+
+}  // namespace
+
+std::string ValueDispText(const EmuRecord* r, std::string* number) {
+  std::string text = NumberText(r);
+  if (number != nullptr) *number = text;
+  const int intDigits = B(r, 189), d = B(r, 190);
+  const bool neg = !text.empty() && text[0] == '-';
+  if (intDigits != 0 && d != 0) {
+    std::string digits = neg ? text.substr(1) : text;
+    if (int(digits.size()) <= d) digits.insert(0, size_t(d + 1) - digits.size(), '0');
+    digits.insert(digits.size() - size_t(d), ".");
+    text = neg ? "-" + digits : digits;
+  }
+  if (B(r, 204) != 0) {
+    const int intPart = int(text.size()) - (d != 0 ? d + 1 : 0);
+    if (intPart < 2) text.insert(0, "0");
+  }
+  if (B(r, 192) != 0) text += Field(r, 193, 11);
+  return text;
+}
+
+void ValueDisp(EmuRecord* r, int mode) {
+  if (r == nullptr || B(r, kValueFrozen) != 0) return;
+  int fromScreen = 0;
+  if (mode == kDispHold) {
+    if (r->bytes.size() > kValueFrozen) r->bytes[kValueFrozen] = 1;
+    fromScreen = 1;
+  }
+  const bool sp = U16(r, 168) != 0xFFFF;
+  if (mode != kDispRefresh) ModBusPollVar(r->data(), B(r, 191));
+  std::string number;
+  const std::string text = ValueDispText(r, &number);
+  const bool keep = r->bytes.size() > kValueFrozen;
+  char* last = keep ? reinterpret_cast<char*>(r->data() + kValueLastText) : nullptr;
+  if (keep) {
+    if (g_PageRedraw) std::memset(last, 0xFF, kValueLastTextSize);  // no text matches
+    const std::string cut = number.substr(0, kValueLastTextSize - 1);
+    if (std::memcmp(last, cut.c_str(), cut.size() + 1) == 0 && mode != kDispHold && !sp) return;
+    std::memset(last, 0, kValueLastTextSize);
+    std::memcpy(last, cut.c_str(), cut.size());
+  }
+  if (IsDgusProject()) {
+    const int d = B(r, 190);
+    const int cells = B(r, 189) + (d != 0 ? d + 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0) +
+                      (B(r, 192) != 0 ? int(Field(r, 193, 11).size()) : 0);
+    const int x = U16(r, 180), y = U16(r, 182), size = B(r, 187);
+    PutU16(r, 2, x);
+    PutU16(r, 4, y);
+    PutU16(r, 6, x + size * cells);
+    PutU16(r, 8, y + 2 * size);
+  }
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, B(r, 186), B(r, 187), U16(r, 184), fromScreen, 1, 1, B(r, 188));
+  PostRect(rc);
+}
+
+std::string HexDispText(const EmuRecord* r) {
+  const std::string sep = Field(r, 189, 15);
+  const size_t k = sep.size();
+  const uint16_t a = U16(r, 172);
+  size_t count = B(r, 186);
+  count = std::min(count, kVarMemoryBytes - 2 * size_t(a));  // the run ends inside the memory
+  uint8_t bytes[256] = {};
+  ReadVarBytes(bytes, a, count);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  const size_t L = k + 2 * count;
+  for (size_t i = 0; i < L && text.size() < 127; i += 3) {
+    const size_t j = i / 3;
+    if (j >= count) break;  // a longer separator string shows no bytes past the count
+    text += kHex[bytes[j] >> 4];
+    if (text.size() < 127) text += kHex[bytes[j] & 0xF];
+    if (j >= k || text.size() >= 127) break;
+    text += sep[j];
+  }
+  return text;
+}
+
+void HexDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  const std::string text = HexDispText(r);
+  const int size = B(r, 188);
+  const int x = U16(r, 180), y = U16(r, 182);
+  const int len = int(text.size());
+  if (IsDgusProject()) {
+    PutU16(r, 2, x);
+    PutU16(r, 4, y);
+    PutU16(r, 6, x + len * size);
+    PutU16(r, 8, y + 2 * size);
+  }
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, B(r, 187), size, U16(r, 184), 0, 1, 1, 0);
+  int w = len * size, h = 2 * size;
+  if (PanelDisplayRotated()) std::swap(w, h);
+  if (w > 0 && h > 0) PostRegionUpdate(x, y, w, h);
+}
+
+int SelectTextLayout(bool doubleByte, int encoding) {
+  const int e = doubleByte ? (encoding & 0x7F) : 0;
+  if (e == 0) {
+    g_DoubleByteLayout.perLead = 94;
+    g_DoubleByteLayout.gbk = 0;
+    return 0;
+  }
+  if (e == 1 || e == 2) {
+    g_DoubleByteLayout = {0x81, 0x40, 190, 1};
+    return 1;
+  }
+  return -1;
+}
+
+void TextDisp(EmuRecord* r, int mode) {
+  if (r == nullptr || B(r, kTextFrozen) != 0) return;
+  int fromScreen = 0;
+  if (mode == kDispHold) {
+    if (r->bytes.size() > kTextFrozen) r->bytes[kTextFrozen] = 1;
+    fromScreen = 1;
+  }
+  if (mode == kDispPoll) ModBusPollVar(r->data(), 0);
+  char text[1024] = {};
+  ReadVarBytes(text, U16(r, 172), std::min<size_t>(U16(r, 194), 1023));
+  if (text[0] == 0) return;
+  bool dbl = false;
+  for (size_t k = 0; k < sizeof text; ++k) {
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    if (c == 0) break;
+    if (c == 0xFF) text[k] = 0;
+    else if (c >= 0x81 && c <= 0xFE) dbl = true;
+  }
+  if (text[0] == 0) return;
+  RectU16 box{static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 186)), 0)),
+              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 188)), 0)),
+              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 190)), 0)),
+              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 192)), 0))};
+  const RectU16 reported = box;
+  const int layout = SelectTextLayout(dbl, B(r, 200));
+  if (layout == 0) DrawTextInRect(text, &box, B(r, 196), B(r, 198), U16(r, 184), fromScreen, 1, 0, 1);
+  if (layout == 1) DrawTextInRect(text, &box, B(r, 197), B(r, 198), U16(r, 184), fromScreen, 1, 0, 0);
+  RectU16 post = reported;
+  if (g_ScreenImage != nullptr) {
+    post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));
+    post.bottom = std::min<uint16_t>(post.bottom, static_cast<uint16_t>(g_ScreenImage->height));
+  }
+  PostRect(post);
+}
+
+int RollScrollPosition() { return g_scrollPosition; }
+void SetRollScrollPosition(int value) { g_scrollPosition = value; }
+
+void RollDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  ModBusPollVar(r->data(), 0);
+  char text[1024] = {};
+  ReadVarBytes(text, U16(r, 172), 1023);
+  const int n = int(std::strlen(text));
+  if (n == 0) return;
+  const RectU16 rc = RecordRect(r);
+  const int size = B(r, 189);
+  if (g_scrollPosition < int(rc.left) - (size * n) / 2) g_scrollPosition = rc.right;
+  if (IsDgusProject()) SetGb2312Layout(size);
+  // The text's left edge stands at the scroll position: it enters at the right edge and leaves at
+  // the left one, clipped to the box.
+  DrawTextScrolled(FontHandle(B(r, 187)), FontHandle(0), text, size, g_scrollPosition, rc.left, rc.top, rc.right,
+                   rc.bottom, U16(r, 184), B(r, 191));
+  RectU16 post = rc;
+  if (g_ScreenImage != nullptr) {
+    post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));
+    post.bottom = std::min<uint16_t>(post.bottom, static_cast<uint16_t>(g_ScreenImage->height));
+  }
+  PostRect(post);
+  g_scrollPosition -= B(r, 180) != 0 ? B(r, 180) : size / 2;
+}
+
+std::string CountDownText(const EmuRecord* r) {
+  const long v = ReadVarUInt16(U16(r, 172));
+  const int base = B(r, 189), field = B(r, 188);
+  long n = -1;
+  if (base == 0) n = field == 0 ? v / 60 : field == 1 ? v : field == 2 ? v / 3600 : -1;
+  else if (base == 1) n = field == 0 ? v / 64 : field == 1 ? (v & 0x3F) : field == 2 ? v / 3840 : -1;
+  else if (base == 2) n = field == 0 ? (v & 0x3F) : field == 1 ? ((v >> 6) & 0x3F) : field == 2 ? (v >> 12) : -1;
+  std::string text = n >= 0 ? std::to_string(n) : std::string();
+  if (text.size() < 2) text.insert(0, "0");
+  return text;
+}
+
+void CountDownDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  const std::string text = CountDownText(r);
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, B(r, 186), B(r, 187), U16(r, 184), 0, 1, 1, 0);
+  PostRect(rc);
+}
+
+namespace {
+// Loaded static text files by control; byte 192 of the record marks its entry as current.
+std::unordered_map<const EmuRecord*, std::string> g_staticFiles;
+constexpr size_t kStaticLoaded = 192;
+
+// The content of the named file of Tarn_Files with CR LF read as LF; false when it cannot be read.
+bool ReadStaticFile(const std::string& name, std::string* out) {
+  std::string utf8 = plat::IsUtf8(name) ? name : plat::GbkToUtf8(name);
+  if (!plat::IsPlainName(utf8)) return false;  // the name stays inside the folder
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(EmuPath("tmpemu\\Tarn_Set\\Tarn_Files\\" + utf8), bytes)) return false;
+  out->clear();
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+    if (bytes[k] == 0) break;
+    out->push_back(static_cast<char>(bytes[k]));
+  }
+  return true;
+}
+}  // namespace
+
+void StaticTextDisp(EmuRecord* r, int /*mode*/) {
+  if (r == nullptr) return;
+  std::string text = Field(r, 204, 512);
+  if (U16(r, 190) != 0) {
+    const bool loaded = B(r, kStaticLoaded) != 0 && g_staticFiles.count(r) != 0;
+    if (!loaded) {
+      std::string content;
+      if (ReadStaticFile(text, &content)) {
+        g_staticFiles[r] = content;
+        if (r->bytes.size() > kStaticLoaded) r->bytes[kStaticLoaded] = 1;
+      } else {
+        g_staticFiles.erase(r);
+        content.clear();
+      }
+      text = content;
+    } else {
+      text = g_staticFiles[r];
+    }
+  }
+  RectU16 rc = RecordRect(r);
+  DrawTextInRect(text.c_str(), &rc, static_cast<int16_t>(U16(r, 180)), B(r, 188), U16(r, 182), 0, 1, 0, B(r, 189));
+}
+
+void InstallTextRenderers() {
+  SetDisplayRenderer(kCountDown, CountDownDisp);
+  SetDisplayRenderer(kStaticText, StaticTextDisp);
+  SetDisplayRenderer(kValueDisp, ValueDisp);
+  SetDisplayRenderer(kTextDisp, TextDisp);
+  SetDisplayRenderer(kHexDisp, HexDisp);
+  SetDisplayRenderer(kRollDisp, RollDisp);
+}

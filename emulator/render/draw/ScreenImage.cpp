@@ -1,0 +1,346 @@
+#include "emulator/render/draw/ScreenImage.h"
+#include "shared/core/Console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "emulator/core/EmuSettings.h"
+#include "emulator/core/EventQueue.h"
+#include "emulator/core/ProjectLoader.h"
+#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/draw/PictureFile.h"
+#include "platform/window/EmuWindow.h"
+
+ImageRecord* g_ScreenImage = nullptr;
+ImageRecord* g_PageBackImage = nullptr;
+ImageRecord* g_WindowImage = nullptr;
+ImageRecord* g_WindowBuffer = nullptr;
+ScreenDescriptor g_ScreenDesc{};
+
+namespace {
+
+void Say(const char* text) {
+  ConsoleWrite(text);
+  std::fflush(stdout);
+}
+
+// The window buffer may be wider than an image record made by CreatImage may be, so it is made
+// here: 3 x width by height, 2 bytes per pixel.
+ImageRecord* MakeWindowBuffer(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
+  auto* rec = static_cast<ImageRecord*>(std::calloc(1, sizeof(ImageRecord)));
+  if (rec == nullptr) return nullptr;
+  rec->kind = kImageRgb565;
+  rec->width = width * 3;
+  rec->height = height;
+  rec->nchannels = 2;
+  rec->stride = (width * 6 + 3) & ~3;
+  rec->size = rec->stride * height;
+  rec->cptr = static_cast<uint8_t*>(std::calloc(size_t(rec->stride), size_t(height)));
+  if (rec->cptr == nullptr) {
+    std::free(rec);
+    return nullptr;
+  }
+  return rec;
+}
+
+void FreeRecord(ImageRecord** holder) {
+  if (*holder == nullptr) return;
+  std::free((*holder)->cptr);
+  (*holder)->cptr = nullptr;
+  std::free(*holder);
+  *holder = nullptr;
+}
+
+void FreeAll() {
+  ReleaseImage(&g_WindowImage);
+  ReleaseImage(&g_PageBackImage);
+  FreeRecord(&g_WindowBuffer);
+  ReleaseImage(&g_ScreenImage);
+  g_ScreenDesc = ScreenDescriptor{};
+}
+
+int MakeAll(int width, int height) {
+  FreeAll();
+  g_WindowImage = CreatImage(width, height, 2);
+  g_PageBackImage = g_WindowImage ? CreatImage(width, height, 2) : nullptr;
+  if (g_PageBackImage) InitWindowBuffer();
+  g_ScreenImage = g_WindowBuffer ? CreatImage(width, height, 2) : nullptr;
+  if (g_ScreenImage == nullptr) {
+    FreeAll();
+    return 0;
+  }
+  g_ScreenDesc = {width, height, 16, g_ScreenImage->size, g_ScreenImage->stride, 2, g_ScreenImage->cptr};
+  return 1;
+}
+
+// RGB565 of a blue, green, red pixel.
+inline void Put565(uint8_t* d, const uint8_t* bgr) {
+  const uint16_t v = uint16_t(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
+  d[0] = uint8_t(v);
+  d[1] = uint8_t(v >> 8);
+}
+
+inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
+
+bool IsBmpPath(const std::string& path) {
+  if (path.size() < 3) return false;
+  const char c = path[path.size() - 3];
+  return c == 'b' || c == 'B';
+}
+
+// The window takes the frame only when it has the frame's size.
+void HandToWindow() {
+  if (g_WindowImage == nullptr || EmuWindowWidth() != g_WindowImage->width ||
+      EmuWindowHeight() != g_WindowImage->height)
+    return;
+  EmuWindowCopyIn(g_WindowImage->cptr, size_t(g_WindowImage->stride));
+}
+
+}  // namespace
+
+int ScreenSizeUsable(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kMaxScreenSide && height <= kMaxScreenSide;
+}
+
+int CreateScreenImages(int width, int height) {
+  if (ScreenSizeUsable(width, height) && MakeAll(width, height)) return 1;
+  ConsolePrintf("screen size %d x %d cannot be used, using %d x %d\n", width, height, kFallbackScreenWidth,
+              kFallbackScreenHeight);
+  std::fflush(stdout);
+  return MakeAll(kFallbackScreenWidth, kFallbackScreenHeight);
+}
+
+int ScreenWidth() { return g_ScreenDesc.width; }
+int ScreenHeight() { return g_ScreenDesc.height; }
+
+void PostRegionUpdate(int x, int y, int w, int h) {
+  const unsigned x1 = unsigned(x + w), y1 = unsigned(y + h);
+  PostEBMessage(nullptr, EB_REGION, int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)),
+                int((x1 & 0xFFFF) | (y1 << 16)));
+}
+
+void CopyScreenToWindow() {
+  if (g_ScreenImage == nullptr || g_WindowImage == nullptr) return;
+  std::memcpy(g_WindowImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
+  HandToWindow();
+}
+
+namespace {
+
+void PostDrawn(const RectU16& r) {
+  if (r.right > r.left && r.bottom > r.top) PostRegionUpdate(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The first n columns of an image with alpha (3 or 4 bytes per pixel), blended; the rectangle drawn.
+RectU16 BlendColumns(const ImageRecord* image, int bytesPerPixel, int x, int y, int n) {
+  if (image == nullptr || g_ScreenImage == nullptr || image->nchannels != bytesPerPixel || n <= 0)
+    return RectU16{0, 0, 0, 0};
+  return BlitImageRect(g_ScreenImage, x, y, image, 0, 0, std::min(n, int(image->width)), image->height, 0);
+}
+
+}  // namespace
+
+void BlendAlpha565ToScreen(const ImageRecord* image, int x, int y) {
+  if (image != nullptr) BlendColumns(image, 3, x, y, image->width);
+}
+
+void BlendAlpha565ColsToScreen(const ImageRecord* image, int x, int y, int n) { BlendColumns(image, 3, x, y, n); }
+
+void BlendBgraToScreen(const ImageRecord* image, int x, int y) {
+  if (image != nullptr) BlendColumns(image, 4, x, y, image->width);
+}
+
+void DrawImageToScreen(const ImageRecord* image, int opaque, int x, int y, int rightAligned) {
+  if (image == nullptr || g_ScreenImage == nullptr) return;
+  if (rightAligned) x -= image->width;
+  PostDrawn(BlitImageRect(g_ScreenImage, x, y, image, 0, 0, image->width, image->height, opaque));
+}
+
+// The opaque flag only chooses this path: key pixels of a colour-key bar stay see-through.
+void DrawImageTailToScreen(const ImageRecord* image, int, int x, int y, int n, int, int rightAligned) {
+  if (image == nullptr || g_ScreenImage == nullptr) return;
+  if (rightAligned) x -= image->width;
+  n = std::min(n, int(image->width));
+  if (n <= 0) return;
+  RectU16 drawn{0, 0, 0, 0};
+  if (image->nchannels == 2) {
+    drawn = BlitImageRect(g_ScreenImage, x, y, image, image->width - n, 0, n, image->height, 0);
+  } else {
+    drawn = BlendColumns(image, image->nchannels, x, y, n);
+  }
+  PostDrawn(drawn);
+}
+
+void DrawIcon(int library, int icon, int opaque, int x, int y, int* w, int* h, int rightAligned) {
+  ImageRecord* image = GetIconImage(library, icon);
+  if (w) *w = image ? image->width : 0;
+  if (h) *h = image ? image->height : 0;
+  if (image == nullptr) return;
+  DrawImageToScreen(image, opaque, x, y, rightAligned);
+  FreeIconImage(image);
+}
+
+void RestoreBackgroundRect(int x, int y, int w, int h) {
+  if (g_ScreenImage == nullptr) return;
+  CopyImageRect(g_ScreenImage, x, y, g_PageBackImage, x, y, w, h);
+}
+
+void ReleasePagePictureCache(PagePictureCache* cache) {
+  if (cache == nullptr) return;
+  for (int k = 0; k < PagePictureCache::kSlots; ++k) {
+    FreeDecodedPicture(cache->picture[k]);
+    cache->picture[k] = nullptr;
+    cache->page[k] = -1;
+  }
+}
+
+namespace {
+// The page's decoded JPEG from the cache, decoding it into the oldest slot when it is not there.
+DecodedPicture* CachedJpeg(PagePictureCache* cache, int page, const std::string& path) {
+  for (int k = 0; k < PagePictureCache::kSlots; ++k)
+    if (cache->page[k] == page && cache->picture[k] != nullptr) return cache->picture[k];
+  DecodedPicture* pic = JpegLoadToImage(path.c_str());
+  if (pic == nullptr) return nullptr;
+  const int slot = cache->next;
+  cache->next = (cache->next + 1) % PagePictureCache::kSlots;
+  FreeDecodedPicture(cache->picture[slot]);
+  cache->picture[slot] = pic;
+  cache->page[slot] = page;
+  return pic;
+}
+}  // namespace
+
+void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h, PagePictureCache* cache) {
+  const EmuPage* p = EmuGetPage(page);
+  if (p == nullptr || p->picturePath.empty() || g_ScreenImage == nullptr) return;
+  const int width = ScreenWidth(), height = ScreenHeight();
+  if (sx < 0 || sy < 0 || dx < 0 || dy < 0) return;
+  w = std::min(w, width - sx);
+  h = std::min(h, height - sy);
+  w = std::min(w, width - dx);
+  h = std::min(h, height - dy);
+  if (w <= 0 || h <= 0) return;
+  if (IsBmpPath(p->picturePath)) {
+    ImageRecord* part = BMPLoadFromFile(p->picturePath.c_str(), sx, sy, w, h);
+    if (part == nullptr) return;
+    const int bpp = part->nchannels;
+    for (int i = 0; i < h; ++i) {
+      const uint8_t* s = part->cptr + size_t(i) * size_t(part->stride);
+      uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
+      if (bpp >= 3) {
+        for (int c = 0; c < w; ++c, s += bpp, d += 2) Put565(d, s);
+      } else if (bpp == 2) {
+        std::memcpy(d, s, size_t(w) * 2);
+      }
+    }
+    ReleaseImage(&part);
+    PostRegionUpdate(dx, dy, w, h);
+    return;
+  }
+  DecodedPicture* pic =
+      cache != nullptr ? CachedJpeg(cache, page, p->picturePath) : JpegLoadToImage(p->picturePath.c_str());
+  if (pic == nullptr) return;
+  w = std::min(w, pic->width - sx);
+  h = std::min(h, pic->height - sy);
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* s = pic->pixels + size_t(sy + i) * size_t(pic->stride) + size_t(sx) * 3;
+    uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
+    for (int c = 0; c < w; ++c) Put565(d + c * 2, s + c * 3);
+    std::memcpy(Row(g_PageBackImage, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
+  }
+  if (cache == nullptr) FreeDecodedPicture(pic);
+  PostRegionUpdate(0, 0, width, height);
+}
+
+void RestoreRectFromBack(const RectU16* rect, int dx, int dy, int page) {
+  if (rect == nullptr) return;
+  const int w = RectWidth(rect), h = RectHeight(rect);
+  DrawPagePictureRect(page, dx + rect->left, dy + rect->top, rect->left, rect->top, w, h);
+  PostRegionUpdate(rect->left, rect->top, w, h);
+}
+
+int InitWindowBuffer() {
+  if (g_WindowBuffer != nullptr) {
+    std::free(g_WindowBuffer->cptr);
+    std::free(g_WindowBuffer);
+    g_WindowBuffer = nullptr;
+  }
+  if (g_WindowImage == nullptr) return 0;
+  g_WindowBuffer = MakeWindowBuffer(g_WindowImage->width, g_WindowImage->height);
+  return g_WindowBuffer != nullptr;
+}
+
+void CopyRenderToWindowBuffer() {
+  if (g_ScreenImage == nullptr || g_WindowBuffer == nullptr) return;
+  CopyImageRect(g_WindowBuffer, ScreenWidth(), 0, g_ScreenImage, 0, 0, ScreenWidth(), ScreenHeight());
+}
+
+void CopyImageToWindowSlot(const ImageRecord* image, int slot) {
+  if (image == nullptr || g_WindowBuffer == nullptr || slot < 0 || slot > 2 || image->nchannels != 2) return;
+  CopyImageRect(g_WindowBuffer, slot * ScreenWidth(), 0, image, 0, 0, std::min(image->width, ScreenWidth()),
+                image->height);
+}
+
+void LoadPageIntoWindowSlot(int page, int slot) {
+  const EmuPage* p = EmuGetPage(page);
+  if (p == nullptr || p->picturePath.empty()) {
+    Say("fileName is NULL\n");
+    return;
+  }
+  DecodedPicture* pic = DecodePagePicture(p->picturePath);
+  if (pic == nullptr) {
+    Say("decode bitmap file fail!!!\n");
+    return;
+  }
+  ImageRecord* image = CreatImage(ScreenWidth(), ScreenHeight(), 2);
+  if (image != nullptr && PutPictureOnScreenImage(image, pic)) CopyImageToWindowSlot(image, slot);
+  ReleaseImage(&image);
+  FreeDecodedPicture(pic);
+}
+
+DecodedPicture* DecodePagePicture(const std::string& path) {
+  return IsBmpPath(path) ? BMPLoadFromFileW(path.c_str()) : JpegLoadToImage(path.c_str());
+}
+
+namespace {
+
+int PutScreenSized(ImageRecord* destination, const ImageRecord* picture) {
+  switch (picture->nchannels) {
+    case 2:
+      CopyImageRect(destination, 0, 0, picture, 0, 0, picture->width, picture->height);
+      return 1;
+    case 3:
+      return Conver24to16(destination, picture);
+    case 4:
+      return Conver32to16(destination, picture);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int PutPictureOnScreenImage(ImageRecord* destination, const DecodedPicture* picture) {
+  ImageRecord view{};
+  if (destination == nullptr || picture == nullptr || !DecodedPictureAsImage(picture, &view)) return 0;
+  if (view.width == destination->width && view.height == destination->height)
+    return PutScreenSized(destination, &view);
+  if (view.nchannels < 2) return 0;
+  ImageRecord* scaled = CreatImage(destination->width, destination->height, view.nchannels);
+  int done = 0;
+  if (scaled != nullptr && ScaleImageBilinear(scaled, &view) != nullptr) done = PutScreenSized(destination, scaled);
+  ReleaseImage(&scaled);
+  return done;
+}
+
+void UpdateWindowBuffer(int column) {
+  if (g_WindowBuffer == nullptr || g_WindowImage == nullptr) return;
+  const int width = ScreenWidth();
+  column = std::clamp(column, 0, 2 * width);
+  CopyImageRect(g_WindowImage, 0, 0, g_WindowBuffer, column, 0, width, ScreenHeight());
+  HandToWindow();
+}

@@ -1,0 +1,516 @@
+#include "emulator/render/controls/DataRenderers.h"
+
+#include <string>
+#include <vector>
+
+#include "emulator/core/DataFiles.h"
+#include "emulator/core/EditorLink.h"
+#include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/VarMemory.h"
+#include "emulator/render/controls/PageDisplay.h"
+#include "tests/emulator/render/RenderFixture.h"
+
+namespace {
+
+using namespace rfix;
+
+class DataRenderersTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    CurveChannelsReset();
+    PanelConfigReset();
+  }
+  void TearDown() override {
+    CurveChannelsReset();
+    PanelConfigReset();
+    DataFilesReset();
+    RenderFixture::TearDown();
+  }
+  // A curve on (10, 10) .. (210, 230), reference line at y 120 for the sample 100, step 2, no channel.
+  static void MakeCurve(EmuRecord* r, uint16_t colour, int mul) {
+    MakeRecord(*r, kCurveDisp, 10, 10, 210, 230);
+    Put(*r, 180, 120);
+    Put(*r, 182, 100);
+    Put(*r, 184, colour);
+    Put(*r, 186, mul);
+    r->data()[189] = 2;
+  }
+  // The song folder holding the named files (three bytes each), scanned into the song list.
+  void StageSongs(std::initializer_list<const char*> names) {
+    const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
+    ASSERT_TRUE(plat::CreateFolder(folder));
+    for (const char* name : names) ASSERT_TRUE(plat::WriteFile(folder + name, std::vector<uint8_t>{1, 2, 3}));
+    DataFilesReset();
+    ScanMp3Folder();
+  }
+  // A song list control at (10, 100) .. (200, 200) of `lines` lines `height` high, font 16; count
+  // at 0x20, offset 0x21, current line 0x22, scroll range 0x23.
+  static void MakeFileList(EmuRecord* r, int lines, int height) {
+    MakeRecord(*r, kMp3Disp, 10, 100, 200, 200);
+    Put(*r, 180, 0x20);
+    Put(*r, 182, 0x21);
+    Put(*r, 184, lines);
+    Put(*r, 186, 0x22);
+    Put(*r, 188, 0x23);
+    Put(*r, 192, height);
+    r->data()[194] = 16;
+  }
+  // Host curve frames of channel mask `mask` carrying the samples.
+  static void SendCurve(uint8_t mask, const std::vector<uint16_t>& samples) {
+    for (size_t at = 0; at < samples.size(); at += 100) {
+      const size_t n = std::min<size_t>(100, samples.size() - at);
+      std::vector<uint8_t> f = {0x5A, 0xA5, uint8_t(2 + 2 * n), 0x84, mask};
+      for (size_t i = 0; i < n; ++i) {
+        f.push_back(uint8_t(samples[at + i] >> 8));
+        f.push_back(uint8_t(samples[at + i]));
+      }
+      EmuLinkHandleFrame(f.data(), f.size());
+    }
+  }
+};
+
+// ---- clock text ----
+
+TEST(RtcFormatTextTest, FormatsEveryLetter) {
+  // 2012-05-02 12:00:00, a Wednesday.
+  const uint8_t wed[kClockBytes] = {20, 12, 5, 2, 12, 0, 0, 3};
+  const uint8_t other[kClockBytes] = {20, 5, 1, 9, 7, 8, 9, 0};
+  struct Case {
+    const uint8_t* clock;
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {wed, "Y-M-D H:Q:S W", "2012-05-02 12:00:00 Wed"},
+      {wed, "y/m/d", "2012/05/02"},
+      {wed, "HQ", "1200"},
+      {wed, "hqsw", "120000Wed"},
+      {wed, " T X 7", " T X 7"},
+      {other, "W", "Sun"},
+      {other, "Y M D", "2005 01 09"},
+      {other, "H:Q:S", "07:08:09"},
+      {wed, "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RtcFormatText(c.format, c.clock), c.text) << c.format;
+}
+
+TEST_F(DataRenderersTest, RtcDrawsClockTextAndKeepsDefaultSize) {
+  Stage(0);
+  InstallDisplayRenderers();
+  EmuRecord r;
+  MakeRecord(r, kRtcDisp, 30, 40, 200, 60);
+  Put(r, 180, 30);
+  Put(r, 182, 40);
+  std::memcpy(r.data() + 188, "HQ:S", 5);
+  Posted();
+  DispControl(&r, kDispRefresh);
+  EXPECT_EQ(r.data()[187], 8);  // size 0 becomes 8 and stays
+  EXPECT_EQ(Posted(), (Box4{30, 40, 30 + 7 * 8, 40 + 16}));  // "hhmm:ss"
+  r.data()[187] = 12;
+  DispControl(&r, kDispRefresh);
+  EXPECT_EQ(Posted(), (Box4{30, 40, 30 + 7 * 12, 40 + 24}));
+  std::memset(r.data() + 188, 0, 16);  // empty format: nothing
+  DispControl(&r, kDispRefresh);
+  EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
+}
+
+TEST_F(DataRenderersTest, InstallsTheFiveRenderers) {
+  InstallDisplayRenderers();
+  EXPECT_EQ(GetDisplayRenderer(kArtWord), &WordArtDisp);
+  EXPECT_EQ(GetDisplayRenderer(kRtcDisp), &RtcDisp);
+  EXPECT_EQ(GetDisplayRenderer(kCurveDisp), &CurveDisp);
+  EXPECT_EQ(GetDisplayRenderer(kListDisp), &DataListDisp);
+  EXPECT_EQ(GetDisplayRenderer(kMp3Disp), &Mp3Disp);
+}
+
+// ---- art digits ----
+
+TEST_F(DataRenderersTest, ArtTextByTypeDigitsAndPoint) {
+  struct Case {
+    int type, intDigits, decDigits;
+    std::vector<uint16_t> words;
+    const char* text;
+  } cases[] = {
+      {0, 3, 0, {12345}, "345"},
+      {0, 2, 0, {0xFFF4}, "-12"},
+      {0, 2, 0, {uint16_t(-123)}, "123"},
+      {0, 1, 1, {25}, "2.5"},
+      {4, 3, 2, {12345}, "123.45"},
+      {0, 1, 2, {5}, "0.05"},
+      {2, 3, 0, {0xFF10}, "255"},
+      {3, 3, 0, {0xFF10}, "16"},
+      {1, 9, 0, {0x0001, 0x0002}, "65538"},
+      {5, 10, 0, {0x8000, 0x0000}, "-2147483648"},
+      {6, 20, 0, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, "18446744073709551615"},
+      {0, 0, 0, {7}, ""},
+      {9, 3, 0, {7}, ""},
+  };
+  for (const Case& c : cases) {
+    EmuRecord r;
+    MakeRecord(r, kArtWord, 0, 0, 100, 10);
+    Put(r, 172, 0x300);
+    for (size_t i = 0; i < c.words.size(); ++i) WriteVarInt16(uint16_t(0x300 + i), c.words[i]);
+    r.data()[188] = uint8_t(c.intDigits);
+    r.data()[189] = uint8_t(c.decDigits);
+    r.data()[190] = uint8_t(c.type);
+    EXPECT_EQ(WordArtText(&r), c.text) << c.type << " " << c.words[0];
+  }
+}
+
+TEST_F(DataRenderersTest, ArtDrawsIconsLeftAndRight) {
+  Stage(12);
+  constexpr uint16_t kPaint = 0x4321;
+  EmuRecord r;
+  MakeRecord(r, kArtWord, 10, 20, 100, 23);
+  Put(r, 172, 0x300);
+  Put(r, 180, 10);
+  Put(r, 182, 20);
+  r.data()[187] = 1;
+  r.data()[188] = 2;
+  // -12 left aligned: minus (icon 11), 1, 2, each advancing by its own width.
+  WriteVarInt16(0x300, -12);
+  Paint(0, 0, 200, 40, kPaint);
+  WordArtDisp(&r, kDispRefresh);
+  EXPECT_TRUE(Solid(10, 20, IconWidth(11), kIconHeight, IconColour(11)));
+  EXPECT_TRUE(Solid(16, 20, IconWidth(1), kIconHeight, IconColour(1)));
+  EXPECT_TRUE(Solid(21, 20, IconWidth(2), kIconHeight, IconColour(2)));
+  EXPECT_EQ(Screen(27, 20), kPaint);
+  EXPECT_EQ(Posted(), (Box4{10, 20, 27, 23}));
+
+  // 25 in four cells right aligned: the area ends at the right edge 100, the digits in its first
+  // two cells, the other two show the background.
+  WriteVarInt16(0x300, 25);
+  r.data()[188] = 4;
+  r.data()[191] = 1;
+  Paint(0, 0, 200, 40, kPaint);
+  WordArtDisp(&r, kDispRefresh);
+  const int x0 = 100 - 4 * IconWidth(0);
+  EXPECT_TRUE(Solid(x0, 20, IconWidth(2), kIconHeight, IconColour(2)));
+  EXPECT_TRUE(Solid(x0 + IconWidth(2), 20, IconWidth(5), kIconHeight, IconColour(5)));
+  EXPECT_TRUE(ShowsBack(x0 + IconWidth(2) + IconWidth(5), 20, 100 - (x0 + IconWidth(2) + IconWidth(5)), 3));
+  EXPECT_EQ(Screen(x0 - 1, 20), kPaint);
+  EXPECT_EQ(Posted()[2], 100);
+
+  // A missing digit-0 icon draws nothing and restores nothing.
+  Put(r, 184, 0xFFFF);
+  Paint(0, 0, 200, 40, kPaint);
+  WordArtDisp(&r, kDispRefresh);
+  EXPECT_TRUE(Solid(0, 0, 200, 40, kPaint));
+  EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
+}
+
+// ---- curve ----
+
+TEST_F(DataRenderersTest, CurveDrawsNewestSamplesAtTheRightEdge) {
+  Stage(0);
+  constexpr uint16_t kLine = 0xF800;
+  struct Point {
+    int x, y;
+  };
+  struct Case {
+    int mul;
+    std::vector<uint16_t> samples;
+    std::vector<Point> on;
+  } cases[] = {
+      // One pixel per unit: the newest sample 110 ends the last segment at (210, 110); the
+      // samples equal to the central value lie on y 120.
+      {0x100, std::vector<uint16_t>(200, 100), {{150, 120}, {208, 120}}},
+      {0x100, [] { std::vector<uint16_t> v(200, 100); v.back() = 110; return v; }(), {{210, 110}, {150, 120}}},
+      {0x080, [] { std::vector<uint16_t> v(200, 100); v.back() = 110; return v; }(), {{210, 115}}},
+      // Three samples: the window starts in never-written positions that hold 0 (y 220).
+      {0x100, {100, 100, 100}, {{12, 220}, {150, 220}, {210, 120}}},
+      // Past the ring's end: still the newest samples on the right.
+      {0x100, [] { std::vector<uint16_t> v(1100, 90); v.back() = 105; return v; }(), {{150, 130}, {210, 115}}},
+  };
+  for (const Case& c : cases) {
+    CurveChannelsReset();
+    SendCurve(0x01, c.samples);
+    Paint(0, 0, kW, kH, 0);
+    EmuRecord r;
+    MakeCurve(&r, kLine, c.mul);
+    r.data()[188] = 1;
+    Posted();
+    CurveDisp(&r, 0);
+    // The line primitive's fixed-point slope may end a steep segment up to two columns early.
+    for (const Point& p : c.on)
+      EXPECT_TRUE(Screen(p.x, p.y) == kLine || Screen(p.x - 1, p.y) == kLine || Screen(p.x - 2, p.y) == kLine)
+          << c.mul << " " << p.x << "," << p.y;
+    EXPECT_EQ(Screen(212, 110), 0);  // nothing right of the control
+    // The area, its right and bottom edges included (the lines' clip), shows the background
+    // under the line and is reported.
+    EXPECT_EQ(Screen(12, 12), Back(12, 12));
+    EXPECT_EQ(Posted(), (Box4{10, 10, 211, 231}));
+  }
+}
+
+TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
+  Stage(0);
+  SendCurve(0x06, std::vector<uint16_t>(400, 100));  // mask bits 1 and 2 (channels 2 and 3)
+  EmuRecord r;
+  MakeCurve(&r, 0x07E0, 0x100);
+  for (int channel : {0, 1, 8, 9}) {
+    r.data()[188] = uint8_t(channel);
+    Paint(0, 0, kW, kH, 0);
+    CurveDisp(&r, 0);
+    EXPECT_EQ(Screen(150, 120), Back(150, 120)) << channel;
+    // Rings 0 and 7 hold zeros; channels 0 and 9 name no ring.
+    const bool ring = channel == 1 || channel == 8;
+    EXPECT_EQ(Screen(150, 220), ring ? 0x07E0 : Back(150, 220)) << channel;
+  }
+  r.data()[188] = 2;
+  Paint(0, 0, kW, kH, 0);
+  CurveDisp(&r, 0);
+  EXPECT_EQ(Screen(150, 120), 0x07E0);
+  r.data()[189] = 0;
+  Paint(0, 0, kW, kH, 0);
+  CurveDisp(&r, 0);
+  EXPECT_TRUE(ShowsBack(10, 10, 201, 221));
+}
+
+TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
+  Stage(0);
+  EmuRecord r;
+  MakeCurve(&r, 0xF800, 0x100);
+  r.data()[188] = 1;
+  SendCurve(0x01, std::vector<uint16_t>(200, 100));  // level at y 120
+  CurveDisp(&r, 0);
+  EXPECT_EQ(Screen(150, 120), 0xF800);
+  SendCurve(0x01, std::vector<uint16_t>(200, 60));  // level at y 160
+  CurveDisp(&r, 0);
+  EXPECT_EQ(Screen(150, 160), 0xF800);
+  for (int x = 11; x <= 210; ++x) ASSERT_EQ(Screen(x, 120), Back(x, 120)) << x;  // the old line is gone
+  EXPECT_EQ(Screen(9, 120), Back(9, 120));
+}
+
+// ---- list ----
+
+TEST_F(DataRenderersTest, ListCellsFromTheTableHead) {
+  EmuRecord r;
+  MakeRecord(r, kListDisp, 0, 0, 0, 0);
+  Put(r, 172, 0x1000);
+  r.data()[179] = 7;
+  // Widths 1, 2, 1, 1, 1, 1, 1 in the bytes of words 0x1000..0x1003; the last low byte is no width.
+  const uint8_t head[8] = {1, 2, 1, 1, 1, 1, 1, 9};
+  WriteVarBytes(0x1000, head, 8);
+  WriteVarBytes(0x1004, "AB", 2);        // row 0, column 0
+  WriteVarBytes(0x1005, "CDE\0", 4);      // row 0, column 1
+  WriteVarBytes(0x1007, "FG", 2);        // row 0, column 2
+  WriteVarBytes(0x1004 + 8, "HI", 2);    // row 1, column 0 (rows are 8 words long)
+  struct Case {
+    int row, column;
+    const char* text;
+  } cases[] = {{0, 0, "AB"}, {0, 1, "CDE"}, {0, 2, "FG"}, {0, 3, ""}, {1, 0, "HI"}, {0, 7, ""}, {-1, 0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(ListCellText(&r, c.row, c.column), c.text) << c.row << "," << c.column;
+  // Unit widths: 3 columns of 2 words.
+  r.data()[179] = 3;
+  r.data()[183] = 2;
+  EXPECT_EQ(ListCellText(&r, 0, 0), std::string("\x01\x02\x01\x01"));
+  EXPECT_EQ(ListCellText(&r, 1, 0), "E");  // row 1 starts 6 words on, ends at the NUL
+  // A cell past the end of the variable memory is empty.
+  Put(r, 172, 0xFFFF);
+  EXPECT_EQ(ListCellText(&r, 0, 0), "");
+}
+
+TEST_F(DataRenderersTest, ListGridLinesNormalTurnedAndOff) {
+  Stage(0);
+  constexpr uint16_t kGrid = 0x07FF;
+  EmuRecord r;
+  MakeRecord(r, kListDisp, 0, 0, 0, 0);
+  uint8_t* d = r.data();
+  d[179] = 3;   // columns
+  d[180] = 2;   // rows
+  d[183] = 4;   // 4 words a column
+  d[200] = 8;   // dots x
+  d[201] = 14;  // dots y: row pitch 16
+  Put(r, 186, 20);
+  Put(r, 188, 30);
+  Put(r, 190, 0);
+  Put(r, 192, 200);
+  Put(r, 194, kGrid);
+  Paint(0, 0, kW, kH, 0);
+  Posted();
+  DataListDisp(&r, 0);
+  // Vertical lines at 20 + 0, 32, 64, 96 down to 30 + 2 * 16; horizontal lines at 30, 46, 62.
+  for (int x : {20, 52, 84, 116}) EXPECT_EQ(Screen(x, 50), kGrid) << x;
+  for (int y : {30, 46, 62}) EXPECT_EQ(Screen(70, y), kGrid) << y;
+  EXPECT_EQ(Screen(70, 40), 0);
+  EXPECT_EQ(Screen(52, 70), 0);
+  EXPECT_EQ(Screen(117, 46), 0);
+  EXPECT_EQ(Posted(), (Box4{20, 30, 116, 200}));
+
+  // Turned: rows stacked leftwards from the right edge 300.
+  Put(r, 190, 300);
+  SetPanelConfigByte(1, 0x80);
+  Paint(0, 0, kW, kH, 0);
+  DataListDisp(&r, 0);
+  for (int x : {300, 284, 268}) EXPECT_EQ(Screen(x, 150), kGrid) << x;
+  for (int y : {62, 94, 126}) EXPECT_EQ(Screen(280, y), kGrid) << y;
+  EXPECT_EQ(Screen(260, 62), 0);
+  SetPanelConfigByte(1, 0);
+
+  // No grid: nothing drawn, the region still posted.
+  d[184] = 0x20;
+  Paint(0, 0, kW, kH, 0);
+  Posted();
+  DataListDisp(&r, 0);
+  EXPECT_TRUE(Solid(0, 0, kW, kH, 0));
+  EXPECT_EQ(Posted(), (Box4{20, 30, 300, 200}));
+}
+
+TEST_F(DataRenderersTest, NewListDrawsNothingVisible) {
+  Stage(0);
+  EmuRecord r;
+  MakeRecord(r, kListDisp, 0, 0, 0, 0);
+  Paint(0, 0, kW, kH, 0x1111);
+  DataListDisp(&r, 0);
+  EXPECT_TRUE(Solid(0, 0, kW, kH, 0x1111));
+}
+
+TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
+  Stage(0);
+  StageFont0("ABCDEFGH", 0xC0);  // every letter inks two columns
+  EmuRecord r;
+  MakeRecord(r, kListDisp, 0, 0, 0, 0);
+  uint8_t* d = r.data();
+  Put(r, 172, 0x1000);
+  d[179] = 3;   // columns
+  d[180] = 3;   // rows
+  d[183] = 2;   // 2 words (4 characters) a column
+  d[200] = 16;  // a word is 16 pixels wide
+  d[201] = 16;  // glyphs 16 high, row pitch 18
+  d[202] = 1;   // first column shown
+  d[203] = 1;   // first row shown
+  Put(r, 186, 20);
+  Put(r, 188, 30);
+  Put(r, 190, 0);
+  Put(r, 192, 200);
+  Put(r, 194, 0x07FF);
+  Put(r, 196, 0xF800);
+  // Rows of 6 words: row 0 "A", "", "B" (the empty cell ends the row), row 1 "C", "D", "E", row 2
+  // "F", "G", "H".
+  const char* cells[3][3] = {{"A", "", "B"}, {"C", "D", "E"}, {"F", "G", "H"}};
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) {
+      char cell[4] = {};
+      std::strncpy(cell, cells[row][c], 3);
+      WriteVarBytes(uint16_t(0x1000 + row * 6 + c * 2), cell, 4);
+    }
+  auto inkIn = [](int x, int y) {  // red pixels in the cell whose top-left line corner is (x, y)
+    int n = 0;
+    for (int j = y + 1; j < y + 18; ++j)
+      for (int i = x + 1; i < x + 32; ++i) n += Screen(i, j) == 0xF800;
+    return n;
+  };
+  DataListDisp(&r, 0);
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(inkIn(20 + c * 32, 30 + row * 18), row == 0 && c > 0 ? 0 : 2 * 16) << row << "," << c;
+  EXPECT_EQ(Screen(20, 40), 0x07FF);  // the grid is drawn over the cells
+
+  // The first row shown is row 1; data row 0 and column 0 hidden by their flags.
+  d[182] = 1;
+  d[202] = 0;
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  EXPECT_EQ(inkIn(20, 30), 0);       // row 1, column 0 hidden
+  EXPECT_EQ(inkIn(52, 30), 2 * 16);  // row 1, column 1 "D"
+  EXPECT_EQ(inkIn(52, 48), 2 * 16);  // row 2, column 1 "G"
+  EXPECT_EQ(inkIn(52, 66), 0);       // no third row
+  // Encodings without fonts draw no text; the grid stays.
+  d[184] = 3;
+  WriteVarBytes(0x1000 + 6 + 2, "\xB0\xA1", 2);
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  EXPECT_EQ(inkIn(52, 30), 0);
+  EXPECT_EQ(inkIn(84, 30), 2 * 16);  // "E" is 8-bit text: font 0
+
+  // Turned: the rows stand leftwards from ListRight 300, the columns run down from ListTop, and
+  // each text runs down its cell.
+  d[182] = 0;
+  d[184] = 0;
+  d[202] = 1;
+  WriteVarBytes(0x1000 + 6 + 2, "D", 2);
+  Put(r, 190, 300);
+  SetPanelConfigByte(1, 0x80);
+  ShowPage(0, 0);
+  DataListDisp(&r, 0);
+  auto inkTurned = [](int row, int c) {
+    int n = 0;
+    for (int j = 30 + c * 32 + 1; j < 30 + (c + 1) * 32; ++j)
+      for (int i = 300 - (row + 1) * 18 + 1; i < 300 - row * 18; ++i) n += Screen(i, j) == 0xF800;
+    return n;
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(inkTurned(row, c), row == 0 && c > 0 ? 0 : 2 * 16) << row << "," << c;
+  // The glyph's two inked columns lie across the screen now: two rows of 16 ink pixels.
+  int longest = 0;
+  for (int j = 31; j < 62; ++j) {
+    int n = 0;
+    for (int i = 265; i < 282; ++i) n += Screen(i, j) == 0xF800;
+    longest = std::max(longest, n);
+  }
+  EXPECT_EQ(longest, 16);
+  SetPanelConfigByte(1, 0);
+}
+
+// ---- file list ----
+
+TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
+  Stage(0);
+  StageSongs({"1a.mp3", "2b.mp3", "3c.mp3", "4d.txt"});
+  ASSERT_EQ(SongList().size(), 3u);
+
+  constexpr uint16_t kPaint = 0x1234;
+  EmuRecord r;
+  MakeFileList(&r, 5, 10);
+  WriteVarInt16(0x21, 7);  // offset past the list: lines still drawn
+  WriteVarInt16(0x22, 1);
+  WriteVarInt16(0x23, 99);
+  Paint(0, 0, kW, kH, kPaint);
+  Posted();
+  Mp3Disp(&r, 0);
+  EXPECT_EQ(ReadVarInt16(0x20), 3);
+  EXPECT_EQ(tarn::GetU16(r.data(), 184), 3);
+  EXPECT_EQ(ReadVarInt16(0x23), 0);
+  EXPECT_TRUE(ShowsBack(10, 100, 190, 10));
+  EXPECT_TRUE(Solid(10, 110, 190, 10, 0x001F));
+  EXPECT_TRUE(ShowsBack(10, 120, 190, 10));
+  EXPECT_TRUE(Solid(10, 130, 190, 70, kPaint));
+  EXPECT_EQ(Posted(), (Box4{10, 100, 200, 200}));
+
+  // The memory card has no list: nothing drawn, no variable written.
+  Put(r, 200, 2);
+  WriteVarInt16(0x20, 0);
+  Paint(0, 0, kW, kH, kPaint);
+  Mp3Disp(&r, 0);
+  EXPECT_EQ(ReadVarInt16(0x20), 0);
+  EXPECT_TRUE(Solid(0, 0, kW, kH, kPaint));
+  EXPECT_EQ(Posted(), (Box4{10, 100, 200, 200}));
+}
+
+TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
+  Stage(0);
+  StageFont0("0123456789abcdmp.", 0x80);  // each character inks one column
+  StageSongs({"1a.mp3", "2bb.mp3", "3ccc.mp3"});
+  ASSERT_EQ(SongList().size(), 3u);
+  EmuRecord r;
+  MakeFileList(&r, 3, 20);
+  Put(r, 190, 0xF800);
+  WriteVarInt16(0x21, 1);  // from the second file on
+  WriteVarInt16(0x22, 0);
+  Mp3Disp(&r, 0);
+  auto ink = [](int top) {
+    int n = 0;
+    for (int y = top; y < top + 20; ++y)
+      for (int x = 10; x < 200; ++x) n += Screen(x, y) == 0xF800;
+    return n;
+  };
+  EXPECT_EQ(ink(100), 7 * 16);  // "2bb.mp3" on the highlight bar
+  EXPECT_EQ(Screen(199, 119), 0x001F);
+  EXPECT_EQ(ink(120), 8 * 16);  // "3ccc.mp3"
+  EXPECT_EQ(ink(140), 0);       // past the list: an empty line
+  EXPECT_TRUE(ShowsBack(10, 140, 190, 20));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "emulator/render/controls/SliderRender.h"
+
+#include "emulator/core/PanelConfig.h"
+#include "emulator/core/VarMemory.h"
+#include "tests/emulator/render/RenderFixture.h"
+
+namespace {
+
+using namespace rfix;
+
+constexpr int kThumb = 2, kBar = 5;  // icons of the staged library (6 pixels wide)
+
+class SliderRenderTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    Stage(8);
+    MakeRecord(rec_, kSliderBlock, 10, 50, 210, 60);
+    Put(rec_, 172, 0x60);
+    Put(rec_, 180, 0);
+    Put(rec_, 182, 100);
+    Put(rec_, 184, 10);   // start
+    Put(rec_, 186, 210);  // end
+    Put(rec_, 188, kThumb);
+    Put(rec_, 190, 50);  // cross
+    rec_.bytes[195] = 1;
+    rec_.bytes[199] = kBar;
+  }
+  void TearDown() override {
+    SetPanelConfigByte(kCfgSysFlags, 0);
+    RenderFixture::TearDown();
+  }
+  // x of the thumb on row `y` (its leftmost pixel of the thumb's colour), -1 when none.
+  static int ThumbX(int y) {
+    for (int x = 0; x < kW; ++x)
+      if (Screen(x, y) == IconColour(kThumb)) return x;
+    return -1;
+  }
+  EmuRecord rec_;
+};
+
+TEST_F(SliderRenderTest, HorizontalThumbPosition) {
+  struct Case {
+    const char* name;
+    int minValue, maxValue, type, word, offset;
+    bool turned;
+    int x;
+  } cases[] = {
+      {"half way", 0, 100, 0, 50, 0, false, 110},
+      {"half way less the offset", 0, 100, 0, 50, 4, false, 106},
+      {"above the maximum sits at the end", 0, 100, 0, 150, 0, false, 210},
+      {"below the minimum sits at the start", 20, 100, 0, 0, 0, false, 10},
+      {"turned screen runs right to left", 0, 100, 0, 50, 0, true, 210 - 100 - 6},
+      {"turned screen at the minimum", 0, 100, 0, 0, 0, true, 210 - 6},
+      {"high byte", 0, 255, 1, 0xFF00, 0, false, 210},
+      {"low byte", 0, 255, 2, 0x00FF, 0, false, 210},
+      {"other value type reads 0", 0, 100, 3, 100, 0, false, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowPage(0, 0);
+    Paint(0, 50, kW, 53, 0x1234);  // an older thumb anywhere on the strip
+    Posted();
+    Put(rec_, 180, c.minValue);
+    Put(rec_, 182, c.maxValue);
+    rec_.bytes[192] = uint8_t(c.offset);
+    rec_.bytes[196] = uint8_t(c.type);
+    SetPanelConfigByte(kCfgSysFlags, c.turned ? kCfgRotateBit : 0);
+    WriteVarInt16(0x60, c.word);
+    SliderBlockDisp(&rec_, 0);
+    EXPECT_EQ(ThumbX(51), c.x);
+    // The strip from start - offset, span + thumb width wide, is restored.
+    const int from = 10 - c.offset;
+    EXPECT_EQ(Screen(from - 1, 51), 0x1234);
+    EXPECT_EQ(Screen(from + 206, 51), 0x1234);
+    EXPECT_TRUE(ShowsBack(from, 51, c.x - from, 1));
+    EXPECT_EQ(Posted(), (Box4{10 - 6, 50, 210 + 6, 53}));
+  }
+}
+
+TEST_F(SliderRenderTest, VerticalScaleAndBar) {
+  // Vertical from 20 to 220 at x 30: the thumb moves down; the restore covers rows 20..219.
+  rec_.bytes[193] = 1;
+  Put(rec_, 184, 20);
+  Put(rec_, 186, 220);
+  Put(rec_, 190, 30);
+  WriteVarInt16(0x60, 100);
+  SliderBlockDisp(&rec_, 0);
+  EXPECT_EQ(Screen(30, 220), IconColour(kThumb));
+  Posted();
+  WriteVarInt16(0x60, 25);
+  SliderBlockDisp(&rec_, 0);
+  EXPECT_EQ(Screen(30, 70), IconColour(kThumb));
+  EXPECT_EQ(Screen(30, 220), IconColour(kThumb));  // below the restored rows
+  EXPECT_EQ(Posted(), (Box4{30, 20, 36, 223}));
+
+  // Horizontal with the bar: its last pos - start columns from the start; no strip restore.
+  rec_.bytes[193] = 0;
+  Put(rec_, 184, 10);
+  Put(rec_, 186, 210);
+  Put(rec_, 190, 50);
+  rec_.bytes[198] = 1;
+  rec_.bytes[197] = 1;  // thumb hidden
+  struct Case {
+    int value, barColumns;
+  } cases[] = {{2, 4}, {0, 0}, {1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ShowPage(0, 0);
+    WriteVarInt16(0x60, c.value);
+    SliderBlockDisp(&rec_, 0);
+    EXPECT_TRUE(Solid(10, 50, c.barColumns, kIconHeight, IconColour(kBar)));
+    EXPECT_TRUE(ShowsBack(10 + c.barColumns, 50, 10, kIconHeight));
+  }
+}
+
+TEST_F(SliderRenderTest, NothingDrawn) {
+  struct Case {
+    const char* name;
+    int thumb, maxValue;
+    const char* out;
+  } cases[] = {{"missing thumb", 40, 100, "open image fial 0, 40\n"}, {"equal limits", kThumb, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(rec_, 188, c.thumb);
+    Put(rec_, 182, c.maxValue);
+    Paint(0, 50, kW, 53, 0x1234);
+    Posted();
+    testing::internal::CaptureStdout();
+    SliderBlockDisp(&rec_, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_TRUE(Solid(0, 50, kW, 3, 0x1234));
+    EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
+  }
+}
+
+}  // namespace
