@@ -22,6 +22,7 @@ class TStringGrid : public TWinControl {
   void SetDefaultRowHeight(int height);
   // The first `rows` rows and `cols` columns are headings: grey and not selectable.
   void SetFixed(int rows, int cols);
+  int FixedRows() const { return fixedRows_; }
 
  private:
   int fixedRows_ = 0, fixedCols_ = 0;
