@@ -27,24 +27,10 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   const Effect fx = EffectGroup(*b, {"GroupBox20", "Image19", "Edit169", "Button34", "CheckBox16", "CheckBox64", "ComboBox48"},
                                 false, nullptr);
   fx.index->SetText("-1");
-  TComboBox* held = nullptr;
-  b->AddShowStep([fx, showName, showUpload, kind] {
-    ShowEffectLib(fx);
-    showName();
-    showUpload();
-    ShowEffectIndex(fx);
-    fx.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, nullptr);
-  });
-  held = b->IndexCombo("ComboBox78", "按键效果:", offsetof(R, keyEffect), {"按住时连续调节", "按住时只调节一次"});
+  fx.box->SetCaption("按钮效果:");
+  b->AddShowStep([fx] { ShowEffect(fx); });
+  TComboBox* held = b->IndexCombo("ComboBox78", "按键效果:", offsetof(R, keyEffect), {"按住时连续调节", "按住时只调节一次"});
   held->SetItemIndex(0);
-  b->AddShowStep([fx, kind] {
-    if (const uint8_t* r = Readable(kind, kEffect + 2)) {
-      const long effect = GetField(r, kEffect, Width::I16);
-      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
-    }
-  });
   dsheet::HexSpec addr;
   addr.offset = kVarAddr;
   addr.empty = dsheet::Empty::PutZero;
@@ -64,10 +50,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   longEdit->OnChange = [longEdit, kind](TObject*) {
     if (!Readable(kind, kSize)) return;
     int v = 0;
-    if (!ParseDecimalText(longEdit->Text(), &v)) {
-      MessageBox("'" + longEdit->Text() + "' is not a valid integer value.", "Error", mbOK);
-      return;
-    }
+    if (!ParseDecimalText(longEdit->Text(), &v)) return ConversionError(longEdit->Text());
     if (v > 10) {
       v = 10;
       if (longEdit->Text() != "10") longEdit->SetText("10");

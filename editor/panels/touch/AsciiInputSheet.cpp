@@ -13,23 +13,12 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   using H = tarn::TouchHead;
   HelpButton(b, "Button137", "TabSheet22");
   b.Into(b.Container(), 36);
-  // The library box first, so that the effect index is read in the right mode.
-  auto effect = std::make_shared<Effect>();
-  b.AddShowStep([effect] { ShowEffectLib(*effect); });
   b.NameEdit("Edit199", "名称定义", "ASCII录入", "ASCIIInput", 100, kNameField)->SetText("ASCII录入");
   b.FieldCheck("CheckBox23", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = *effect = EffectGroup(
+  const Effect fx = EffectGroup(
       b, {"GroupBox24", "Image10", "Edit200", "Button42", "CheckBox24", "CheckBox68", "ComboBox51"}, false, nullptr);
   const Switch sw = SwitchGroup(b, {"GroupBox25", "Image11", "Edit201", "Button43", "CheckBox25"}, false);
-  b.AddShowStep([fx, sw] {
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, &sw);
-    ShowPreviews(fx, sw);
-  });
+  b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   b.HexEdit("Edit202", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
   b.NumberEdit("Edit203", "文本长度", Bounded(Number(SHEET_FIELD(H, kindWord), 4, Empty::SetZero), 127))->SetText("2");

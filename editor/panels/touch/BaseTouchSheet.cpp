@@ -20,24 +20,13 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
   auto& switchPick = b->Make<TButton*>(nullptr);
   dsheet::HelpButton(*b, "Button114", "TabSheet2");
   b->Into(b->Container(), 36);
-  Step showName, showFn;
+  Step showName, showFn;  // the name's show is the binder's own step
   NameEdit(*b, "Edit2", "基本触控", "基本触控", "BaseTouch", &showName);
   const Effect fx = EffectGroup(*b, {"GroupBox2", "Image2", "Edit19", "Button1", "CheckBox1", "CheckBox61", "ComboBox46"},
                                 true, &switchPick);
   const Switch sw = SwitchGroup(*b, {"GroupBox3", "Image3", "Edit20", "Button2", "CheckBox2"}, true);
   switchPick = sw.pick;
-  b->AddShowStep([fx, sw, showName, kind] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    showName();
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(nullptr, &sw);
-    ShowPreviews(fx, sw);
-    ShowNoneBoxes(&fx, nullptr);
-  });
+  b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
   {
     auto* keyBox = Widget<TGroupBox>(*b, "GroupBox37", 8, 280, 56);
     keyBox->SetCaption("键值(0x)");

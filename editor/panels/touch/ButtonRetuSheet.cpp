@@ -33,24 +33,11 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", offsetof(R, returnToPrevious), false, &showBack);
   FlagCheck16(*b, "CheckBox222", "是否浮动", offsetof(R, floating), false, &showFloat);
   FlagCheck16(*b, "CheckBox188", "长按秒数：", offsetof(R, longPress), false, &showLong);
-  dsheet::NumberSpec seconds;
-  seconds.offset = offsetof(R, longPressSeconds);
-  seconds.width = Width::I16;
   const Voice voice = VoiceGroup(*b, "CheckBox233", "Edit581", 0);
-  b->AddShowStep([fx, sw, showName, showUpload, showRelative, showFn, showBack, kind] {
-    ShowEffectLib(fx);
-    showName();
-    showUpload();
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    showRelative();
+  b->AddShowStep([fx, sw, showFn] {
+    ShowEffectAndSwitch(fx, sw);
     showFn();
-    ShowNoneBoxes(&fx, &sw);
-    showBack();
-    ShowPreviews(fx, sw);
+    ShowNoneBoxes(&fx, nullptr);
   });
   // The protocol panel sits at the bottom of the sheet; its show step comes here.
   auto proto = std::make_shared<Protocol>();
@@ -61,7 +48,6 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   KeyValueGroup(*b, "Edit196", "Button41");
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
   const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
-  (void)seconds;
   // Long press seconds: any text is read as a number, the empty one too (reported, field kept).
   b->Label("Edit613Label", "小于100秒");
   TEdit* longPress = Edit(*b, "Edit613", kFieldLeft, 60, "", true);

@@ -42,15 +42,7 @@ void BuildButtonTestSheet(SheetBinder& b) {
   sw.index->SetEnabled(false);
   // The previews and "不进行页面切换" are shown from the record too, so that they never belong
   // to the control shown before.
-  b.AddShowStep([fx, sw] {
-    ShowEffectIndex(fx);
-    ShowEffectLib(fx);
-    ShowNoneBoxes(&fx, nullptr);
-    ShowLibRow(fx);
-    ShowSwitchIndex(sw);
-    ShowNoneBoxes(nullptr, &sw);
-    ShowPreviews(fx, sw);
-  });
+  b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
   b.HexEdit("Edit538", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
   KeyValueEdit(b, "GroupBox139", "键值(0x)", "Edit537", "Button85", SHEET_FIELD(R, releaseKey), "CheckBox209",
                SHEET_FIELD(R, releaseKeyIsAddress));

@@ -14,27 +14,6 @@ namespace dsheet {
 
 using namespace tsheet;
 
-namespace {
-
-dsheet::NumberSpec Position(int offset, bool x) {
-  dsheet::NumberSpec n;
-  n.offset = offset;
-  n.width = Width::I16;
-  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
-  return n;
-}
-
-int EditValue(TEdit* e, bool* ok) {
-  int v = 0;
-  if (!ParseDecimalText(e->Text(), &v)) {
-    ConversionError(e->Text());
-    *ok = false;
-  }
-  return v;
-}
-
-}  // namespace
-
 void BuildDataInputSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
@@ -44,29 +23,22 @@ void BuildDataInputSheet(SheetBinder& binder) {
   dsheet::HelpButton(*b, "Button116", "TabSheet3");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
-  NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName);
+  NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName, "名称定义:");
   FlagCheck16(*b, "CheckBox34", "数据自动上传", kUpload, true, &showUpload);
   const Effect fx = EffectGroup(*b, {"GroupBox4", "Image4", "Edit21", "Button9", "CheckBox3", "CheckBox59", "ComboBox45"},
                                 false, nullptr);
+  fx.box->SetCaption("按钮效果:");
   fx.index->SetText("-1");
   const Switch sw = SwitchGroup(*b, {"GroupBox5", "Image5", "Edit22", "Button10", "CheckBox4"}, false);
+  sw.box->SetCaption("页面切换:");
   sw.index->SetText("-1");
   auto proto = std::make_shared<Protocol>();
-  b->AddShowStep([fx, sw, showName, showUpload, proto, kind] {
+  b->AddShowStep([fx, sw, proto] {
     if (proto->length) {
       proto->length->Hide();
       proto->lengthLabel->Hide();
     }
-    showName();
-    showUpload();
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowEffectLib(fx);
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, &sw);
-    ShowPreviews(fx, sw);
+    ShowEffectAndSwitch(fx, sw, true);
   });
   dsheet::HexSpec addr;
   addr.offset = kVarAddr;
@@ -97,8 +69,8 @@ void BuildDataInputSheet(SheetBinder& binder) {
   digits.offset = offsetof(R, decDigits);
   digits.maxChars = 1;
   b->NumberEdit("Edit24", "小数位数", digits)->SetText("0");
-  b->NumberEdit("Edit6", "显示位置:", Position(offsetof(R, textX), true))->SetText("0");
-  TEdit* displayY = b->NumberEdit("Edit7", "", Position(offsetof(R, textY), false));
+  b->NumberEdit("Edit6", "显示位置:", CanvasNumber(offsetof(R, textX), true, Empty::Keep))->SetText("0");
+  TEdit* displayY = b->NumberEdit("Edit7", "", CanvasNumber(offsetof(R, textY), false, Empty::Keep));
   displayY->SetText("0");
   TEdit* displayX = b->Container()->Find<TEdit>("Edit6");
   dsheet::HexSpec colour;
@@ -142,7 +114,8 @@ void BuildDataInputSheet(SheetBinder& binder) {
   TEdit* area[6];
   const char* areaNames[] = {"Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
   for (int i = 0; i < 6; ++i) {
-    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 4 ? "显示位置" : "", Position(static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, i % 2 == 0));
+    area[i] = b->NumberEdit(areaNames[i], i == 0 ? "键盘区域" : i == 2 ? "~" : i == 4 ? "显示位置" : "",
+                            CanvasNumber(static_cast<int>(offsetof(R, keyboardArea)) + 2 * i, i % 2 == 0, Empty::Keep));
     area[i]->SetText("0");
   }
   auto* keyboard = Button(*b, "Button12", "键盘设置", 8);
@@ -150,48 +123,15 @@ void BuildDataInputSheet(SheetBinder& binder) {
   auto* pickDisplay = Button(*b, "Button11", "指定", 100);
   auto* pickKeyboardAt = Button(*b, "Button13", "设置", 160);
   b->Skip(kRow + 4);
-  keyboard->OnClick = [kbPage, area, kind](TObject*) {
-    if (!ImageSelect || !MainForm->SelectedControl) return;
-    ImageSelect->Selected = 0;
-    ImageSelect->ShowModal();
-    if (!ImageSelect->Selected) return;
-    const int page = ImageSelect->PageIndex;
-    MainForm->SelectedControl->KeyboardPageName = PageNameOf(page);
-    kbPage->SetText(std::to_string(MainForm->PageNumberOfRow(page)));
-    if (!AreaDraw) return;
-    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
-    AreaDraw->Mode = 0;
-    AreaDraw->Accepted = 0;
-    AreaDraw->ShowModal();
-    if (!AreaDraw->Accepted) return;
-    area[0]->SetText(std::to_string(AreaDraw->ResultX1));
-    area[1]->SetText(std::to_string(AreaDraw->ResultY1));
-    area[2]->SetText(std::to_string(AreaDraw->ResultX2));
-    area[3]->SetText(std::to_string(AreaDraw->ResultY2));
-  };
-  pickDisplay->OnClick = [kbPage, area, displayX, displayY, kind](TObject*) {
-    if (!AreaDraw) return;
-    bool ok = true;
-    int v[7];
-    v[0] = EditValue(kbPage, &ok);
-    for (int i = 0; i < 6 && ok; ++i) v[i + 1] = EditValue(area[i], &ok);
-    if (!ok) return;
-    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
-    SetAreaDrawKeyboard(AreaDraw, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    AreaDraw->Mode = 2;
-    AreaDraw->Accepted = 0;
-    AreaDraw->ShowModal();
-    if (!AreaDraw->Accepted) return;
+  keyboard->OnClick = [kbPage, area](TObject*) { PickKeyboardArea(kbPage, area, false); };
+  // The display position on the current page, with the keyboard laid over it.
+  pickDisplay->OnClick = [kbPage, area, displayX, displayY](TObject*) {
+    if (!AreaDraw || !SetKeyboardOverlay(kbPage, area) || !RunAreaPicker(MainForm->CurrentPageIndex, 2)) return;
     displayX->SetText(std::to_string(AreaDraw->ResultX1));
     displayY->SetText(std::to_string(AreaDraw->ResultY1));
   };
-  pickKeyboardAt->OnClick = [area, kind](TObject*) {
-    if (!AreaDraw) return;
-    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
-    AreaDraw->Mode = 1;
-    AreaDraw->Accepted = 0;
-    AreaDraw->ShowModal();
-    if (!AreaDraw->Accepted) return;
+  pickKeyboardAt->OnClick = [area](TObject*) {
+    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
     area[4]->SetText(std::to_string(AreaDraw->ResultX1));
     area[5]->SetText(std::to_string(AreaDraw->ResultY1));
   };

@@ -27,14 +27,7 @@ void BuildExpCalcSheet(SheetBinder& b) {
   // Checking "不进行页面切换" stores -1 and clears the preview at once.
   const Switch sw = SwitchGroup(b, {"GroupBox132", "Image34", "Edit608", "Button108", "CheckBox247"}, true);
   b.AddShowStep([fx, sw] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(nullptr, &sw);
-    ShowPreviews(fx, sw);
+    ShowEffectAndSwitch(fx, sw);
     if (const uint8_t* r = Readable(fx.kind, kEffect + 2))
       SheetBinder::PutCheck(fx.none, GetField(r, kEffect, Width::I16) < 0);
   });

@@ -27,24 +27,14 @@ void BuildGbkInputSheet(SheetBinder& b) {
   using H = tarn::TouchHead;
   HelpButton(b, "Button138", "TabSheet23");
   b.Into(b.Container(), 36);
-  auto effect = std::make_shared<Effect>();
-  b.AddShowStep([effect] { ShowEffectLib(*effect); });
   b.NameEdit("Edit219", "名称定义", "GBK录入", "GBKInput", 100, kNameField)->SetText("GBK录入");
   b.FieldCheck("CheckBox27", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = *effect = EffectGroup(
+  const Effect fx = EffectGroup(
       b, {"GroupBox27", "Image13", "Edit220", "Button47", "CheckBox28", "CheckBox70", "ComboBox52"}, false, nullptr);
   fx.index->SetText("-1");
   const Switch sw = SwitchGroup(b, {"GroupBox28", "Image14", "Edit221", "Button48", "CheckBox29"}, false);
   sw.index->SetText("-1");
-  b.AddShowStep([fx, sw] {
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, &sw);
-    ShowPreviews(fx, sw);
-  });
+  b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   b.HexEdit("Edit222", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero))->SetText("0000");
   b.NumberEdit("Edit223", "文本长度", Bounded(Number(SHEET_FIELD(H, kindWord), 4, Empty::SetZero), 127))->SetText("1");

@@ -13,12 +13,6 @@ using dsheet::Field;
 using dsheet::GetField;
 using dsheet::SetField;
 
-dsheet::NumberSpec CanvasPosition(Field field, bool x, dsheet::Empty empty) {
-  dsheet::NumberSpec n = dsheet::Number(field, 0, empty);
-  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
-  return n;
-}
-
 TEdit* KeyboardPageEdit(SheetBinder& b, const std::string& name, const std::string& label, Field field,
                         TComboBox* where) {
   const int kind = b.Kind();
@@ -55,47 +49,18 @@ void AddKeyboardPreview(SheetBinder& b, TImage* preview, Field field) {
   });
 }
 
-namespace {
-
-bool ShowArea(int mode) {
-  AreaDraw->Mode = mode;
-  AreaDraw->Accepted = 0;
-  AreaDraw->ShowModal();
-  return AreaDraw->Accepted != 0;
-}
-
-void PutResult(const std::vector<TEdit*>& out) {
-  const int values[] = {AreaDraw->ResultX1, AreaDraw->ResultY1, AreaDraw->ResultX2, AreaDraw->ResultY2};
-  for (size_t i = 0; i < out.size() && i < 4; ++i) out[i]->SetText(std::to_string(values[i]));
-}
-
-}  // namespace
-
-void PickKeyboardPage(const Keyboard& k) {
-  if (!ImageSelect || !MainForm->SelectedControl) return;
-  ImageSelect->Selected = 0;
-  ImageSelect->ShowModal();
-  if (!ImageSelect->Selected) return;
-  const int page = ImageSelect->PageIndex;
-  MainForm->SelectedControl->KeyboardPageName = PageNameOf(page);
-  k.page->SetText(std::to_string(MainForm->PageNumberOfRow(page)));
-  if (!AreaDraw) return;
-  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
-  if (ShowArea(0)) PutResult({k.area[0], k.area[1], k.area[2], k.area[3]});
-}
+void PickKeyboardPage(const Keyboard& k) { PickKeyboardArea(k.page, k.area, false); }
 
 void PickOnCurrentPage(const Keyboard* k, int mode, const std::vector<TEdit*>& out) {
   if (!AreaDraw) return;
   if (k) {
-    TEdit* const edits[] = {k->page, k->area[0], k->area[1], k->area[2], k->area[3], k->show[0], k->show[1]};
-    int v[7];
-    for (int i = 0; i < 7; ++i)
-      if (!ParseDecimalText(edits[i]->Text(), &v[i])) return ConversionError(edits[i]->Text());
-    SetAreaDrawKeyboard(AreaDraw, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    TEdit* const edits[] = {k->area[0], k->area[1], k->area[2], k->area[3], k->show[0], k->show[1]};
+    if (!SetKeyboardOverlay(k->page, edits)) return;
     AreaDraw->CheckBox1->SetEnabled(true);
   }
-  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
-  if (ShowArea(mode)) PutResult(out);
+  if (!RunAreaPicker(MainForm->CurrentPageIndex, mode)) return;
+  const int values[] = {AreaDraw->ResultX1, AreaDraw->ResultY1, AreaDraw->ResultX2, AreaDraw->ResultY2};
+  for (size_t i = 0; i < out.size() && i < 4; ++i) out[i]->SetText(std::to_string(values[i]));
 }
 
 Keyboard KeyboardGroup(SheetBinder& b, const KeyboardNames& n, Field page, int area, int show, TComboBox* where) {

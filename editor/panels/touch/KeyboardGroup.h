@@ -9,9 +9,6 @@
 
 namespace tsheet {
 
-// A position edit's number spec: decimal, bounded by the page canvas's width (x) or height.
-dsheet::NumberSpec CanvasPosition(dsheet::Field field, bool x, dsheet::Empty empty = dsheet::Empty::PutZero);
-
 struct Keyboard {
   TEdit* page = nullptr;        // "所在页面" (read-only)
   TComboBox* where = nullptr;   // "键盘位置": 0 current page, 1 another page

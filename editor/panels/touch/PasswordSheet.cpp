@@ -100,17 +100,7 @@ void BuildPasswordSheet(SheetBinder& b) {
   const Effect fx = EffectGroup(b, {"GroupBox126", "Image44", "Edit640", "Button164", "CheckBox263", "CheckBox264", "ComboBox160"},
                                 true, &noSwitch);
   fx.index->Parent()->SetCaption("按钮效果:");
-  b.AddShowStep([fx] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    fx.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, nullptr);
-    if (const uint8_t* r = Readable(fx.kind, kEffect + 2)) {
-      const long effect = GetField(r, kEffect, Width::I16);
-      if (effect >= 0 && !fx.lib->Checked()) PreviewPage(fx.preview, static_cast<int>(effect));
-    }
-  });
+  b.AddShowStep([fx] { ShowEffect(fx); });
 }
 
 }  // namespace dsheet

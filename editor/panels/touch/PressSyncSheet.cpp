@@ -27,16 +27,7 @@ void BuildPressSyncSheet(SheetBinder& b) {
                                 false, nullptr);
   fx.index->SetText("-1");
   const Switch sw = SwitchGroup(b, {"GroupBox64", "Image27", "Edit321", "Button61", "CheckBox77"}, false);
-  b.AddShowStep([fx, sw] {
-    ShowEffectLib(fx);
-    ShowEffectIndex(fx);
-    ShowSwitchIndex(sw);
-    fx.preview->Picture()->Clear();
-    sw.preview->Picture()->Clear();
-    ShowLibRow(fx);
-    ShowNoneBoxes(&fx, &sw);
-    ShowPreviews(fx, sw);
-  });
+  b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   const Action actions[] = {
       {"GroupBox65", "第一次按压", "ComboBox80", "Edit326", "VP1S(0x)", "Edit325", "VP1T(0x)", "Edit322",

@@ -60,7 +60,6 @@ std::string HexDigits(long v, int n) {
 
 TCheckBox* Check(SheetBinder& b, const std::string& name, const std::string& caption, int left,
                  int width) {
-  const int kind = b.Kind();
   auto* c = Widget<TCheckBox>(b, name, left, width, 20);
   c->SetCaption(caption);
   return c;
@@ -68,7 +67,6 @@ TCheckBox* Check(SheetBinder& b, const std::string& name, const std::string& cap
 
 TEdit* Edit(SheetBinder& b, const std::string& name, int left, int width, const std::string& text,
             bool digits) {
-  const int kind = b.Kind();
   auto* e = Widget<TEdit>(b, name, left, width);
   e->SetText(text);
   if (digits) RefuseNonDigits(e);
@@ -76,7 +74,6 @@ TEdit* Edit(SheetBinder& b, const std::string& name, int left, int width, const 
 }
 
 TButton* Button(SheetBinder& b, const std::string& name, const std::string& caption, int left) {
-  const int kind = b.Kind();
   auto* button = Widget<TButton>(b, name, left, 48, 24);
   button->SetCaption(caption);
   return button;
@@ -99,8 +96,8 @@ std::string PageNameOf(int index) {
 // type's default name.
 
 TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& design,
-                const std::string& chinese, const std::string& english, Step* show) {
-  TEdit* e = b.NameEdit(name, "名称定义", chinese, english, 100, kNameField);
+                const std::string& chinese, const std::string& english, Step* show, const std::string& caption) {
+  TEdit* e = b.NameEdit(name, caption, chinese, english, 100, kNameField);
   e->SetText(design);
   *show = [] {};  // the binder shows the name in its own step
   return e;
@@ -117,7 +114,6 @@ TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::strin
 
 TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
                 const std::string& design) {
-  const int kind = b.Kind();
   dsheet::HexSpec spec;
   spec.offset = offset;
   spec.empty = dsheet::Empty::SetZero;
@@ -184,6 +180,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   b.Into(box, 18);
   Effect fx;
   fx.kind = kind;
+  fx.box = box;
   PageRow(b, n, basic, &fx.preview, &fx.index, &fx.pick);
   fx.none = Check(b, n[4], "无按钮效果", 76, 100);
   b.Skip(kRow);
@@ -268,6 +265,7 @@ Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   b.Into(box, 18);
   Switch sw;
   sw.kind = kind;
+  sw.box = box;
   PageRow(b, n, basic, &sw.preview, &sw.index, &sw.pick);
   sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
   b.Into(outer, after);
@@ -356,7 +354,8 @@ void ShowEffect(const Effect& fx) {
   }
 }
 
-void ShowEffectAndSwitch(const Effect& fx, const Switch& sw) {
+void ShowEffectAndSwitch(const Effect& fx, const Switch& sw, bool withNoEffect) {
+  // The library box first: unticking it puts "-1" into the index edit.
   ShowEffectLib(fx);
   ShowEffectIndex(fx);
   ShowSwitchIndex(sw);
@@ -365,6 +364,7 @@ void ShowEffectAndSwitch(const Effect& fx, const Switch& sw) {
   ShowLibRow(fx);
   ShowNoneBoxes(nullptr, &sw);
   ShowPreviews(fx, sw);
+  if (withNoEffect) ShowNoneBoxes(&fx, nullptr);
 }
 
 // ---- Voice id, write mode, function row, key control

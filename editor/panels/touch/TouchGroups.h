@@ -43,6 +43,7 @@ using Step = std::function<void()>;
 
 struct Effect {
   int kind = 0;  // type code of the sheet
+  TGroupBox* box = nullptr;
   TImage* preview = nullptr;
   TEdit* index = nullptr;
   TButton* pick = nullptr;
@@ -52,6 +53,7 @@ struct Effect {
 
 struct Switch {
   int kind = 0;  // type code of the sheet
+  TGroupBox* box = nullptr;
   TImage* preview = nullptr;
   TEdit* index = nullptr;
   TButton* pick = nullptr;
@@ -116,7 +118,7 @@ dsheet::NumberSpec BoundedNumber(int offset, dsheet::Width width, dsheet::Empty 
 // The name edit of a touch record (119 bytes of UTF-8 and the NUL; an emptied edit takes the
 // type's default name); `design` is its design-time text. `*show` gets its show step.
 TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& design, const std::string& chinese,
-                const std::string& english, Step* show);
+                const std::string& english, Step* show, const std::string& caption = "名称定义");
 // A check box storing 1 or 0 into a 16-bit field.
 TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::string& caption, int offset,
                        bool design, Step* show);
@@ -139,8 +141,9 @@ void ShowNoneBoxes(const Effect* fx, const Switch* sw);
 void ShowPreviews(const Effect& fx, const Switch& sw);
 // The show of an effect group alone: library box, index, library row, "无按钮效果" and the
 // page preview; and of an effect and a switch group together ("不进行页面切换" only).
+// `withNoEffect`: the "无按钮效果" box too, last (checked when the effect is -1).
 void ShowEffect(const Effect& fx);
-void ShowEffectAndSwitch(const Effect& fx, const Switch& sw);
+void ShowEffectAndSwitch(const Effect& fx, const Switch& sw, bool withNoEffect = false);
 // The picture picker on the library of the effect's combo.
 void PickLibraryIcon(const Effect& fx);
 // The page picker: the picked page's name into the control, its number into the index edit.
@@ -206,6 +209,9 @@ TEdit* PaddedTextEdit(SheetBinder& b, const std::string& edit, const std::string
 
 // A decimal edit of a 16-bit position held to the page canvas's width (x) or height.
 dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int maxChars = 0);
+inline dsheet::NumberSpec CanvasPosition(dsheet::Field field, bool x, dsheet::Empty empty = dsheet::Empty::PutZero) {
+  return CanvasNumber(field.offset, x, empty);
+}
 
 // The area picker on the picture of page `page` in `mode` (0 rectangle, 1 point, 2 point with the
 // keyboard overlay set by the caller); true when it was confirmed (results in AreaDraw).
