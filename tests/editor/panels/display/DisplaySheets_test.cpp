@@ -13,7 +13,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
-#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/panels/SheetFixture.h"
 
 namespace {
 
@@ -21,46 +21,15 @@ using dsheet::GetField;
 using dsheet::SetField;
 using dsheet::Width;
 
-enum Mode { kType, kSet };
+using sheettest::kSet;
+using sheettest::kType;
+using sheettest::Mode;
 
-class DisplaySheetTest : public canvastest::CanvasTest {
+class DisplaySheetTest : public sheettest::SheetFixture {
  protected:
-  void SetUp() override {
-    CanvasTest::SetUp();
-    ProjectRootRecord->record.protocol = 0;
-    MainForm->SetLanguageFlag(0);
-  }
-  void TearDown() override {
-    MainForm->SetLanguageFlag(0);
-    CanvasTest::TearDown();
-  }
-
-  // A new control of `code`, selected with its sheet shown after `prepare` edited its record.
-  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
-    TMyImage* c = Place(code, 10, 10, 60, 40);
-    if (prepare) prepare(c->DisplayRecord->bytes.data());
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(code);
-    return c;
-  }
-  static void Reshow(TMyImage* c) {
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(c->TypeCode);
-  }
-  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
   static TEdit* Edit(int code, const std::string& name) { return Sheet(code)->Find<TEdit>(name); }
   static TCheckBox* Check(int code, const std::string& name) { return Sheet(code)->Find<TCheckBox>(name); }
   static TComboBox* Combo(int code, const std::string& name) { return Sheet(code)->Find<TComboBox>(name); }
-  static void Enter(TEdit* e, const std::string& text, Mode mode) {
-    if (mode == kSet) {
-      e->SetText(text);
-      return;
-    }
-    e->SetText("");
-    e->SetFocus();
-    vcl::SimType(e, text);
-  }
-  static const uint8_t* Rec(TMyImage* c) { return c->DisplayRecord->bytes.data(); }
 };
 
 struct EditCase {

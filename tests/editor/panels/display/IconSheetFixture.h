@@ -11,7 +11,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
-#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/panels/SheetFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace iconsheets {
@@ -21,7 +21,9 @@ using dsheet::GetField;
 using dsheet::SetField;
 using dsheet::Width;
 
-enum Mode { kType, kSet };
+using sheettest::kSet;
+using sheettest::kType;
+using sheettest::Mode;
 
 // One edit: the field is preset, the control shown, the text entered; then the edit shows
 // `shown` and the field holds `stored`.
@@ -35,57 +37,22 @@ struct EditCase {
   long stored;
 };
 
-class IconSheetTest : public canvastest::CanvasTest {
+class IconSheetTest : public sheettest::SheetFixture {
  protected:
   void SetUp() override {
-    CanvasTest::SetUp();
-    ProjectRootRecord->record.protocol = 0;
-    MainForm->SetLanguageFlag(0);
+    SheetFixture::SetUp();
     library_ = editortest::TempRoot() + "/icons.ilib";
     projecttest::WriteLibrary(library_, 3);  // icons 0..2 of 4 x 3, 5 x 3, 6 x 3 pixels
     projecttest::AddLibrary("icons.ilib", library_);
     LoadLibra->UpdateLibraryCombos();
   }
-  void TearDown() override {
-    MainForm->SetLanguageFlag(0);
-    ProjectRootRecord->record.protocol = 0;
-    CanvasTest::TearDown();
-  }
 
-  // A new control of `code` (its sheet shown after `prepare` edited its record).
+  // A new control of `code` (its sheet shown after `prepare` edited its record), 50 x 30 unless told.
   TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}, int left = 10, int top = 10,
                    int width = 50, int height = 30) {
-    TMyImage* c = Place(code, left, top, width, height);
-    if (prepare) prepare(c->DisplayRecord->bytes.data());
-    Reshow(c);
-    return c;
+    return SheetFixture::Select(code, prepare, left, top, width, height);
   }
-  static void Reshow(TMyImage* c) {
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(c->TypeCode);
-  }
-  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
-  template <class T>
-  static T* W(int code, const std::string& name) {
-    T* w = Sheet(code)->Find<T>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  static void Enter(TEdit* e, const std::string& text, Mode mode) {
-    if (mode == kSet) {
-      e->SetText(text);
-      return;
-    }
-    e->SetText("");
-    e->SetFocus();
-    vcl::SimType(e, text);
-  }
-  static void Pick(TComboBox* c, int index) {
-    c->SetItemIndex(index);
-    c->OnChange(c);
-  }
-  static const uint8_t* Rec(TMyImage* c) { return c->DisplayRecord->bytes.data(); }
-  static long Get(TMyImage* c, Field f) { return GetField(Rec(c), f); }
+  static void Pick(TComboBox* c, int index) { Choose(c, index); }
 
   void RunEdits(int code, const std::vector<EditCase>& cases) {
     for (const EditCase& k : cases) {

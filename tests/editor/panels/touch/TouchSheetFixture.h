@@ -13,7 +13,7 @@
 #include "editor/mainwindow/AreaDraw.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
-#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/panels/SheetFixture.h"
 
 namespace touchtest {
 
@@ -21,7 +21,9 @@ using dsheet::GetField;
 using dsheet::SetField;
 using dsheet::Width;
 
-enum Mode { kType, kSet };
+using sheettest::kSet;
+using sheettest::kType;
+using sheettest::Mode;
 
 // One edit: the field preset, the text entered (typed or set), the text the edit then shows and
 // the value the field then holds. `prepare` sets other bytes first (a mode that owns the field).
@@ -66,52 +68,12 @@ inline std::function<void(TForm&)> Cancel() {
   return [](TForm& f) { f.SetModalResult(mrCancel); };
 }
 
-class SheetTest : public canvastest::CanvasTest {
+class SheetTest : public sheettest::SheetFixture {
  protected:
   void SetUp() override {
-    CanvasTest::SetUp();
-    ProjectRootRecord->record.protocol = 0;
-    MainForm->SetLanguageFlag(0);
+    SheetFixture::SetUp();
     MakePages(4);
   }
-  void TearDown() override {
-    MainForm->SetLanguageFlag(0);
-    ProjectRootRecord->record.protocol = 0;
-    CanvasTest::TearDown();
-  }
-  // The control's record: its touch record, or the special record of a touch-like special control.
-  static std::vector<uint8_t>& Bytes(TMyImage* c) { return c->TouchRecord ? c->TouchRecord->bytes : c->SpecialRecord->bytes; }
-  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
-    TMyImage* c = Place(code, 10, 10, 60, 40);
-    if (prepare) prepare(Bytes(c).data());
-    Reshow(c);
-    return c;
-  }
-  static void Reshow(TMyImage* c) {
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(c->TypeCode);
-  }
-  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
-  template <class T>
-  static T* W(int code, const std::string& name) {
-    T* w = Sheet(code)->Find<T>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  static void Enter(TEdit* e, const std::string& text, Mode mode) {
-    if (mode == kSet) {
-      e->SetText(text);
-      return;
-    }
-    e->SetText("");
-    e->SetFocus();
-    vcl::SimType(e, text);
-  }
-  static void Choose(TComboBox* c, int row) {
-    c->SetItemIndex(row);
-    if (c->OnChange) c->OnChange(c);
-  }
-  static const uint8_t* Rec(TMyImage* c) { return Bytes(c).data(); }
   static long Field(TMyImage* c, int offset, Width w) { return GetField(Rec(c), offset, w); }
   static std::string Text(TMyImage* c, int offset) { return reinterpret_cast<const char*>(Rec(c) + offset); }
 

@@ -10,7 +10,7 @@
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
-#include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
@@ -19,64 +19,14 @@ using dsheet::SetField;
 using dsheet::Width;
 
 constexpr int kBase = 0xFE0F, kRetu = 0xFE05, kInc = 0xFE02, kInput = 0xFE00;
-enum Mode { kType, kSet };
+using touchtest::EditCase;
+using touchtest::kSet;
+using touchtest::kType;
 
-class TouchSheetTest : public canvastest::CanvasTest {
- protected:
-  void SetUp() override {
-    CanvasTest::SetUp();
-    ProjectRootRecord->record.protocol = 0;
-    MainForm->SetLanguageFlag(0);
-    MakePages(4);
-  }
-  void TearDown() override {
-    MainForm->SetLanguageFlag(0);
-    CanvasTest::TearDown();
-  }
-  TMyImage* Select(int code, const std::function<void(uint8_t*)>& prepare = {}) {
-    TMyImage* c = Place(code, 10, 10, 60, 40);
-    if (prepare) prepare(c->TouchRecord->bytes.data());
-    Reshow(c);
-    return c;
-  }
-  static void Reshow(TMyImage* c) {
-    MainForm->SelectedControl = c;
-    MainForm->ShowPropertyList(c->TypeCode);
-  }
-  static TTabSheet* Sheet(int code) { return MainForm->PropertySheet(code); }
-  template <class T>
-  static T* W(int code, const std::string& name) {
-    T* w = Sheet(code)->Find<T>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  static void Enter(TEdit* e, const std::string& text, Mode mode) {
-    if (mode == kSet) {
-      e->SetText(text);
-      return;
-    }
-    e->SetText("");
-    e->SetFocus();
-    vcl::SimType(e, text);
-  }
-  static const uint8_t* Rec(TMyImage* c) { return c->TouchRecord->bytes.data(); }
-  static long Field(TMyImage* c, int offset, Width w) { return GetField(Rec(c), offset, w); }
-};
-
-struct EditCase {
-  int code;
-  const char* edit;
-  long preset;
-  const char* text;
-  Mode mode;
-  const char* shown;
-  int offset;
-  Width width;
-  long stored;
-};
+class TouchSheetTest : public touchtest::SheetTest {};
 
 TEST_F(TouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
-  const EditCase cases[] = {
+  std::vector<EditCase> cases = {
       // key value: a non-hex character is deleted as typed; emptied stores 0 and stays empty
       {kBase, "Edit3", 0, "12g4", kType, "124", 178, Width::U16, 0x124},
       {kBase, "Edit3", 0x55, "", kSet, "", 178, Width::U16, 0},
@@ -134,24 +84,10 @@ TEST_F(TouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kInc, "Edit171", 0x13, "", kSet, "", 176, Width::U16, 0},
       {kInc, "Edit171", 0x13, "zz", kSet, "zz", 176, Width::U16, 0x13},
   };
-  int messages = 0;
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
-    TMyImage* control = Select(c.code, [&](uint8_t* r) {
-      SetField(r, c.offset, c.width, c.preset);
-      if (c.offset == 131) r[130] = 1;
-      if (c.offset == 195) r[194] = 1;
-    });
-    TEdit* e = W<TEdit>(c.code, c.edit);
-    TModalScript script;
-    script.Message([&](const TMessageRequest&) {
-      ++messages;
-      return mrOk;
-    });
-    Enter(e, c.text, c.mode);
-    EXPECT_EQ(e->Text(), c.shown);
-    EXPECT_EQ(Field(control, c.offset, c.width), c.stored);
-  }
+  // The voice id and the long press value are edited with their boxes ticked.
+  for (EditCase& c : cases)
+    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  const int messages = RunEdits(cases);
   EXPECT_GE(messages, 1);  // the bit text that is not hex was reported
 }
 
@@ -552,6 +488,85 @@ TEST_F(TouchSheetTest, DataInputShowsItsRecordAndPicksTheKeyboardPage) {
   EXPECT_EQ(Field(c, 192, Width::I16), 3);
   EXPECT_EQ(c->KeyboardPageName, "3.bmp");
   EXPECT_EQ(W<TEdit>(kInput, "Edit9")->Text(), "0");
+}
+
+TEST_F(TouchSheetTest, DataInputPositionPickersUseTheCurrentPageAndTheKeyboardOverlay) {
+  TMyImage* c = Select(kInput, [](uint8_t* r) {
+    SetField(r, 192, Width::I16, 2);
+    const int16_t area[] = {10, 20, 110, 80, 300, 200};
+    for (int i = 0; i < 6; ++i) SetField(r, 194 + 2 * i, Width::I16, area[i]);
+  });
+  int mode = -1;
+  {
+    TModalScript script;
+    script.Form(touchtest::PickArea(40, 50, 0, 0, &mode));
+    W<TButton>(kInput, "Button11")->Click();  // display position, point mode with the keyboard
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(AreaDraw->KeyboardPage, 2);
+  EXPECT_EQ(AreaDraw->KeyboardX2, 110);
+  EXPECT_EQ(AreaDraw->KeyboardX, 300);
+  EXPECT_EQ(AreaDraw->KeyboardValid, 1);
+  EXPECT_EQ(Field(c, 180, Width::I16), 40);
+  EXPECT_EQ(Field(c, 182, Width::I16), 50);
+  {
+    TModalScript script;
+    script.Form(touchtest::PickArea(5000, 60, 0, 0, &mode));
+    W<TButton>(kInput, "Button13")->Click();  // keyboard display position, point mode
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(W<TEdit>(kInput, "Edit13")->Text(), "800");  // held to the canvas
+  EXPECT_EQ(Field(c, 202, Width::I16), 800);
+  EXPECT_EQ(Field(c, 204, Width::I16), 60);
+  // An overlay edit that is not a number is reported and the picker does not open.
+  W<TEdit>(kInput, "Edit10")->SetText("");
+  const std::vector<uint8_t> before = c->TouchRecord->bytes;
+  int messages = 0;
+  {
+    TModalScript script;
+    script.Message([&](const TMessageRequest&) {
+      ++messages;
+      return mrOk;
+    });
+    W<TButton>(kInput, "Button11")->Click();
+  }
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(c->TouchRecord->bytes, before);
+}
+
+TEST_F(TouchSheetTest, PageEffectShownAfterALibraryEffectKeepsItsIndex) {
+  // The library box is shown before the index: unticking it would put "-1" into the edit.
+  struct Sheet {
+    int code;
+    const char *index, *lib;
+  } sheets[] = {{kBase, "Edit19", "CheckBox61"}, {kRetu, "Edit194", "CheckBox66"}, {kInc, "Edit169", "CheckBox64"},
+                {kInput, "Edit21", "CheckBox59"}, {0xFE18, "Edit535", "CheckBox207"}, {0xFE99, "Edit220", "CheckBox70"}, {0xFE08, "Edit320", "CheckBox76"}};
+  for (const Sheet& sh : sheets) {
+    SCOPED_TRACE(sh.code);
+    Select(sh.code, [](uint8_t* r) {
+      SetField(r, 162, Width::I16, 1);
+      SetField(r, 168, Width::I16, 5);
+    });
+    TMyImage* page = Place(sh.code, 10, 10, 60, 40);
+    SetField(page->TouchRecord->bytes.data(), 168, Width::I16, 3);
+    const std::vector<uint8_t> before = page->TouchRecord->bytes;
+    Reshow(page);
+    EXPECT_FALSE(W<TCheckBox>(sh.code, sh.lib)->Checked());
+    EXPECT_EQ(W<TEdit>(sh.code, sh.index)->Text(), "3");
+    EXPECT_EQ(page->TouchRecord->bytes, before);
+  }
+}
+
+TEST_F(TouchSheetTest, GroupCaptionsOfTheDataInputAndIncrementAdjustSheets) {
+  Select(kInput);
+  EXPECT_EQ(W<TGroupBox>(kInput, "GroupBox4")->Caption(), "按钮效果:");
+  EXPECT_EQ(W<TGroupBox>(kInput, "GroupBox5")->Caption(), "页面切换:");
+  EXPECT_EQ(W<TLabel>(kInput, "Edit4Label")->Caption(), "名称定义:");
+  EXPECT_EQ(W<TLabel>(kInput, "Edit11Label")->Caption(), "~");
+  Select(kInc);
+  EXPECT_EQ(W<TGroupBox>(kInc, "GroupBox20")->Caption(), "按钮效果:");
 }
 
 TEST_F(TouchSheetTest, PagePickersStoreThePageAndItsName) {
