@@ -8,7 +8,7 @@
 #include "editor/mainwindow/EditorForms.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/LoadLibra.h"

@@ -2,7 +2,7 @@
 
 #include "editor/lang/DialogTexts.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/serial/ComPort.h"
 #include "platform/text/Text.h"

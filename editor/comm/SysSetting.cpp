@@ -10,7 +10,7 @@
 #include "editor/lang/SysSettingTexts.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
 

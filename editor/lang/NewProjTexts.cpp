@@ -1,7 +1,7 @@
 #include "editor/lang/NewProjTexts.h"
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 
 void ApplyNewProjTexts(TNewProj* f) {
   f->SetCaption(LangText("NewProj-Caption"));

@@ -1,7 +1,7 @@
 #include "editor/lang/ProtocolSWTexts.h"
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/ProtocolSW.h"
+#include "editor/dialogs/ProtocolSW.h"
 
 void ApplyProtocolSWTexts(TProtocolSW* f) {
   // A text missing from the table keeps the designed one.

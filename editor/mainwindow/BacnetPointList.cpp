@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/resources/GetBACNet.h"
 #include "platform/fs/Fs.h"
 #include "platform/workbook/Workbook.h"

@@ -3,7 +3,7 @@
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/EmulatorStaging.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 
 void TMainForm::FormCloseQuery(TObject*, bool& canClose) {

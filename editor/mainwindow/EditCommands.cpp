@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/mainwindow/AboutBox.h"
-#include "editor/mainwindow/FmtJpgConver.h"
+#include "editor/dialogs/AboutBox.h"
+#include "editor/dialogs/FmtJpgConver.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"

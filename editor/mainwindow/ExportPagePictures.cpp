@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"

@@ -1,8 +1,8 @@
 // The File and Help menus and the tool-bar open.
-#include "editor/mainwindow/AboutBox.h"
+#include "editor/dialogs/AboutBox.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/RotatedCopy.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "platform/fs/Fs.h"
 

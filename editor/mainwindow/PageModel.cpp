@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "shared/image/PictureFiles.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"

@@ -1,7 +1,7 @@
 // Replacing and closing the open project.
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/NewProjectDialog.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/NewProjectDialog.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/GetBACNet.h"

@@ -6,7 +6,7 @@
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 
 namespace {

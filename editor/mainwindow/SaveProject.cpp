@@ -2,7 +2,7 @@
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/RotatedCopy.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "editor/lang/ProtocolConTexts.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"

@@ -5,7 +5,7 @@
 #include "editor/lang/DialogTexts.h"
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/text/Text.h"
 #include "shared/script/ScriptTable.h"
 #include "shared/script/ScriptWriter.h"

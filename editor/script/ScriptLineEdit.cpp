@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "editor/script/Commonsand.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/text/Text.h"
 #include "shared/script/Expression.h"
 #include "shared/script/ScriptTable.h"

@@ -7,10 +7,10 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/resources/LoadLibra.h"
 #include "editor/project/MyImage.h"
 #include "platform/fs/Fs.h"

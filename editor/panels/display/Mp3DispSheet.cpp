@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/display/DisplayFields.h"
 

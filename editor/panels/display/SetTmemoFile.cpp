@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"

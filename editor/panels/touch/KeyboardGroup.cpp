@@ -1,7 +1,7 @@
 #include "editor/panels/touch/KeyboardGroup.h"
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/project/MyImage.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"

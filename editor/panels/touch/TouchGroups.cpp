@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/touch/KeyValueEdit.h"
 #include "editor/mainwindow/SheetHelpers.h"

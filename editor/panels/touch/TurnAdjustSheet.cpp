@@ -2,7 +2,7 @@
 // between the values given for the start and end angles.
 #include <cstddef>
 
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/comm/SysSetting.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/EditorFixture.h"
 

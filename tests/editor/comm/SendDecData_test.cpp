@@ -14,7 +14,7 @@
 #include "editor/comm/SendDecData.h"
 #include "editor/lang/LangFiles.h"
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/serial/ComPort.h"
 #include "tests/editor/EditorFixture.h"

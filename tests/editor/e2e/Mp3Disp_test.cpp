@@ -3,7 +3,7 @@
 // drawn from the project's song folder.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "emulator/core/VarMemory.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 
 namespace e2e {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 #include "platform/vcl/Grab.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/e2e/EndToEndFixture.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <string>
 
-#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 #include "editor/project/MyImage.h"
 #include "platform/vcl/Grab.h"
 #include "tests/editor/EditorFixture.h"

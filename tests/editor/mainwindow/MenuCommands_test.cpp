@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/mainwindow/EditorPaths.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/SaveDataForm.h"
 #include "editor/comm/SysSetting.h"

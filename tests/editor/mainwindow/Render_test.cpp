@@ -7,9 +7,9 @@
 #include <string>
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/AboutBox.h"
+#include "editor/dialogs/AboutBox.h"
 #include "editor/mainwindow/MainState.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/vcl/Grab.h"
 
 namespace {

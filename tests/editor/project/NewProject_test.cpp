@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/NewProjectDialog.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/NewProjectDialog.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "tests/editor/EditorFixture.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/mainwindow/EditorPaths.h"
-#include "editor/mainwindow/NewProjectDialog.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/NewProjectDialog.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"

@@ -12,7 +12,7 @@
 #include "editor/mainwindow/EditorPaths.h"
 #include "editor/mainwindow/RecentProjects.h"
 #include "editor/mainwindow/RotatedCopy.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"

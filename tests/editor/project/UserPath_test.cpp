@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/script/Commonsand.h"

@@ -6,7 +6,7 @@
 
 #include "editor/lang/LangFiles.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
 #include "tests/editor/EditorFixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/ImageRepository.h"
 #include "editor/resources/LibraryEntry.h"

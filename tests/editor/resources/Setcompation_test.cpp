@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/resources/Setcompation.h"
 #include "emulator/core/EmuSettings.h"
 #include "platform/fs/Fs.h"

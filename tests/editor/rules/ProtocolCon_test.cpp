@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/rules/ProtocolCon.h"
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"

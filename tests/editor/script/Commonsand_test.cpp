@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/script/Commonsand.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Sim.h"

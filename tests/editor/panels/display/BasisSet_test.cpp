@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/BasisSet.h"
 #include "shared/image/PageExport.h"
 #include "shared/image/PictureFiles.h"

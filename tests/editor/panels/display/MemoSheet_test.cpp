@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SetTmemoFile.h"
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"

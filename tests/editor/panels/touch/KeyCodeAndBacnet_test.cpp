@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/resources/GetBACNet.h"

@@ -3,7 +3,7 @@
 // save and reload.
 #include <gtest/gtest.h>
 
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/text/Text.h"
 #include "shared/project/ControlRecord.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
 #include "tests/editor/panels/SheetFixture.h"

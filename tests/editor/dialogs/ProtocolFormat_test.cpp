@@ -1,8 +1,8 @@
 // The protocol and the image-format dialogs.
 #include <gtest/gtest.h>
 
-#include "editor/mainwindow/FmtJpgConver.h"
-#include "editor/mainwindow/ProtocolSW.h"
+#include "editor/dialogs/FmtJpgConver.h"
+#include "editor/dialogs/ProtocolSW.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 
 #include "editor/lang/LangTable.h"
 #include "editor/mainwindow/MainState.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/AreaDraw.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/AreaDraw.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/PageManage.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/EditorFixture.h"

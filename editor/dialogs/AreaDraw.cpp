@@ -1,11 +1,11 @@
-#include "editor/mainwindow/AreaDraw.h"
+#include "editor/dialogs/AreaDraw.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "editor/help/ImageSelect.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 
 TAreaDraw* AreaDraw = nullptr;

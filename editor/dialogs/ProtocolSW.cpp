@@ -1,4 +1,4 @@
-#include "editor/mainwindow/ProtocolSW.h"
+#include "editor/dialogs/ProtocolSW.h"
 
 #include "editor/lang/ProtocolSWTexts.h"
 #include "editor/mainwindow/MainForm.h"

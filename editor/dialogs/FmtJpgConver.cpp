@@ -1,4 +1,4 @@
-#include "editor/mainwindow/FmtJpgConver.h"
+#include "editor/dialogs/FmtJpgConver.h"
 
 #include "editor/mainwindow/MainForm.h"
 

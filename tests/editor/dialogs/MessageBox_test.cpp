@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/VApplication.h"
+#include "editor/dialogs/VApplication.h"
 
 namespace {
 

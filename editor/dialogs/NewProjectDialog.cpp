@@ -1,4 +1,4 @@
-#include "editor/mainwindow/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 
 #include <sys/stat.h>
 

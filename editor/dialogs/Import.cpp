@@ -1,4 +1,4 @@
-#include "editor/mainwindow/Import.h"
+#include "editor/dialogs/Import.h"
 
 Timport* ImportForm = nullptr;
 

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/SetModbusControl.h"
+#include "editor/dialogs/SetModbusControl.h"
 
 TSetModbusControl* SetModbusControl = nullptr;
 

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/AboutBox.h"
+#include "editor/dialogs/AboutBox.h"
 
 #include "editor/mainwindow/MainState.h"
 
