@@ -173,11 +173,7 @@ static void PageRow(SheetBinder& b, const std::vector<std::string>& n, bool basi
 Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
                    bool emptyKeeps) {
   const int kind = b.Kind();
-  auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 150);
-  box->SetCaption("按钮效果");
-  TWinControl* outer = b.Container();
-  const int after = b.NextTop() + 158;
-  b.Into(box, 18);
+  TGroupBox* box = b.Group(n[0], "按钮效果", 150);
   Effect fx;
   fx.kind = kind;
   fx.box = box;
@@ -189,7 +185,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   fx.libCombo->SetStyle(csDropDownList);
   fx.libCombo->SetEnabled(false);
   dsheet::RegisterLibraryCombo(fx.libCombo);
-  b.Into(outer, after);
+  b.EndGroup();
 
   fx.index->OnChange = [fx, basic, emptyKeeps, kind](TObject*) {
     if (!Readable(kind, kEffect + 2)) return;
@@ -258,17 +254,13 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
 
 Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, bool emptyStays) {
   const int kind = b.Kind();
-  auto* box = Widget<TGroupBox>(b, n[0], 8, 280, 96);
-  box->SetCaption("页面切换");
-  TWinControl* outer = b.Container();
-  const int after = b.NextTop() + 104;
-  b.Into(box, 18);
+  TGroupBox* box = b.Group(n[0], "页面切换", 96);
   Switch sw;
   sw.kind = kind;
   sw.box = box;
   PageRow(b, n, basic, &sw.preview, &sw.index, &sw.pick);
   sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
-  b.Into(outer, after);
+  b.EndGroup();
 
   sw.index->OnChange = [sw, basic, emptyStays, kind](TObject*) {
     if (!Readable(kind, kSwitch + 2)) return;
@@ -531,25 +523,31 @@ void ShowWriteMode(const WriteMode& w) {
 }
 
 
+// The function group box: "函数名称：" with its combo and "使用". A hidden group takes no room.
+static Function16 FunctionBox(SheetBinder& b, const std::string& group, const std::string& caption,
+                              const std::string& combo, const std::string& use, bool hidden) {
+  TGroupBox* box = b.Group(group, caption, 52);
+  b.Label(combo + "Label", "函数名称：");
+  Function16 f;
+  f.kind = b.Kind();
+  f.combo = Widget<TComboBox>(b, combo, 80, 120);
+  f.combo->SetStyle(csDropDownList);
+  f.combo->SetEnabled(false);
+  f.use = Check(b, use, "使用", 210, 60);
+  b.EndGroup();
+  if (hidden) {
+    box->Hide();
+    b.Into(b.Container(), box->Top());
+  }
+  return f;
+}
+
 // The 16-bit function row: the row itself, 0 none.
 Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
                          const std::string& combo, const std::string& use, int offset, bool hidden,
                          Step* show) {
   const int kind = b.Kind();
-  auto* box = Widget<TGroupBox>(b, group, 8, 280, 52);
-  box->SetCaption(caption);
-  if (hidden) box->Hide();
-  TWinControl* outer = b.Container();
-  const int after = b.NextTop() + (hidden ? 0 : 60);
-  b.Into(box, 20);
-  b.Label(combo + "Label", "函数名称：");
-  Function16 f;
-  f.kind = kind;
-  f.combo = Widget<TComboBox>(b, combo, 80, 120);
-  f.combo->SetStyle(csDropDownList);
-  f.combo->SetEnabled(false);
-  f.use = Check(b, use, "使用", 210, 60);
-  b.Into(outer, after);
+  const Function16 f = FunctionBox(b, group, caption, combo, use, hidden);
   f.combo->OnChange = [f, offset, kind](TObject*) {
     if (uint8_t* r = Writable(kind, offset + 2))
       SetField(r, offset, Width::U16, f.use->Checked() ? std::max(0, f.combo->ItemIndex()) : 0);
@@ -575,19 +573,7 @@ Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::st
 Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
                            const std::string& use, int offset, Step* show, const std::string& caption) {
   const int kind = b.Kind();
-  auto* box = Widget<TGroupBox>(b, group, 8, 280, 52);
-  box->SetCaption(caption);
-  TWinControl* outer = b.Container();
-  const int after = b.NextTop() + 60;
-  b.Into(box, 20);
-  b.Label(combo + "Label", "函数名称：");
-  Function16 f;
-  f.kind = kind;
-  f.combo = Widget<TComboBox>(b, combo, 80, 120);
-  f.combo->SetStyle(csDropDownList);
-  f.combo->SetEnabled(false);
-  f.use = Check(b, use, "使用", 210, 60);
-  b.Into(outer, after);
+  const Function16 f = FunctionBox(b, group, caption, combo, use, false);
   f.combo->OnChange = [f, offset, kind](TObject*) {
     if (uint8_t* r = Writable(kind, offset + 4))
       SetField(r, offset, Width::I32, f.use->Checked() ? (std::max(0, f.combo->ItemIndex()) | 0x01000000) : 0);
