@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/mainwindow/EditorForms.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"

@@ -1,8 +1,7 @@
 #include "editor/comm/SendDecData.h"
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/dialogs/VApplication.h"
+#include "editor/context/MainState.h"
 #include "platform/fs/Fs.h"
 #include "platform/serial/ComPort.h"
 #include "platform/text/Text.h"
@@ -90,13 +89,10 @@ void TSendDecData::SetLamp(TColor color) {
 }
 
 void TSendDecData::ShowNote(const std::string& chinese, const std::string& english) {
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = MainState().languageFlag == 1;
   const std::string& text = en ? english : chinese;
   const std::string caption = en ? "Tips" : "提醒";
-  if (VApplication)
-    VApplication->ShowMsg(text, caption, 0);
-  else
-    MessageBox(text, caption, mbOK);
+  EditorNote(text, caption);
 }
 
 void TSendDecData::FormShow(TObject*) {

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "editor/comm/CommText.h"
-#include "editor/lang/SysSettingTexts.h"
-#include "editor/mainwindow/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/dialogs/VApplication.h"
+#include "editor/comm/SysSettingTexts.h"
+#include "editor/context/EditorPaths.h"
+#include "editor/context/MainState.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
 
@@ -184,13 +183,10 @@ void TSysSetting::DrainInbox() {
 
 void TSysSetting::ShowNote(const std::string& chinese, const std::string& english,
                            const std::string& captionCn, const std::string& captionEn) {
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = MainState().languageFlag == 1;
   const std::string& text = en ? english : chinese;
   const std::string& caption = en ? captionEn : captionCn;
-  if (VApplication)
-    VApplication->ShowMsg(text, caption, 0);
-  else
-    MessageBox(text, caption, mbOK);
+  EditorNote(text, caption);
 }
 
 void TSysSetting::Button5Click(TObject*) {

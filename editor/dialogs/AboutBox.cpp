@@ -1,6 +1,6 @@
 #include "editor/dialogs/AboutBox.h"
 
-#include "editor/mainwindow/MainState.h"
+#include "editor/context/MainState.h"
 
 TAboutBox* AboutBox = nullptr;
 

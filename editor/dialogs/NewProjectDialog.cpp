@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/lang/NewProjTexts.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/dialogs/NewProjTexts.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "platform/fs/Fs.h"
 

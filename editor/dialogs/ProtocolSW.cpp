@@ -1,6 +1,6 @@
 #include "editor/dialogs/ProtocolSW.h"
 
-#include "editor/lang/ProtocolSWTexts.h"
+#include "editor/dialogs/ProtocolSWTexts.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 

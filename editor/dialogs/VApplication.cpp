@@ -1,7 +1,7 @@
 #include "editor/dialogs/VApplication.h"
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/MainState.h"
+#include "editor/context/MainState.h"
 
 TVApplication* VApplication = nullptr;
 
@@ -26,6 +26,10 @@ TVApplication::TVApplication(TComponent* owner) : TForm(owner, "VApplication") {
     (*buttons[i])->SetBounds(0, 111, 75, 25);
     (*buttons[i])->SetCaption(designed[i]);
   }
+  // The parts of the editor that cannot reach this form show their notes through it.
+  MainState().message = [](const std::string& text, const std::string& caption, unsigned kind) {
+    return VApplication ? VApplication->ShowMsg(text, caption, kind) : -1;
+  };
 }
 
 void ApplyVApplicationTexts(TVApplication* form) {

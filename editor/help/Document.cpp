@@ -1,6 +1,6 @@
 #include "editor/help/Document.h"
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
 
 TDocument* Document = nullptr;

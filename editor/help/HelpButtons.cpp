@@ -1,7 +1,7 @@
 #include "editor/help/HelpButtons.h"
 
 #include "editor/help/Document.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "platform/vcl/Vcl.h"
 

@@ -8,12 +8,9 @@
 #include <cstring>
 
 #include "editor/lang/LangTable.h"
-#include "editor/lang/MainFormTexts.h"
-#include "editor/lang/ProtocolConTexts.h"
-#include "editor/mainwindow/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/rules/ProtocolCon.h"
+#include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
+#include "platform/vcl/Vcl.h"
 
 namespace {
 
@@ -47,9 +44,9 @@ std::string LanguageFilePath(const char* name) {
   return (folder.empty() ? EditorPaths().programDirectory : folder) + name;
 }
 
-std::string IniPath() { return LanguageFilePath("Language.ini"); }
-
 }  // namespace
+
+std::string LanguageIniPath() { return LanguageFilePath("Language.ini"); }
 
 std::string& LanguageFolder() {
   static std::string folder;
@@ -118,47 +115,6 @@ bool SaveLanguageIni(const std::string& path, const TLanguageList& list) {
   for (size_t i = 0; i < list.names.size(); ++i)
     out += "\n" + std::to_string(i + 1) + "=\"" + list.names[i] + "\" " + list.tags[i];
   return plat::WriteFile(path, out.data(), out.size());
-}
-
-void LoadLanguageIni(TMainForm* form) {
-  TLanguageList& list = LanguageList();
-  int startup = 0;
-  if (!ReadLanguageIni(IniPath(), list, startup)) return;
-  form->SetLanguageFlag(startup);
-  if (startup < static_cast<int>(list.tags.size())) LoadLangXml(list.tags[startup]);
-  ApplyLanguageTexts(form);
-}
-
-void BuildLanguageMenu(TMainForm* form) {
-  TMenuItem* menu = form->Find<TMenuItem>("UserLang");
-  if (!menu) return;
-  menu->Clear();
-  const TLanguageList& list = LanguageList();
-  for (size_t i = 0; i < list.names.size(); ++i) {
-    auto* entry = new TMenuItem(form, "Menu" + std::to_string(i));
-    entry->SetCaption(list.names[i]);
-    entry->OnClick = [form, entry](TObject*) { LanguageMenuClick(form, entry); };
-    menu->Add(entry);
-  }
-}
-
-void LanguageMenuClick(TMainForm* form, TMenuItem* entry) {
-  // The entry's number follows "Menu".
-  const std::string& name = entry->Name();
-  if (name.size() <= 4 || name.compare(0, 4, "Menu") != 0) return;
-  int i = 0;
-  for (size_t k = 4; k < name.size(); ++k) {
-    if (!std::isdigit(static_cast<unsigned char>(name[k])) || i > 1000) return;
-    i = i * 10 + (name[k] - '0');
-  }
-  TLanguageList& list = LanguageList();
-  if (i >= static_cast<int>(list.tags.size())) return;
-  list.chosen = i;
-  form->SetLanguageFlag(i);
-  SaveLanguageIni(IniPath(), list);
-  LoadLangXml(list.tags[i]);
-  ApplyLanguageTexts(form);
-  ApplyProtocolConTexts(ProtocolCon);
 }
 
 std::vector<std::string> SplitLangItems(const std::string& text) {

@@ -1,11 +1,8 @@
-// The language list (Language.ini beside the program), the text file Lang.xml and the language
-// switch of the main window.
+// The language list (Language.ini beside the program) and the text file Lang.xml.
 #pragma once
 #include <string>
 #include <vector>
 
-class TMainForm;
-class TMenuItem;
 class TStrings;
 class TComponent;
 class TControl;
@@ -35,14 +32,8 @@ bool ReadLanguageIni(const std::string& path, TLanguageList& list, int& startup)
 // Writes the list naming `list.chosen` as the start-up language; false when nothing was written.
 bool SaveLanguageIni(const std::string& path, const TLanguageList& list);
 
-// Start-up: reads Language.ini from LanguageFolder(), sets the language flag, loads the start-up
-// language from Lang.xml and applies the main window's texts. Nothing when the file is missing.
-void LoadLanguageIni(TMainForm* form);
-// Rebuilds the entries "Menu<i>" under the main window's language menu.
-void BuildLanguageMenu(TMainForm* form);
-// The click on a language entry: flag, Language.ini, texts of the language, main-window and rule
-// dialog texts.
-void LanguageMenuClick(TMainForm* form, TMenuItem* entry);
+// Language.ini in LanguageFolder() (empty: the program's folder).
+std::string LanguageIniPath();
 
 // The pieces of a list text cut at each ASCII comma; empty pieces are dropped.
 std::vector<std::string> SplitLangItems(const std::string& text);

@@ -1,6 +1,6 @@
 // The main window's close query: save, discard or stay, then the recent list and the emulator's
 // staging folder.
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/EmulatorStaging.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"

@@ -3,7 +3,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/RotatedCopy.h"
 #include "editor/dialogs/VApplication.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
 
 namespace {

@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "editor/lang/LangFiles.h"
-#include "editor/mainwindow/MainState.h"
+#include "editor/mainwindow/LanguageMenu.h"
+#include "editor/context/MainState.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 
@@ -35,6 +36,9 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildCanvasEditing();
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+  MainState().settingsFolder = [] {
+    return ProjectRootRecord && MainForm ? MainForm->SettingsFolderPath : std::string();
+  };
 }
 
 TMainForm::~TMainForm() {

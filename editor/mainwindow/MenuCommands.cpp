@@ -3,7 +3,7 @@
 #include "editor/comm/SendDecData.h"
 #include "editor/comm/SysSetting.h"
 #include "editor/help/FormLook.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/dialogs/FmtJpgConver.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/ProtocolSW.h"

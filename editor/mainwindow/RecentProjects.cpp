@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"

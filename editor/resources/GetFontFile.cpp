@@ -1,7 +1,7 @@
 #include "editor/resources/GetFontFile.h"
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"

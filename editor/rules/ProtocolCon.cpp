@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/lang/ProtocolConTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/dialogs/VApplication.h"
+#include "editor/rules/ProtocolConTexts.h"
+#include "editor/context/MainState.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
@@ -622,14 +621,14 @@ void TProtocolCon::Button4Click(TObject*) {
 // ---- Files
 
 void TProtocolCon::ShowNote(const std::string& text, const std::string& caption) {
-  if (Embedded() && VApplication)
-    VApplication->ShowMsg(text, caption, 0);
+  if (Embedded())
+    EditorNote(text, caption);
   else
     MessageBox(text, caption, mbOK);
 }
 
 void TProtocolCon::ShowNote2(const std::string& chinese, const std::string& english) {
-  const bool en = Embedded() && MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = Embedded() && MainState().languageFlag == 1;
   ShowNote(en ? english : chinese, en ? "Tips" : "提醒");
 }
 
@@ -637,14 +636,15 @@ void TProtocolCon::Button5Click(TObject*) {
   if (!rules_) return;
   std::string folder;
   if (Embedded()) {
-    if (!::ProjectRootRecord || !MainForm || MainForm->SettingsFolderPath.empty()) return;
-    const std::string settings = plat::EnsureSlash(MainForm->SettingsFolderPath);
+    const std::string open = OpenSettingsFolder();
+    if (open.empty()) return;
+    const std::string settings = plat::EnsureSlash(open);
     if (!plat::FolderExists(settings)) plat::CreateFolder(settings);
     folder = settings + "Tarn_Res/";
     if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   } else {
     std::string chosen;
-    const bool english = MainForm && MainForm->LanguageFlag() == 1;
+    const bool english = MainState().languageFlag == 1;
     if (!SelectDirectory(english ? "Choose the folder for the rule file" : "选择保存规则文件的文件夹",
                          plat::CurrentDir(), chosen))
       return;

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/text/Text.h"

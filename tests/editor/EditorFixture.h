@@ -7,7 +7,7 @@
 
 #include "editor/lang/LangFiles.h"
 #include "editor/mainwindow/EditorForms.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Vcl.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "editor/help/Document.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
 #include "editor/project/MyImage.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
 #include "platform/net/Tcp.h"
 #include "shared/link/EmuLinkFrame.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/lang/LangTable.h"
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "platform/fs/Fs.h"
 #include "tests/editor/comm/CommFixture.h"

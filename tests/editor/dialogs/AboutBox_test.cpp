@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/MainState.h"
+#include "editor/context/MainState.h"
 #include "platform/vcl/Sim.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EmuSettings.h"
 #include "emulator/core/EmuStartup.h"

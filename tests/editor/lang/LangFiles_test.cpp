@@ -1,4 +1,5 @@
 #include "editor/lang/LangFiles.h"
+#include "editor/mainwindow/LanguageMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@
 #include "editor/comm/SysSetting.h"
 #include "editor/lang/DialogTexts.h"
 #include "editor/lang/LangTable.h"
-#include "editor/lang/MainFormTexts.h"
-#include "editor/lang/NewProjTexts.h"
-#include "editor/lang/ProtocolConTexts.h"
-#include "editor/lang/ProtocolSWTexts.h"
-#include "editor/lang/SysSettingTexts.h"
+#include "editor/mainwindow/MainFormTexts.h"
+#include "editor/dialogs/NewProjTexts.h"
+#include "editor/rules/ProtocolConTexts.h"
+#include "editor/dialogs/ProtocolSWTexts.h"
+#include "editor/comm/SysSettingTexts.h"
 #include "editor/dialogs/NewProjectDialog.h"
 #include "editor/dialogs/ProtocolSW.h"
 #include "editor/rules/ProtocolCon.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/SaveDataForm.h"

@@ -8,7 +8,7 @@
 
 #include "editor/lang/LangTable.h"
 #include "editor/dialogs/AboutBox.h"
-#include "editor/mainwindow/MainState.h"
+#include "editor/context/MainState.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/vcl/Grab.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/dialogs/NewProjectDialog.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"

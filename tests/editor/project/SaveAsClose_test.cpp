@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/RecentProjects.h"
 #include "editor/mainwindow/RotatedCopy.h"
 #include "editor/dialogs/VApplication.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/resources/GetFontFile.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/resources/DataDialogFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 #include "editor/resources/KeyPadSetting.h"
 #include "platform/fs/IniFile.h"
 #include "platform/vcl/Sim.h"

@@ -1,4 +1,4 @@
-#include "editor/lang/ProtocolConTexts.h"
+#include "editor/rules/ProtocolConTexts.h"
 
 #include "editor/lang/LangTable.h"
 #include "editor/rules/ProtocolCon.h"

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/EditorPaths.h"
+#include "editor/context/EditorPaths.h"
 
 #include <pwd.h>
 #include <unistd.h>

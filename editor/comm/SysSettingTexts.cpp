@@ -1,4 +1,4 @@
-#include "editor/lang/SysSettingTexts.h"
+#include "editor/comm/SysSettingTexts.h"
 
 #include "editor/comm/SysSetting.h"
 #include "editor/lang/LangTable.h"

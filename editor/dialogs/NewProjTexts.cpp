@@ -1,4 +1,4 @@
-#include "editor/lang/NewProjTexts.h"
+#include "editor/dialogs/NewProjTexts.h"
 
 #include "editor/lang/LangTable.h"
 #include "editor/dialogs/NewProjectDialog.h"

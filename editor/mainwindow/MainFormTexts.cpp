@@ -1,4 +1,4 @@
-#include "editor/lang/MainFormTexts.h"
+#include "editor/mainwindow/MainFormTexts.h"
 
 #include "editor/lang/LangFiles.h"
 #include "editor/lang/LangTable.h"

@@ -1,4 +1,4 @@
-#include "editor/lang/ProtocolSWTexts.h"
+#include "editor/dialogs/ProtocolSWTexts.h"
 
 #include "editor/lang/LangTable.h"
 #include "editor/dialogs/ProtocolSW.h"

@@ -1,6 +1,0 @@
-#include "editor/mainwindow/MainState.h"
-
-TMainState& MainState() {
-  static TMainState state;
-  return state;
-}
