@@ -10,6 +10,7 @@
 #include "emulator/core/EditorLink.h"
 #include "emulator/core/EmuClock.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EmuSettings.h"
 #include "emulator/core/EmuStartup.h"
 #include "emulator/core/EventQueue.h"
@@ -91,36 +92,20 @@ void Unstage(const std::string& relative) { plat::DeleteFile(g_root + relative);
 
 void ResetEmulator() {
   HandleEvents(1 << 20);  // frees what an earlier input left queued
+  EmuResetState();
+  EmuSetRoot(g_root);
   EmuLocalTime t{};
   t.year = 2024;
   t.month = 3;
   t.day = 9;
   t.hour = 12;
   EmuManualClockStart(t, 0);
-  ResetStartSettings();
   g_StartSettings.screenWidth = kScreenW;
   g_StartSettings.screenHeight = kScreenH;
-  InitEBMessageQueue();
-  ZeroVarMemory();
-  ZeroRegisterFile();
-  PanelRegistersReset();
-  PanelClockReset();
-  PanelConfigReset();
-  CurveChannelsReset();
-  ResetRuntimeState();
-  EmuSendClear();
-  ScriptCloseFile();
-  ClearOsScript();
-  ZeroScriptRegisters();
-  ResetFonts();
-  IconLibReset();
-  IconLibSetDgus(false, nullptr);
-  IconLibSetList({});
-  DataFilesReset();
-  DgusImportReset();
-  PageDisplayReset();
-  EmuFreeProject();
   if (ScreenWidth() != kScreenW || ScreenHeight() != kScreenH) CreateScreenImages(kScreenW, kScreenH);
+  InstallDisplayRenderers();
+  InstallTouchHandlers();
+  RuntimeInstallHooks();
   RuntimeHooks hooks{};
   hooks.runScriptMain = BoundedScriptMain;
   RuntimeSetHooks(hooks);

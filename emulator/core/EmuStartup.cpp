@@ -62,11 +62,6 @@ const EmuWindowCallbacks kHandlers = {nullptr, OnDown, OnUp, OnMoveTo, OnLeave, 
 
 void* LinkEntry(void*) { return SocketLinkThread(nullptr); }
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 void ReadProjectScreenSize(const char* path) {
@@ -90,7 +85,7 @@ void EmuStartupWith(const EmuStartupOptions& options) {
   ResetRuntimeState();
 
   if (!CreateScreenImages(g_StartSettings.screenWidth, g_StartSettings.screenHeight)) {
-    Say("screen images cannot be made\n");
+    ConsoleWrite("screen images cannot be made\n");
   } else {
     g_StartSettings.screenWidth = ScreenWidth();
     g_StartSettings.screenHeight = ScreenHeight();
@@ -144,7 +139,6 @@ int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
   if (!ScreenSizeUsable(w, h)) {
     ConsolePrintf("screen size %d x %d cannot be used, using %d x %d\n", w, h, kFallbackScreenWidth,
                 kFallbackScreenHeight);
-    std::fflush(stdout);
     w = kFallbackScreenWidth;
     h = kFallbackScreenHeight;
   }
@@ -152,7 +146,6 @@ int EmuOpenWindowAndStart(const EmuStartupOptions& options) {
   if (!EmuWindowCreate(w, h, kEmuWindowTitle, &kHandlers)) {
     ConsolePrintf("window of %d x %d cannot be made, using %d x %d\n", w, h, kFallbackScreenWidth,
                 kFallbackScreenHeight);
-    std::fflush(stdout);
     w = kFallbackScreenWidth;
     h = kFallbackScreenHeight;
     if (!EmuWindowCreate(w, h, kEmuWindowTitle, &kHandlers)) return 0;

@@ -1,11 +1,17 @@
-// The console lines of the emulator and the link code go through one sink, so a program that
-// embeds them (the fuzzing harnesses, the replay) can silence them.
+// The console lines of the emulator, the link code and the image records go through one sink:
+// standard output (flushed at each write) unless a program that embeds them (the fuzzing
+// harnesses, the replay, a test) puts a sink of its own in place or silences them.
 #pragma once
 #include <cstdarg>
 
-// Writes `text` (or the formatted line) to standard output unless the console is silenced.
+// Writes `text` (or the formatted line) to the sink unless the console is silenced.
 void ConsoleWrite(const char* text);
 [[gnu::format(printf, 1, 2)]] int ConsolePrintf(const char* format, ...);
+
+// Receives every text written, from any thread; calls are serialised, so a sink needs no lock of
+// its own. nullptr puts standard output back.
+using ConsoleSink = void (*)(const char* text, void* context);
+void ConsoleSetSink(ConsoleSink sink, void* context);
 
 // Silenced: nothing is written. Set before the threads start.
 void ConsoleSetSilent(bool silent);

@@ -1,9 +1,10 @@
 #include "shared/image/ImageRecord.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "shared/core/Console.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ void Report(ImageMsg code) {
   if (sink) {
     sink(m, g_sinkContext.load(std::memory_order_acquire));
   } else {
-    std::fputs(m.en, stdout);
-    std::fputs("\r\n", stdout);
-    std::fflush(stdout);
+    ConsolePrintf("%s\r\n", m.en);
   }
 }
 

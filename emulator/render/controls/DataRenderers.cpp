@@ -161,7 +161,6 @@ void WordArtDisp(EmuRecord* record, int mode) {
   ImageRecord* zeroIcon = GetIconImage(library, zero);
   if (zeroIcon == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", library, unsigned(zero));
-    std::fflush(stdout);
     return;
   }
   const int cw = zeroIcon->width, ch = zeroIcon->height;

@@ -89,7 +89,6 @@ void Move(EmuRecord* r, int x, int y) {
   ConsolePrintf(
       "m_PStruFloatControl.xs = %d,ys == %d, xe == %d, ye == %d,mouseDwnX = %d,mouseDwnY = %d, xxx == %d.yyy == %d\n",
       left, top, left + w, top + h, g_drag.originX, g_drag.originY, x, y);
-  std::fflush(stdout);
   // The place it left shows the page again.
   PostRegionUpdate(oldLeft, oldTop, w, h);
   DrawImageToScreen(icon, 0, left, top, 0);

@@ -114,7 +114,6 @@ void PicMotionDisp(EmuRecord* record, int mode) {
   ImageRecord* sizeIcon = GetIconImage(d[196], startIcon);
   if (sizeIcon == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", d[196], startIcon);
-    std::fflush(stdout);
     return;
   }
   FreeIconImage(sizeIcon);
@@ -163,7 +162,6 @@ void BitVarIconDisp(EmuRecord* record, int mode) {
   ImageRecord* sizeIcon = GetIconImage(library, onStart);
   if (sizeIcon == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", library, onStart);
-    std::fflush(stdout);
     return;
   }
   const int w = sizeIcon->width, h = sizeIcon->height;

@@ -41,11 +41,6 @@ std::atomic<ControlHandler> g_specialHandlers[5];
 std::vector<EmuRecord*> g_pollList;
 int g_animationCounter = 0;
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 int DisplayKindOf(const EmuRecord* r) {
   return r->bytes.size() > kDisplayKindOffset ? r->bytes[kDisplayKindOffset] : -1;
 }
@@ -91,7 +86,7 @@ void InstallDisplayRenderers() {
 void ShowPage(int previous, int page) {
   EmuPage* p = EmuGetPage(page);
   if (p == nullptr || p->picturePath.empty() || g_ScreenImage == nullptr) {
-    Say("fileName is NULL\n");
+    ConsoleWrite("fileName is NULL\n");
     return;
   }
   g_PageRedraw = 1;
@@ -108,7 +103,7 @@ void ShowPage(int previous, int page) {
 
   DecodedPicture* pic = DecodePagePicture(p->picturePath);
   if (pic == nullptr) {
-    Say("decode bitmap file fail!!!\n");
+    ConsoleWrite("decode bitmap file fail!!!\n");
     g_PageRedraw = 0;
     return;
   }

@@ -142,7 +142,6 @@ void OnShow(EmuRecord* r) {
   const int64_t sw = g.vertical ? across : along, sh = g.vertical ? along : across;
   if (along > kSliderStripMaxSide || across > kSliderStripMaxSide || sw * sh > kSliderStripMaxPixels) {
     ConsolePrintf("slider strip %lld x %lld too large\n", static_cast<long long>(sw), static_cast<long long>(sh));
-    std::fflush(stdout);
     PutU16(r, kStripWidth, 0);
     PutU16(r, kStripHeight, 0);
     r->strip.clear();
@@ -214,7 +213,6 @@ bool IsPngName(const std::string& path) {
 
 void DecodeFailed() {
   ConsoleWrite("decode bitmap file fail!!!\n");
-  std::fflush(stdout);
 }
 
 // The editor stores PNG icon pictures as they are: drawn over the slot by their alpha.
@@ -330,3 +328,5 @@ int PicSliderProc(EmuRecord* record, int code, int, int p2) {
   }
   return 0;
 }
+
+void PicSliderReset() { g_SliderPressX = g_SliderPressY = 0; }

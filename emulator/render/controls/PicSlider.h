@@ -21,6 +21,8 @@ constexpr int64_t kSliderStripMaxPixels = 8 * 1024 * 1024;
 
 // Events 0x8001 (page show), 522, 523 and 524 (p2 = x | y << 16); others are ignored.
 int PicSliderProc(EmuRecord* record, int code, int p1, int p2);
+// Forgets the press point shared by all sliders (a new run).
+void PicSliderReset();
 
 // Decodes the picture and copies it into the strip with its top-left corner at (x, y), clipped to
 // the strip. A name ending in ".png" (any case) is a PNG, drawn over the slot by its alpha; else

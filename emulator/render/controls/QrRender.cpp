@@ -23,11 +23,6 @@ constexpr int kCapacityQ[40] = {11,   20,   32,   46,   60,   74,   86,   108,  
                                 509,  565,  611,  661,  715,  751,  805,  868,  908,  982,
                                 1030, 1112, 1168, 1228, 1283, 1351, 1423, 1499, 1579, 1663};
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int QrVersionForLength(int length) {
@@ -67,14 +62,14 @@ void QrBarDisp(EmuRecord* record, int) {
 
   QRinput* input = QRinput_new2(QrVersionForLength(length), QR_ECLEVEL_Q);
   if (input == nullptr) {
-    Say("error\n");
+    ConsoleWrite("error\n");
     return;
   }
   QRcode* code = nullptr;
   if (QRinput_append(input, QR_MODE_8, length, text.data()) == 0) code = QRcode_encodeInput(input);
   QRinput_free(input);
   if (code == nullptr) {
-    Say("finalize error\n");
+    ConsoleWrite("finalize error\n");
     return;
   }
 

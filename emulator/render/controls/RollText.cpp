@@ -117,7 +117,6 @@ int RollDraw(EmuRecord* r, int offset, int code) {
   ConsolePrintf("posistionStart == %d  startValue == %d\n", offset, steps);
   offset -= steps * s.p;
   ConsolePrintf("posistionend == %d\n", offset);
-  std::fflush(stdout);
   // Whatever the variable holds, the wheel shows an item of its list.
   index = Wrap(index - steps, count);
 
@@ -171,3 +170,5 @@ int RollTextProc(EmuRecord* r, int code, int, int p2) {
   }
   return 0;
 }
+
+void RollTextReset() { g_RollPressX = g_RollPressY = 0; }

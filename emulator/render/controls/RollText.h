@@ -12,6 +12,8 @@ struct WorkBuffer;
 // the drag offset (beyond half the control's size the offset counts twice, less 2 pixels); 524
 // draws it at the offset of the release and writes the index. Other codes are ignored.
 int RollTextProc(EmuRecord* record, int code, int p1, int p2);
+// Forgets the press point shared by all wheels (a new run).
+void RollTextReset();
 
 // Draws the wheel turned by `offset` pixels from the index in its variable and returns the index
 // drawn in the middle; code 524 writes and uploads that index and draws the wheel at rest. A

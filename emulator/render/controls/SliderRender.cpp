@@ -31,7 +31,6 @@ void SliderBlockDisp(EmuRecord* record, int mode) {
   ImageRecord* thumb = GetIconImage(library, thumbIcon);
   if (thumb == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", library, thumbIcon);
-    std::fflush(stdout);
     return;
   }
   if (maxValue == minValue) {

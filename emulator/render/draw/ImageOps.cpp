@@ -11,11 +11,6 @@
 
 namespace {
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 // A record whose rows can be addressed: pixels present and geometry that holds together.
 bool Usable(const ImageRecord* img) {
   if (!img || !img->cptr || img->width < 1 || img->height < 1 || img->nchannels < 1 || img->nchannels > 4)
@@ -104,15 +99,15 @@ inline void Blend(uint8_t* d, int sr, int sg, int sb, int a) {
 int ConvertTo16(ImageRecord* dst, const ImageRecord* src, int nch, const char* srcError, const char* dstError,
                 const char* sizeError) {
   if (!Usable(src) || src->nchannels != nch) {
-    Say(srcError);
+    ConsoleWrite(srcError);
     return 0;
   }
   if (!dst || !dst->cptr) {
-    Say(dstError);
+    ConsoleWrite(dstError);
     return 0;
   }
   if (!Usable(dst) || dst->nchannels != 2 || dst->width != src->width || dst->height != src->height) {
-    Say(sizeError);
+    ConsoleWrite(sizeError);
     return 0;
   }
   for (int y = 0; y < src->height; ++y) {
@@ -143,7 +138,7 @@ int Conver32to16(ImageRecord* dst, const ImageRecord* src) {
 
 ImageRecord* ScaleImageBilinear(ImageRecord* dst, const ImageRecord* src) {
   if (!Usable(dst) || !Usable(src) || dst->nchannels != src->nchannels) {
-    Say("ScaleImageBilinear image error!!\r\n");
+    ConsoleWrite("ScaleImageBilinear image error!!\r\n");
     return nullptr;
   }
   const int nch = src->nchannels;
@@ -253,7 +248,7 @@ RectU16 CopyImageRect(ImageRecord* dst, int dx, int dy, const ImageRecord* src, 
 
 int DrawPixelOnImg(ImageRecord* img, int x, int y, uint32_t colour, const RectU16* clip) {
   if (!img) {
-    Say("DrawPixelOnImg src image is NULL\r\n");
+    ConsoleWrite("DrawPixelOnImg src image is NULL\r\n");
     return 0;
   }
   if (!Usable(img) || !clip) return 0;
@@ -294,7 +289,7 @@ int DrawROIPt(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour,
   const int64_t dx = std::llabs(int64_t(x1) - x2), dy = std::llabs(int64_t(y1) - y2);
   if (dx == 0 && dy == 0) return 0;
   if (!img) {
-    Say("DrawROIPt src image is NULL\r\n");
+    ConsoleWrite("DrawROIPt src image is NULL\r\n");
     return 0;
   }
   if (!Usable(img) || !clip) return 1;
@@ -323,7 +318,7 @@ int DrawROIPt(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour,
 int DrawRectOnImage(ImageRecord* img, int x1, int y1, int x2, int y2, uint32_t colour, const RectU16* clip) {
   if (!img || !DrawROIPt(img, x1, y1, x2, y1, colour, clip) || !DrawROIPt(img, x2, y1, x2, y2, colour, clip) ||
       !DrawROIPt(img, x2, y2, x1, y2, colour, clip) || !DrawROIPt(img, x1, y2, x1, y1, colour, clip)) {
-    Say("DrawRectOnImage src image is NULL\r\n");
+    ConsoleWrite("DrawRectOnImage src image is NULL\r\n");
     return 0;
   }
   return 1;
@@ -373,7 +368,7 @@ Pt64 FamilyPoint(const CircleFamily& f, int64_t cx, int64_t cy, int64_t x, int64
 
 int DrawCircleOnImage(ImageRecord* img, int cx, int cy, int r, uint32_t colour, const RectU16* clip) {
   if (!img) {
-    Say("DrawROIPt src image is NULL\r\n");
+    ConsoleWrite("DrawROIPt src image is NULL\r\n");
     return 0;
   }
   auto plot8 = [&](int64_t x, int64_t y) {
@@ -455,7 +450,7 @@ struct ArcEntries {
 int DrawArcOnImage(ImageRecord* img, int cx, int cy, int r, int start, int end, uint16_t colour,
                    const RectU16* clip) {
   if (!img) {
-    Say("DrawROIPt src image is NULL\r\n");
+    ConsoleWrite("DrawROIPt src image is NULL\r\n");
     return 0;
   }
   if (r <= 0 || !Usable(img) || img->nchannels < 2 || !clip) return 1;

@@ -17,11 +17,6 @@ constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kHeadersBytes = 54;  // file header + 40-byte information header
 constexpr size_t kMaskBytes = 12;
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -29,7 +24,7 @@ uint32_t Le32(const uint8_t* p) {
 
 FILE* OpenPicture(const char* path) {
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
-  if (!f) Say("BMPLoadFromFile open file fail!!\r\n");
+  if (!f) ConsoleWrite("BMPLoadFromFile open file fail!!\r\n");
   return f;
 }
 
@@ -100,7 +95,7 @@ struct BmpLayout {
 // with a console message when the header does not describe pixels that lie inside the file.
 bool ParseBmp(const uint8_t* head, size_t headBytes, uint64_t fileSize, bool rectReader, BmpLayout* out) {
   if (headBytes < kHeadersBytes || fileSize < kHeadersBytes) {
-    Say("BMPLoadFromFile file too short!!\r\n");
+    ConsoleWrite("BMPLoadFromFile file too short!!\r\n");
     return false;
   }
   BmpLayout l{};
@@ -116,7 +111,7 @@ bool ParseBmp(const uint8_t* head, size_t headBytes, uint64_t fileSize, bool rec
   const int64_t rows = i.height < 0 ? -int64_t(i.height) : int64_t(i.height);
   if (i.headerSize < 40 || kFileHeaderBytes + uint64_t(i.headerSize) > fileSize || i.width < 1 ||
       i.width > kImageMaxSide || rows < 1 || rows > kImageMaxSide) {
-    Say("BMPLoadFromFile header size error!!\r\n");
+    ConsoleWrite("BMPLoadFromFile header size error!!\r\n");
     return false;
   }
   l.width = i.width;
@@ -127,33 +122,33 @@ bool ParseBmp(const uint8_t* head, size_t headBytes, uint64_t fileSize, bool rec
   const bool direct = l.bits == 16 || l.bits == 24 || l.bits == 32;
   const bool bitFields = i.compression == 3 && (l.bits == 16 || l.bits == 32);
   if ((!paletted && !direct) || (rectReader && !direct) || (i.compression != 0 && !bitFields)) {
-    Say("BMPLoadFromFile unsupported format!!\r\n");
+    ConsoleWrite("BMPLoadFromFile unsupported format!!\r\n");
     return false;
   }
   if (paletted) {
     const uint32_t most = 1u << l.bits;
     if (i.coloursUsed > most) {
-      Say("BMPLoadFromFile palette size error!!\r\n");
+      ConsoleWrite("BMPLoadFromFile palette size error!!\r\n");
       return false;
     }
     l.paletteCount = int(i.coloursUsed ? i.coloursUsed : most);
     l.paletteOffset = kFileHeaderBytes + uint64_t(i.headerSize);
     if (l.paletteOffset + uint64_t(l.paletteCount) * 4 > fileSize) {
-      Say("BMPLoadFromFile palette size error!!\r\n");
+      ConsoleWrite("BMPLoadFromFile palette size error!!\r\n");
       return false;
     }
   }
   l.masks = Masks16{{0x7C00, 0x03E0, 0x001F}};
   if (bitFields && l.bits == 16) {
     if (headBytes < kHeadersBytes + kMaskBytes || fileSize < kHeadersBytes + kMaskBytes) {
-      Say("BMPLoadFromFile file too short!!\r\n");
+      ConsoleWrite("BMPLoadFromFile file too short!!\r\n");
       return false;
     }
     l.masks = Masks16{{Le32(head + 54), Le32(head + 58), Le32(head + 62)}};
     int s, b;
     for (uint32_t m : l.masks.mask)
       if (!MaskShape(m, &s, &b)) {
-        Say("BMPLoadFromFile unsupported format!!\r\n");
+        ConsoleWrite("BMPLoadFromFile unsupported format!!\r\n");
         return false;
       }
   }
@@ -161,7 +156,7 @@ bool ParseBmp(const uint8_t* head, size_t headBytes, uint64_t fileSize, bool rec
   const uint64_t minOffset = kFileHeaderBytes + uint64_t(i.headerSize) + (bitFields && i.headerSize == 40 ? kMaskBytes : 0) +
                              uint64_t(l.paletteCount) * 4;
   if (l.dataOffset < minOffset || uint64_t(l.dataOffset) + uint64_t(l.stride) * uint64_t(l.height) > fileSize) {
-    Say("BMPLoadFromFile pixel data offset error!!\r\n");
+    ConsoleWrite("BMPLoadFromFile pixel data offset error!!\r\n");
     return false;
   }
   *out = l;
@@ -187,7 +182,7 @@ DecodedPicture* BMPLoadFromFileW(const char* path) {
   std::fclose(f);
   BmpLayout l;
   if (!read || !ParseBmp(file, size_t(size), uint64_t(size), false, &l)) {
-    if (!read) Say("BMPLoadFromFile read file fail!!\r\n");
+    if (!read) ConsoleWrite("BMPLoadFromFile read file fail!!\r\n");
     std::free(file);
     return nullptr;
   }
@@ -297,7 +292,7 @@ void OnJpegError(j_common_ptr cinfo) {
 constexpr long kMaxScans = 1000;
 void OnJpegProgress(j_common_ptr cinfo) {
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-    Say("JpegDecodeFile too many scans!!\n");
+    ConsoleWrite("JpegDecodeFile too many scans!!\n");
     std::longjmp(reinterpret_cast<JpegContext*>(cinfo->err)->jump, 1);
   }
 }
@@ -331,7 +326,7 @@ bool DecodeJpegFile(FILE* file, J_COLOR_SPACE space, size_t align, JpegOut* out)
     jpeg_stdio_src(cinfo, file);
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->image_width > unsigned(kImageMaxSide) || cinfo->image_height > unsigned(kImageMaxSide)) {
-      Say("JpegDecodeFile picture size error!!\n");
+      ConsoleWrite("JpegDecodeFile picture size error!!\n");
     } else {
       cinfo->out_color_space = space;
       jpeg_start_decompress(cinfo);
@@ -370,7 +365,6 @@ int JpegDecodeFile(const char* path, uint8_t** pixels, size_t* size, int* width,
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
   if (!f) {
     ConsolePrintf("open file %s failed.\n", path ? path : "");
-    std::fflush(stdout);
     return -1;
   }
   JpegOut out{};
@@ -388,7 +382,6 @@ DecodedPicture* JpegLoadToImage(const char* path) {
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
   if (!f) {
     ConsolePrintf("open file %s failed.\n", path ? path : "");
-    std::fflush(stdout);
     return nullptr;
   }
   JpegOut out{};

@@ -22,11 +22,6 @@ ScreenDescriptor g_ScreenDesc{};
 
 namespace {
 
-void Say(const char* text) {
-  ConsoleWrite(text);
-  std::fflush(stdout);
-}
-
 // The window buffer may be wider than an image record made by CreatImage may be, so it is made
 // here: 3 x width by height, 2 bytes per pixel.
 ImageRecord* MakeWindowBuffer(int width, int height) {
@@ -110,7 +105,6 @@ int CreateScreenImages(int width, int height) {
   if (ScreenSizeUsable(width, height) && MakeAll(width, height)) return 1;
   ConsolePrintf("screen size %d x %d cannot be used, using %d x %d\n", width, height, kFallbackScreenWidth,
               kFallbackScreenHeight);
-  std::fflush(stdout);
   return MakeAll(kFallbackScreenWidth, kFallbackScreenHeight);
 }
 
@@ -288,12 +282,12 @@ void CopyImageToWindowSlot(const ImageRecord* image, int slot) {
 void LoadPageIntoWindowSlot(int page, int slot) {
   const EmuPage* p = EmuGetPage(page);
   if (p == nullptr || p->picturePath.empty()) {
-    Say("fileName is NULL\n");
+    ConsoleWrite("fileName is NULL\n");
     return;
   }
   DecodedPicture* pic = DecodePagePicture(p->picturePath);
   if (pic == nullptr) {
-    Say("decode bitmap file fail!!!\n");
+    ConsoleWrite("decode bitmap file fail!!!\n");
     return;
   }
   ImageRecord* image = CreatImage(ScreenWidth(), ScreenHeight(), 2);

@@ -402,7 +402,6 @@ void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, in
   if (size < 4) size = 4;
   if (cells <= 0) {
     ConsoleWrite("maxlen <= 0\n");
-    std::fflush(stdout);
     return;
   }
   if (g_ScreenImage == nullptr) return;

@@ -20,6 +20,8 @@ int CandidateHit(int code, int x, int y);
 
 // Hides the candidate bar's touch area: called whenever a page is shown.
 void ClearCandidateBar();
+// Empties the entry state the three input controls share (a new run).
+void InputControlsReset();
 
 // Text cursor: saves the two pixel columns under it from the window frame; the blink inverts
 // them, the draw puts them into the render image.

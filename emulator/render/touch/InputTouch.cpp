@@ -670,6 +670,18 @@ void ClearCandidateBar() {
   std::memset(&g_bar, 0, sizeof g_bar);
 }
 
+void InputControlsReset() {
+  std::memset(g_input, 0, sizeof g_input);
+  g_inputPos = g_intCount = g_decCount = g_minus = g_point = 0;
+  g_shift = 0;
+  g_editCursor = 0;
+  std::memset(g_gbk, 0, sizeof g_gbk);
+  g_gbkCursor = 0;
+  g_candidateOffset = 0;
+  g_cursor = Cursor{};
+  ClearCandidateBar();
+}
+
 void InstallInputHooks() { RuntimeSetHooks({nullptr, nullptr, CandidateHook, CursorBlink, CursorDraw}); }
 
 const char* InputBufferText() { return g_input; }

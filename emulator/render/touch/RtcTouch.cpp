@@ -143,6 +143,11 @@ int ApplyRtcText(const char* text) {
 const char* RtcEntryText() { return g_text; }
 int RtcEntryPos() { return g_pos; }
 
+void RtcTouchReset() {
+  std::memset(g_text, 0, sizeof g_text);
+  g_pos = kFirstDigit;
+}
+
 int RtcSettingProc(EmuRecord* record, int code, int, int p2) {
   if (record == nullptr) return 0;
   if (code == EB_RELEASE)

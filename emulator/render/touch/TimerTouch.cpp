@@ -165,6 +165,5 @@ int Mp3SetProc(EmuRecord* record, int code, int, int p2) {
     // An empty song list has no last song.
     if (c > 0) WriteVarInt16(indexAddr, c - 1);
   }
-  std::fflush(stdout);
   return 0;
 }

@@ -33,6 +33,8 @@ int PopMenuProc(EmuRecord* record, int code, int p1, int p2);
 
 // RTC setting key (RtcTouch.cpp).
 int RtcSettingProc(EmuRecord* record, int code, int p1, int p2);
+// Empties the entry of the RTC setting key (a new run).
+void RtcTouchReset();
 // 1 while the text still holds a blank ('_').
 int HasBlank(const char* text);
 // Sets the panel clock from a complete "20yy-mm-dd hh:mm:ss " text; 0 (nothing changed) when the

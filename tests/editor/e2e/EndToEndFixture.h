@@ -9,6 +9,7 @@
 
 #include "editor/context/EditorPaths.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EmuSettings.h"
 #include "emulator/core/EmuStartup.h"
 #include "emulator/core/EventQueue.h"
@@ -30,10 +31,7 @@ class EndToEndTest : public ::testing::Test {
     EmuWindowDestroy();
     EmuWindowSelect(kEmuWindowAuto);
     EmuHeadlessSetManualClock(0);
-    IconLibSetList({});
-    EmuFreeProject();
-    EmuSetRoot("");
-    ResetStartSettings();
+    EmuResetState();
     MainForm->SelectedControl = nullptr;
     editortest::DropProject();
   }

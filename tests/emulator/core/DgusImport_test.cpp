@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
@@ -244,11 +245,7 @@ class DgusImportTest : public testing::Test {
     EmuSetRoot(root_);
   }
   void TearDown() override {
-    EmuFreeProject();
-    DgusImportReset();
-    IconLibReset();
-    PanelConfigReset();
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   void Clear() {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/PanelConfig.h"
 #include "platform/fs/Fs.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -19,12 +21,11 @@ class StagedTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_));
+    EmuResetState();
     EmuSetRoot(root_);
-    ResetStartSettings();
-    PanelConfigReset();
   }
   void TearDown() override {
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   void Stage(const std::string& relative, const std::string& text) {
@@ -62,9 +63,8 @@ TEST_F(DwinSetTest, StartSettingsTable) {
     SCOPED_TRACE(c.name);
     ResetStartSettings();
     Stage("tmpEmu/dwin_set.txt", c.text);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     ReadDwinSetTxt();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_StartSettings.runFlag, c.want.runFlag);
     EXPECT_EQ(g_StartSettings.cmdFlag, c.want.cmdFlag);
     EXPECT_EQ(g_StartSettings.screenWidth, c.want.screenWidth);
@@ -150,9 +150,9 @@ TEST(ConfigParse, WorkingTextIsBounded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     PanelConfigRecord r = EmuParseConfigTxt(c.text.data(), c.text.size());
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = console.Text();
     EXPECT_EQ(r.bytes[kCfgHeader0], c.header0);
     EXPECT_EQ(out.find("ignored") != std::string::npos, c.cutMessage);
   }
@@ -215,9 +215,8 @@ TEST_F(ConfigFileTest, MissingFileLeavesAZeroRecord) {
 TEST_F(ConfigFileTest, LongFileReadsOnlyTheWorkingText) {
   std::string text = "R3=AA\n" + std::string(200000, ';') + "RA=BB\n";
   Stage("tmpEmu/config.txt", text);
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   ASSERT_EQ(EmuReadConfigTxt("tmpemu\\config.txt"), 1);
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(PanelConfigByte(kCfgHeader0), 0xAA);
   EXPECT_EQ(PanelConfigByte(kCfgHeader1), 0);
 }

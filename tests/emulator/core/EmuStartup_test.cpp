@@ -45,7 +45,6 @@ class StartupTest : public RuntimeFixture {
     SetTouchHandler(23, ProbeHandler);
     EmuHeadlessSetManualClock(1);
     EmuWindowSelect(kEmuWindowHeadless);
-    EmuSendClear();  // nothing an earlier test queued is taken for this one's
   }
   void TearDown() override {
     EmuStopRuntimeThread();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emulator/core/VarMemory.h"
+#include "tests/support/ConsoleCapture.h"
 
 // Found by lookup from std::equal, so it lives beside RectU16.
 static bool operator==(const RectU16& a, const RectU16& b) {
@@ -139,9 +140,9 @@ TEST(EventQueue, TargetTravelsWithTheEvent) {
 
 TEST(EventQueue, FullRingRefusesTheNewEvent) {
   InitEBMessageQueue();
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   for (int i = 0; i < kEBQueueNodes; ++i) PostEBMessage(nullptr, EB_PRESS, i, 0);  // one too many
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = console.Text();
   EXPECT_NE(out.find("queue full"), std::string::npos);
   PostEBMessage(nullptr, EB_TICK, 0, 10);  // pending flags still work on a full ring
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emulator/core/EmuClock.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/SendFifo.h"
 #include "emulator/core/SerialRing.h"
@@ -23,17 +24,11 @@ using Bytes = std::vector<uint8_t>;
 class ModbusMasterTest : public testing::Test {
  protected:
   void SetUp() override {
-    ZeroVarMemory();
-    InitEBMessageQueue();
-    EmuSendClear();
-    SerialRingReset();
-    ModbusImageReset();
+    EmuResetState();
     EmuManualClockStart(EmuLocalTime{2024, 1, 1, 1, 0, 0, 0, 0}, 1);  // waits move the clock, not real time
   }
   void TearDown() override {
-    EmuSetTimeSource(nullptr);
-    EmuSendClear();
-    SerialRingReset();
+    EmuResetState();
   }
   static std::vector<Bytes> Sent() {
     std::vector<Bytes> out;

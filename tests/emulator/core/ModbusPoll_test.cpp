@@ -34,9 +34,6 @@ class ModbusPollTest : public StagedResTest {
   void SetUp() override {
     StagedResTest::SetUp();
     EmuManualClockStart(EmuLocalTime{2024, 3, 6, 9, 12, 0, 0, 0}, 1);  // waits move the clock only
-    SerialRingReset();
-    ModbusImageReset();
-    ModbusPollReset();
   }
   void Table(const std::vector<tarn::ModbusPollRecord>& records) {
     DataFilesReset();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelConfig.h"
@@ -31,11 +32,7 @@ std::vector<int> g_playback;
 class PanelRegistersTest : public testing::Test {
  protected:
   void SetUp() override {
-    ZeroRegisterFile();
-    PanelConfigReset();
-    PanelRegistersReset();
-    PanelClockReset();
-    InitEBMessageQueue();
+    EmuResetState();
     g_keyboard = 0;
     g_playback.clear();
     PanelRegistersSetHooks({[] { return g_keyboard; }, [] { return 7; }, [](int p) { g_playback.push_back(p); }});

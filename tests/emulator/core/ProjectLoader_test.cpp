@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/SpBlock.h"
 #include "emulator/core/VarMemory.h"
@@ -124,12 +125,11 @@ class LoaderTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Res"));
+    EmuResetState();
     EmuSetRoot(root_);
-    ZeroVarMemory();
   }
   void TearDown() override {
-    EmuFreeProject();
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   int Load(const Bytes& file) {

@@ -12,6 +12,7 @@
 
 #include "emulator/core/EmuClock.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EmuSettings.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelClock.h"
@@ -132,6 +133,7 @@ class RuntimeFixture : public testing::Test {
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Pic"));
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Res"));
+    EmuResetState();
     EmuSetRoot(root_);
     EmuLocalTime t{};
     t.year = 2024;
@@ -139,14 +141,6 @@ class RuntimeFixture : public testing::Test {
     t.day = 9;
     t.hour = 12;
     EmuManualClockStart(t, 0);
-    ResetStartSettings();
-    InitEBMessageQueue();
-    ZeroVarMemory();
-    ZeroRegisterFile();
-    PanelRegistersReset();
-    PanelClockReset();
-    ResetRuntimeState();
-    RuntimeSetHooks({});
     RuntimeInstallHooks();
     g_calls.clear();
     project_ = tarn::NewProjectRoot();
@@ -155,18 +149,8 @@ class RuntimeFixture : public testing::Test {
   }
 
   void TearDown() override {
-    for (int k = 0; k < 256; ++k) SetDisplayRenderer(k, nullptr);
-    for (int k = 0; k < kTouchKindCount; ++k) SetTouchHandler(k, nullptr);
-    for (int k = 1; k <= 4; ++k) SetSpecialHandler(k, nullptr);
-    RuntimeSetHooks({});
-    PanelRegistersSetHooks({});
-    PanelClockSetHooks({});
-    ResetRuntimeState();
-    EmuFreeProject();
+    EmuResetState();
     tarn::DeleteProjectRoot(project_);
-    EmuSetTimeSource(nullptr);
-    EmuSetRoot("");
-    ResetStartSettings();
     plat::DeleteTree(root_);
   }
 

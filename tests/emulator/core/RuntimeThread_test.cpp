@@ -4,6 +4,7 @@
 
 #include "emulator/core/EmuStartup.h"
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -209,10 +210,10 @@ TEST_F(RuntimeTest, ReleaseSwitchesPageOnlyToExistingPages) {
   AddPage();
   Load();
   ShowPage(0, 0);
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   Handle(EB_PRESS, kEmuMouseLeft, XY(150, 50));
   Handle(EB_RELEASE, 0, XY(150, 50));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("fileName is NULL"), std::string::npos);
+  EXPECT_NE(console.Text().find("fileName is NULL"), std::string::npos);
   EXPECT_EQ(g_CurrentPage.load(), 0);
   Handle(EB_PRESS, kEmuMouseLeft, XY(50, 50));
   Handle(EB_RELEASE, 0, XY(50, 50));

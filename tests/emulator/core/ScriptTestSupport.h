@@ -1,5 +1,6 @@
 // Helpers of the script machine tests: real compiled scripts from source text.
 #pragma once
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/ScriptCommands.h"
@@ -38,17 +39,9 @@ inline void LoadSource(std::string_view text) { ASSERT_TRUE(LoadCompiled(Compile
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZeroScriptRegisters();
-    ZeroVarMemory();
-    ZeroRegisterFile();
-    InitEBMessageQueue();
-    EmuSendClear();
-    ScriptCloseFile();
-    ScriptSetRegisterWriter(nullptr);
-    ClearOsScript();
+    EmuResetState();
   }
   void TearDown() override {
-    ScriptCloseFile();
-    ClearOsScript();
+    EmuResetState();
   }
 };

@@ -8,6 +8,7 @@
 #include "emulator/core/DataFiles.h"
 #include "emulator/core/EmuClock.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelConfig.h"
@@ -23,22 +24,12 @@ class StagedResTest : public testing::Test {
     root_ = std::string(TARN_TEST_OUT) + "/e5_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Res"));
+    EmuResetState();
     EmuSetRoot(root_);
-    ZeroVarMemory();
-    ZeroRegisterFile();
-    PanelConfigReset();
-    PanelClockReset();
-    PanelClockSetHooks({nullptr, nullptr, nullptr});
-    RulesSetShowPageHook(nullptr);
-    InitEBMessageQueue();
-    EmuSendClear();
-    DataFilesReset();
     StartClock(2024, 3, 9, 12, 0, 0);
   }
   void TearDown() override {
-    DataFilesReset();
-    EmuSetTimeSource(nullptr);
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   static void StartClock(int y, int mo, int d, int h, int mi, int s) {

@@ -9,6 +9,7 @@
 #include "platform/fs/SaveFile.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/core/ScriptTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ class UserDataFilesTest : public RuntimeFixture {
     RuntimeFixture::SetUp();
     AddPage();
     Load();
-    ZeroScriptRegisters();
-    ClearOsScript();
     ScriptSetRegisterWriter(WriteRegister);
-  }
-  void TearDown() override {
-    ClearOsScript();
-    ScriptSetRegisterWriter(nullptr);
-    RuntimeFixture::TearDown();
   }
   std::string File(int n) const { return root_ + std::to_string(n) + ".dat"; }
   // The host's request: one 0x80 frame from register 0x56 with command, file, offset, address and
@@ -110,7 +104,7 @@ TEST_F(UserDataFilesTest, TransfersPastTheFileOrTheVariablesAreRefused) {
       {"read past the variables", kUserFileRead, 0, 0xFFFF, 2},
       {"read of 65535 words from word 2", kUserFileRead, 2, 0, 0xFFFF},
   };
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   for (const Case& c : cases) {
     RegSet(kUserFileStatus, 0);
     HostRequest(c.command, 4, c.offset, c.address, c.words);
@@ -119,7 +113,7 @@ TEST_F(UserDataFilesTest, TransfersPastTheFileOrTheVariablesAreRefused) {
     EXPECT_EQ(ReadVarUInt16(0), 0) << c.what;
     EXPECT_EQ(ReadVarUInt16(0x100), 0) << c.what;
   }
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos);
+  EXPECT_NE(console.Text().find("refused"), std::string::npos);
   Bytes now;
   ASSERT_TRUE(plat::ReadFile(File(4), now));
   EXPECT_EQ(now, old);
@@ -132,9 +126,9 @@ TEST_F(UserDataFilesTest, FailedSaveKeepsTheOldFile) {
   WriteVarInt16(0x10, 0x9999);
   plat::SetSaveFileFaultHook(
       [](plat::SaveFileStep step, const char*) { return step == plat::SaveFileStep::Rename ? EIO : 0; });
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   HostRequest(kUserFileWrite, 6, 0, 0x10, 1);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = console.Text();
   plat::SetSaveFileFaultHook(nullptr);
   EXPECT_EQ(RegGet(kUserFileStatus), 0xFF);
   EXPECT_NE(out.find("6.dat"), std::string::npos) << out;

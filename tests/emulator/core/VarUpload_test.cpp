@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/ProjectLoader.h"
@@ -62,18 +63,13 @@ class VarUploadTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Res"));
+    EmuResetState();
     EmuSetRoot(root_);
-    ZeroVarMemory();
-    PanelConfigReset();
-    InitEBMessageQueue();
-    EmuSendClear();
     g_calls.clear();
     VarUploadSetModbus(kRecorder);
   }
   void TearDown() override {
-    VarUploadSetModbus({});
-    EmuFreeProject();
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   // Builds and loads the project; `edit` fills the three records.

@@ -15,6 +15,7 @@
 
 #include "emulator/core/EmuClock.h"
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/PanelRegisters.h"
@@ -29,6 +30,7 @@
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/link/LinkStream.h"
 #include "shared/project/ProjectFile.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -152,25 +154,18 @@ void SegmentGap() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); 
 class EditorLinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    ZeroVarMemory();
-    ZeroRegisterFile();
-    PanelConfigReset();
-    PanelRegistersReset();
-    InitEBMessageQueue();
-    EmuSendClear();
-    CurveChannelsReset();
+    EmuResetState();
     // The link's clock moves only when a test steps it, so a pause between two segments can
     // never pass for the quiet time that gives up a partial frame, however slow the machine.
     EmuManualClockStart(EmuLocalTime{2024, 1, 1, 1, 0, 0, 0, 0}, 0);
     ASSERT_TRUE(editor_.Listen());
     EmuLinkSetPort(emulink::kPort);
-    EmuLinkClearStop();
     link_ = std::thread(SocketLinkThread, nullptr);
   }
   void TearDown() override {
     EmuLinkStop();
     link_.join();
-    EmuSetTimeSource(nullptr);
+    EmuResetState();
   }
   // Accepts the next connection and answers its greeting; `split` sends the server text in two
   // segments, `before` and `after` ride in the greeting's segments.
@@ -237,7 +232,7 @@ TEST_F(EditorLinkTest, UnfinishedFrameDroppedAfterQuiet) {
   RegSet(3, 0x12);
   RegSet(4, 0x34);
   Peer p = Connect();
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   const uint32_t dropped = EmuLinkPartialFramesDropped();
   p.Send({0x5A, 0xA5, 0x10, 0x82, 0x00, 0x20});
   // Quiet time passes on the link's clock until the link, holding the partial frame, gives it up.
@@ -253,7 +248,7 @@ TEST_F(EditorLinkTest, UnfinishedFrameDroppedAfterQuiet) {
   const Bytes r = p.Next();
   ASSERT_EQ(r.size(), 7u + 16u);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(r[7 + 2 * i] << 8 | r[8 + 2 * i], 0x1120 + i) << i;
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("unfinished frame dropped"), std::string::npos);
+  EXPECT_NE(console.Text().find("unfinished frame dropped"), std::string::npos);
   EXPECT_EQ(TakeEvents(), std::vector<Event>{});
 }
 

@@ -61,11 +61,6 @@ class RenderFixture : public rtfix::RuntimeFixture {
     ResetFonts();
     EmuFontStartup();
   }
-  void TearDown() override {
-    ResetFonts();
-    IconLibSetList({});
-    rtfix::RuntimeFixture::TearDown();
-  }
 
   // A display record of the kind with its rectangle, no description block.
   static void MakeRecord(EmuRecord& r, int kind, int x1, int y1, int x2, int y2) {

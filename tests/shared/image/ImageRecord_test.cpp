@@ -1,4 +1,5 @@
 #include "shared/image/ImageRecord.h"
+#include "tests/support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,9 @@ TEST(ImageRecord, CreatImageArgumentsAndMessages) {
 }
 
 TEST(ImageRecord, ConsoleMessageEndsWithCrLf) {
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(CreatImage(5, 5, 5), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "CreatImage nchannels error!!\r\n");
+  EXPECT_EQ(console.Text(), "CreatImage nchannels error!!\r\n");
 }
 
 TEST(ImageRecord, ReleaseIgnoresMissing) {

@@ -7,6 +7,7 @@
 #include "shared/link/DownloadFrame.h"
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/link/LinkStream.h"
+#include "tests/support/ConsoleCapture.h"
 
 using namespace emulink;
 using Bytes = std::vector<uint8_t>;
@@ -160,14 +161,14 @@ TEST(FrameReassembler, DropsFramesShorterThanTheirCommandNeeds) {
       {false, B({0x5A, 0xA5, 0x00})},                          // no command
       {true, B({0x5A, 0xA5, 0x04, 0x83, 0x00, 0x10, 0x01})},   // no room for the CRC
   };
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   for (const auto& c : cases) {
     FrameReassembler r({false, 0x5A, 0xA5, c.crc});
     Bytes okFrame = c.crc ? MakeRegRead(LinkFormat{0x5A, 0xA5, true}, 0x00, 2) : good;
     Collected got = FeedAll(r, {Cat(c.shortFrame, okFrame)});
     EXPECT_EQ(got.frames, std::vector<Bytes>{okFrame});
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = console.Text();
   EXPECT_NE(out.find("dropped"), std::string::npos);
 }
 

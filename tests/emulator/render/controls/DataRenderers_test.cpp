@@ -17,17 +17,6 @@ using namespace rfix;
 
 class DataRenderersTest : public RenderFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    CurveChannelsReset();
-    PanelConfigReset();
-  }
-  void TearDown() override {
-    CurveChannelsReset();
-    PanelConfigReset();
-    DataFilesReset();
-    RenderFixture::TearDown();
-  }
   // A curve on (10, 10) .. (210, 230), reference line at y 120 for the sample 100, step 2, no channel.
   static void MakeCurve(EmuRecord* r, uint16_t colour, int mul) {
     MakeRecord(*r, kCurveDisp, 10, 10, 210, 230);

@@ -7,6 +7,7 @@
 #include "emulator/core/RuntimeThread.h"
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -16,15 +17,6 @@ constexpr int kSw = 800, kSh = 480;
 // The floating control on an 800 x 480 screen with a 50 x 20 icon, driven by posted touch events.
 class FloatControlTest : public rfix::RenderFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    EmuSendClear();
-    FloatControlReset();
-  }
-  void TearDown() override {
-    EmuSendClear();
-    RenderFixture::TearDown();
-  }
   // Page 0 holds the floating control at (left, top); page 1 is its target page.
   tarn::ControlRecord* Place(int left, int top) {
     tarn::ProjectPage* p0 = AddPage();
@@ -98,9 +90,9 @@ TEST_F(FloatControlTest, DragMovesTheIconAndPinsItAtTheEdges) {
   Place(100, 100);
   Start();
   Post(EB_PRESS, 100 + 10, 100 + 10);
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   Handle(EB_MOVE, 0, rtfix::XY(120, 105));  // its region updates stay queued
-  const std::string trace = testing::internal::GetCapturedStdout();
+  const std::string trace = console.Text();
   EXPECT_EQ(trace,
             "m_PStruFloatControl.xs = 110,ys == 95, xe == 160, ye == 115,mouseDwnX = 120,mouseDwnY = 105, "
             "xxx == 120.yyy == 105\n");

@@ -2,6 +2,7 @@
 
 #include "emulator/render/controls/PageDisplay.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ TEST_F(IconRenderTest, MotionIconStepsThroughItsFrames) {
   // Without its start icon nothing is drawn.
   Put(r, 192, 40);
   Paint(10, 10, 11, 11, 0x4321);
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   PicMotionDisp(&r, kDispRefresh);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "open image fial 0, 40\n");
+  EXPECT_EQ(console.Text(), "open image fial 0, 40\n");
   EXPECT_EQ(Screen(10, 10), 0x4321);
 }
 

@@ -19,16 +19,6 @@ const std::string kHead =
 
 class MemoRenderTest : public rfix::RenderFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    PanelConfigReset();
-    ResetFonts();
-  }
-  void TearDown() override {
-    ResetFonts();
-    PanelConfigReset();
-    RenderFixture::TearDown();
-  }
   // Font 0 where 'A' inks a full 8-column cell at size 16 (width 8) and 8 of 12 columns at size 24.
   void StageFont() {
     std::vector<uint8_t> f(size_t(fonts::AsciiGlyphOffset(13, 0)), 0);

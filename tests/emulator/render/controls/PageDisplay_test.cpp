@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ TEST_F(PageDisplayTest, PagesThatCannotBeShown) {
                {1, nullptr, 1}};
   for (const Case& c : cases) {
     g_CurrentPage = 0;
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     ShowPage(0, c.page);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = console.Text();
     if (c.message) {
       EXPECT_NE(out.find(c.message), std::string::npos) << c.page << ": " << out;
     }

@@ -8,6 +8,7 @@
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ class QrRenderTest : public RenderFixture {
     Put(rec_, 180, x);
     Put(rec_, 182, y);
     Put(rec_, 184, module);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     QrBarDisp(&rec_, 0);
-    out_ = testing::internal::GetCapturedStdout();
+    out_ = console.Text();
   }
   // The encoder's own symbol for the text at the version the renderer picks.
   static QRcode* Reference(const std::string& text) {

@@ -21,16 +21,6 @@ constexpr uint16_t kVar = 0x0300;
 
 class RollTextTest : public rfix::RenderFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    EmuSendClear();
-    ResetFonts();
-  }
-  void TearDown() override {
-    ResetFonts();
-    EmuSendClear();
-    RenderFixture::TearDown();
-  }
   // Font 0 with a solid 'A' at every width, so that an item of k letters is a block k half-sizes
   // wide.
   void StageFont() {

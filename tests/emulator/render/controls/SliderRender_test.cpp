@@ -3,6 +3,7 @@
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -126,9 +127,9 @@ TEST_F(SliderRenderTest, NothingDrawn) {
     Put(rec_, 182, c.maxValue);
     Paint(0, 50, kW, 53, 0x1234);
     Posted();
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     SliderBlockDisp(&rec_, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(console.Text(), c.out);
     EXPECT_TRUE(Solid(0, 50, kW, 3, 0x1234));
     EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/ImageLibrary.h"
 
@@ -60,9 +61,7 @@ class IconLibraryTest : public testing::Test {
     EmuSetRoot(root_);
   }
   void TearDown() override {
-    IconLibSetList({});
-    IconLibSetDgus(false, nullptr);
-    EmuSetRoot("");
+    EmuResetState();
   }
   std::string root_, res_;
 };

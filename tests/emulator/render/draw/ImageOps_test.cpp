@@ -1,4 +1,5 @@
 #include "emulator/render/draw/ImageOps.h"
+#include "tests/support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -259,9 +260,9 @@ TEST(Convert, PixelsAndRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     const int r = c.thirtyTwo ? Conver32to16(c.dst, c.src) : Conver24to16(c.dst, c.src);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(console.Text(), c.message);
     EXPECT_EQ(r, 0);
   }
 }
@@ -297,10 +298,10 @@ TEST(Scale, BilinearTwoToFourAndSameSize) {
   ScaleImageBilinear(padded.img, odd.img);
   EXPECT_EQ(std::memcmp(padded->cptr + padded->stride, odd->cptr + 6, 6), 0);
 
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(ScaleImageBilinear(dst.img, d4.img), nullptr);
   EXPECT_EQ(ScaleImageBilinear(nullptr, src.img), nullptr);
-  EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+  EXPECT_FALSE(console.Text().empty());
 }
 
 // Pixels of a 2-byte image that differ from the fill, as "x,y" texts.
@@ -362,9 +363,9 @@ TEST(Primitives, LinesPixelsAndRectangles) {
       EXPECT_EQ(std::memcmp(p->cptr + p->stride + c.nch, c.bytes, size_t(c.nch)), 0);
     }
   }
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(DrawPixelOnImg(nullptr, 0, 0, 1, &all), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DrawPixelOnImg src image is NULL\r\n");
+  EXPECT_EQ(console.Text(), "DrawPixelOnImg src image is NULL\r\n");
 
   struct RectCase {
     const char* name;
@@ -379,9 +380,9 @@ TEST(Primitives, LinesPixelsAndRectangles) {
   for (const RectCase& c : rects) {
     SCOPED_TRACE(c.name);
     ImageHolder r(Screen(20, 12, 0));
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     EXPECT_EQ(DrawRectOnImage(r.img, c.x1, c.y1, c.x2, c.y2, 0xFFFF, &all), c.result);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(console.Text(), c.message);
     EXPECT_EQ(Marked(r.img, 0).size(), c.marked);
   }
 }
@@ -475,10 +476,10 @@ TEST(Primitives, CircleAndArc) {
   DrawArcOnImage(clipped.img, 10, 10, 6, 0, 180, 0x00FF, &left);
   EXPECT_EQ(Get565(clipped.img, 16, 10), 0);
 
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(DrawCircleOnImage(nullptr, 1, 1, 1, 1, &all), 0);
   EXPECT_EQ(DrawArcOnImage(nullptr, 1, 1, 1, 0, 10, 1, &all), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DrawROIPt src image is NULL\r\nDrawROIPt src image is NULL\r\n");
+  EXPECT_EQ(console.Text(), "DrawROIPt src image is NULL\r\nDrawROIPt src image is NULL\r\n");
 }
 
 }  // namespace

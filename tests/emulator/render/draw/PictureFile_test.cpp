@@ -13,6 +13,7 @@
 #include "emulator/render/draw/ImageOps.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/PageExport.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -205,9 +206,9 @@ TEST(BmpRect, RectanglesOfTheFile) {
   BmpSpec p8{2, 1, 8, {{1, 2, 0, 0}}};
   p8.palette = Palette(256);
   const std::string path8 = WriteFixture("rect8.bmp", MakeBmp(p8));
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(BMPLoadFromFile(path8.c_str(), 0, 0, 1, 1), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BMPLoadFromFile"), std::string::npos);
+  EXPECT_NE(console.Text().find("BMPLoadFromFile"), std::string::npos);
 }
 
 TEST(BmpCorrupt, HeadersThatDoNotFitAreRefused) {
@@ -244,10 +245,10 @@ TEST(BmpCorrupt, HeadersThatDoNotFitAreRefused) {
     }
     if (c.keep) b.resize(c.keep);
     const std::string path = WriteFixture("corrupt.bmp", b);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     DecodedPicture* pic = BMPLoadFromFileW(path.c_str());
     ImageRecord* img = BMPLoadFromFile(path.c_str(), 0, 0, 2, 2);
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = console.Text();
     EXPECT_EQ(pic, nullptr);
     EXPECT_EQ(img, nullptr);
     EXPECT_NE(said.find("BMPLoadFromFile"), std::string::npos) << said;
@@ -265,15 +266,15 @@ TEST(BmpCorrupt, HeadersThatDoNotFitAreRefused) {
   Le32(beyond, 46, 256);
   for (const auto& b : {many, beyond}) {
     const std::string path = WriteFixture("corrupt8.bmp", b);
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     EXPECT_EQ(BMPLoadFromFileW(path.c_str()), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("BMPLoadFromFile"), std::string::npos);
+    EXPECT_NE(console.Text().find("BMPLoadFromFile"), std::string::npos);
   }
 
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(BMPLoadFromFileW((OutDir() + "missing.bmp").c_str()), nullptr);
   EXPECT_EQ(BMPLoadFromFile((OutDir() + "missing.bmp").c_str(), 0, 0, 1, 1), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(console.Text(),
             "BMPLoadFromFile open file fail!!\r\nBMPLoadFromFile open file fail!!\r\n");
 }
 
@@ -374,9 +375,9 @@ TEST(Jpeg, FilesThatAreNotJpegAreRefused) {
     EXPECT_EQ(raw, nullptr);
   }
   const std::string missing = OutDir() + "missing.jpg";
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(JpegLoadToImage(missing.c_str()), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "open file " + missing + " failed.\n");
+  EXPECT_EQ(console.Text(), "open file " + missing + " failed.\n");
 }
 
 }  // namespace

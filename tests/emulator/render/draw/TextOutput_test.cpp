@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emulator/core/EmuPaths.h"
+#include "emulator/core/EmuReset.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/ProjectLoader.h"
@@ -18,6 +19,7 @@
 #include "shared/fonts/FontFile.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/project/Records.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -42,21 +44,15 @@ class TextOutputTest : public testing::Test {
     root_ = std::string(TARN_TEST_OUT) + "/txt_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     plat::DeleteTree(root_);
     ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Res"));
+    EmuResetState();
     EmuSetRoot(root_);
-    InitEBMessageQueue();
-    ZeroVarMemory();
-    PanelConfigReset();
-    ResetFonts();
-    SetRollScrollPosition(0);
     g_PageRedraw = 0;
     ASSERT_EQ(CreateScreenImages(kW, kH), 1);
     Fill(g_PageBackImage, kBack);
     Fill(g_ScreenImage, 0);
   }
   void TearDown() override {
-    ResetFonts();
-    PanelConfigReset();
-    EmuSetRoot("");
+    EmuResetState();
     plat::DeleteTree(root_);
   }
   static void Fill(ImageRecord* img, uint16_t v) {
@@ -260,9 +256,9 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
   EXPECT_EQ(Row(0, 0, 24), "....#.......#...........");
   EXPECT_TRUE(Events().empty());
   Fill(g_ScreenImage, 0);
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   DrawAsciiText(f0, 4, 0, "AA", 0, 8, kInk);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "maxlen <= 0\n");
+  EXPECT_EQ(console.Text(), "maxlen <= 0\n");
   EXPECT_EQ(Row(0, 0, 24), std::string(24, '.'));
 }
 

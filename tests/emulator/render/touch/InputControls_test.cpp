@@ -33,14 +33,6 @@ constexpr char kRan[] =
 
 class InputTest : public RuntimeFixture {
  protected:
-  void SetUp() override {
-    RuntimeFixture::SetUp();
-    EmuSendClear();
-  }
-  void TearDown() override {
-    EmuSendClear();
-    RuntimeFixture::TearDown();
-  }
   // Page 0 holds the control at (10, 10)-(60, 40), page 1 is the keyboard: source (0, 100)-(200, 200)
   // shown at (100, 50).
   tarn::ControlRecord* AddInput(uint16_t code, int pageAt, int positionAt) {
