@@ -1,12 +1,17 @@
 // Project file round trip (save, then load) of 256 pages x 64 controls, beside writing and reading
-// the same bytes with plain file I/O.
+// the same bytes with raw POSIX calls. The save is durable (synced before it replaces the old
+// file), so the raw write is synced too: the ratio is what the project format and the safe
+// replace cost on top of the disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/ProjectFile.h"
@@ -20,6 +25,28 @@ constexpr int kControlsPerPage = 64;
 
 std::string BenchPath(const char* name) {
   return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// open, write, fsync, close; then open, read to the end, close: no temporary file, no rename.
+bool RawWriteRead(const std::string& path, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& back,
+                  bool sync) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  if (sync) ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!ok || fd < 0) return false;
+  back.resize(bytes.size());
+  ok = ::read(fd, back.data(), back.size()) == ssize_t(back.size());
+  ::close(fd);
+  return ok;
+}
+
+std::vector<uint8_t> FileOf(ProjectRoot* root) {
+  std::vector<uint8_t> bytes;
+  BuildProjectFile(root, bytes);
+  return bytes;
 }
 
 ProjectRoot* BigProject() {
@@ -63,43 +90,55 @@ ProjectRoot* BigProject() {
 
 void BM_ProjectSaveLoad(benchmark::State& state) {
   ProjectRoot* root = BigProject();
+  const std::vector<uint8_t> bytes = FileOf(root);
   const std::string path = BenchPath("tarn_bench_project.prj");
-  size_t bytes = 0;
+  const std::string rawPath = BenchPath("tarn_bench_raw.bin");
+  std::vector<uint8_t> back;
+  const double raw = benchratio::FastestCall([&] { RawWriteRead(rawPath, bytes, back, true); }, 10);
+  const double cached = benchratio::FastestCall([&] { RawWriteRead(rawPath, bytes, back, false); }, 10);
+  benchratio::Fastest fastest;
   for (auto _ : state) {
+    fastest.Start();
     if (SaveProjectFile(path, root) != 1) state.SkipWithError("save failed");
     ProjectRoot* loaded = nullptr;
     if (LoadProjectFile(path, &loaded) != 1) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(loaded);
     DeleteProjectRoot(loaded);
-  }
-  std::vector<uint8_t> file;
-  plat::ReadFile(path, file);
-  bytes = file.size();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-  plat::DeleteFile(path);
-  DeleteProjectRoot(root);
-}
-BENCHMARK(BM_ProjectSaveLoad)->Unit(benchmark::kMillisecond);
-
-// The same bytes written and read back whole, without building or parsing records.
-void BM_PlainFileWriteRead(benchmark::State& state) {
-  ProjectRoot* root = BigProject();
-  std::vector<uint8_t> bytes;
-  BuildProjectFile(root, bytes);
-  DeleteProjectRoot(root);
-  const std::string path = BenchPath("tarn_bench_plain.bin");
-  for (auto _ : state) {
-    if (!plat::WriteFile(path, bytes)) state.SkipWithError("write failed");
-    std::vector<uint8_t> back;
-    if (!plat::ReadFile(path, back)) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(back.data());
+    fastest.Stop();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size() * 2));
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  // The same raw round trip without the sync: what the page cache alone costs.
+  state.counters["unsynced_raw_us"] = cached * 1e6;
+  benchratio::Report(state, fastest.Seconds(), raw);
+  plat::DeleteFile(path);
+  plat::DeleteFile(rawPath);
+  DeleteProjectRoot(root);
+}
+BENCHMARK(BM_ProjectSaveLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes written and read back through the project's own whole-file calls.
+void BM_PlainFileWriteRead(benchmark::State& state) {
+  ProjectRoot* root = BigProject();
+  const std::vector<uint8_t> bytes = FileOf(root);
+  DeleteProjectRoot(root);
+  const std::string path = BenchPath("tarn_bench_plain.bin");
+  std::vector<uint8_t> back;
+  const double raw = benchratio::FastestCall([&] { RawWriteRead(path, bytes, back, true); }, 10);
+  benchratio::Fastest fastest;
+  for (auto _ : state) {
+    fastest.Start();
+    if (!plat::WriteFile(path, bytes)) state.SkipWithError("write failed");
+    if (!plat::ReadFile(path, back)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(back.data());
+    fastest.Stop();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size() * 2));
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  benchratio::Report(state, fastest.Seconds(), raw);
   plat::DeleteFile(path);
 }
-BENCHMARK(BM_PlainFileWriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFileWriteRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Building and parsing in memory only: the part of the round trip that is not file I/O.
 void BM_ProjectBuildParse(benchmark::State& state) {

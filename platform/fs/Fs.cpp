@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace plat {
 namespace {
@@ -124,19 +125,55 @@ FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(WritingPath(path).c_str(), mode);
 }
 
+namespace {
+
+// Reads fd to its end into out, sized first from the file; a file that grows while it is read is
+// read on to its new end.
+bool ReadToEnd(int fd, size_t expected, std::vector<uint8_t>& out) {
+  out.resize(expected);
+  size_t have = 0;
+  while (have < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  out.resize(have);
+  if (have < expected) return true;  // the file shrank: what it holds now
+  uint8_t more[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.insert(out.end(), more, more + n);
+  }
+}
+
+}  // namespace
+
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
   std::string r = ResolvePath(path);
   if (r.empty()) return false;
+  // Non-blocking open: a FIFO in the file's place is refused below rather than waited on.
+  const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
   struct stat st;
-  if (::stat(r.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = std::fopen(r.c_str(), "rb");
-  if (!f) return false;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    try {
+      ok = ReadToEnd(fd, st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, out);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    out.clear();
+    out.shrink_to_fit();
+  }
   return ok;
 }
 

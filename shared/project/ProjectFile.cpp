@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 
 namespace tarn {
 namespace {
@@ -332,71 +333,136 @@ int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileErro
   return ReadProjectFile(data.data(), data.size(), root, error);
 }
 
-int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileError* error) {
-  ProjectFileError dummy;
-  ProjectFileError& err = error ? *error : dummy;
-  err = ProjectFileError::None;
-  out.clear();
-  if (!root) {
-    err = ProjectFileError::NotWritable;
-    return -1;
-  }
-  const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
+namespace {
+
+constexpr ControlList kLists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
+
+// The file's size, or 0 when the model holds what the format cannot carry.
+size_t PlanProjectFile(const ProjectRoot* root) {
   size_t total = kBlockSize;
   for (ListNode* pn = root->pageList; pn; pn = pn->next) {
     const auto* page = static_cast<const ProjectPage*>(pn->data);
-    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName)) {
-      err = ProjectFileError::NotWritable;
-      return -1;
-    }
+    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName)) return 0;
     total += kBlockSize;
-    for (ControlList l : lists) {
+    for (ControlList l : kLists) {
       for (ListNode* n = page->List(l); n; n = n->next) {
         const size_t bytes = RecordFileSize(*static_cast<const ControlRecord*>(n->data), l);
-        if (bytes == 0) {
-          err = ProjectFileError::NotWritable;
-          return -1;
-        }
+        if (bytes == 0) return 0;
         total += bytes;
       }
     }
   }
-  try {
-    out.assign(total, 0);
-  } catch (const std::bad_alloc&) {
-    err = ProjectFileError::NotWritable;
-    return -1;
+  return total;
+}
+
+// Hands the file out in pieces of a zero-filled buffer that stays small, so a large project is
+// never held twice in memory nor written through one large zeroed copy.
+class PieceWriter {
+ public:
+  using Put = bool (*)(void* sink, const uint8_t* data, size_t size);
+  PieceWriter(Put put, void* sink) : put_(put), sink_(sink), buf_(kPiece, 0) {}
+  // n zero bytes to fill at the write position; null when the bytes before could not be put.
+  uint8_t* Take(size_t n) {
+    if (pos_ + n > buf_.size()) {
+      if (!Flush()) return nullptr;
+      if (n > buf_.size()) buf_.assign(n, 0);
+    }
+    uint8_t* p = buf_.data() + pos_;
+    pos_ += n;
+    return p;
+  }
+  bool Flush() {
+    if (pos_ > 0 && !put_(sink_, buf_.data(), pos_)) return false;
+    std::memset(buf_.data(), 0, pos_);
+    pos_ = 0;
+    return true;
   }
 
+ private:
+  static constexpr size_t kPiece = 256 * 1024;
+  Put put_;
+  void* sink_;
+  std::vector<uint8_t> buf_;
+  size_t pos_ = 0;
+};
+
+// Sets the counts, then writes every block in file order; false when a piece could not be put.
+bool EmitProjectFile(ProjectRoot* root, PieceWriter& w) {
   root->record.pageCount = ListCount(root->pageList);
-  std::memcpy(out.data(), &root->record, sizeof(ProjectRootRecord));
-  std::memset(out.data() + offsetof(ProjectRootRecord, pageListSlot), 0, 4);
-  size_t pos = kBlockSize;
+  uint8_t* head = w.Take(kBlockSize);
+  if (!head) return false;
+  std::memcpy(head, &root->record, sizeof(ProjectRootRecord));
+  std::memset(head + offsetof(ProjectRootRecord, pageListSlot), 0, 4);
   for (ListNode* pn = root->pageList; pn; pn = pn->next) {
     auto* page = static_cast<ProjectPage*>(pn->data);
     page->record.touchCount = ListCount(page->touchList);
     page->record.displayCount = ListCount(page->displayList);
     page->record.specialCount = ListCount(page->specialList);
-    uint8_t* block = out.data() + pos;
+    uint8_t* block = w.Take(kBlockSize);
+    if (!block) return false;
     std::memcpy(block, &page->record, sizeof(PageRecord));
     std::memset(block + offsetof(PageRecord, touchListSlot), 0, 8);
     std::memset(block + offsetof(PageRecord, specialListSlot), 0, 4);
-    pos += kBlockSize;
-    for (ControlList l : lists) {
+    for (ControlList l : kLists) {
       for (ListNode* n = page->List(l); n; n = n->next) {
         auto* rec = static_cast<ControlRecord*>(n->data);
         if (l == ControlList::Display && RecordSizeOfKind(l, rec->Kind())) RefreshDisplayCopies(*rec);
-        pos += WriteRecord(*rec, l, out.data() + pos);
+        uint8_t* at = w.Take(RecordFileSize(*rec, l));
+        if (!at) return false;
+        WriteRecord(*rec, l, at);
       }
     }
+  }
+  return w.Flush();
+}
+
+}  // namespace
+
+int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileError* error) {
+  ProjectFileError dummy;
+  ProjectFileError& err = error ? *error : dummy;
+  err = ProjectFileError::None;
+  out.clear();
+  const size_t total = root ? PlanProjectFile(root) : 0;
+  if (total == 0) {
+    err = ProjectFileError::NotWritable;
+    return -1;
+  }
+  try {
+    out.reserve(total);
+    PieceWriter w(
+        [](void* sink, const uint8_t* data, size_t size) {
+          auto* v = static_cast<std::vector<uint8_t>*>(sink);
+          v->insert(v->end(), data, data + size);
+          return true;
+        },
+        &out);
+    EmitProjectFile(root, w);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    err = ProjectFileError::NotWritable;
+    return -1;
   }
   return 1;
 }
 
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
-  std::vector<uint8_t> bytes;
-  if (BuildProjectFile(root, bytes, error) != 1) return -1;
-  if (!plat::WriteFile(path, bytes)) {
+  if (error) *error = ProjectFileError::None;
+  if (!root || PlanProjectFile(root) == 0) {
+    if (error) *error = ProjectFileError::NotWritable;
+    return -1;
+  }
+  plat::SaveFile file(path);
+  bool written = false;
+  try {
+    PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
+      return static_cast<plat::SaveFile*>(sink)->Write(data, size);
+    }, &file);
+    written = EmitProjectFile(root, w);
+  } catch (const std::bad_alloc&) {
+    written = false;
+  }
+  if (!written || !file.Commit()) {
     if (error) *error = ProjectFileError::CannotCreate;
     return 0;
   }

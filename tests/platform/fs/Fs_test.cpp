@@ -46,6 +46,25 @@ TEST_F(FsTest, WritingReusesTheExistingSpelling) {
   EXPECT_EQ(Get("Tarn_Set/CONFIG.txt"), "new");
 }
 
+// Whole-file reads: sized from the file, but read to its real end; only regular files.
+TEST_F(FsTest, ReadFileReadsWholeRegularFilesOnly) {
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+  Put("big.bin", big);
+  Put("empty.bin", "");
+  EXPECT_EQ(Get("big.bin"), big);
+  EXPECT_EQ(Get("empty.bin"), "");
+  // A file the system reports as empty still reads to its end.
+  std::vector<uint8_t> status;
+  ASSERT_TRUE(ReadFile("/proc/self/status", status));
+  EXPECT_NE(std::string(status.begin(), status.end()).find("Name:"), std::string::npos);
+  // A folder or a FIFO in a file's place is refused (the FIFO without waiting for a writer).
+  ASSERT_TRUE(CreateFolder(root + "dir"));
+  EXPECT_EQ(Get("dir"), "<none>");
+  ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(Get("pipe"), "<none>");
+}
+
 TEST_F(FsTest, CopyFileFailIfExists) {
   Put("a.txt", "A");
   Put("b.txt", "B");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "shared/project/IconSlider.h"
 
 namespace tarn {
@@ -510,6 +512,20 @@ TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
   Bytes file = Build(big.get());
   EXPECT_EQ(file.size(), 1024u * (1 + 40 * 301));
   EXPECT_EQ(SaveProjectFile(OutPath("cannot/create/dir/x.prj"), big.get()), 0);
+  // Saved in pieces, it is the built file byte for byte; a write that fails leaves it as it was.
+  const std::string bigPath = OutPath("big.prj");
+  ASSERT_EQ(SaveProjectFile(bigPath, big.get()), 1);
+  Bytes saved;
+  ASSERT_TRUE(plat::ReadFile(bigPath, saved));
+  EXPECT_TRUE(saved == file);
+  AddPage(big.get(), 40, "40.jpg");
+  plat::SetSaveFileFaultHook([](plat::SaveFileStep step, const char*) { return step == plat::SaveFileStep::Write ? EIO : 0; });
+  ProjectFileError err = ProjectFileError::None;
+  EXPECT_EQ(SaveProjectFile(bigPath, big.get(), &err), 0);
+  plat::SetSaveFileFaultHook(nullptr);
+  EXPECT_EQ(err, ProjectFileError::CannotCreate);
+  ASSERT_TRUE(plat::ReadFile(bigPath, saved));
+  EXPECT_TRUE(saved == file);
 }
 
 TEST(ProjectFile, FreeProjectPagesKeepsTheRoot) {
