@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 inline uint32_t PaintPixel565(uint8_t low, uint8_t high) {
   const uint32_t blue = static_cast<uint8_t>(low << 3);
@@ -12,6 +13,15 @@ inline uint32_t PaintPixel565(uint8_t low, uint8_t high) {
   return 0xFF000000u | red << 16 | green << 8 | blue;
 }
 
-// Converts height rows of width pixels; strides are in bytes.
+// Converts height rows of width pixels; strides are in bytes. Vector paths are picked once for
+// the machine the program runs on; each gives the same pixels as the plain loop.
 void PaintConvert565(const uint8_t* source, size_t sourceStride, uint32_t* destination,
                      size_t destinationStride, int width, int height);
+
+// Test seam: one row through every path this machine can run, the plain loop first.
+using PaintRowFn = void (*)(const uint8_t* source, uint32_t* destination, int width);
+struct PaintRowPath {
+  const char* name;
+  PaintRowFn convert;
+};
+std::vector<PaintRowPath> PaintRowPaths();

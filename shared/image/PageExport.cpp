@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "shared/image/ImageRecord.h"
+#include "shared/image/RowConvert.h"
 
 namespace {
 
@@ -110,16 +111,10 @@ std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp) {
   Put32(out.data() + 54, 0xF800);
   Put32(out.data() + 58, 0x07E0);
   Put32(out.data() + 62, 0x001F);
-  const int sb = bmp.bitsPerPixel / 8;
-  for (int y = 0; y < bmp.height; ++y) {
-    const uint8_t* s = bmp.Row(y);
-    uint8_t* d = out.data() + 66 + rowBytes * static_cast<size_t>(bmp.height - 1 - y);
-    for (int x = 0; x < bmp.width; ++x, s += sb, d += 2) {
-      const uint8_t b = s[0], g = s[1], r = s[2];
-      d[1] = static_cast<uint8_t>((r & 0xF8) | (g >> 5));
-      d[0] = static_cast<uint8_t>((((g >> 2) << 5) & 0xE0) | (b >> 3));
-    }
-  }
+  const RowPixels pixels = bmp.bitsPerPixel == 24 ? RowPixels::kBgr24 : RowPixels::kBgrx32;
+  for (int y = 0; y < bmp.height; ++y)
+    RowToRgb565(pixels, Rgb565Bytes::kLowFirst, bmp.Row(y),
+                out.data() + 66 + rowBytes * static_cast<size_t>(bmp.height - 1 - y), bmp.width);
   return out;
 }
 

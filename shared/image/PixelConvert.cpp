@@ -1,5 +1,7 @@
 #include "shared/image/PixelConvert.h"
 
+#include "shared/image/RowConvert.h"
+
 #include <cstring>
 #include <vector>
 
@@ -240,13 +242,9 @@ ImageRecord* PngRgbToRgb565(const PngPicture& png) {
   if (png.Empty() || png.rgba.size() < static_cast<size_t>(png.width) * png.height * 4) return nullptr;
   ImageRecord* rec = CreatImage(png.width, png.height, 2);
   if (!rec) return nullptr;
-  for (int y = 0; y < png.height; ++y) {
-    uint8_t* d = rec->cptr + static_cast<size_t>(y) * rec->stride;
-    for (int x = 0; x < png.width; ++x, d += 2) {
-      const uint8_t* s = png.Pixel(x, y);
-      PutLE(d, PackRgb565(s[0], s[1], s[2]));
-    }
-  }
+  for (int y = 0; y < png.height; ++y)
+    RowToRgb565(RowPixels::kRgbx32, Rgb565Bytes::kLowFirst, png.Pixel(0, y),
+                rec->cptr + static_cast<size_t>(y) * rec->stride, png.width);
   return rec;
 }
 
@@ -293,7 +291,7 @@ void BitmapToImage(ImageRecord** holder, const Bitmap& bmp, int bytesPerPixel) {
     const uint8_t* s = bmp.Row(y);
     uint8_t* d = rec->cptr + static_cast<size_t>(y) * rec->stride;
     if (rgb565) {
-      for (int x = 0; x < bmp.width; ++x, s += step, d += 2) PutLE(d, PackRgb565(s[2], s[1], s[0]));
+      RowToRgb565(step == 3 ? RowPixels::kBgr24 : RowPixels::kBgrx32, Rgb565Bytes::kLowFirst, s, d, bmp.width);
     } else if (step == 3) {
       std::memcpy(d, s, static_cast<size_t>(bmp.width) * 3);
     } else {
@@ -318,14 +316,9 @@ void BitmapToRgb565Keyed(ImageRecord** holder, const Bitmap& bmp, const ColourKe
     rec->kind = kImageKeyed;
     rec->key = ColourKeyToRgb565(key->colour);
   }
-  for (int y = 0; y < bmp.height; ++y) {
-    const uint8_t* s = bmp.Row(y);
-    uint8_t* d = rec->cptr + static_cast<size_t>(y) * rec->stride;
-    for (int x = 0; x < bmp.width; ++x, s += step, d += 2) {
-      uint16_t v = PackRgb565(s[2], s[1], s[0]);
-      if (key) PutBE(d, v);
-      else PutLE(d, v);
-    }
-  }
+  const RowPixels pixels = step == 3 ? RowPixels::kBgr24 : RowPixels::kBgrx32;
+  const Rgb565Bytes order = key ? Rgb565Bytes::kHighFirst : Rgb565Bytes::kLowFirst;
+  for (int y = 0; y < bmp.height; ++y)
+    RowToRgb565(pixels, order, bmp.Row(y), rec->cptr + static_cast<size_t>(y) * rec->stride, bmp.width);
   *holder = rec;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator/render/draw/CircleSteps.h"
+#include "shared/image/RowConvert.h"
 
 namespace {
 
@@ -110,17 +111,9 @@ int ConvertTo16(ImageRecord* dst, const ImageRecord* src, int nch, const char* s
     ConsoleWrite(sizeError);
     return 0;
   }
-  for (int y = 0; y < src->height; ++y) {
-    const uint8_t* s = PixelAt(src, 0, y);
-    uint8_t* d = PixelAt(dst, 0, y);
-    const int w = src->width;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t b = s[x * nch], g = s[x * nch + 1], r = s[x * nch + 2];
-      const uint32_t v = ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3);
-      d[2 * x] = uint8_t(v);
-      d[2 * x + 1] = uint8_t(v >> 8);
-    }
-  }
+  const RowPixels pixels = nch == 3 ? RowPixels::kBgr24 : RowPixels::kBgrx32;
+  for (int y = 0; y < src->height; ++y)
+    RowToRgb565(pixels, Rgb565Bytes::kLowFirst, PixelAt(src, 0, y), PixelAt(dst, 0, y), src->width);
   return 1;
 }
 

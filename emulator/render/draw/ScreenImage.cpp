@@ -13,6 +13,7 @@
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "platform/window/EmuWindow.h"
+#include "shared/image/RowConvert.h"
 
 ImageRecord* g_ScreenImage = nullptr;
 ImageRecord* g_PageBackImage = nullptr;
@@ -70,13 +71,6 @@ int MakeAll(int width, int height) {
   }
   g_ScreenDesc = {width, height, 16, g_ScreenImage->size, g_ScreenImage->stride, 2, g_ScreenImage->cptr};
   return 1;
-}
-
-// RGB565 of a blue, green, red pixel.
-inline void Put565(uint8_t* d, const uint8_t* bgr) {
-  const uint16_t v = uint16_t(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
-  d[0] = uint8_t(v);
-  d[1] = uint8_t(v >> 8);
 }
 
 inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
@@ -225,8 +219,8 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
     for (int i = 0; i < h; ++i) {
       const uint8_t* s = part->cptr + size_t(i) * size_t(part->stride);
       uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
-      if (bpp >= 3) {
-        for (int c = 0; c < w; ++c, s += bpp, d += 2) Put565(d, s);
+      if (bpp == 3 || bpp == 4) {
+        RowToRgb565(bpp == 3 ? RowPixels::kBgr24 : RowPixels::kBgrx32, Rgb565Bytes::kLowFirst, s, d, w);
       } else if (bpp == 2) {
         std::memcpy(d, s, size_t(w) * 2);
       }
@@ -243,7 +237,7 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
   for (int i = 0; i < h; ++i) {
     const uint8_t* s = pic->pixels + size_t(sy + i) * size_t(pic->stride) + size_t(sx) * 3;
     uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
-    for (int c = 0; c < w; ++c) Put565(d + c * 2, s + c * 3);
+    RowToRgb565(RowPixels::kBgr24, Rgb565Bytes::kLowFirst, s, d, w);
     std::memcpy(Row(g_PageBackImage, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
   }
   if (cache == nullptr) FreeDecodedPicture(pic);

@@ -49,4 +49,23 @@ TEST(PaintConvert, RowsFollowBothStrides) {
   EXPECT_EQ(dest, expected);
 }
 
+// Every vector path paints the plain loop's pixels for every width up to several vectors (their
+// tails included), from an odd start, and nothing past the row.
+TEST(PaintConvert, EveryPathEqualsThePlainLoop) {
+  const std::vector<PaintRowPath> paths = PaintRowPaths();
+  ASSERT_STREQ(paths.front().name, "plain");
+  uint32_t seed = 12345;
+  for (int width = 0; width <= 70; ++width) {
+    std::vector<uint8_t> source(size_t(2 * width) + 1);
+    for (uint8_t& b : source) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint32_t> want(size_t(width) + 4, 0x12345678u);
+    paths.front().convert(source.data() + 1, want.data(), width);
+    for (const PaintRowPath& p : paths) {
+      std::vector<uint32_t> got(want.size(), 0x12345678u);
+      p.convert(source.data() + 1, got.data(), width);
+      ASSERT_EQ(got, want) << p.name << " width " << width;
+    }
+  }
+}
+
 }  // namespace
