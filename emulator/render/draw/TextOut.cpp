@@ -17,19 +17,6 @@ constexpr size_t kLineBufferSize = 4096;
 
 const ImageRecord* SourceImage(int fromScreen) { return fromScreen ? g_ScreenImage : g_PageBackImage; }
 
-uint16_t ImagePixel(const ImageRecord* img, int x, int y) {
-  const uint8_t* p = img->cptr + size_t(y) * size_t(img->stride) + size_t(x) * 2;
-  return uint16_t(p[0] | p[1] << 8);
-}
-void SetImagePixel(ImageRecord* img, int x, int y, uint16_t v) {
-  uint8_t* p = img->cptr + size_t(y) * size_t(img->stride) + size_t(x) * 2;
-  p[0] = uint8_t(v & 0xFF);
-  p[1] = uint8_t(v >> 8);
-}
-bool OnImage(const ImageRecord* img, int x, int y) {
-  return img != nullptr && x >= 0 && y >= 0 && x < img->width && y < img->height;
-}
-
 struct Cell {
   int cw, ch, lineHeight, s;
 };
@@ -64,6 +51,36 @@ int CharLen(const char* p) {
   return p[1] == 0 ? 0 : 2;
 }
 
+// Columns [j0, j1) and rows [i0, i1) of a w x h rectangle at (x, y) that lie on the image; false
+// when none does.
+struct Overlap {
+  int j0, j1, i0, i1;
+};
+bool OverlapOf(const ImageRecord* img, int64_t x, int64_t y, int w, int h, Overlap* o) {
+  if (img == nullptr || img->cptr == nullptr) return false;
+  o->j0 = int(std::max<int64_t>(0, -x));
+  o->j1 = int(std::min<int64_t>(w, img->width - x));
+  o->i0 = int(std::max<int64_t>(0, -y));
+  o->i1 = int(std::min<int64_t>(h, img->height - y));
+  return o->j0 < o->j1 && o->i0 < o->i1;
+}
+
+uint8_t* ImageAt(const ImageRecord* img, int64_t x, int64_t y) {
+  return img->cptr + size_t(y) * size_t(img->stride) + size_t(x) * 2;
+}
+size_t WorkAt(const WorkBuffer& b, int j, int i) { return (size_t(i) * size_t(b.w) + size_t(j)) * 2; }
+
+// Work (j, i) lies at image (x + rows - 1 - i, y + j): the rectangle's rows are image columns.
+bool TurnedOverlapOf(const ImageRecord* img, int64_t x, int64_t y, int w, int h, int rows, Overlap* o) {
+  if (img == nullptr || img->cptr == nullptr) return false;
+  const int64_t last = x + rows - 1;  // image column of work row 0
+  o->i0 = int(std::max<int64_t>(0, last - (img->width - 1)));
+  o->i1 = int(std::min<int64_t>(h, last + 1));
+  o->j0 = int(std::max<int64_t>(0, -y));
+  o->j1 = int(std::min<int64_t>(w, img->height - y));
+  return o->j0 < o->j1 && o->i0 < o->i1;
+}
+
 }  // namespace
 
 void ReadWorkRect(WorkBuffer* buffer, int fromScreen, int x, int y, int w, int h) {
@@ -71,34 +88,38 @@ void ReadWorkRect(WorkBuffer* buffer, int fromScreen, int x, int y, int w, int h
   buffer->h = std::max(h, 0);
   buffer->px.assign(size_t(buffer->w) * size_t(buffer->h) * 2, 0);
   const ImageRecord* src = SourceImage(fromScreen);
-  for (int i = 0; i < buffer->h; ++i)
-    for (int j = 0; j < buffer->w; ++j)
-      if (OnImage(src, x + j, y + i)) buffer->Set(j, i, ImagePixel(src, x + j, y + i));
+  Overlap o;
+  if (!OverlapOf(src, x, y, buffer->w, buffer->h, &o)) return;
+  for (int i = o.i0; i < o.i1; ++i)
+    std::memcpy(&buffer->px[WorkAt(*buffer, o.j0, i)], ImageAt(src, int64_t(x) + o.j0, int64_t(y) + i), size_t(o.j1 - o.j0) * 2);
 }
 
 void WriteWorkRect(const WorkBuffer& buffer, int x, int y) {
-  for (int i = 0; i < buffer.h; ++i)
-    for (int j = 0; j < buffer.w; ++j)
-      if (OnImage(g_ScreenImage, x + j, y + i)) SetImagePixel(g_ScreenImage, x + j, y + i, buffer.Get(j, i));
+  Overlap o;
+  if (!OverlapOf(g_ScreenImage, x, y, buffer.w, buffer.h, &o)) return;
+  for (int i = o.i0; i < o.i1; ++i)
+    std::memcpy(ImageAt(g_ScreenImage, int64_t(x) + o.j0, int64_t(y) + i), &buffer.px[WorkAt(buffer, o.j0, i)], size_t(o.j1 - o.j0) * 2);
 }
 
 void ReadWorkRectRotated(WorkBuffer* buffer, int x, int y, int width, int rows) {
   buffer->w = std::max(width, 0);
   buffer->h = std::max(rows, 0);
   buffer->px.assign(size_t(buffer->w) * size_t(buffer->h) * 2, 0);
-  for (int i = 0; i < buffer->h; ++i)
-    for (int j = 0; j < buffer->w; ++j) {
-      const int sx = x + rows - 1 - i, sy = y + j;
-      if (OnImage(g_PageBackImage, sx, sy)) buffer->Set(j, i, ImagePixel(g_PageBackImage, sx, sy));
-    }
+  Overlap o;
+  if (!TurnedOverlapOf(g_PageBackImage, x, y, buffer->w, buffer->h, rows, &o)) return;
+  for (int i = o.i0; i < o.i1; ++i) {
+    const int64_t sx = int64_t(x) + rows - 1 - i;
+    for (int j = o.j0; j < o.j1; ++j) std::memcpy(&buffer->px[WorkAt(*buffer, j, i)], ImageAt(g_PageBackImage, sx, int64_t(y) + j), 2);
+  }
 }
 
 void WriteWorkRectRotated(const WorkBuffer& buffer, int x, int y, int width, int rows) {
-  for (int i = 0; i < std::min(rows, buffer.h); ++i)
-    for (int j = 0; j < std::min(width, buffer.w); ++j) {
-      const int sx = x + rows - 1 - i, sy = y + j;
-      if (OnImage(g_ScreenImage, sx, sy)) SetImagePixel(g_ScreenImage, sx, sy, buffer.Get(j, i));
-    }
+  Overlap o;
+  if (!TurnedOverlapOf(g_ScreenImage, x, y, std::min(width, buffer.w), std::min(rows, buffer.h), rows, &o)) return;
+  for (int i = o.i0; i < o.i1; ++i) {
+    const int64_t sx = int64_t(x) + rows - 1 - i;
+    for (int j = o.j0; j < o.j1; ++j) std::memcpy(ImageAt(g_ScreenImage, sx, int64_t(y) + j), &buffer.px[WorkAt(buffer, j, i)], 2);
+  }
 }
 
 void DrawMonoGlyph(int x, int y, int glyphWidth, int glyphHeight, WorkBuffer* buffer,

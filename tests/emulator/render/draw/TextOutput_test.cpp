@@ -262,6 +262,58 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
   EXPECT_EQ(Row(0, 0, 24), std::string(24, '.'));
 }
 
+// The work copies, plain and turned, against their pixel rule, for rectangles on, across and off
+// every edge of the screen: what lies off the screen reads 0 and is not written.
+TEST_F(TextOutputTest, WorkCopiesFollowTheirPixelRuleAtEveryEdge) {
+  auto pattern = [](int x, int y, int k) { return uint16_t(x * 37 + y * 1031 + k); };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      g_PageBackImage->cptr[size_t(y) * g_PageBackImage->stride + 2 * x] = uint8_t(pattern(x, y, 1));
+      g_PageBackImage->cptr[size_t(y) * g_PageBackImage->stride + 2 * x + 1] = uint8_t(pattern(x, y, 1) >> 8);
+    }
+  auto back = [&](int x, int y) -> uint16_t {
+    if (x < 0 || y < 0 || x >= kW || y >= kH) return 0;
+    const uint8_t* p = g_PageBackImage->cptr + size_t(y) * g_PageBackImage->stride + 2 * x;
+    return uint16_t(p[0] | p[1] << 8);
+  };
+  const int rects[][4] = {{5, 7, 20, 9}, {-3, -2, 10, 6}, {kW - 4, kH - 3, 9, 8}, {-70, 0, 10, 4},
+                          {0, kH + 5, 4, 4}, {-5, -5, kW + 10, kH + 10}, {kW - 1, 0, 1, kH}};
+  for (const auto& r : rects) {
+    const int x = r[0], y = r[1], w = r[2], h = r[3];
+    SCOPED_TRACE(testing::Message() << x << "," << y << " " << w << "x" << h);
+    WorkBuffer b;
+    ReadWorkRect(&b, 0, x, y, w, h);
+    ASSERT_EQ(b.w, w);
+    ASSERT_EQ(b.h, h);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) ASSERT_EQ(b.Get(j, i), back(x + j, y + i)) << j << "," << i;
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) b.Set(j, i, pattern(j, i, 2));
+    Fill(g_ScreenImage, 0x1111);
+    WriteWorkRect(b, x, y);
+    for (int sy = 0; sy < kH; ++sy)
+      for (int sx = 0; sx < kW; ++sx) {
+        const bool inside = sx >= x && sx < x + w && sy >= y && sy < y + h;
+        ASSERT_EQ(Px(sx, sy), inside ? pattern(sx - x, sy - y, 2) : 0x1111) << sx << "," << sy;
+      }
+    // Turned: work (j, i) is screen (x + rows - 1 - i, y + j), the rectangle w x h with rows = h.
+    WorkBuffer t;
+    ReadWorkRectRotated(&t, x, y, w, h);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) ASSERT_EQ(t.Get(j, i), back(x + h - 1 - i, y + j)) << j << "," << i;
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) t.Set(j, i, pattern(j, i, 3));
+    Fill(g_ScreenImage, 0x1111);
+    WriteWorkRectRotated(t, x, y, w, h);
+    for (int sy = 0; sy < kH; ++sy)
+      for (int sx = 0; sx < kW; ++sx) {
+        const int i = x + h - 1 - sx, j = sy - y;
+        const bool inside = i >= 0 && i < h && j >= 0 && j < w;
+        ASSERT_EQ(Px(sx, sy), inside ? pattern(j, i, 3) : 0x1111) << sx << "," << sy;
+      }
+  }
+}
+
 // On a turned screen the file-handle drawers run the text down the screen: work row i lands on
 // screen column (right - 1 - i), so the one-column stroke of 'A' becomes a row of 16 pixels.
 TEST_F(TextOutputTest, FileHandleDrawersOnATurnedScreen) {
