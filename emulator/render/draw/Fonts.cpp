@@ -1,10 +1,17 @@
 #include "emulator/render/draw/Fonts.h"
 #include "shared/core/Console.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <tuple>
 
 #include "emulator/core/DgusImport.h"
 #include "emulator/core/EmuPaths.h"
@@ -73,6 +80,54 @@ void ScanFolder(const std::string& ext) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<int64_t> g_bytesInMemory{0};
+std::atomic<int64_t> g_memoryBudget{int64_t(256) << 20};
+
+// Files in memory by device, inode, size and modification time, so the two opens of one font
+// (its number's handle and its list entry) share one copy and a changed file is read anew.
+struct FileKey {
+  dev_t dev;
+  ino_t ino;
+  int64_t size;
+  int64_t mtimeNs;
+  bool operator<(const FileKey& o) const {
+    return std::tie(dev, ino, size, mtimeNs) < std::tie(o.dev, o.ino, o.size, o.mtimeNs);
+  }
+};
+std::mutex g_memoryLock;
+std::map<FileKey, std::weak_ptr<const std::vector<uint8_t>>> g_inMemory;
+
+// The file's bytes from the start, read once; null when they would pass the budget or cannot be
+// read whole (the font is then read from the file).
+std::shared_ptr<const std::vector<uint8_t>> BytesOf(FILE* f, int64_t size) {
+  struct stat st;
+  if (size <= 0 || ::fstat(fileno(f), &st) != 0) return nullptr;
+  const FileKey key{st.st_dev, st.st_ino, size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  std::lock_guard<std::mutex> lock(g_memoryLock);
+  for (auto it = g_inMemory.begin(); it != g_inMemory.end();)  // forget files no font holds
+    it = it->second.expired() ? g_inMemory.erase(it) : std::next(it);
+  if (auto shared = g_inMemory[key].lock()) return shared;
+  if (g_bytesInMemory.load() + size > g_memoryBudget.load()) return nullptr;
+  std::shared_ptr<std::vector<uint8_t>> bytes;
+  try {
+    bytes.reset(new std::vector<uint8_t>(size_t(size)), [](std::vector<uint8_t>* v) {
+      g_bytesInMemory -= int64_t(v->size());
+      delete v;
+    });
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  g_bytesInMemory += size;
+  if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(bytes->data(), 1, bytes->size(), f) != bytes->size())
+    return nullptr;  // shorter than it was a moment ago: read from the file, bounded as ever
+  g_inMemory[key] = bytes;
+  return bytes;
+}
+
+}  // namespace
+
 bool OpenEmuFont(EmuFontFile* font, const std::string& stagedPath) {
   CloseEmuFont(font);
   FILE* f = plat::OpenFile(EmuPath(stagedPath), "rb");
@@ -84,6 +139,7 @@ bool OpenEmuFont(EmuFontFile* font, const std::string& stagedPath) {
   const long size = std::ftell(f);
   font->file = f;
   font->size = size > 0 ? size : 0;
+  font->bytes = BytesOf(f, font->size);
   return true;
 }
 
@@ -91,12 +147,20 @@ void CloseEmuFont(EmuFontFile* font) {
   if (font->file != nullptr) std::fclose(font->file);
   font->file = nullptr;
   font->size = 0;
+  font->bytes.reset();
 }
+
+int64_t FontBytesInMemory() { return g_bytesInMemory.load(); }
+void SetFontMemoryBudget(int64_t bytes) { g_memoryBudget = bytes; }
 
 bool ReadFontBytes(const EmuFontFile* font, int64_t offset, uint8_t* out, size_t n) {
   std::memset(out, 0, n);
   if (font == nullptr || font->file == nullptr || offset < 0 || offset >= font->size) return false;
   const size_t avail = static_cast<size_t>(std::min<int64_t>(int64_t(n), font->size - offset));
+  if (font->bytes != nullptr) {
+    std::memcpy(out, font->bytes->data() + offset, avail);
+    return true;
+  }
   if (std::fseek(font->file, static_cast<long>(offset), SEEK_SET) != 0) return false;
   return std::fread(out, 1, avail, font->file) == avail;
 }

@@ -4,15 +4,19 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/fonts/FontRes.h"
 
-// One open font file; reads are seek + read, bounded by the file's size.
+// One open font file. Its bytes are read once into memory (shared by every open of the same
+// file) while the fonts in memory stay within a budget; a font past it is read by seek + read.
+// Every read is bounded by `size`.
 struct EmuFontFile {
   FILE* file = nullptr;
   int64_t size = 0;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;  // the whole file, or null
 };
 
 // One entry of the font list: the 148-byte record and its run-time parts.
@@ -45,6 +49,10 @@ extern std::vector<FontScanEntry> g_FontScanList;
 // Opens a staged path for reading; false when it cannot be opened.
 bool OpenEmuFont(EmuFontFile* font, const std::string& stagedPath);
 void CloseEmuFont(EmuFontFile* font);
+// Bytes of font files held in memory now; the most they may take together (256 MB unless set:
+// the setter is a test seam, taking effect for fonts opened after it).
+int64_t FontBytesInMemory();
+void SetFontMemoryBudget(int64_t bytes);
 // Reads n bytes at offset; bytes past the end of the file read 0. False when nothing of the range
 // lies inside the file (or no file).
 bool ReadFontBytes(const EmuFontFile* font, int64_t offset, uint8_t* out, size_t n);

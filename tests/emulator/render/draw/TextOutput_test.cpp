@@ -215,6 +215,34 @@ TEST_F(TextOutputTest, GlyphDrawnAtItsPlaceAndClipped) {
   EXPECT_EQ(ev[0].code, EB_REGION);
 }
 
+// A font file is read once into memory, one copy for both of its opens; past the memory budget
+// the font is read from its file, drawing the same pixels.
+TEST_F(TextOutputTest, FontsReadOnceIntoMemoryWithinTheirBudget) {
+  StageFont0();
+  Bytes dbl(size_t(16 * 2 * 200), 0);
+  Write("tmpEmu/Tarn_Set/16_tarn.DZK", dbl);
+  Bytes font0;
+  ASSERT_TRUE(plat::ReadFile(root_ + "tmpEmu/Tarn_Set/0_tarn.DZK", font0));
+  auto draw = [&] {
+    Fill(g_ScreenImage, 0);
+    RectU16 rc{0, 0, 60, 20};
+    DrawTextInRect("A1I2", &rc, 0, 8, kInk, 0, 0, 1, 0);
+    return Row(3, 0, 60);
+  };
+  EmuFontStartup();
+  EXPECT_EQ(FontBytesInMemory(), int64_t(font0.size() + dbl.size()));
+  const std::string inMemory = draw();
+  EXPECT_EQ(inMemory, "#.......#.#......######.....####" + std::string(28, '.'));
+  ResetFonts();
+  EXPECT_EQ(FontBytesInMemory(), 0);
+
+  SetFontMemoryBudget(int64_t(font0.size()) - 1);
+  EmuFontStartup();
+  SetFontMemoryBudget(int64_t(256) << 20);
+  EXPECT_EQ(FontBytesInMemory(), int64_t(dbl.size()));  // font 0 did not fit
+  EXPECT_EQ(draw(), inMemory);
+}
+
 TEST_F(TextOutputTest, WrappingAndProportionalSpacing) {
   StageFont0();
   EmuFontStartup();
