@@ -122,19 +122,77 @@ void WriteWorkRectRotated(const WorkBuffer& buffer, int x, int y, int width, int
   }
 }
 
+namespace {
+
+// Byte masks of the eight pixels (two bytes each) a glyph byte inks, most significant bit first.
+struct InkMasks {
+  uint8_t m[256][16];
+};
+const InkMasks& Masks() {
+  static const InkMasks masks = [] {
+    InkMasks t{};
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k)
+        if (v & (0x80 >> k)) t.m[v][2 * k] = t.m[v][2 * k + 1] = 0xFF;
+    return t;
+  }();
+  return masks;
+}
+
+inline void InkPixel(uint8_t* p, bool on, uint8_t lo, uint8_t hi) {
+  const uint8_t m = uint8_t(0u - unsigned(on));
+  p[0] = uint8_t((p[0] & ~m) | (lo & m));
+  p[1] = uint8_t((p[1] & ~m) | (hi & m));
+}
+
+// Eight pixels at p take the colour where the glyph byte's bits are set, in two 64-bit blends.
+inline void InkByte(uint8_t* p, uint8_t bits, const uint8_t* colour16) {
+  if (bits == 0) return;
+  const uint8_t* mask = Masks().m[bits];
+  for (int half = 0; half < 16; half += 8) {
+    uint64_t old, m, c;
+    std::memcpy(&old, p + half, 8);
+    std::memcpy(&m, mask + half, 8);
+    std::memcpy(&c, colour16 + half, 8);
+    old = (old & ~m) | (c & m);
+    std::memcpy(p + half, &old, 8);
+  }
+}
+
+// Inks the set bits of columns [j0, j1) of nrows rows of 1-bit pixels (rowBytes each, bits from
+// the left, within `size` bytes): bit j of row i lands on work (x0 + j, y + i), clipped to the
+// buffer once; whole glyph bytes are blended eight pixels at a time.
+void InkBits(WorkBuffer* b, int64_t x0, int64_t y, const uint8_t* rows, size_t size, size_t rowBytes,
+             int64_t nrows, int64_t j0, int64_t j1, uint16_t colour) {
+  if (rows == nullptr || rowBytes == 0) return;
+  j0 = std::max<int64_t>(j0, -x0);
+  j1 = std::min<int64_t>({j1, int64_t(b->w) - x0, int64_t(8 * rowBytes)});
+  const int64_t i0 = std::max<int64_t>(0, -y);
+  const int64_t i1 = std::min<int64_t>({nrows, int64_t(b->h) - y, int64_t(size / rowBytes)});
+  if (j0 >= j1) return;
+  const uint8_t lo = uint8_t(colour & 0xFF), hi = uint8_t(colour >> 8);
+  uint8_t colour16[16];
+  for (int k = 0; k < 16; k += 2) {
+    colour16[k] = lo;
+    colour16[k + 1] = hi;
+  }
+  for (int64_t i = i0; i < i1; ++i) {
+    const uint8_t* bits = rows + size_t(i) * rowBytes;
+    uint8_t* p = b->px.data() + size_t((y + i) * b->w + x0 + j0) * 2;
+    int64_t j = j0;
+    for (; j < j1 && (j & 7) != 0; ++j, p += 2) InkPixel(p, (bits[j >> 3] >> (7 - (j & 7))) & 1, lo, hi);
+    for (; j + 8 <= j1; j += 8, p += 16) InkByte(p, bits[j >> 3], colour16);
+    for (; j < j1; ++j, p += 2) InkPixel(p, (bits[j >> 3] >> (7 - (j & 7))) & 1, lo, hi);
+  }
+}
+
+}  // namespace
+
 void DrawMonoGlyph(int x, int y, int glyphWidth, int glyphHeight, WorkBuffer* buffer,
                    const uint8_t* rows, size_t rowsSize, int skip, uint16_t colour) {
   if (glyphWidth <= 0 || glyphHeight <= 0 || rows == nullptr) return;
-  const size_t rowBytes = size_t((glyphWidth + 7) / 8);
-  for (int i = 0; i < glyphHeight; ++i) {
-    const int ty = y + i;
-    if (ty < 0 || ty >= buffer->h || (size_t(i) + 1) * rowBytes > rowsSize) continue;
-    for (int j = std::max(skip, 0); j < glyphWidth; ++j) {
-      const int tx = x + j - skip;
-      if (tx < 0 || tx >= buffer->w) continue;
-      if (rows[size_t(i) * rowBytes + size_t(j / 8)] & (0x80 >> (j % 8))) buffer->Set(tx, ty, colour);
-    }
-  }
+  InkBits(buffer, int64_t(x) - skip, y, rows, rowsSize, size_t((glyphWidth + 7) / 8), glyphHeight,
+          std::max(skip, 0), glyphWidth, colour);
 }
 
 void BlendGreyGlyph(int x, int y, int glyphWidth, int glyphHeight, WorkBuffer* buffer,
@@ -301,15 +359,8 @@ namespace {
 // Draws `count` columns of a 1-bit glyph starting at bit `from` of each row (bits from the left).
 void DrawBits(WorkBuffer* b, int x, int y, const std::vector<uint8_t>& rows, size_t rowBytes,
               int nrows, int from, int count, uint16_t colour) {
-  for (int i = 0; i < nrows; ++i) {
-    const int ty = y + i;
-    if (ty < 0 || ty >= b->h) continue;
-    for (int j = std::max(from, 0); j < from + count && j < int(8 * rowBytes); ++j) {
-      const int tx = x + j - from;
-      if (tx < 0 || tx >= b->w) continue;
-      if (rows[size_t(i) * rowBytes + size_t(j / 8)] & (0x80 >> (j % 8))) b->Set(tx, ty, colour);
-    }
-  }
+  InkBits(b, int64_t(x) - from, y, rows.data(), rows.size(), rowBytes, nrows, std::max(from, 0),
+          int64_t(from) + count, colour);
 }
 }  // namespace
 

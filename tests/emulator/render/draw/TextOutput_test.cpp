@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -338,6 +339,33 @@ TEST_F(TextOutputTest, WorkCopiesFollowTheirPixelRuleAtEveryEdge) {
         const int i = x + h - 1 - sx, j = sy - y;
         const bool inside = i >= 0 && i < h && j >= 0 && j < w;
         ASSERT_EQ(Px(sx, sy), inside ? pattern(j, i, 3) : 0x1111) << sx << "," << sy;
+      }
+  }
+}
+
+// A 1-bit glyph against its pixel rule: bit j of row i inks work (x + j - skip, y + i) for j from
+// max(skip, 0), rows only as far as the glyph's bytes go, clipped to the buffer.
+TEST_F(TextOutputTest, MonoGlyphFollowsItsPixelRuleWhenClipped) {
+  uint32_t seed = 99;
+  Bytes rows(3 * 20);
+  for (uint8_t& b : rows) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+  const int cases[][5] = {  // x, y, skip, width, bytes of rows
+      {3, 2, 0, 20, 60}, {-7, -4, 0, 20, 60}, {15, 9, 3, 17, 60}, {-2, 5, -4, 24, 60}, {4, 1, 2, 19, 23}, {30, 0, 0, 8, 60}};
+  for (const auto& c : cases) {
+    const int x = c[0], y = c[1], skip = c[2], gw = c[3];
+    const size_t size = size_t(c[4]), rowBytes = size_t((gw + 7) / 8);
+    SCOPED_TRACE(testing::Message() << x << "," << y << " skip " << skip << " width " << gw);
+    WorkBuffer b;
+    b.w = 22;
+    b.h = 14;
+    b.px.assign(size_t(b.w * b.h * 2), 0x33);
+    DrawMonoGlyph(x, y, gw, 20, &b, rows.data(), size, skip, 0xF81F);
+    for (int ty = 0; ty < b.h; ++ty)
+      for (int tx = 0; tx < b.w; ++tx) {
+        const int i = ty - y, j = tx - x + skip;
+        const bool ink = i >= 0 && i < 20 && (size_t(i) + 1) * rowBytes <= size && j >= std::max(skip, 0) &&
+                         j < gw && (rows[size_t(i) * rowBytes + size_t(j / 8)] & (0x80 >> (j % 8)));
+        ASSERT_EQ(b.Get(tx, ty), ink ? 0xF81F : 0x3333) << tx << "," << ty;
       }
   }
 }
