@@ -1,0 +1,104 @@
+// Basic touch key sheet: key value and voice edits against the bytes they leave, the show of a
+// page effect and a library effect.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
+#include "tests/editor/panels/touch/TouchSheetFixture.h"
+
+namespace {
+
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::Width;
+using touchtest::EditCase;
+using touchtest::kSet;
+using touchtest::kType;
+
+constexpr int kBase = 0xFE0F;
+
+class BaseTouchSheetTest : public touchtest::SheetTest {};
+
+TEST_F(BaseTouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
+  std::vector<EditCase> cases = {
+      // key value: a non-hex character is deleted as typed; emptied stores 0 and stays empty
+      {kBase, "Edit3", 0, "12g4", kType, "124", 178, Width::U16, 0x124},
+      {kBase, "Edit3", 0x55, "", kSet, "", 178, Width::U16, 0},
+      // voice id: above 254 becomes 255; emptied stores 0
+      {kBase, "Edit580", 0, "300", kSet, "255", 131, Width::U8, 255},
+      {kBase, "Edit580", 9, "", kSet, "", 131, Width::U8, 0},
+      {kBase, "Edit580", 0, "4x5", kType, "45", 131, Width::U8, 45},
+  };
+  // The voice id and the long press value are edited with their boxes ticked.
+  for (EditCase& c : cases)
+    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  EXPECT_EQ(RunEdits(cases), 0);
+}
+
+TEST_F(BaseTouchSheetTest, ShowFillsWidgetsAndLeavesTheRecordUnchanged) {
+  TMyImage* pageFx = Select(kBase, [](uint8_t* r) {
+    SetField(r, 168, Width::I16, 3);
+    SetField(r, 166, Width::I16, -1);
+    SetField(r, 178, Width::U16, 0xBEEF);
+    std::memcpy(r + 10, "key\0\x44", 5);
+    r[130] = 1;
+    r[131] = 77;
+  });
+  TMyImage* libFx = Select(kBase, [](uint8_t* r) {
+    SetField(r, 162, Width::I16, 1);
+    SetField(r, 168, Width::I16, 5);
+    SetField(r, 166, Width::I16, 2);
+  });
+  const std::vector<uint8_t> pageBytes = pageFx->TouchRecord->bytes, libBytes = libFx->TouchRecord->bytes;
+  Reshow(pageFx);
+  EXPECT_EQ(W<TEdit>(kBase, "Edit19")->Text(), "3");
+  EXPECT_FALSE(W<TImage>(kBase, "Image2")->Picture()->Empty());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit20")->Text(), "-1");
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox2")->Checked());
+  EXPECT_TRUE(W<TImage>(kBase, "Image3")->Picture()->Empty());
+  EXPECT_FALSE(W<TCheckBox>(kBase, "CheckBox1")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit3")->Text(), "BEEF");
+  EXPECT_EQ(W<TEdit>(kBase, "Edit2")->Text(), "key");
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox232")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit580")->Text(), "77");
+  Reshow(libFx);
+  EXPECT_TRUE(W<TCheckBox>(kBase, "CheckBox61")->Checked());
+  EXPECT_EQ(W<TEdit>(kBase, "Edit19")->Text(), "5");
+  EXPECT_TRUE(W<TImage>(kBase, "Image2")->Picture()->Empty());
+  EXPECT_FALSE(W<TImage>(kBase, "Image3")->Picture()->Empty());
+  EXPECT_FALSE(W<TCheckBox>(kBase, "CheckBox2")->Checked());
+  Reshow(pageFx);
+  EXPECT_EQ(pageFx->TouchRecord->bytes, pageBytes);
+  EXPECT_EQ(libFx->TouchRecord->bytes, libBytes);
+}
+
+TEST_F(BaseTouchSheetTest, VoiceBoxPutsZeroIntoTheIdOnEveryClick) {
+  TMyImage* base = Select(kBase, [](uint8_t* r) { r[131] = 8; });
+  W<TCheckBox>(kBase, "CheckBox232")->SetChecked(true);
+  EXPECT_EQ(Rec(base)[130], 1);
+  EXPECT_EQ(W<TEdit>(kBase, "Edit580")->Text(), "0");
+  EXPECT_EQ(Rec(base)[131], 0);
+  EXPECT_TRUE(W<TEdit>(kBase, "Edit580")->Enabled());
+}
+
+TEST_F(BaseTouchSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
+  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(protocol);
+    ProjectRootRecord->record.protocol = protocol;
+    ExpectShowChangesNothing(kBase, [](uint8_t* r) {
+    SetField(r, 162, Width::I16, 7);
+    SetField(r, 164, Width::I16, 99);
+    SetField(r, 166, Width::I16, 900);
+    SetField(r, 168, Width::I16, -5);
+    SetField(r, 182, Width::U16, 50);
+    r[130] = 2;
+    r[131] = 255;
+    });
+  }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// Key value return sheet: its edits against the bytes they leave, the show, the write mode, the
+// function row and flags, the page pickers, and an effect page without its picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/help/ImageSelect.h"
+#include "editor/dialogs/AreaDraw.h"
+#include "editor/panels/display/SheetBinding.h"
+#include "shared/project/Records.h"
+#include "tests/editor/panels/touch/TouchSheetFixture.h"
+
+namespace {
+
+using dsheet::GetField;
+using dsheet::SetField;
+using dsheet::Width;
+using touchtest::EditCase;
+using touchtest::kSet;
+using touchtest::kType;
+
+constexpr int kRetu = 0xFE05;
+
+class ButtonRetuSheetTest : public touchtest::SheetTest {};
+
+TEST_F(ButtonRetuSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
+  std::vector<EditCase> cases = {
+      {kRetu, "Edit196", 0, "ab", kSet, "ab", 178, Width::U16, 0xAB},
+      {kRetu, "Edit197", 0, "1g2", kType, "12", 174, Width::U16, 0x12},
+      {kRetu, "Edit197", 0x99, "", kSet, "", 174, Width::U16, 0},
+      {kRetu, "Edit581", 0, "254", kSet, "254", 131, Width::U8, 254},
+      // write-mode bit: at most 0x1F; emptied puts "10" back and leaves the whole-word mode
+      {kRetu, "Edit198", 0, "13", kSet, "13", 176, Width::U16, 0x13},
+      {kRetu, "Edit198", 0, "25", kSet, "1f", 176, Width::U16, 0x1F},
+      {kRetu, "Edit198", 0x12, "", kSet, "10", 176, Width::U16, 0},
+      {kRetu, "Edit198", 0, "1z", kSet, "1", 176, Width::U16, 1},
+      // long press seconds, a signed 16-bit field
+      {kRetu, "Edit613", 0, "42", kSet, "42", 192, Width::I16, 42},
+      {kRetu, "Edit613", 9, "", kSet, "", 192, Width::I16, 9},  // reported, kept
+  };
+  // The voice id and the long press value are edited with their boxes ticked.
+  for (EditCase& c : cases)
+    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  EXPECT_EQ(RunEdits(cases), 1);  // the emptied long press seconds were reported
+}
+
+TEST_F(ButtonRetuSheetTest, ShowFillsWidgetsAndLeavesTheRecordUnchanged) {
+  TMyImage* retu = Select(kRetu, [](uint8_t* r) {
+    SetField(r, 172, Width::U16, 0);
+    SetField(r, 174, Width::U16, 0x1234);
+    SetField(r, 176, Width::U16, 0x13);
+    SetField(r, 180, Width::U16, 1);
+    SetField(r, 186, Width::U16, 1);
+    SetField(r, 190, Width::U16, 1);
+    SetField(r, 192, Width::I16, -5);
+    SetField(r, 166, Width::I16, 1);
+    r[130] = 0;
+    r[131] = 9;
+  });
+  const std::vector<uint8_t> retuBytes = retu->TouchRecord->bytes;
+  Reshow(retu);
+  EXPECT_EQ(retu->TouchRecord->bytes, retuBytes);
+  EXPECT_FALSE(W<TCheckBox>(kRetu, "CheckBox20")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit197")->Text(), "1234");
+  EXPECT_TRUE(W<TRadioButton>(kRetu, "RadioButton12")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit198")->Text(), "13");
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox90")->Checked());
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox221")->Checked());
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox188")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit613")->Text(), "-5");
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit195")->Text(), "1");
+  EXPECT_FALSE(W<TCheckBox>(kRetu, "CheckBox233")->Checked());
+  EXPECT_FALSE(W<TEdit>(kRetu, "Edit581")->Enabled());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit581")->Text(), "0");
+}
+
+TEST_F(ButtonRetuSheetTest, WriteModeFunctionRowAndFlags) {
+  TMyImage* retu = Select(kRetu, [](uint8_t* r) { SetField(r, 176, Width::U16, 0x15); });
+  struct Radio {
+    const char* name;
+    long mode;
+    bool bitShown;
+  } radios[] = {{"RadioButton10", 1, false}, {"RadioButton11", 2, false}, {"RadioButton9", 0, false}};
+  for (const Radio& r : radios) {
+    SCOPED_TRACE(r.name);
+    W<TRadioButton>(kRetu, r.name)->SetChecked(true);
+    EXPECT_EQ(Field(retu, 176, Width::U16), r.mode);
+    EXPECT_EQ(W<TEdit>(kRetu, "Edit198")->Visible(), r.bitShown);
+  }
+  W<TRadioButton>(kRetu, "RadioButton12")->SetChecked(true);
+  EXPECT_TRUE(W<TEdit>(kRetu, "Edit198")->Visible());
+  EXPECT_EQ(Field(retu, 176, Width::U16), 0);  // stored only when the bit changes
+  W<TEdit>(kRetu, "Edit198")->SetText("7");
+  EXPECT_EQ(Field(retu, 176, Width::U16), 7);
+
+  // 16-bit function row: the row itself while "使用" is checked, 0 otherwise.
+  auto* combo = W<TComboBox>(kRetu, "ComboBox84");
+  auto* use = W<TCheckBox>(kRetu, "CheckBox127");
+  for (const char* f : {"f0", "f1", "f2"}) combo->Items()->Add(f);
+  use->SetChecked(true);
+  combo->SetItemIndex(2);
+  combo->OnChange(combo);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 2);
+  use->SetChecked(false);
+  combo->SetItemIndex(2);
+  combo->OnChange(combo);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
+  SetField(retu->TouchRecord->bytes.data(), 182, Width::U16, 2);
+  Reshow(retu);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_TRUE(use->Checked());
+  use->SetChecked(false);
+  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Items()->Clear();
+
+  W<TCheckBox>(kRetu, "CheckBox20")->SetChecked(false);
+  EXPECT_EQ(Field(retu, 172, Width::U16), 0);
+  W<TCheckBox>(kRetu, "CheckBox222")->SetChecked(true);
+  EXPECT_EQ(Field(retu, 188, Width::U16), 1);
+}
+
+TEST_F(ButtonRetuSheetTest, PagePickersStoreThePageAndItsName) {
+  TMyImage* c = Select(kRetu);
+  auto pick = [](int page, bool ok) {
+    return [page, ok](TForm& f) {
+      auto& picker = dynamic_cast<TImageSelect&>(f);
+      picker.Selected = ok ? 1 : 0;
+      picker.PageIndex = page;
+      f.SetModalResult(ok ? mrOk : mrCancel);
+    };
+  };
+  TModalScript script;
+  script.Form(pick(2, true)).Form(pick(1, true)).Form(pick(3, false));
+  W<TButton>(kRetu, "Button39")->Click();  // effect
+  W<TButton>(kRetu, "Button40")->Click();  // switch
+  W<TButton>(kRetu, "Button40")->Click();  // cancelled
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(Field(c, 168, Width::I16), 2);
+  EXPECT_EQ(c->EffectPageName, "2.bmp");
+  EXPECT_FALSE(W<TImage>(kRetu, "Image8")->Picture()->Empty());
+  EXPECT_EQ(Field(c, 166, Width::I16), 1);
+  EXPECT_EQ(c->TargetPageName, "1.bmp");
+  EXPECT_FALSE(W<TImage>(kRetu, "Image9")->Picture()->Empty());
+}
+
+TEST_F(ButtonRetuSheetTest, EffectPageWithoutItsPictureStillShowsTheRest) {
+  const std::string picture = MainForm->GetPagePicturePath(3);
+  ASSERT_EQ(std::remove(picture.c_str()), 0);
+  TMyImage* c = Select(kRetu, [](uint8_t* r) {
+    SetField(r, 168, Width::I16, 3);
+    SetField(r, 166, Width::I16, 1);
+    SetField(r, 178, Width::U16, 0x4142);
+    SetField(r, 174, Width::U16, 0x0200);
+    SetField(r, 176, Width::U16, 2);
+    SetField(r, 190, Width::U16, 1);
+    SetField(r, 192, Width::I16, 30);
+  });
+  const std::vector<uint8_t> before = c->TouchRecord->bytes;
+  Reshow(c);
+  EXPECT_EQ(c->TouchRecord->bytes, before);
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit194")->Text(), "3");
+  EXPECT_TRUE(W<TImage>(kRetu, "Image8")->Picture()->Empty());
+  EXPECT_FALSE(W<TImage>(kRetu, "Image9")->Picture()->Empty());  // the switch page has its picture
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit196")->Text(), "4142");
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit197")->Text(), "0200");
+  EXPECT_TRUE(W<TRadioButton>(kRetu, "RadioButton11")->Checked());
+  EXPECT_TRUE(W<TCheckBox>(kRetu, "CheckBox188")->Checked());
+  EXPECT_EQ(W<TEdit>(kRetu, "Edit613")->Text(), "30");
+}
+
+TEST_F(ButtonRetuSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
+  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(protocol);
+    ProjectRootRecord->record.protocol = protocol;
+    ExpectShowChangesNothing(kRetu, [](uint8_t* r) {
+    SetField(r, 176, Width::U16, 0x40);
+    r[155] = 0x77;
+    r[156] = 2;
+    r[157] = 3;
+    SetField(r, 152, Width::U16, 0xFFFF);
+    SetField(r, 134, Width::I16, 500);
+    SetField(r, 160, Width::I16, 9);
+    SetField(r, 186, Width::U16, 5);
+    SetField(r, 192, Width::I16, -300);
+    });
+  }
+}
+
+}  // namespace
