@@ -11,12 +11,7 @@
 
 namespace {
 
-using dsheet::GetField;
-using dsheet::SetField;
-using dsheet::Width;
-using touchtest::EditCase;
-using touchtest::kSet;
-using touchtest::kType;
+using namespace touchtest;
 
 constexpr int kInc = 0xFE02;
 
@@ -41,9 +36,8 @@ TEST_F(AdjustIncSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kInc, "Edit171", 0x13, "", kSet, "", 176, Width::U16, 0},
       {kInc, "Edit171", 0x13, "zz", kSet, "zz", 176, Width::U16, 0x13},
   };
-  // The voice id and the long press value are edited with their boxes ticked.
-  for (EditCase& c : cases)
-    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  WithFlagSet(cases, 131);  // the voice id, with "语音设置ID" ticked
+  WithFlagSet(cases, 195);  // the long press value, with "使用长按功能" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the bit text that is not hex was reported
 }
 
@@ -126,21 +120,17 @@ TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
 }
 
 TEST_F(AdjustIncSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
-  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
-    SCOPED_TRACE(protocol);
-    ProjectRootRecord->record.protocol = protocol;
-    ExpectShowChangesNothing(kInc, [](uint8_t* r) {
-    SetField(r, 176, Width::U16, 0x25);
-    r[178] = 7;
-    r[179] = 9;
-    r[186] = 4;
-    SetField(r, 188, Width::I32, 0x02000005);
-    r[193] = 255;
-    r[194] = 3;
-    r[195] = 99;
-    SetField(r, 152, Width::U16, 4000);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kInc, [](uint8_t* r) {
+  SetField(r, 176, Width::U16, 0x25);
+  r[178] = 7;
+  r[179] = 9;
+  r[186] = 4;
+  SetField(r, 188, Width::I32, 0x02000005);
+  r[193] = 255;
+  r[194] = 3;
+  r[195] = 99;
+  SetField(r, 152, Width::U16, 4000);
+  });
 }
 
 }  // namespace

@@ -182,23 +182,20 @@ TEST_F(AsciiInputTest, ProtocolGroupsAndShowOfOutOfRangeValues) {
     }
   }
   EXPECT_EQ(Sheet(kAscii)->Find<TCheckBox>("CheckBox88"), nullptr);  // no Modbus use box
-  for (int protocol : {0, 1, 2}) {
-    ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
-    ExpectShowChangesNothing(kAscii, [](uint8_t* r) {
-      SetField(r, 176, Width::U16, 5000);
-      r[179] = 200;
-      r[178] = 7;
-      r[196] = 9;
-      r[214] = 3;
-      SetField(r, 186, Width::I16, 5000);
-      SetField(r, 198, Width::I16, 40);  // no such page
-      SetField(r, 200, Width::I16, -20);
-      r[155] = 0x77;
-      SetField(r, 216, Width::I32, 0x01000063);
-      SetField(r, 168, Width::I16, 3);
-      SetField(r, 162, Width::I16, 1);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kAscii, [](uint8_t* r) {
+    SetField(r, 176, Width::U16, 5000);
+    r[179] = 200;
+    r[178] = 7;
+    r[196] = 9;
+    r[214] = 3;
+    SetField(r, 186, Width::I16, 5000);
+    SetField(r, 198, Width::I16, 40);  // no such page
+    SetField(r, 200, Width::I16, -20);
+    r[155] = 0x77;
+    SetField(r, 216, Width::I32, 0x01000063);
+    SetField(r, 168, Width::I16, 3);
+    SetField(r, 162, Width::I16, 1);
+  });
 }
 
 }  // namespace

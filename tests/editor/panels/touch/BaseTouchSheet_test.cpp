@@ -12,12 +12,7 @@
 
 namespace {
 
-using dsheet::GetField;
-using dsheet::SetField;
-using dsheet::Width;
-using touchtest::EditCase;
-using touchtest::kSet;
-using touchtest::kType;
+using namespace touchtest;
 
 constexpr int kBase = 0xFE0F;
 
@@ -33,9 +28,7 @@ TEST_F(BaseTouchSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kBase, "Edit580", 9, "", kSet, "", 131, Width::U8, 0},
       {kBase, "Edit580", 0, "4x5", kType, "45", 131, Width::U8, 45},
   };
-  // The voice id and the long press value are edited with their boxes ticked.
-  for (EditCase& c : cases)
-    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  WithFlagSet(cases, 131);  // the voice id, with "语音设置ID" ticked
   EXPECT_EQ(RunEdits(cases), 0);
 }
 
@@ -86,19 +79,15 @@ TEST_F(BaseTouchSheetTest, VoiceBoxPutsZeroIntoTheIdOnEveryClick) {
 }
 
 TEST_F(BaseTouchSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
-  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
-    SCOPED_TRACE(protocol);
-    ProjectRootRecord->record.protocol = protocol;
-    ExpectShowChangesNothing(kBase, [](uint8_t* r) {
-    SetField(r, 162, Width::I16, 7);
-    SetField(r, 164, Width::I16, 99);
-    SetField(r, 166, Width::I16, 900);
-    SetField(r, 168, Width::I16, -5);
-    SetField(r, 182, Width::U16, 50);
-    r[130] = 2;
-    r[131] = 255;
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kBase, [](uint8_t* r) {
+  SetField(r, 162, Width::I16, 7);
+  SetField(r, 164, Width::I16, 99);
+  SetField(r, 166, Width::I16, 900);
+  SetField(r, 168, Width::I16, -5);
+  SetField(r, 182, Width::U16, 50);
+  r[130] = 2;
+  r[131] = 255;
+  });
 }
 
 }  // namespace

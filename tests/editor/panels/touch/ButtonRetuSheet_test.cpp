@@ -15,12 +15,7 @@
 
 namespace {
 
-using dsheet::GetField;
-using dsheet::SetField;
-using dsheet::Width;
-using touchtest::EditCase;
-using touchtest::kSet;
-using touchtest::kType;
+using namespace touchtest;
 
 constexpr int kRetu = 0xFE05;
 
@@ -41,9 +36,7 @@ TEST_F(ButtonRetuSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kRetu, "Edit613", 0, "42", kSet, "42", 192, Width::I16, 42},
       {kRetu, "Edit613", 9, "", kSet, "", 192, Width::I16, 9},  // reported, kept
   };
-  // The voice id and the long press value are edited with their boxes ticked.
-  for (EditCase& c : cases)
-    if (c.offset == 131 || c.offset == 195) c.prepare = [flag = c.offset - 1](uint8_t* r) { r[flag] = 1; };
+  WithFlagSet(cases, 131);  // the voice id, with "语音设置ID" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the emptied long press seconds were reported
 }
 
@@ -173,21 +166,17 @@ TEST_F(ButtonRetuSheetTest, EffectPageWithoutItsPictureStillShowsTheRest) {
 }
 
 TEST_F(ButtonRetuSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
-  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
-    SCOPED_TRACE(protocol);
-    ProjectRootRecord->record.protocol = protocol;
-    ExpectShowChangesNothing(kRetu, [](uint8_t* r) {
-    SetField(r, 176, Width::U16, 0x40);
-    r[155] = 0x77;
-    r[156] = 2;
-    r[157] = 3;
-    SetField(r, 152, Width::U16, 0xFFFF);
-    SetField(r, 134, Width::I16, 500);
-    SetField(r, 160, Width::I16, 9);
-    SetField(r, 186, Width::U16, 5);
-    SetField(r, 192, Width::I16, -300);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kRetu, [](uint8_t* r) {
+  SetField(r, 176, Width::U16, 0x40);
+  r[155] = 0x77;
+  r[156] = 2;
+  r[157] = 3;
+  SetField(r, 152, Width::U16, 0xFFFF);
+  SetField(r, 134, Width::I16, 500);
+  SetField(r, 160, Width::I16, 9);
+  SetField(r, 186, Width::U16, 5);
+  SetField(r, 192, Width::I16, -300);
+  });
 }
 
 }  // namespace

@@ -127,17 +127,14 @@ TEST_F(ButtonTestTest, KeyCodePickerAndShow) {
   EXPECT_TRUE(W<TImage>(kTest, "Image29")->Picture()->Empty());
   EXPECT_TRUE(W<TCheckBox>(kTest, "CheckBox208")->Checked());
   (void)paged;
-  for (int protocol : {0, 1, 2}) {
-    ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
-    ExpectShowChangesNothing(kTest, [](uint8_t* r) {
-      SetField(r, 176, Width::U16, 0x55);  // not a write mode
-      r[155] = 0x99;
-      r[189] = 0x42;
-      SetField(r, 182, Width::U16, 0xFFFF);
-      SetField(r, 204, Width::I32, 0x01000009);
-      SetField(r, 180, Width::U16, 7);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kTest, [](uint8_t* r) {
+    SetField(r, 176, Width::U16, 0x55);  // not a write mode
+    r[155] = 0x99;
+    r[189] = 0x42;
+    SetField(r, 182, Width::U16, 0xFFFF);
+    SetField(r, 204, Width::I32, 0x01000009);
+    SetField(r, 180, Width::U16, 7);
+  });
 }
 
 }  // namespace

@@ -13,12 +13,7 @@
 
 namespace {
 
-using dsheet::GetField;
-using dsheet::SetField;
-using dsheet::Width;
-using touchtest::EditCase;
-using touchtest::kSet;
-using touchtest::kType;
+using namespace touchtest;
 
 constexpr int kInput = 0xFE00;
 
@@ -163,23 +158,19 @@ TEST_F(DataInputSheetTest, CaptionsWithTheirColons) {
 }
 
 TEST_F(DataInputSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
-  for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
-    SCOPED_TRACE(protocol);
-    ProjectRootRecord->record.protocol = protocol;
-    ExpectShowChangesNothing(kInput, [](uint8_t* r) {
-    SetField(r, 176, Width::U16, 9);
-    SetField(r, 180, Width::I16, 5000);
-    r[178] = 123;
-    r[186] = 200;
-    r[187] = 3;
-    r[188] = 9;
-    r[191] = 5;
-    SetField(r, 192, Width::I16, 77);
-    r[207] = 2;
-    r[223] = 4;
-    SetField(r, 228, Width::I32, 0x03000001);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kInput, [](uint8_t* r) {
+  SetField(r, 176, Width::U16, 9);
+  SetField(r, 180, Width::I16, 5000);
+  r[178] = 123;
+  r[186] = 200;
+  r[187] = 3;
+  r[188] = 9;
+  r[191] = 5;
+  SetField(r, 192, Width::I16, 77);
+  r[207] = 2;
+  r[223] = 4;
+  SetField(r, 228, Width::I32, 0x03000001);
+  });
 }
 
 }  // namespace

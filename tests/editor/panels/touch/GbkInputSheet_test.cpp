@@ -125,22 +125,19 @@ TEST_F(GbkInputTest, StationRulesAndShowOfOutOfRangeValues) {
   EXPECT_FALSE(W<TEdit>(kGbk, "Edit579")->Visible());
   EXPECT_EQ(Field(c, 132, Width::I16), 0);
   EXPECT_EQ(Rec(c)[155], 0x05);
-  for (int protocol : {0, 1, 2, 3}) {
-    ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
-    ExpectShowChangesNothing(kGbk, [](uint8_t* r) {
-      SetField(r, 176, Width::U16, 0xFFFF);
-      r[179] = 255;
-      r[188] = 5;
-      r[206] = 2;
-      SetField(r, 196, Width::I16, 9000);
-      SetField(r, 208, Width::I16, -9);
-      r[204] = 255;
-      r[155] = 0x10;
-      SetField(r, 132, Width::I16, -1);
-      SetField(r, 134, Width::I16, 77);
-      SetField(r, 224, Width::I32, 0x0200FFFF);
-    });
-  }
+  ExpectShowChangesNothingUnderEveryProtocol(kGbk, [](uint8_t* r) {
+    SetField(r, 176, Width::U16, 0xFFFF);
+    r[179] = 255;
+    r[188] = 5;
+    r[206] = 2;
+    SetField(r, 196, Width::I16, 9000);
+    SetField(r, 208, Width::I16, -9);
+    r[204] = 255;
+    r[155] = 0x10;
+    SetField(r, 132, Width::I16, -1);
+    SetField(r, 134, Width::I16, 77);
+    SetField(r, 224, Width::I32, 0x0200FFFF);
+  });
 }
 
 }  // namespace

@@ -11,12 +11,7 @@
 
 namespace {
 
-using dsheet::GetField;
-using dsheet::SetField;
-using dsheet::Width;
-using touchtest::EditCase;
-using touchtest::kSet;
-using touchtest::kType;
+using namespace touchtest;
 
 constexpr int kBase = 0xFE0F, kRetu = 0xFE05, kInc = 0xFE02, kInput = 0xFE00;
 

@@ -100,6 +100,23 @@ class SheetTest : public sheettest::SheetFixture {
     return messages;
   }
 
+  // The cases of the `offset` byte get their flag byte in front of it set first (an id or a
+  // value whose edit is enabled by that box).
+  static void WithFlagSet(std::vector<EditCase>& cases, int offset) {
+    for (EditCase& c : cases)
+      if (c.offset == offset) c.prepare = [flag = offset - 1](uint8_t* r) { r[flag] = 1; };
+  }
+
+  // The check below under each project protocol (0 ordinary, 1 Modbus master, 2 BACnet, 3 slave).
+  void ExpectShowChangesNothingUnderEveryProtocol(int code, const std::function<void(uint8_t*)>& prepare) {
+    for (uint32_t protocol : {0u, 1u, 2u, 3u}) {
+      SCOPED_TRACE(protocol);
+      ProjectRootRecord->record.protocol = protocol;
+      ExpectShowChangesNothing(code, prepare);
+    }
+    ProjectRootRecord->record.protocol = 0;
+  }
+
   // Shows a record filled by `prepare` twice and expects every byte and the control's own fields
   // unchanged.
   void ExpectShowChangesNothing(int code, const std::function<void(uint8_t*)>& prepare) {
