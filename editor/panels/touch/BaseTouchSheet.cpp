@@ -6,6 +6,7 @@
 #include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/KeyValueEdit.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "shared/project/Records.h"
@@ -27,15 +28,7 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
   const Switch sw = SwitchGroup(*b, {"GroupBox3", "Image3", "Edit20", "Button2", "CheckBox2"}, true);
   switchPick = sw.pick;
   b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
-  {
-    auto* keyBox = Widget<TGroupBox>(*b, "GroupBox37", 8, 280, 56);
-    keyBox->SetCaption("键值(0x)");
-    TWinControl* outer = b->Container();
-    const int after = b->NextTop() + 64;
-    b->Into(keyBox, 20);
-    KeyValueGroup(*b, "Edit3", "Button3");  // its show step follows the boxes
-    b->Into(outer, after);
-  }
+  KeyValueEdit(*b, "GroupBox37", "键值(0x)", "Edit3", "Button3", {kKeyValue, Width::U16});  // shown after the boxes
   FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
   const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn, kind] {

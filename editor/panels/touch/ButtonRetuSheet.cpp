@@ -6,6 +6,7 @@
 #include "editor/dialogs/AreaDraw.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SheetHelpers.h"
+#include "editor/panels/touch/KeyValueEdit.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "shared/project/Records.h"
@@ -21,14 +22,13 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   constexpr int kSize = sizeof(R);
   dsheet::HelpButton(*b, "Button136", "TabSheet21");
   b->Into(b->Container(), 36);
-  Step showName, showUpload, showRelative, showFn, showBack, showFloat, showLong;
+  Step showName, showUpload, showFn, showBack, showFloat, showLong;
   NameEdit(*b, "Edit193", "按键值返回", "按键返回", "BtntRetu", &showName);
   FlagCheck16(*b, "CheckBox20", "数据自动上传", kUpload, true, &showUpload);
   const Effect fx = EffectGroup(*b, {"GroupBox22", "Image8", "Edit194", "Button39", "CheckBox21", "CheckBox66", "ComboBox50"},
                                 false, nullptr);
   const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
   sw.index->SetEnabled(false);
-  FlagCheck16(*b, "CheckBox90", "相对地址", offsetof(R, keyIsAddress), false, &showRelative);
   FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", offsetof(R, userFunction16), false, &showFn);
   FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", offsetof(R, returnToPrevious), false, &showBack);
   FlagCheck16(*b, "CheckBox222", "是否浮动", offsetof(R, floating), false, &showFloat);
@@ -45,7 +45,8 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
     ShowModbusGroup(*proto);
     ShowProtocolVisibility(*proto);
   });
-  KeyValueGroup(*b, "Edit196", "Button41");
+  KeyValueEdit(*b, "GroupBox21", "键值(0x)", "Edit196", "Button41", SHEET_FIELD(R, keyValue), "CheckBox90",
+               SHEET_FIELD(R, keyIsAddress));
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
   const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
   // Long press seconds: any text is read as a number, the empty one too (reported, field kept).

@@ -14,5 +14,7 @@ TEdit* KeyValueEdit(SheetBinder& b, const std::string& group, const std::string&
                     dsheet::Field relativeField = {});
 // What the "指定" buttons do: the picker, then its code into `edit`.
 void PickKeyCode(TEdit* edit);
+// The "指定" button beside `edit` (on its row, at the right).
+TButton* KeyPickButton(SheetBinder& b, TEdit* edit, const std::string& button);
 
 }  // namespace tsheet

@@ -807,11 +807,7 @@ bool SetKeyboardOverlay(TEdit* page, TEdit* const area[6]) {
 // The key value group: the hex edit and its "指定" button (the key code picker).
 TEdit* KeyValueGroup(SheetBinder& b, const std::string& edit, const std::string& button) {
   TEdit* e = HexField(b, edit, "键值(0x)", kKeyValue, "00");
-  auto* pick = new TButton(b.Container(), button);
-  pick->SetCaption("指定");
-  pick->SetBounds(220, e->Top(), 48, 24);
-  // Whichever way the picker closed, the edit takes its code; the edit's handler stores it.
-  pick->OnClick = [e](TObject*) { PickKeyCode(e); };
+  KeyPickButton(b, e, button);
   return e;
 }
 

@@ -179,4 +179,18 @@ TEST_F(ButtonRetuSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
   });
 }
 
+TEST_F(ButtonRetuSheetTest, KeyValueGroupHoldsTheEditItsPickerAndTheRelativeBox) {
+  TMyImage* c = Select(kRetu);
+  auto* group = W<TGroupBox>(kRetu, "GroupBox21");
+  EXPECT_EQ(group->Caption(), "键值(0x)");
+  for (const char* name : {"Edit196", "Button41", "CheckBox90"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Sheet(kRetu)->Find<TControl>(name)->Parent(), group);
+  }
+  W<TCheckBox>(kRetu, "CheckBox90")->SetChecked(true);
+  EXPECT_EQ(Field(c, 180, Width::U16), 1);
+  W<TCheckBox>(kRetu, "CheckBox90")->SetChecked(false);
+  EXPECT_EQ(Field(c, 180, Width::U16), 0);
+}
+
 }  // namespace
