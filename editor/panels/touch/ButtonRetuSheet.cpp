@@ -45,7 +45,7 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
     ShowModbusGroup(*proto);
     ShowProtocolVisibility(*proto);
   });
-  KeyValueEdit(*b, "GroupBox21", "键值(0x)", "Edit196", "Button41", SHEET_FIELD(R, keyValue), "CheckBox90",
+  KeyValueEdit(*b, "GroupBox40", "键值(0x)", "Edit196", "Button41", SHEET_FIELD(R, keyValue), "CheckBox90",
                SHEET_FIELD(R, keyIsAddress));
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
   const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});

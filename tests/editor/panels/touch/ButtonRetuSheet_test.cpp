@@ -181,7 +181,7 @@ TEST_F(ButtonRetuSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
 
 TEST_F(ButtonRetuSheetTest, KeyValueGroupHoldsTheEditItsPickerAndTheRelativeBox) {
   TMyImage* c = Select(kRetu);
-  auto* group = W<TGroupBox>(kRetu, "GroupBox21");
+  auto* group = W<TGroupBox>(kRetu, "GroupBox40");
   EXPECT_EQ(group->Caption(), "键值(0x)");
   for (const char* name : {"Edit196", "Button41", "CheckBox90"}) {
     SCOPED_TRACE(name);
