@@ -1,24 +1,61 @@
-// Save and open of a 100-page project of 1024x600 JPEG pages with five controls each, in each
-// page picture format (0 24-bit BMP, 1 JPEG, 2 RGB565 BMP).
+// Save and open of the editor's projects of 1024x600 JPEG pages, each against a baseline run in
+// the same loop:
+// - save of 100 pages with five controls each, in each page picture format (0 24-bit BMP,
+//   1 JPEG, 2 RGB565 BMP), against a plain parallel write of the files that save wrote
+//   (counter "ratio"; the durable baseline also syncs each file, as the save does: "ratio_sync");
+// - open of 256 pages with 64 controls each against the open of the same pages without controls;
+// - open of the 100-page projects in each format.
+// The temporary folder goes when the program ends.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "editor/mainwindow/EditorForms.h"
 #include "editor/context/EditorPaths.h"
+#include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
-#include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/image/PageExport.h"
 
 namespace {
 
-constexpr int kPages = 100;
+constexpr int kSources = 100;
+constexpr int kSavePages = 100;
+constexpr int kSaveControls = 5;
+constexpr int kOpenPages = 256;
+constexpr int kOpenControls = 64;
+
+// The benchmark's folder, removed by the destructor of this object when the program ends (the
+// path lives as long as the removal needs it).
+struct TempRoot {
+  std::string path;
+  TempRoot() {
+    char pattern[] = "/tmp/tarn-saveopen-bench-XXXXXX";
+    if (mkdtemp(pattern)) path = std::string(pattern) + "/";
+  }
+  ~TempRoot() {
+    if (!path.empty()) plat::DeleteTree(path.substr(0, path.size() - 1));
+  }
+};
+
+const std::string& Root() {
+  static TempRoot root;
+  return root.path;
+}
 
 // Answers every message box with its first button.
 class Quiet : public TModalScript {
@@ -29,14 +66,10 @@ class Quiet : public TModalScript {
   }
 };
 
-const std::string& Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/tarn-saveopen-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern) ? pattern : "";
-    if (!dir.empty()) atexit([] { plat::DeleteTree(Root()); });
-    return dir + "/";
-  }();
-  return root;
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void EnsureForms() {
@@ -49,7 +82,7 @@ void EnsureForms() {
     CreateEditorForms();
     // 1024x600 sources, each a little different.
     plat::CreateFolder(Root() + "src");
-    for (int n = 0; n < kPages; ++n) {
+    for (int n = 0; n < kSources; ++n) {
       Bitmap b = MakeBitmap(1024, 600, 24);
       for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 1024; ++x) {
@@ -72,8 +105,11 @@ void DropProject() {
   MainForm->ReleaseProject();
 }
 
-// The project in the main window, its pages on the sources.
-void MakeProject(const std::string& set, uint32_t format) {
+std::string SourceOf(int page) { return Root() + "src/page" + std::to_string(page % kSources) + ".jpg"; }
+
+// The project in the main window: `pages` pages on the sources, `controls` controls on each
+// (alternately a basic touch and a data variable).
+void MakeProject(const std::string& set, uint32_t format, int pages, int controls) {
   DropProject();
   plat::DeleteTree(set);
   plat::CreateFolder(set);
@@ -83,62 +119,152 @@ void MakeProject(const std::string& set, uint32_t format) {
   ProjectRootRecord->record.imageFormat = format;
   MainForm->SettingsFolderPath = set;
   MainForm->ProjectFilePath = set + "tarnuart.prj";
-  for (int n = 0; n < kPages; ++n) {
+  TScrollBoxUpdate placing(MainForm->Panel3);
+  for (int n = 0; n < pages; ++n) {
     auto* page = new CMyPageManage;
-    page->PicturePath = Root() + "src/page" + std::to_string(n) + ".jpg";
+    page->PicturePath = SourceOf(n);
     page->PictureFileName = plat::FileNameOf(page->PicturePath);
     MainForm->PageVector.push_back(page);
     MainForm->CurrentPageIndex = n;
-    for (int k = 0; k < 5; ++k) {
-      const int x = 20 + k * 150;
-      TMyImage* c = MainForm->NewImage4Form(
-          k % 2 ? u"Touch" : u"Show", k % 2 ? 0xFE0F : 0x5A10, x, 40, x + 100, 90, nullptr);
-      c->Hide();
+    for (int k = 0; k < controls; ++k) {
+      const int x = 8 + (k % 8) * 126, y = 8 + (k / 8) * 72;
+      MainForm->NewImage4Form(k % 2 ? u"Touch" : u"Show", k % 2 ? 0xFE0F : 0x5A10, x, y, x + 100,
+                              y + 50, nullptr, false);
     }
   }
 }
 
 void ResetSources() {
-  for (int n = 0; n < kPages; ++n) {
-    CMyPageManage* page = MainForm->PageVector[static_cast<size_t>(n)];
-    page->PicturePath = Root() + "src/page" + std::to_string(n) + ".jpg";
+  for (size_t n = 0; n < MainForm->PageVector.size(); ++n) {
+    CMyPageManage* page = MainForm->PageVector[n];
+    page->PicturePath = SourceOf(static_cast<int>(n));
     page->PictureFileName = plat::FileNameOf(page->PicturePath);
   }
+}
+
+// Every file under `folder`, as relative path and bytes.
+void CollectFiles(const std::string& folder, const std::string& relative,
+                  std::vector<std::pair<std::string, std::vector<uint8_t>>>* files) {
+  for (const std::string& name : plat::ListFolder(folder + relative, "*")) {
+    if (name.empty() || name[0] == '.') continue;
+    const std::string path = folder + relative + name;
+    if (plat::FolderExists(path)) {
+      CollectFiles(folder, relative + name + "/", files);
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    if (plat::ReadFile(path, bytes)) files->emplace_back(relative + name, std::move(bytes));
+  }
+}
+
+// The files written again into `folder` by as many threads as the save uses: open, write,
+// (fsync,) close.
+void PlainParallelWrite(const std::string& folder,
+                        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                        bool sync) {
+  plat::DeleteTree(folder.substr(0, folder.size() - 1));
+  plat::CreateFolder(folder);
+  for (const auto& [name, bytes] : files)
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos)
+      plat::CreateFolder(folder + name.substr(0, slash));
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t j; (j = next.fetch_add(1)) < files.size();) {
+      const int fd = ::open((folder + files[j].first).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) continue;
+      const std::vector<uint8_t>& b = files[j].second;
+      for (size_t done = 0; done < b.size();) {
+        const ssize_t n = ::write(fd, b.data() + done, b.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      if (sync) ::fsync(fd);
+      ::close(fd);
+    }
+  };
+  const size_t threads =
+      ExportWorkerCount(files.size(), 1024, 600, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
 }
 
 void BM_SaveProject(benchmark::State& state) {
   EnsureForms();
   Quiet quiet;
   const uint32_t format = static_cast<uint32_t>(state.range(0));
-  MakeProject(Root() + "save" + std::to_string(format) + "/Tarn_Set/", format);
+  const std::string project = Root() + "save" + std::to_string(format) + "/";
+  MakeProject(project + "Tarn_Set/", format, kSavePages, kSaveControls);
+  if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  CollectFiles(project, "", &files);
+  const std::string copy = Root() + "plain" + std::to_string(format) + "/";
+  double save = 0, plain = 0, plainSync = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     ResetSources();
-    state.ResumeTiming();
-    if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
+    const double s = Seconds([] {
+      if (!MainForm->SaveCurrentProject()) std::abort();
+    });
+    plain += Seconds([&] { PlainParallelWrite(copy, files, false); });
+    plainSync += Seconds([&] { PlainParallelWrite(copy, files, true); });
+    save += s;
+    state.SetIterationTime(s);
   }
-  state.SetItemsProcessed(state.iterations() * kPages);
+  state.SetItemsProcessed(state.iterations() * kSavePages);
+  state.counters["ratio"] = plain > 0 ? save / plain : 0;
+  state.counters["ratio_sync"] = plainSync > 0 ? save / plainSync : 0;
+  state.counters["goal"] = 2;
+  plat::DeleteTree(copy.substr(0, copy.size() - 1));
   DropProject();
 }
-BENCHMARK(BM_SaveProject)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Opens the saved project, and lets the window handle what the open posted, as its event loop
+// would at once; the open must come back with every page.
+double OpenSeconds(const std::string& file, int pages) {
+  DropProject();
+  Application->ProcessMessages();
+  const double s = Seconds([&] {
+    MainForm->OpenProjectFile(file);
+    Application->ProcessMessages();
+  });
+  if (static_cast<int>(MainForm->PageVector.size()) != pages) std::abort();
+  return s;
+}
+
+void BM_OpenControls(benchmark::State& state) {
+  EnsureForms();
+  Quiet quiet;
+  const std::string full = Root() + "open256x64/Tarn_Set/", bare = Root() + "open256x0/Tarn_Set/";
+  MakeProject(full, 1, kOpenPages, kOpenControls);
+  if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
+  MakeProject(bare, 1, kOpenPages, 0);
+  if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
+  double withControls = 0, without = 0;
+  for (auto _ : state) {
+    const double s = OpenSeconds(full + "tarnuart.prj", kOpenPages);
+    without += OpenSeconds(bare + "tarnuart.prj", kOpenPages);
+    withControls += s;
+    state.SetIterationTime(s);
+  }
+  state.counters["ratio"] = without > 0 ? withControls / without : 0;
+  state.counters["goal"] = 6;
+  DropProject();
+}
+BENCHMARK(BM_OpenControls)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
   EnsureForms();
   Quiet quiet;
   const uint32_t format = static_cast<uint32_t>(state.range(0));
   const std::string set = Root() + "open" + std::to_string(format) + "/Tarn_Set/";
-  MakeProject(set, format);
+  MakeProject(set, format, kSavePages, kSaveControls);
   if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
-  for (auto _ : state) {
-    state.PauseTiming();
-    DropProject();
-    state.ResumeTiming();
-    MainForm->OpenProjectFile(set + "tarnuart.prj");
-    if (MainForm->PageVector.size() != kPages) state.SkipWithError("open failed");
-  }
-  state.SetItemsProcessed(state.iterations() * kPages);
+  for (auto _ : state) state.SetIterationTime(OpenSeconds(set + "tarnuart.prj", kSavePages));
+  state.SetItemsProcessed(state.iterations() * kSavePages);
   DropProject();
 }
-BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,18 +10,20 @@
 #include "shared/project/TypeCodes.h"
 
 TMyImage* TMainForm::NewImage4Form(const std::u16string& name, int typeCode, int left, int top,
-                                   int right, int bottom, const tarn::ControlRecord* record) {
-  auto* control = new TMyImage(Panel3);
+                                   int right, int bottom, const tarn::ControlRecord* record,
+                                   bool shown) {
+  auto* control = new TMyImage(Panel3, shown);
   control->ControlName = name;
   BuildControlRecord(control, plat::Utf16ToUtf8(name), typeCode,
                      static_cast<int16_t>(CurrentPageIndex), left, top, right, bottom, record);
-  control->ShowPng(MakeNamedPlaceholderPng(name, control->Width(), control->Height(),
-                                           kPlaceholderAlphaPercent, GroupColour(typeCode)));
   control->TypeCode = typeCode;
   if (CurrentPageIndex >= 0 && CurrentPageIndex < static_cast<int>(PageVector.size()))
     PageVector[static_cast<size_t>(CurrentPageIndex)]->Controls.push_back(control);
+  // The placeholder is painted once, at the final size, by the resize that SetBounds runs (a
+  // hidden control paints it when it is first shown).
   control->SetBounds(left + Image1->Left(), top + Image1->Top(), right - left > 0 ? right - left : 1,
                      bottom - top > 0 ? bottom - top : 1);
+  if (control->Picture()->Empty() && !control->PlaceholderPending()) control->ShowPlaceholder();
   control->BringToFront();
   return control;
 }

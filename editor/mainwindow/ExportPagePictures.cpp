@@ -127,7 +127,7 @@ bool ReplaceFolder(const std::string& work, const std::string& target) {
 }
 
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
-                       int height, std::string* error) {
+                       int height, std::string* error, std::vector<uint8_t>* buffer) {
   if (format == 1 && ExtensionOf(source) == ".jpg") {
     if (plat::CopyFile(source, file, false)) return true;
     *error = "cannot copy " + source + " to " + file;
@@ -138,17 +138,21 @@ bool ExportPagePicture(const std::string& source, const std::string& file, int f
     *error = "cannot read " + source;
     return false;
   }
-  Bitmap screen = StretchBitmap(picture, width, height, format == 2 ? 32 : 24);
-  if (screen.Empty()) {
-    *error = "cannot scale " + source;
-    return false;
+  // A picture of the screen's size is encoded as it was read.
+  Bitmap scaled;
+  if (picture.width != width || picture.height != height) {
+    scaled = StretchBitmap(picture, width, height, format == 2 ? 32 : 24);
+    if (scaled.Empty()) {
+      *error = "cannot scale " + source;
+      return false;
+    }
   }
-  std::vector<uint8_t> bytes;
-  if (format == 1) {
-    if (!EncodeJpeg(screen, 100, &bytes)) bytes.clear();
-  } else {
-    bytes = format == 2 ? EncodeBmp565(screen) : EncodeBmp24(screen);
-  }
+  const Bitmap& screen = scaled.Empty() ? picture : scaled;
+  std::vector<uint8_t>& bytes = *buffer;
+  bool encoded;
+  if (format == 1) encoded = EncodeJpeg(screen, 100, &bytes);
+  else encoded = format == 2 ? EncodeBmp565(screen, &bytes) : EncodeBmp24(screen, &bytes);
+  if (!encoded) bytes.clear();
   if (bytes.empty()) {
     *error = "cannot encode " + source;
     return false;
@@ -219,10 +223,11 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   }
   std::atomic<size_t> next{0};
   auto worker = [&] {
+    std::vector<uint8_t> buffer;  // reused from page to page
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const size_t n = jobs[j];
       std::string error;
-      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error))
+      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer))
         errors[n] = error.empty() ? "cannot write " + names[n] : error;
     }
   };

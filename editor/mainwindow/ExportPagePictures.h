@@ -2,6 +2,7 @@
 // and the page picture export.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ bool ReplaceFolder(const std::string& work, const std::string& target);
 
 // One page picture written into `file` in the image format (0 24-bit BMP, 1 JPEG, 2 RGB565 BMP)
 // at width x height; format 1 copies a source whose extension is exactly ".jpg" unchanged.
-// False with the reason in *error.
+// False with the reason in *error. `buffer` holds the file's bytes; a worker passes the same one
+// for every page.
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
-                       int height, std::string* error);
+                       int height, std::string* error, std::vector<uint8_t>* buffer);
 
 // Exported names of the pages' sources: the format's name of each source, made unique where two
 // different sources would share one (a suffix "_1", "_2" ... before the extension; names are

@@ -177,9 +177,10 @@ class TMainForm : public TForm {
   // ---- Controls
   // The one road by which a canvas control comes into being: a control of the current page with
   // its record (a copy of `record` when given), its placeholder and the canvas rectangle of
-  // (left, top, right, bottom) in page-picture coordinates. It selects nothing.
+  // (left, top, right, bottom) in page-picture coordinates. It selects nothing. A control made
+  // hidden (`shown` false, a page that is not on the canvas) paints its placeholder when shown.
   TMyImage* NewImage4Form(const std::u16string& name, int typeCode, int left, int top, int right,
-                          int bottom, const tarn::ControlRecord* record);
+                          int bottom, const tarn::ControlRecord* record, bool shown = true);
   // Name of the next placed control: the type's tag and the name counter, which then counts on.
   std::u16string NextControlName(int typeCode);
   // Shows entry `entry` of library `library` on the selected control (show != 0), or its

@@ -240,8 +240,9 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     }
   }
 
-  // Pages and controls.
+  // Pages and controls; the canvas grows its scrolled area once, when all are placed.
   int q = -1;
+  TScrollBoxUpdate placing(Panel3);
   for (tarn::ProjectPage* record : tarn::ListItems<tarn::ProjectPage>(root->pageList)) {
     const tarn::PageRecord& r = record->record;
     const std::string name = tarn::FieldText(r.pictureName, sizeof r.pictureName);
@@ -269,8 +270,7 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
 
     for (const tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->displayList)) {
       TMyImage* c = NewImage4Form(controlName(*rec, true), 0x5A00 | rec->TypeCode(), rect(*rec, 0),
-                                  rect(*rec, 1), rect(*rec, 2), rect(*rec, 3), rec);
-      c->Hide();
+                                  rect(*rec, 1), rect(*rec, 2), rect(*rec, 3), rec, false);
     }
     for (tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->touchList)) {
       int x1 = rect(*rec, 0), y1 = rect(*rec, 1), x2 = rect(*rec, 2), y2 = rect(*rec, 3);
@@ -283,7 +283,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
         x2 = x1 + 20;
         y2 = y1 + 20;
       }
-      TMyImage* c = NewImage4Form(controlName(*rec, true), 0xFE00 | rec->TypeCode(), x1, y1, x2, y2, rec);
+      TMyImage* c =
+          NewImage4Form(controlName(*rec, true), 0xFE00 | rec->TypeCode(), x1, y1, x2, y2, rec, false);
       if (key) {
         c->KeyControl = 1;
         c->KeyCode = area >> 8;
@@ -313,16 +314,15 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
           tarn::PutU16(own, 168, 0xFFFF);
         }
       }
-      c->Hide();
     }
     for (const tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->specialList)) {
       TMyImage* c = NewImage4Form(controlName(*rec, false), 0xA500 | rec->TypeCode(), rect(*rec, 0),
-                                  rect(*rec, 1), rect(*rec, 2), rect(*rec, 3), rec);
+                                  rect(*rec, 1), rect(*rec, 2), rect(*rec, 3), rec, false);
       if (c->SpecialRecord && (0xA500 | (c->SpecialRecord->TypeCode() & 0xFF)) == tarn::kMemoTextCode)
         KeepPlainMemoFileName(language, *c->SpecialRecord);
-      c->Hide();
     }
   }
+  placing.Done();
 
   if (PageVector.empty()) {
     // A project saved without pages opens ready for its first page.

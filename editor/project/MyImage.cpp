@@ -7,7 +7,7 @@
 #include "editor/project/TypeGeometry.h"
 #include "editor/resources/LibraryEntry.h"
 
-TMyImage::TMyImage(TWinControl* parent) : TImage(parent) {
+TMyImage::TMyImage(TWinControl* parent, bool shown) : TImage(parent, {}, shown) {
   OnResize = [this](TObject* s) { MyImageResize(s); };
   OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     MyImageMouseDown(s, b, sh, x, y);
@@ -45,14 +45,32 @@ uint8_t* TMyImage::RecordBytes() {
   return nullptr;
 }
 
+void TMyImage::SetVisible(bool visible) {
+  TImage::SetVisible(visible);
+  if (visible && placeholderPending_) ShowPlaceholder();
+}
+
 void TMyImage::ShowPng(const PngPicture& png) {
   AssignPng(Picture(), png);
   PictureIsBitmap = false;
+  placeholderPending_ = false;
 }
 
 void TMyImage::ShowBitmap(const TPicture& picture) {
   Picture()->Assign(picture);
   PictureIsBitmap = !picture.Empty();
+  placeholderPending_ = false;
+}
+
+void TMyImage::ShowPlaceholder() {
+  if (!Visible()) {
+    PictureIsBitmap = false;
+    placeholderPending_ = true;
+    return;
+  }
+  TColor colour = RGBColor(0, 255, 255);
+  RecordColour(*this, &colour);
+  ShowPng(MakeNamedPlaceholderPng(ControlName, Width(), Height(), kPlaceholderAlphaPercent, colour));
 }
 
 bool RecordColour(const TMyImage& c, TColor* colour) {
@@ -83,17 +101,15 @@ void TMyImage::Rename(const std::u16string& name) {
   if (name == ControlName) return;
   ControlName = name;
   if (PictureIsBitmap) return;
-  TColor colour = RGBColor(0, 255, 255);
-  RecordColour(*this, &colour);
-  ShowPng(MakeNamedPlaceholderPng(ControlName, Width(), Height(), kPlaceholderAlphaPercent, colour));
+  ShowPlaceholder();
 }
 
 void TMyImage::MyImageResize(TObject*) {
-  TColor colour = RGBColor(0, 255, 255);
+  TColor colour;
   const bool hasRecord = RecordColour(*this, &colour);
   if (!PictureIsBitmap || Picture()->Empty() || LibraryFlagClear(TouchRecord) ||
       LibraryFlagClear(SpecialRecord)) {
-    ShowPng(MakeNamedPlaceholderPng(ControlName, Width(), Height(), kPlaceholderAlphaPercent, colour));
+    ShowPlaceholder();
   }
   if (PreviewFromLib == 1) {
     std::unique_ptr<TPicture> pic = LibraryEntryToPicture(PreviewLibFile, PreviewIcon);
@@ -113,10 +129,14 @@ void TMyImage::MyImageResize(TObject*) {
   if (!main) return;
   const int x1 = Left() - main->Image1->Left();
   const int y1 = Top() - main->Image1->Top();
-  main->Edit15->SetText(std::to_string(x1));
-  main->Edit16->SetText(std::to_string(y1));
-  main->Edit17->SetText(std::to_string(Width()));
-  main->Edit18->SetText(std::to_string(Height()));
+  // The position edits follow the controls on the canvas; the hidden controls an open places on
+  // the other pages leave them alone.
+  if (Visible()) {
+    main->Edit15->SetText(std::to_string(x1));
+    main->Edit16->SetText(std::to_string(y1));
+    main->Edit17->SetText(std::to_string(Width()));
+    main->Edit18->SetText(std::to_string(Height()));
+  }
   if (!hasRecord) return;
   if (TouchRecord) StoreRect(TouchRecord->bytes.data(), x1, y1, Width(), Height());
   if (DisplayRecord) StoreRect(DisplayRecord->bytes.data(), x1, y1, Width(), Height());

@@ -12,12 +12,15 @@
 
 class TMyImage : public TImage {
  public:
-  // `parent` is the canvas scroll box, which also owns the control.
-  explicit TMyImage(TWinControl* parent);
+  // `parent` is the canvas scroll box, which also owns the control; a control of a page that is
+  // not on the canvas is made hidden (`shown` false).
+  explicit TMyImage(TWinControl* parent, bool shown = true);
   ~TMyImage() override;
 
   // Every change of position or size runs MyImageResize, not only a change of size.
   void SetBounds(int left, int top, int width, int height) override;
+  // Showing a control paints the placeholder it was given while hidden.
+  void SetVisible(bool visible) override;
 
   // Keeps the placeholder at the control's size and writes the canvas rectangle into the record.
   void MyImageResize(TObject* sender);
@@ -63,6 +66,13 @@ class TMyImage : public TImage {
   void Rename(const std::u16string& name);
   // Shows a library picture (a bitmap); an empty picture shows nothing.
   void ShowBitmap(const TPicture& picture);
+  // The named placeholder at the control's size. A hidden control paints it when it is shown:
+  // opening a project places every page's controls, and only the shown page needs pictures.
+  void ShowPlaceholder();
+  bool PlaceholderPending() const { return placeholderPending_; }
+
+ private:
+  bool placeholderPending_ = false;
 };
 
 // Colour of the placeholder by the records present: touch yellow, display aqua, special or

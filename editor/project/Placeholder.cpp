@@ -5,15 +5,6 @@
 #include "platform/text/Text.h"
 #include "platform/vcl/Graphics.h"
 #include "shared/image/ImageRecord.h"
-#include "shared/project/TypeCodes.h"
-
-TColor GroupColour(int typeCode) {
-  switch ((typeCode >> 8) & 0xFF) {
-    case tarn::kTouchGroup: return RGBColor(255, 255, 0);
-    case tarn::kSpecialGroup: return RGBColor(0, 0, 255);
-    default: return RGBColor(0, 255, 255);
-  }
-}
 
 namespace {
 

@@ -10,10 +10,6 @@ class TPicture;
 
 constexpr int kPlaceholderAlphaPercent = 60;  // alpha 153
 
-// Fill colour by the type code's group byte: touch yellow, display aqua, special blue; aqua for
-// any other group.
-TColor GroupColour(int typeCode);
-
 // RGBA PNG of width x height: fill colour, 1-pixel black outline, every pixel with alpha
 // percent * 255 / 100. Sides are capped at the largest picture side; empty for a side below 1.
 PngPicture MakePlaceholderPng(int width, int height, int alphaPercent, TColor colour);

@@ -228,8 +228,13 @@ void VclAccess::Exit(TWinControl* c) { c->DoExit(); }
 // ---- TControl
 
 TControl::TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name)
+    : TControl(owner, parent, widget, name, true) {}
+
+TControl::TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name,
+                   bool shown)
     : TComponent(owner, name), d_(std::make_unique<Impl>()) {
   d_->widget = widget;
+  if (!shown) widget->hide();
   widget->setObjectName(Q(name));
   widget->setMouseTracking(true);
   d_->hook = new ControlHook(this);
@@ -280,7 +285,9 @@ void TControl::SetParent(TWinControl* p) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
   QWidget* w = Widget();
-  bool vis = !w || parent_ == nullptr || !w->isHidden();
+  // A widget never placed counts as shown unless it was hidden on purpose.
+  const bool vis = !w || !w->isHidden() ||
+                   (parent_ == nullptr && !w->testAttribute(Qt::WA_WState_ExplicitShowHide));
   parent_ = p;
   if (!w) return;
   QRect g = w->geometry();
@@ -289,6 +296,7 @@ void TControl::SetParent(TWinControl* p) {
   if (p) {
     p->controls_.push_back(this);
     if (vis) w->show();
+    else w->hide();
     p->ChildBoundsChanged(this);
   }
 }
@@ -418,7 +426,12 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::BringToFront() {
-  if (QWidget* w = Widget()) w->raise();
+  QWidget* w = Widget();
+  // A control already in front (as one just made is) stays where it is: raising it would scan
+  // every sibling, and a canvas can hold thousands.
+  const bool frontInQt = !w || !w->parentWidget() || w->parentWidget()->children().last() == w;
+  if (frontInQt && (!parent_ || parent_->controls_.back() == this)) return;
+  if (w) w->raise();
   if (parent_) {
     auto& v = parent_->controls_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());

@@ -83,6 +83,9 @@ class TControl : public TComponent {
 
  protected:
   TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name);
+  // The same for a control that starts hidden (it is never shown on the way).
+  TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name,
+           bool shown);
   // Mouse clicks run Click from the widget's own signal (buttons) instead of the release.
   void SetClickFromWidget(bool v) { clickFromWidget_ = v; }
   // Adds a widget whose mouse and key events count as the control's own (a viewport).

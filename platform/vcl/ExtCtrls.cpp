@@ -63,6 +63,7 @@ void TPanel::SetBevelOuter(TBevelCut b) {
 
 class ImageWidget : public QWidget {
  public:
+  explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
   TImage* image = nullptr;
 
  protected:
@@ -87,13 +88,16 @@ class ImageWidget : public QWidget {
   }
 };
 
-static ImageWidget* MakeImage() {
+// Made inside its parent at once: placing a widget made without one costs as much again.
+static ImageWidget* MakeImage(TWinControl* parent) {
   vcl::EnsureApplication();
-  return new ImageWidget;
+  return new ImageWidget(parent ? parent->ClientWidget() : nullptr);
 }
 
-TImage::TImage(TWinControl* parent, const std::string& name)
-    : TControl(parent, parent, MakeImage(), name) {
+TImage::TImage(TWinControl* parent, const std::string& name) : TImage(parent, name, true) {}
+
+TImage::TImage(TWinControl* parent, const std::string& name, bool shown)
+    : TControl(parent, parent, MakeImage(parent), name, shown) {
   static_cast<ImageWidget*>(Widget())->image = this;
   Widget()->resize(105, 105);
   picture_.OnChange = [this] { PictureChanged(); };
@@ -287,13 +291,18 @@ TScrollBox::~TScrollBox() = default;
 QWidget* TScrollBox::ClientWidget() const { return content_; }
 
 void TScrollBox::UpdateRange() {
+  // A box made inside a shown form gets its first resize before its content exists.
+  if (!content_) return;
   auto* a = static_cast<QScrollArea*>(Widget());
   int w = 0, h = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
-    if (!c->Visible()) continue;
-    w = std::max(w, c->Left() + c->Width());
-    h = std::max(h, c->Top() + c->Height());
+  // The children's extent counts only along a side without a range of its own.
+  if (horz_.range_ <= 0 || vert_.range_ <= 0) {
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (!c->Visible()) continue;
+      w = std::max(w, c->Left() + c->Width());
+      h = std::max(h, c->Top() + c->Height());
+    }
   }
   if (horz_.range_ > 0) w = horz_.range_;
   if (vert_.range_ > 0) h = vert_.range_;
@@ -305,7 +314,20 @@ void TScrollBox::UpdateRange() {
 
 void TScrollBox::ChildBoundsChanged(TControl* child) {
   TWinControl::ChildBoundsChanged(child);
+  // A hidden child takes no room (the editor's canvas holds the hidden controls of every page).
+  if (!child->Visible()) return;
+  if (updateDepth_ > 0) {
+    updatePending_ = true;
+    return;
+  }
   UpdateRange();
+}
+
+void TScrollBox::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0 && updatePending_) {
+    updatePending_ = false;
+    UpdateRange();
+  }
 }
 
 void TScrollBox::Resized() {

@@ -22,6 +22,8 @@ class TPanel : public TWinControl {
 class TImage : public TControl {
  public:
   explicit TImage(TWinControl* parent, const std::string& name = {});
+  // An image that starts hidden when `shown` is false.
+  TImage(TWinControl* parent, const std::string& name, bool shown);
   ~TImage() override;
   TPicture* Picture() { return &picture_; }
   // Draws on the picture; a blank picture of the control's size is made on first use.
@@ -115,6 +117,10 @@ class TScrollBox : public TWinControl {
   TControlScrollBar* VertScrollBar() { return &vert_; }
   // Grows the scrolled area to hold every child (and the set ranges).
   void UpdateRange();
+  // Between BeginUpdate and the matching EndUpdate a child's change of bounds does not regrow the
+  // area; EndUpdate does it once (placing thousands of children stays linear).
+  void BeginUpdate() { ++updateDepth_; }
+  void EndUpdate();
 
  protected:
   void ChildBoundsChanged(TControl* child) override;
@@ -122,9 +128,28 @@ class TScrollBox : public TWinControl {
 
  private:
   friend class TControlScrollBar;
-  QWidget* content_;
+  QWidget* content_ = nullptr;
   TControlScrollBar horz_{this, false};
   TControlScrollBar vert_{this, true};
+  int updateDepth_ = 0;
+  bool updatePending_ = false;
+};
+
+// Holds a scroll box's updates for a scope.
+class TScrollBoxUpdate {
+ public:
+  explicit TScrollBoxUpdate(TScrollBox* box) : box_(box) { box_->BeginUpdate(); }
+  ~TScrollBoxUpdate() { Done(); }
+  // Ends the hold before the scope does.
+  void Done() {
+    if (box_) box_->EndUpdate();
+    box_ = nullptr;
+  }
+  TScrollBoxUpdate(const TScrollBoxUpdate&) = delete;
+  TScrollBoxUpdate& operator=(const TScrollBoxUpdate&) = delete;
+
+ private:
+  TScrollBox* box_;
 };
 
 class TTimer : public TComponent {

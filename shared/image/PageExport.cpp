@@ -27,16 +27,19 @@ bool Usable(const Bitmap& bmp) {
          bmp.pixels.size() >= static_cast<size_t>(bmp.stride) * bmp.height;
 }
 
-// File and information headers of a bottom-up BMP; `extra` bytes (masks) follow them.
-std::vector<uint8_t> BmpHeaders(const Bitmap& bmp, int bits, uint32_t compression, uint32_t extra,
-                                size_t rowBytes) {
+// Sizes `out` for the headers and rows of a bottom-up BMP (its storage kept from earlier calls,
+// so a worker saving page after page does not fault in a fresh buffer each time) and writes the
+// file and information headers; `extra` bytes (masks) follow them.
+uint8_t* BmpHeaders(const Bitmap& bmp, int bits, uint32_t compression, uint32_t extra,
+                    size_t rowBytes, std::vector<uint8_t>* out) {
   const uint32_t offset = 54 + extra;
   const size_t dataSize = rowBytes * static_cast<size_t>(bmp.height);
-  std::vector<uint8_t> out(offset + dataSize, 0);
-  uint8_t* p = out.data();
+  out->resize(offset + dataSize);
+  uint8_t* p = out->data();
+  std::memset(p, 0, offset);
   p[0] = 'B';
   p[1] = 'M';
-  Put32(p + 2, static_cast<uint32_t>(out.size()));
+  Put32(p + 2, static_cast<uint32_t>(out->size()));
   Put32(p + 10, offset);
   Put32(p + 14, 40);
   Put32(p + 18, static_cast<uint32_t>(bmp.width));
@@ -47,7 +50,14 @@ std::vector<uint8_t> BmpHeaders(const Bitmap& bmp, int bits, uint32_t compressio
   Put32(p + 34, static_cast<uint32_t>(dataSize));
   Put32(p + 38, 2835);  // 72 dpi
   Put32(p + 42, 2835);
-  return out;
+  return p;
+}
+
+// Row y of the file's pixel data (bottom-up), its padding to the 4-byte row cleared.
+uint8_t* BmpRow(uint8_t* data, const Bitmap& bmp, int y, size_t rowBytes, size_t pixelBytes) {
+  uint8_t* d = data + rowBytes * static_cast<size_t>(bmp.height - 1 - y);
+  std::memset(d + pixelBytes, 0, rowBytes - pixelBytes);
+  return d;
 }
 
 struct JpegError {
@@ -83,16 +93,20 @@ Bitmap StretchBitmap(const Bitmap& src, int width, int height, int bitsPerPixel)
   return dst;
 }
 
-std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp) {
-  if (!Usable(bmp)) return {};
-  const size_t rowBytes = (static_cast<size_t>(bmp.width) * 3 + 3) & ~size_t{3};
-  std::vector<uint8_t> out = BmpHeaders(bmp, 24, 0, 0, rowBytes);
+bool EncodeBmp24(const Bitmap& bmp, std::vector<uint8_t>* out) {
+  if (!Usable(bmp)) {
+    out->clear();
+    return false;
+  }
+  const size_t pixelBytes = static_cast<size_t>(bmp.width) * 3;
+  const size_t rowBytes = (pixelBytes + 3) & ~size_t{3};
+  uint8_t* data = BmpHeaders(bmp, 24, 0, 0, rowBytes, out) + 54;
   const int sb = bmp.bitsPerPixel / 8;
   for (int y = 0; y < bmp.height; ++y) {
     const uint8_t* s = bmp.Row(y);
-    uint8_t* d = out.data() + 54 + rowBytes * static_cast<size_t>(bmp.height - 1 - y);
+    uint8_t* d = BmpRow(data, bmp, y, rowBytes, pixelBytes);
     if (sb == 3) {
-      std::memcpy(d, s, static_cast<size_t>(bmp.width) * 3);
+      std::memcpy(d, s, pixelBytes);
       continue;
     }
     for (int x = 0; x < bmp.width; ++x, s += sb, d += 3) {
@@ -101,20 +115,37 @@ std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp) {
       d[2] = s[2];
     }
   }
+  return true;
+}
+
+bool EncodeBmp565(const Bitmap& bmp, std::vector<uint8_t>* out) {
+  if (!Usable(bmp)) {
+    out->clear();
+    return false;
+  }
+  const size_t pixelBytes = static_cast<size_t>(bmp.width) * 2;
+  const size_t rowBytes = (pixelBytes + 3) & ~size_t{3};
+  uint8_t* p = BmpHeaders(bmp, 16, 3 /* bit fields */, 12, rowBytes, out);
+  Put32(p + 54, 0xF800);
+  Put32(p + 58, 0x07E0);
+  Put32(p + 62, 0x001F);
+  uint8_t* data = p + 66;
+  const RowPixels pixels = bmp.bitsPerPixel == 24 ? RowPixels::kBgr24 : RowPixels::kBgrx32;
+  for (int y = 0; y < bmp.height; ++y)
+    RowToRgb565(pixels, Rgb565Bytes::kLowFirst, bmp.Row(y), BmpRow(data, bmp, y, rowBytes, pixelBytes),
+                bmp.width);
+  return true;
+}
+
+std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp) {
+  std::vector<uint8_t> out;
+  EncodeBmp24(bmp, &out);
   return out;
 }
 
 std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp) {
-  if (!Usable(bmp)) return {};
-  const size_t rowBytes = (static_cast<size_t>(bmp.width) * 2 + 3) & ~size_t{3};
-  std::vector<uint8_t> out = BmpHeaders(bmp, 16, 3 /* bit fields */, 12, rowBytes);
-  Put32(out.data() + 54, 0xF800);
-  Put32(out.data() + 58, 0x07E0);
-  Put32(out.data() + 62, 0x001F);
-  const RowPixels pixels = bmp.bitsPerPixel == 24 ? RowPixels::kBgr24 : RowPixels::kBgrx32;
-  for (int y = 0; y < bmp.height; ++y)
-    RowToRgb565(pixels, Rgb565Bytes::kLowFirst, bmp.Row(y),
-                out.data() + 66 + rowBytes * static_cast<size_t>(bmp.height - 1 - y), bmp.width);
+  std::vector<uint8_t> out;
+  EncodeBmp565(bmp, &out);
   return out;
 }
 

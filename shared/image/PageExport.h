@@ -18,6 +18,10 @@ std::vector<uint8_t> EncodeBmp24(const Bitmap& bmp);
 // File bytes of a bottom-up 16-bit BMP with bit-field masks 0xF800, 0x07E0, 0x001F behind the
 // 40-byte information header (pixel data at byte 66); each pixel RGB565 low byte first.
 std::vector<uint8_t> EncodeBmp565(const Bitmap& bmp);
+// The same into `out`, whose storage is reused (no fresh zero-filled buffer per picture). False,
+// with `out` empty, for a bitmap that is not 24 or 32 bits.
+bool EncodeBmp24(const Bitmap& bmp, std::vector<uint8_t>* out);
+bool EncodeBmp565(const Bitmap& bmp, std::vector<uint8_t>* out);
 // Baseline JPEG of a 24- or 32-bit bitmap at `quality` (1..100). False when encoding failed.
 bool EncodeJpeg(const Bitmap& bmp, int quality, std::vector<uint8_t>* out);
 // Baseline JPEG of width x height pixels; `row(y, rgb)` fills row y as packed R, G, B bytes.

@@ -5,6 +5,8 @@
 
 #include "shared/image/PictureFiles.h"
 #include "editor/mainwindow/ExportPagePictures.h"
+#include "editor/project/Placeholder.h"
+#include "shared/image/PageExport.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace {
@@ -106,6 +108,60 @@ TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
     EXPECT_EQ(Text(p.set + "0_tarn.DZK"), "font");
   }
   EditorPaths().programDirectory.clear();
+}
+
+TEST(SaveProject, PicturesOfTheScreenSizeAreWrittenAsReadOthersStretched) {
+  Project p = MakeProject("samesize", 0);
+  Bitmap screen = MakeBitmap(64, 40, 24);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64 * 3; ++x) screen.Row(y)[x] = static_cast<uint8_t>(x * 5 + y * 3);
+  ASSERT_TRUE(plat::WriteFile(p.src + "screen.bmp", EncodeBmp24(screen)));
+  std::vector<uint8_t> buffer;
+  std::string error;
+  ASSERT_TRUE(ExportPagePicture(p.src + "screen.bmp", p.base + "a.bmp", 0, 64, 40, &error, &buffer));
+  EXPECT_EQ(Bytes(p.base + "a.bmp"), Bytes(p.src + "screen.bmp"));
+  ASSERT_TRUE(ExportPagePicture(p.src + "screen.bmp", p.base + "b.bmp", 2, 64, 40, &error, &buffer));
+  EXPECT_EQ(Bytes(p.base + "b.bmp"), EncodeBmp565(screen));
+  // The buffer of the larger picture does not leak into a smaller, stretched one.
+  ASSERT_TRUE(ExportPagePicture(p.src + "logo.png", p.base + "c.bmp", 0, 30, 20, &error, &buffer));
+  Bitmap c;
+  ASSERT_TRUE(LoadBitmapFile(p.base + "c.bmp", &c));
+  EXPECT_EQ(c.width, 30);
+  EXPECT_EQ(c.height, 20);
+  Bitmap logo;
+  ASSERT_TRUE(LoadBitmapFile(p.src + "logo.png", &logo));
+  EXPECT_EQ(Bytes(p.base + "c.bmp"), EncodeBmp24(StretchBitmap(logo, 30, 20, 24)));
+}
+
+TEST(OpenProject, ControlsOfHiddenPagesPaintTheirPlaceholderWhenFirstShown) {
+  Project p = MakeProject("lazy", 0);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  const std::string path = MainForm->ProjectFilePath;
+  editortest::DropProject();
+  {
+    Messages m;
+    MainForm->OpenProjectFile(path);
+  }
+  ASSERT_EQ(MainForm->PageVector.size(), 2u);
+  TMyImage* first = MainForm->PageVector[0]->Controls[0];
+  TMyImage* later = MainForm->PageVector[1]->Controls[0];
+  auto placeholderOf = [](TMyImage* c, TColor colour) {
+    return MakeNamedPlaceholderPng(c->ControlName, c->Width(), c->Height(), kPlaceholderAlphaPercent,
+                                   colour).rgba;
+  };
+  EXPECT_FALSE(first->PlaceholderPending());
+  EXPECT_EQ(first->Picture()->Rgba(), placeholderOf(first, RGBColor(255, 255, 0)));
+  EXPECT_TRUE(later->PlaceholderPending());
+  EXPECT_TRUE(later->Picture()->Empty());
+  EXPECT_EQ(later->Width(), 36);
+  EXPECT_EQ(later->Height(), 14);
+  MainForm->SelectPage(1);
+  EXPECT_TRUE(later->Visible());
+  EXPECT_FALSE(later->PlaceholderPending());
+  EXPECT_EQ(later->Picture()->Rgba(), placeholderOf(later, RGBColor(0, 255, 255)));
 }
 
 TEST(SaveProject, FailedPictureLeavesTheSavedProjectAsItWas) {
