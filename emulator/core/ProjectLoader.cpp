@@ -10,6 +10,7 @@
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/SpBlock.h"
+#include "emulator/render/draw/ScreenPictures.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
 
@@ -164,6 +165,7 @@ EmuRecord* NewEmuRecord(ControlList list, const uint8_t* source, size_t size, in
 }
 
 void EmuFreeProject() {
+  ClearScreenPictures();  // a new project stages its pictures anew
   ListFreeNodes(&g_TimerList);
   delete[] g_PageTable;
   g_PageTable = nullptr;

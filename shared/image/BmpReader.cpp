@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/image/BmpHeader.h"
 #include "shared/image/ImageRecord.h"
 #include "shared/image/PictureFiles.h"
 
@@ -72,77 +73,26 @@ bool DecodeRle(const uint8_t* p, size_t n, int w, int h, bool four, std::vector<
 }  // namespace
 
 bool DecodeBmp(const uint8_t* d, size_t n, Bitmap* out) {
-  if (!d || !out || n < 26 || d[0] != 'B' || d[1] != 'M') return false;
-  const uint32_t offBits = Le32(d + 10);
-  const uint32_t hsize = Le32(d + 14);
-  if (hsize < 12 || 14 + uint64_t(hsize) > n) return false;
-  int64_t w, h;
-  int bpp;
-  uint32_t comp = 0, clrUsed = 0;
-  int palEntry = 4;
-  if (hsize == 12) {
-    w = Le16(d + 18);
-    h = Le16(d + 20);
-    bpp = Le16(d + 24);
-    palEntry = 3;
-  } else if (hsize >= 40) {
-    w = int32_t(Le32(d + 18));
-    h = int32_t(Le32(d + 22));
-    bpp = Le16(d + 28);
-    comp = Le32(d + 30);
-    clrUsed = Le32(d + 46);
-  } else {
-    return false;
-  }
-  const bool topDown = h < 0;
-  if (topDown) h = -h;
-  if (w < 1 || w > kImageMaxSide || h < 1 || h > kImageMaxSide) return false;
-  const bool rle = comp == 1 || comp == 2;
-  if (comp == 1 && bpp != 8) return false;
-  if (comp == 2 && bpp != 4) return false;
-  if (rle && topDown) return false;
-  if (comp != 0 && !rle && comp != 3 && comp != 6) return false;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  if ((comp == 3 || comp == 6) && bpp != 16 && bpp != 32) return false;
-
-  size_t after = 14 + hsize;  // first byte after the info header
-  Channel ch[4];              // red, green, blue, alpha
-  if (bpp == 16) {
-    ch[0].Set(0x7C00);
-    ch[1].Set(0x03E0);
-    ch[2].Set(0x001F);
-  } else if (bpp == 32) {
-    ch[0].Set(0x00FF0000);
-    ch[1].Set(0x0000FF00);
-    ch[2].Set(0x000000FF);
-    ch[3].Set(0xFF000000);
-  }
-  if (comp == 3 || comp == 6) {
-    const size_t at = hsize >= 52 ? 54 : after;
-    const size_t count = (hsize >= 56 || comp == 6) ? 4 : 3;
-    if (at + 4 * count > n) return false;
-    for (size_t c = 0; c < count; ++c) ch[c].Set(Le32(d + at + 4 * c));
-    if (count == 3) ch[3].Set(0);
-    if (hsize < 52) after += 4 * count;
-  }
+  if (!d || !out || n < 2 || d[0] != 'B' || d[1] != 'M') return false;
+  BmpHeader head;
+  if (ParseBmpHeader(d, n, n, &head) != BmpFault::kNone) return false;
+  const int64_t w = head.width, h = head.height;
+  const int bpp = head.bits;
+  const uint32_t comp = head.compression;
+  const bool topDown = head.topDown, rle = head.Rle();
+  Channel ch[4];  // red, green, blue, alpha
+  if (bpp == 16 || bpp == 32)
+    for (int c = 0; c < 4; ++c) ch[c].Set(head.masks[c]);
 
   uint8_t palette[256][3] = {};
-  if (bpp <= 8) {
-    size_t count = clrUsed ? clrUsed : (1u << bpp);
-    if (count > 256) count = 256;
-    size_t room = n > after ? (n - after) / palEntry : 0;
-    if (offBits > after) room = std::min<size_t>(room, (offBits - after) / palEntry);
-    if (count > room) count = room;
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* p = d + after + i * palEntry;
-      palette[i][0] = p[0];
-      palette[i][1] = p[1];
-      palette[i][2] = p[2];
-    }
+  for (int i = 0; i < head.paletteCount; ++i) {
+    const uint8_t* p = d + head.paletteOffset + size_t(i) * head.paletteEntryBytes;
+    palette[i][0] = p[0];
+    palette[i][1] = p[1];
+    palette[i][2] = p[2];
   }
-  if (offBits >= n) return false;
-  const uint8_t* bits = d + offBits;
-  const size_t avail = n - offBits;
+  const uint8_t* bits = d + head.dataOffset;
+  const size_t avail = n - head.dataOffset;
 
   const int outBpp = bpp == 32 ? 32 : 24;
   Bitmap b = MakeBitmap(int(w), int(h), outBpp);
@@ -160,8 +110,7 @@ bool DecodeBmp(const uint8_t* d, size_t n, Bitmap* out) {
     return true;
   }
 
-  const uint64_t rowBytes = ((uint64_t(w) * bpp + 31) / 32) * 4;
-  if (rowBytes * uint64_t(h) > avail) return false;
+  const uint64_t rowBytes = head.rowBytes;
   for (int y = 0; y < h; ++y) {
     const uint8_t* s = bits + rowBytes * uint64_t(topDown ? y : h - 1 - y);
     uint8_t* o = b.Row(y);

@@ -24,6 +24,7 @@
 #include "emulator/render/controls/MemoRender.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/ScreenPictures.h"
 #include "emulator/render/controls/SliderRender.h"
 #include "emulator/render/controls/TextRenderers.h"
 #include "emulator/render/touch/TouchDispatch.h"
@@ -101,17 +102,16 @@ void ShowPage(int previous, int page) {
   RegSet(3, page >> 8);
   RegSet(4, page & 0xFF);
 
-  DecodedPicture* pic = DecodePagePicture(p->picturePath);
-  if (pic == nullptr) {
+  const std::shared_ptr<const ScreenPicture> shown = LoadScreenPicture(p->picturePath, ScreenWidth(), ScreenHeight());
+  if (shown == nullptr) {
     ConsoleWrite("decode bitmap file fail!!!\n");
     g_PageRedraw = 0;
     return;
   }
-  PutPictureOnScreenImage(g_ScreenImage, pic);
+  if (shown->image != nullptr) CopyWholeImage(g_ScreenImage, shown->image);
   g_TextCursorFlag.store(0);
   std::memcpy(g_PageBackImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
   g_PopupOpen.store(0);
-  FreeDecodedPicture(pic);
 
   ForEach(p->displayList, [](EmuRecord* r) { DispControl(r, kDispPoll); });
   ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });

@@ -239,6 +239,15 @@ RectU16 CopyImageRect(ImageRecord* dst, int dx, int dy, const ImageRecord* src, 
   return Drawn(s);
 }
 
+void CopyWholeImage(ImageRecord* dst, const ImageRecord* src) {
+  if (Usable(dst) && Usable(src) && dst->nchannels == src->nchannels && dst->stride == src->stride &&
+      dst->width == src->width && dst->height == src->height) {
+    std::memcpy(dst->cptr, src->cptr, size_t(src->stride) * size_t(src->height));
+    return;
+  }
+  if (src != nullptr) CopyImageRect(dst, 0, 0, src, 0, 0, src->width, src->height);
+}
+
 int DrawPixelOnImg(ImageRecord* img, int x, int y, uint32_t colour, const RectU16* clip) {
   if (!img) {
     ConsoleWrite("DrawPixelOnImg src image is NULL\r\n");

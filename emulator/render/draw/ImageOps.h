@@ -38,6 +38,8 @@ RectU16 BlitImage(ImageRecord* dst, const ImageRecord* src, int x, int y, int op
 // Plain copy of a w x h rectangle between images of the same bytes per pixel (screen image to
 // screen image, window buffer slots), clipped to both. Returns the rectangle of dst written.
 RectU16 CopyImageRect(ImageRecord* dst, int dx, int dy, const ImageRecord* src, int sx, int sy, int w, int h);
+// The whole of src into dst at (0, 0): one copy when both have the same rows, else CopyImageRect.
+void CopyWholeImage(ImageRecord* dst, const ImageRecord* src);
 
 // ---- drawing primitives ----
 // Colour of DrawPixelOnImg, DrawROIPt, DrawRectOnImage and DrawCircleOnImage: written with as many

@@ -1,26 +1,20 @@
 #include "emulator/render/draw/PictureFile.h"
 #include "shared/core/Console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
+#include <vector>
 
 #include "platform/fs/Fs.h"
+#include "shared/image/JpegStrips.h"
 
 namespace {
 
-constexpr size_t kFileHeaderBytes = 14;
-constexpr size_t kHeadersBytes = 54;  // file header + 40-byte information header
-constexpr size_t kMaskBytes = 12;
-
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 FILE* OpenPicture(const char* path) {
   FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
@@ -34,6 +28,19 @@ int64_t FileSizeOf(FILE* f) {
   const long end = std::ftell(f);
   if (end < 0 || std::fseek(f, 0, SEEK_SET) != 0) return -1;
   return end;
+}
+
+// Exactly n bytes at `offset` of the file, past its stdio buffer.
+bool ReadAt(FILE* f, uint64_t offset, void* into, size_t n) {
+  auto* p = static_cast<uint8_t*>(into);
+  while (n > 0) {
+    const ssize_t got = ::pread(fileno(f), p, n, off_t(offset));
+    if (got <= 0) return false;
+    p += got;
+    offset += uint64_t(got);
+    n -= size_t(got);
+  }
+  return true;
 }
 
 // 16-bit pixels are handed on as RGB565; other channel masks are converted to it.
@@ -78,92 +85,95 @@ void RowTo565(uint8_t* row, int width, const Masks16& m) {
   }
 }
 
-// The fields every BMP reader checks, taken from the first bytes of a file of fileSize bytes.
+// Blue, green, red (and a fourth byte when step is 4) to RGB565 low byte first.
+void PackRow565(const uint8_t* s, int step, uint8_t* d, int width) {
+  for (int x = 0; x < width; ++x, s += step, d += 2) {
+    const uint32_t v = ((uint32_t(s[2]) & 0xF8) << 8) | ((uint32_t(s[1]) & 0xFC) << 3) | (s[0] >> 3);
+    d[0] = uint8_t(v);
+    d[1] = uint8_t(v >> 8);
+  }
+}
+
+// A parsed header and what the emulator's readers take of it: 40-byte (or larger) headers,
+// uncompressed or (16 and 32 bits) bit-field pixels, a whole palette before the pixels.
 struct BmpLayout {
-  uint32_t fileType, fileSize, reserved, dataOffset;
-  BmpInfoHeader info;
-  int width, height;  // height > 0
-  bool bottomUp;
+  BmpHeader h;
   int bits;
-  int paletteCount;
-  uint64_t paletteOffset;
-  int64_t stride;
   Masks16 masks;
+  bool Plain565() const { return bits != 16 || masks.Is565(); }
 };
 
-// Fills `out` from `head` (at least 54 bytes, plus the 12 mask bytes when the file has them). False
-// with a console message when the header does not describe pixels that lie inside the file.
-bool ParseBmp(const uint8_t* head, size_t headBytes, uint64_t fileSize, bool rectReader, BmpLayout* out) {
-  if (headBytes < kHeadersBytes || fileSize < kHeadersBytes) {
-    ConsoleWrite("BMPLoadFromFile file too short!!\r\n");
-    return false;
+const char* FaultText(BmpFault fault) {
+  switch (fault) {
+    case BmpFault::kTooShort: return "BMPLoadFromFile file too short!!\r\n";
+    case BmpFault::kHeaderSize: return "BMPLoadFromFile header size error!!\r\n";
+    case BmpFault::kUnsupported: return "BMPLoadFromFile unsupported format!!\r\n";
+    case BmpFault::kPalette: return "BMPLoadFromFile palette size error!!\r\n";
+    default: return "BMPLoadFromFile pixel data offset error!!\r\n";
   }
-  BmpLayout l{};
-  l.fileType = Le16(head);
-  l.fileSize = Le32(head + 2);
-  l.reserved = Le32(head + 6);
-  l.dataOffset = Le32(head + 10);
-  const uint8_t* h = head + kFileHeaderBytes;
-  l.info = BmpInfoHeader{Le32(h),           int32_t(Le32(h + 4)), int32_t(Le32(h + 8)),  Le16(h + 12),
-                         Le16(h + 14),      Le32(h + 16),         Le32(h + 20),          int32_t(Le32(h + 24)),
-                         int32_t(Le32(h + 28)), Le32(h + 32),     Le32(h + 36)};
-  const BmpInfoHeader& i = l.info;
-  const int64_t rows = i.height < 0 ? -int64_t(i.height) : int64_t(i.height);
-  if (i.headerSize < 40 || kFileHeaderBytes + uint64_t(i.headerSize) > fileSize || i.width < 1 ||
-      i.width > kImageMaxSide || rows < 1 || rows > kImageMaxSide) {
-    ConsoleWrite("BMPLoadFromFile header size error!!\r\n");
-    return false;
-  }
-  l.width = i.width;
-  l.height = int(rows);
-  l.bottomUp = i.height > 0;
-  l.bits = i.bitCount;
-  const bool paletted = l.bits == 1 || l.bits == 4 || l.bits == 8;
-  const bool direct = l.bits == 16 || l.bits == 24 || l.bits == 32;
-  const bool bitFields = i.compression == 3 && (l.bits == 16 || l.bits == 32);
-  if ((!paletted && !direct) || (rectReader && !direct) || (i.compression != 0 && !bitFields)) {
-    ConsoleWrite("BMPLoadFromFile unsupported format!!\r\n");
-    return false;
-  }
-  if (paletted) {
-    const uint32_t most = 1u << l.bits;
-    if (i.coloursUsed > most) {
-      ConsoleWrite("BMPLoadFromFile palette size error!!\r\n");
-      return false;
-    }
-    l.paletteCount = int(i.coloursUsed ? i.coloursUsed : most);
-    l.paletteOffset = kFileHeaderBytes + uint64_t(i.headerSize);
-    if (l.paletteOffset + uint64_t(l.paletteCount) * 4 > fileSize) {
-      ConsoleWrite("BMPLoadFromFile palette size error!!\r\n");
-      return false;
-    }
-  }
-  l.masks = Masks16{{0x7C00, 0x03E0, 0x001F}};
-  if (bitFields && l.bits == 16) {
-    if (headBytes < kHeadersBytes + kMaskBytes || fileSize < kHeadersBytes + kMaskBytes) {
-      ConsoleWrite("BMPLoadFromFile file too short!!\r\n");
-      return false;
-    }
-    l.masks = Masks16{{Le32(head + 54), Le32(head + 58), Le32(head + 62)}};
+}
+
+BmpFault Accept(const BmpHeader& h, uint64_t fileBytes, bool directOnly, BmpLayout* out) {
+  if (h.info.headerSize < 40) return BmpFault::kHeaderSize;
+  const bool paletted = h.bits <= 8;
+  if ((directOnly && paletted) || h.Rle() || h.compression == 6) return BmpFault::kUnsupported;
+  BmpLayout l{h, h.bits, Masks16{{0x7C00, 0x03E0, 0x001F}}};
+  if (h.bits == 16 && h.BitFields()) {
+    l.masks = Masks16{{h.masks[0], h.masks[1], h.masks[2]}};
     int s, b;
     for (uint32_t m : l.masks.mask)
-      if (!MaskShape(m, &s, &b)) {
-        ConsoleWrite("BMPLoadFromFile unsupported format!!\r\n");
-        return false;
-      }
+      if (!MaskShape(m, &s, &b)) return BmpFault::kUnsupported;
   }
-  l.stride = (int64_t(l.width) * l.bits + 31) / 32 * 4;
-  const uint64_t minOffset = kFileHeaderBytes + uint64_t(i.headerSize) + (bitFields && i.headerSize == 40 ? kMaskBytes : 0) +
-                             uint64_t(l.paletteCount) * 4;
-  if (l.dataOffset < minOffset || uint64_t(l.dataOffset) + uint64_t(l.stride) * uint64_t(l.height) > fileSize) {
-    ConsoleWrite("BMPLoadFromFile pixel data offset error!!\r\n");
+  if (paletted) {
+    // The whole declared palette, inside the file and before the pixels.
+    const uint64_t end = h.paletteOffset + h.declaredColours * 4;
+    if (h.declaredColours > (1u << h.bits) || end > fileBytes) return BmpFault::kPalette;
+    if (h.dataOffset < end) return BmpFault::kPixelOffset;
+  }
+  if (h.dataOffset < h.afterMasks) return BmpFault::kPixelOffset;
+  *out = l;
+  return BmpFault::kNone;
+}
+
+// Reads and checks the headers of an open file. False with a console message when they do not
+// describe pixels the emulator reads that lie inside the file.
+bool ReadBmpLayout(FILE* f, bool directOnly, BmpLayout* out, int64_t* fileSize) {
+  const int64_t size = FileSizeOf(f);
+  uint8_t head[kBmpHeadBytes] = {};
+  const size_t got = size > 0 ? std::fread(head, 1, sizeof head, f) : 0;
+  BmpHeader h;
+  BmpFault fault = size <= 0 ? BmpFault::kTooShort : ParseBmpHeader(head, got, uint64_t(size), &h);
+  if (fault == BmpFault::kNone) fault = Accept(h, uint64_t(size), directOnly, out);
+  if (fault != BmpFault::kNone) {
+    ConsoleWrite(FaultText(fault));
     return false;
   }
-  *out = l;
+  *fileSize = size;
   return true;
 }
 
+// Rows r0 .. r1 - 1 of the picture (top-down numbering) in one read: the file rows they cover
+// are contiguous. *first is the file row at the start of `block`.
+bool ReadPictureRows(FILE* f, const BmpLayout& l, int r0, int r1, std::vector<uint8_t>* block, int64_t* first) {
+  const int64_t fa = l.h.topDown ? r0 : l.h.height - r1;
+  const size_t bytes = size_t(r1 - r0) * size_t(l.h.rowBytes);
+  if (block->size() < bytes) block->resize(bytes);
+  *first = fa;
+  return ReadAt(f, l.h.dataOffset + uint64_t(fa) * l.h.rowBytes, block->data(), bytes);
+}
+
+const uint8_t* PictureRow(const BmpLayout& l, const std::vector<uint8_t>& block, int64_t first, int r) {
+  const int64_t fileRow = l.h.topDown ? r : l.h.height - 1 - r;
+  return block.data() + size_t(fileRow - first) * size_t(l.h.rowBytes);
+}
+
 }  // namespace
+
+bool IsBmpPicturePath(const std::string& path) {
+  if (path.size() < 3) return false;
+  const char c = path[path.size() - 3];
+  return c == 'b' || c == 'B';
+}
 
 void FreeDecodedPicture(DecodedPicture* pic) {
   if (!pic) return;
@@ -175,58 +185,58 @@ void FreeDecodedPicture(DecodedPicture* pic) {
 DecodedPicture* BMPLoadFromFileW(const char* path) {
   FILE* f = OpenPicture(path);
   if (!f) return nullptr;
-  const int64_t size = FileSizeOf(f);
-  uint8_t* file = nullptr;
-  if (size > 0 && size < (int64_t(1) << 31)) file = static_cast<uint8_t*>(std::malloc(size_t(size)));
-  const bool read = file && std::fread(file, 1, size_t(size), f) == size_t(size);
-  std::fclose(f);
   BmpLayout l;
-  if (!read || !ParseBmp(file, size_t(size), uint64_t(size), false, &l)) {
-    if (!read) ConsoleWrite("BMPLoadFromFile read file fail!!\r\n");
-    std::free(file);
+  int64_t size = 0;
+  if (!ReadBmpLayout(f, false, &l, &size)) {
+    std::fclose(f);
     return nullptr;
   }
   auto* pic = static_cast<DecodedPicture*>(std::calloc(1, sizeof(DecodedPicture)));
-  const size_t dataSize = size_t(l.stride) * size_t(l.height);
+  const size_t stride = size_t(l.h.rowBytes), dataSize = stride * size_t(l.h.height);
   if (pic) pic->pixels = static_cast<uint8_t*>(std::malloc(dataSize));
-  if (pic && l.paletteCount) pic->palette = static_cast<uint8_t*>(std::malloc(size_t(l.paletteCount) * 4));
-  if (!pic || !pic->pixels || (l.paletteCount && !pic->palette)) {
+  if (pic && l.h.paletteCount) pic->palette = static_cast<uint8_t*>(std::malloc(size_t(l.h.paletteCount) * 4));
+  // The pixel rows are one block of the file: read it whole, then turn bottom-up rows over in place.
+  const bool read = pic && pic->pixels && (!l.h.paletteCount || pic->palette) &&
+                    (!l.h.paletteCount || ReadAt(f, l.h.paletteOffset, pic->palette, size_t(l.h.paletteCount) * 4)) &&
+                    ReadAt(f, l.h.dataOffset, pic->pixels, dataSize);
+  std::fclose(f);
+  if (!read) {
+    if (pic) ConsoleWrite("BMPLoadFromFile read file fail!!\r\n");
     FreeDecodedPicture(pic);
-    std::free(file);
     return nullptr;
   }
-  pic->fileType = l.fileType;
-  pic->fileSize = l.fileSize;
-  pic->reserved = l.reserved;
-  pic->dataOffset = l.dataOffset;
-  pic->info = l.info;
-  pic->width = l.width;
-  pic->height = l.height;
-  pic->paletteCount = l.paletteCount;
-  pic->stride = int32_t(l.stride);
+  pic->fileType = l.h.fileType;
+  pic->fileSize = l.h.fileSize;
+  pic->reserved = l.h.reserved;
+  pic->dataOffset = l.h.dataOffset;
+  pic->info = l.h.info;
+  pic->width = l.h.width;
+  pic->height = l.h.height;
+  pic->paletteCount = l.h.paletteCount;
+  pic->stride = int32_t(stride);
   pic->bitsPerPixel = l.bits;
   pic->dataSize = int32_t(dataSize);
-  if (l.paletteCount) std::memcpy(pic->palette, file + l.paletteOffset, size_t(l.paletteCount) * 4);
-  const uint8_t* rows = file + l.dataOffset;
-  const bool plain565 = l.bits != 16 || l.masks.Is565();
-  for (int r = 0; r < l.height; ++r) {
-    const int fileRow = l.bottomUp ? l.height - 1 - r : r;
-    uint8_t* dst = pic->pixels + size_t(r) * size_t(l.stride);
-    std::memcpy(dst, rows + size_t(fileRow) * size_t(l.stride), size_t(l.stride));
-    if (!plain565) RowTo565(dst, l.width, l.masks);
+  if (!l.h.topDown) {
+    std::vector<uint8_t> spare(stride);
+    for (int a = 0, b = l.h.height - 1; a < b; ++a, --b) {
+      uint8_t* ra = pic->pixels + size_t(a) * stride;
+      uint8_t* rb = pic->pixels + size_t(b) * stride;
+      std::memcpy(spare.data(), ra, stride);
+      std::memcpy(ra, rb, stride);
+      std::memcpy(rb, spare.data(), stride);
+    }
   }
-  std::free(file);
+  if (!l.Plain565())
+    for (int r = 0; r < l.h.height; ++r) RowTo565(pic->pixels + size_t(r) * stride, l.h.width, l.masks);
   return pic;
 }
 
 ImageRecord* BMPLoadFromFile(const char* path, int x, int y, int w, int h) {
   FILE* f = OpenPicture(path);
   if (!f) return nullptr;
-  const int64_t size = FileSizeOf(f);
-  uint8_t head[kHeadersBytes + kMaskBytes] = {};
-  const size_t got = size > 0 ? std::fread(head, 1, sizeof head, f) : 0;
   BmpLayout l;
-  if (size <= 0 || !ParseBmp(head, got, uint64_t(size), true, &l)) {
+  int64_t size = 0;
+  if (!ReadBmpLayout(f, true, &l, &size)) {
     std::fclose(f);
     return nullptr;
   }
@@ -237,30 +247,22 @@ ImageRecord* BMPLoadFromFile(const char* path, int x, int y, int w, int h) {
     return nullptr;
   }
   // Picture rows and columns the rectangle covers.
-  const int64_t r0 = std::max<int64_t>(y, 0), r1 = std::min<int64_t>(int64_t(y) + h, l.height);
-  const int64_t c0 = std::max<int64_t>(x, 0), c1 = std::min<int64_t>(int64_t(x) + w, l.width);
+  const int64_t r0 = std::max<int64_t>(y, 0), r1 = std::min<int64_t>(int64_t(y) + h, l.h.height);
+  const int64_t c0 = std::max<int64_t>(x, 0), c1 = std::min<int64_t>(int64_t(x) + w, l.h.width);
   if (r0 < r1 && c0 < c1) {
-    // One read of the file rows from the lowest to the highest needed.
-    const int64_t fa = l.bottomUp ? l.height - r1 : r0, fb = l.bottomUp ? l.height - 1 - r0 : r1 - 1;
-    const size_t bytes = size_t(fb - fa + 1) * size_t(l.stride);
-    auto* block = static_cast<uint8_t*>(std::malloc(bytes));
-    const bool ok = block && std::fseek(f, long(l.dataOffset + uint64_t(fa) * uint64_t(l.stride)), SEEK_SET) == 0 &&
-                    std::fread(block, 1, bytes, f) == bytes;
-    if (!ok) {
-      std::free(block);
+    std::vector<uint8_t> block;
+    int64_t first = 0;
+    if (!ReadPictureRows(f, l, int(r0), int(r1), &block, &first)) {
       ReleaseImage(&img);
       std::fclose(f);
       return nullptr;
     }
-    const bool plain565 = l.bits != 16 || l.masks.Is565();
     for (int64_t r = r0; r < r1; ++r) {
-      const int64_t fileRow = l.bottomUp ? l.height - 1 - r : r;
-      const uint8_t* src = block + size_t(fileRow - fa) * size_t(l.stride) + size_t(c0) * bpp;
+      const uint8_t* src = PictureRow(l, block, first, int(r)) + size_t(c0) * bpp;
       uint8_t* dst = img->cptr + size_t(r - y) * size_t(img->stride) + size_t(c0 - x) * bpp;
       std::memcpy(dst, src, size_t(c1 - c0) * bpp);
-      if (!plain565) RowTo565(dst, int(c1 - c0), l.masks);
+      if (!l.Plain565()) RowTo565(dst, int(c1 - c0), l.masks);
     }
-    std::free(block);
   }
   std::fclose(f);
   return img;
@@ -270,129 +272,91 @@ ImageRecord* BMPLoadFromFile(const char* path, int x, int y, int w, int h) {
 
 namespace {
 
-struct JpegContext {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-  uint8_t* buffer;
-};
-
 // The decoder's messages go to the emulator's console like its own.
-void OnJpegMessage(j_common_ptr cinfo) {
-  char text[JMSG_LENGTH_MAX];
-  (*cinfo->err->format_message)(cinfo, text);
-  ConsolePrintf("%s\n", text);
-}
+void OnJpegMessage(const char* text) { ConsolePrintf("%s\n", text); }
 
-void OnJpegError(j_common_ptr cinfo) {
-  (*cinfo->err->output_message)(cinfo);
-  std::longjmp(reinterpret_cast<JpegContext*>(cinfo->err)->jump, 1);
-}
-
-// A crafted progressive file can otherwise keep the decoder busy for very long.
-constexpr long kMaxScans = 1000;
-void OnJpegProgress(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-    ConsoleWrite("JpegDecodeFile too many scans!!\n");
-    std::longjmp(reinterpret_cast<JpegContext*>(cinfo->err)->jump, 1);
+FILE* OpenJpeg(const char* path) {
+  FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
+  if (!f) {
+    ConsolePrintf("open file %s failed.\n", path ? path : "");
   }
+  return f;
 }
 
-struct JpegOut {
-  uint8_t* pixels;
-  size_t stride;
-  int width, height;
+// Rows of `stride` bytes (width x 3 rounded up to `align`, padding zeroed) in one malloc'd block.
+class BlockSink : public JpegSink {
+ public:
+  explicit BlockSink(size_t align) : align_(align) {}
+  ~BlockSink() override { std::free(pixels); }
+  bool Begin(int w, int h) override {
+    width = w;
+    height = h;
+    const size_t rowBytes = size_t(w) * 3;
+    stride = (rowBytes + align_ - 1) / align_ * align_;
+    pixels = static_cast<uint8_t*>(std::malloc(stride * size_t(h)));
+    if (pixels && stride > rowBytes)
+      for (int y = 0; y < h; ++y) std::memset(pixels + size_t(y) * stride + rowBytes, 0, stride - rowBytes);
+    return pixels != nullptr;
+  }
+  uint8_t* RowAt(int y) override { return pixels + size_t(y) * stride; }
+  uint8_t* Take() {
+    uint8_t* p = pixels;
+    pixels = nullptr;
+    return p;
+  }
+
+  uint8_t* pixels = nullptr;
+  size_t stride = 0;
+  int width = 0, height = 0;
+
+ private:
+  size_t align_;
 };
 
-// Decodes the open file into rows of `stride` = width x 3 rounded up to `align` bytes. The context
-// lives on the heap so that what it holds is well defined after the jump.
-bool DecodeJpegFile(FILE* file, J_COLOR_SPACE space, size_t align, JpegOut* out) {
-  auto* ctx = static_cast<JpegContext*>(std::calloc(1, sizeof(JpegContext)));
-  auto* cinfo = static_cast<jpeg_decompress_struct*>(std::calloc(1, sizeof(jpeg_decompress_struct)));
-  auto* progress = static_cast<jpeg_progress_mgr*>(std::calloc(1, sizeof(jpeg_progress_mgr)));
-  if (!ctx || !cinfo || !progress) {
-    std::free(ctx);
-    std::free(cinfo);
-    std::free(progress);
-    return false;
-  }
-  cinfo->err = jpeg_std_error(&ctx->mgr);
-  ctx->mgr.error_exit = OnJpegError;
-  ctx->mgr.output_message = OnJpegMessage;
-  volatile bool ok = false;
-  if (setjmp(ctx->jump) == 0) {
-    jpeg_create_decompress(cinfo);
-    progress->progress_monitor = OnJpegProgress;
-    cinfo->progress = progress;
-    jpeg_stdio_src(cinfo, file);
-    jpeg_read_header(cinfo, TRUE);
-    if (cinfo->image_width > unsigned(kImageMaxSide) || cinfo->image_height > unsigned(kImageMaxSide)) {
+bool DecodeJpegFile(FILE* file, JpegOrder order, BlockSink* sink) {
+  JpegOptions options;
+  options.order = order;
+  options.onMessage = OnJpegMessage;
+  std::vector<uint8_t> strip;
+  switch (DecodeJpegStrips(JpegInput{nullptr, 0, file}, options, sink, &strip)) {
+    case JpegResult::kDone:
+      return true;
+    case JpegResult::kTooLarge:
       ConsoleWrite("JpegDecodeFile picture size error!!\n");
-    } else {
-      cinfo->out_color_space = space;
-      jpeg_start_decompress(cinfo);
-      const size_t rowBytes = size_t(cinfo->output_width) * cinfo->output_components;
-      const size_t stride = (rowBytes + align - 1) / align * align;
-      ctx->buffer = static_cast<uint8_t*>(std::malloc(stride * cinfo->output_height));
-      if (ctx->buffer) {
-        if (stride > rowBytes)
-          for (JDIMENSION y = 0; y < cinfo->output_height; ++y)
-            std::memset(ctx->buffer + y * stride + rowBytes, 0, stride - rowBytes);
-        JSAMPROW rows[16];
-        while (cinfo->output_scanline < cinfo->output_height) {
-          const JDIMENSION at = cinfo->output_scanline;
-          JDIMENSION n = std::min<JDIMENSION>(16, cinfo->output_height - at);
-          for (JDIMENSION k = 0; k < n; ++k) rows[k] = ctx->buffer + (at + k) * stride;
-          jpeg_read_scanlines(cinfo, rows, n);
-        }
-        jpeg_finish_decompress(cinfo);
-        *out = JpegOut{ctx->buffer, stride, int(cinfo->output_width), int(cinfo->output_height)};
-        ctx->buffer = nullptr;
-        ok = true;
-      }
-    }
+      return false;
+    case JpegResult::kTooManyScans:
+      ConsoleWrite("JpegDecodeFile too many scans!!\n");
+      return false;
+    default:
+      return false;
   }
-  std::free(ctx->buffer);
-  jpeg_destroy_decompress(cinfo);
-  std::free(progress);
-  std::free(cinfo);
-  std::free(ctx);
-  return ok;
 }
 
 }  // namespace
 
 int JpegDecodeFile(const char* path, uint8_t** pixels, size_t* size, int* width, int* height) {
-  FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
-  if (!f) {
-    ConsolePrintf("open file %s failed.\n", path ? path : "");
-    return -1;
-  }
-  JpegOut out{};
-  const bool ok = DecodeJpegFile(f, JCS_RGB, 1, &out);
+  FILE* f = OpenJpeg(path);
+  if (!f) return -1;
+  BlockSink out(1);
+  const bool ok = DecodeJpegFile(f, JpegOrder::kRgb, &out);
   std::fclose(f);
   if (!ok) return -1;
-  *pixels = out.pixels;
   *size = out.stride * size_t(out.height);
   *width = out.width;
   *height = out.height;
+  *pixels = out.Take();
   return 0;
 }
 
 DecodedPicture* JpegLoadToImage(const char* path) {
-  FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
-  if (!f) {
-    ConsolePrintf("open file %s failed.\n", path ? path : "");
-    return nullptr;
-  }
-  JpegOut out{};
-  const bool ok = DecodeJpegFile(f, JCS_EXT_BGR, 4, &out);
+  FILE* f = OpenJpeg(path);
+  if (!f) return nullptr;
+  BlockSink out(4);
+  const bool ok = DecodeJpegFile(f, JpegOrder::kBgr, &out);
   std::fclose(f);
   if (!ok) return nullptr;
   auto* pic = static_cast<DecodedPicture*>(std::calloc(1, sizeof(DecodedPicture)));
-  if (!pic) {
-    std::free(out.pixels);
-    return nullptr;
-  }
+  if (!pic) return nullptr;
   const uint32_t dataSize = uint32_t(out.stride * size_t(out.height));
   pic->fileType = 'B' | 'M' << 8;
   pic->fileSize = (dataSize + 1081) & ~3u;
@@ -403,7 +367,7 @@ DecodedPicture* JpegLoadToImage(const char* path) {
   pic->stride = int32_t(out.stride);
   pic->bitsPerPixel = 24;
   pic->dataSize = int32_t(dataSize);
-  pic->pixels = out.pixels;
+  pic->pixels = out.Take();
   return pic;
 }
 
@@ -418,4 +382,93 @@ bool DecodedPictureAsImage(const DecodedPicture* pic, ImageRecord* view) {
   view->size = pic->dataSize;
   view->cptr = pic->pixels;
   return true;
+}
+
+// ---- Straight to the screen format ----
+
+namespace {
+
+// Rows packed into the destination as they come, when the picture has its size.
+class Rgb565Sink : public JpegSink {
+ public:
+  explicit Rgb565Sink(ImageRecord* destination) : dst_(destination) {}
+  bool Begin(int w, int h) override {
+    otherSize = w != dst_->width || h != dst_->height;
+    return !otherSize;
+  }
+  void Strip(int first, int count, const uint8_t* rows, size_t stride) override {
+    for (int k = 0; k < count; ++k)
+      PackRow565(rows + size_t(k) * stride, 3, dst_->cptr + size_t(first + k) * size_t(dst_->stride), dst_->width);
+  }
+  bool otherSize = false;
+
+ private:
+  ImageRecord* dst_;
+};
+
+ScreenFit JpegFileToRgb565(const std::string& path, ImageRecord* dst) {
+  FILE* f = OpenJpeg(path.c_str());
+  if (!f) return ScreenFit::kFailed;
+  JpegOptions options;
+  options.onMessage = OnJpegMessage;
+  Rgb565Sink sink(dst);
+  thread_local std::vector<uint8_t> strip;
+  const JpegResult r = DecodeJpegStrips(JpegInput{nullptr, 0, f}, options, &sink, &strip);
+  std::fclose(f);
+  if (r == JpegResult::kDone) return ScreenFit::kDrawn;
+  if (sink.otherSize) return ScreenFit::kOtherSize;
+  if (r == JpegResult::kTooLarge) ConsoleWrite("JpegDecodeFile picture size error!!\n");
+  if (r == JpegResult::kTooManyScans) ConsoleWrite("JpegDecodeFile too many scans!!\n");
+  return ScreenFit::kFailed;
+}
+
+// Up to this many bytes of file rows are read at a time.
+constexpr size_t kBmpBlockBytes = 64 * 1024;
+
+ScreenFit BmpFileToRgb565(const std::string& path, ImageRecord* dst) {
+  FILE* f = OpenPicture(path.c_str());
+  if (!f) return ScreenFit::kFailed;
+  BmpLayout l;
+  int64_t size = 0;
+  if (!ReadBmpLayout(f, false, &l, &size)) {
+    std::fclose(f);
+    return ScreenFit::kFailed;
+  }
+  ScreenFit fit = ScreenFit::kDrawn;
+  if (l.bits < 16) {
+    fit = ScreenFit::kNotShown;
+  } else if (l.h.width != dst->width || l.h.height != dst->height) {
+    fit = ScreenFit::kOtherSize;
+  } else {
+    thread_local std::vector<uint8_t> block;
+    const int rowsAtOnce = int(std::max<size_t>(1, kBmpBlockBytes / size_t(l.h.rowBytes)));
+    for (int r0 = 0; r0 < l.h.height && fit == ScreenFit::kDrawn; r0 += rowsAtOnce) {
+      const int r1 = std::min(l.h.height, r0 + rowsAtOnce);
+      int64_t first = 0;
+      if (!ReadPictureRows(f, l, r0, r1, &block, &first)) {
+        ConsoleWrite("BMPLoadFromFile read file fail!!\r\n");
+        fit = ScreenFit::kFailed;
+        break;
+      }
+      for (int r = r0; r < r1; ++r) {
+        const uint8_t* s = PictureRow(l, block, first, r);
+        uint8_t* d = dst->cptr + size_t(r) * size_t(dst->stride);
+        if (l.bits == 16) {
+          std::memcpy(d, s, size_t(l.h.width) * 2);
+          if (!l.Plain565()) RowTo565(d, l.h.width, l.masks);
+        } else {
+          PackRow565(s, l.bits / 8, d, l.h.width);
+        }
+      }
+    }
+  }
+  std::fclose(f);
+  return fit;
+}
+
+}  // namespace
+
+ScreenFit PictureFileToRgb565(const std::string& path, ImageRecord* destination) {
+  if (destination == nullptr || destination->cptr == nullptr || destination->nchannels != 2) return ScreenFit::kFailed;
+  return IsBmpPicturePath(path) ? BmpFileToRgb565(path, destination) : JpegFileToRgb565(path, destination);
 }

@@ -1,27 +1,19 @@
 // Page and control pictures of the staged project: whole BMP and JPEG files into decoded
 // pictures, and rectangles of BMP files into image records. Paths are opened as given (through
 // plat::OpenFile, case-insensitively); callers resolve staged names with EmuPath.
-// Headers whose sizes, offsets or counts do not fit the file are refused with a console message.
+// Headers are parsed and bounded by the shared reader (shared/image/BmpHeader.h, JpegStrips.h);
+// those whose sizes, offsets or counts do not fit the file are refused with a console message.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "shared/image/BmpHeader.h"
 #include "shared/image/ImageRecord.h"
 
 // The 40-byte information header of a BMP file as read from it.
-struct BmpInfoHeader {
-  uint32_t headerSize;
-  int32_t width;
-  int32_t height;
-  uint16_t planes;
-  uint16_t bitCount;
-  uint32_t compression;
-  uint32_t imageSize;
-  int32_t xPelsPerMeter;
-  int32_t yPelsPerMeter;
-  uint32_t coloursUsed;
-  uint32_t coloursImportant;
-};
+using BmpInfoHeader = BmpInfoFields;
 
 // One decoded picture file, owned by the caller and freed with FreeDecodedPicture. Rows top-down,
 // `stride` bytes each; 24-bit pixels blue, green, red; 32-bit blue, green, red, fourth byte;
@@ -67,3 +59,18 @@ DecodedPicture* JpegLoadToImage(const char* path);
 // A record that addresses the picture's pixels without owning them (kind 0, bits / 8 bytes per
 // pixel), for the conversions and the scaler. False for pictures below 8 bits per pixel.
 bool DecodedPictureAsImage(const DecodedPicture* pic, ImageRecord* view);
+
+// A page picture by its name: BMP when the third-last character of the path is 'b' or 'B', else JPEG.
+bool IsBmpPicturePath(const std::string& path);
+
+// What PictureFileToRgb565 did.
+enum class ScreenFit {
+  kDrawn,      // the picture has the destination's size and is in it
+  kNotShown,   // read, but of a depth the screen does not show (palette BMP); destination untouched
+  kOtherSize,  // readable but of another size; destination untouched
+  kFailed,     // cannot be read (with the readers' console messages)
+};
+// Reads a page picture of the destination's size (2 bytes per pixel) straight into it as RGB565:
+// BMP rows through one reused buffer of a few rows, JPEG in strips of 16 rows, each packed as
+// Conver24to16 / Conver32to16 would (16-bit BMP rows as BMPLoadFromFileW gives them).
+ScreenFit PictureFileToRgb565(const std::string& path, ImageRecord* destination);

@@ -12,6 +12,7 @@
 #include "emulator/render/draw/IconLibrary.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
+#include "emulator/render/draw/ScreenPictures.h"
 #include "platform/window/EmuWindow.h"
 #include "shared/image/RowConvert.h"
 
@@ -74,12 +75,6 @@ int MakeAll(int width, int height) {
 }
 
 inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
-
-bool IsBmpPath(const std::string& path) {
-  if (path.size() < 3) return false;
-  const char c = path[path.size() - 3];
-  return c == 'b' || c == 'B';
-}
 
 // The window takes the frame only when it has the frame's size.
 void HandToWindow() {
@@ -212,7 +207,21 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
   w = std::min(w, width - dx);
   h = std::min(h, height - dy);
   if (w <= 0 || h <= 0) return;
-  if (IsBmpPath(p->picturePath)) {
+  const bool bmp = IsBmpPicturePath(p->picturePath);
+  // A picture of the screen's size is cut from its screen copy in memory (the same pixels).
+  const std::shared_ptr<const ScreenPicture> shown = LoadScreenPicture(p->picturePath, width, height);
+  if (shown == nullptr) return;  // unreadable (the readers said why)
+  if (shown->image != nullptr && !shown->scaled) {
+    CopyImageRect(g_ScreenImage, dx, dy, shown->image, sx, sy, w, h);
+    if (bmp) {
+      PostRegionUpdate(dx, dy, w, h);
+    } else {
+      CopyImageRect(g_PageBackImage, dx, dy, shown->image, sx, sy, w, h);
+      PostRegionUpdate(0, 0, width, height);
+    }
+    return;
+  }
+  if (bmp) {
     ImageRecord* part = BMPLoadFromFile(p->picturePath.c_str(), sx, sy, w, h);
     if (part == nullptr) return;
     const int bpp = part->nchannels;
@@ -279,19 +288,16 @@ void LoadPageIntoWindowSlot(int page, int slot) {
     ConsoleWrite("fileName is NULL\n");
     return;
   }
-  DecodedPicture* pic = DecodePagePicture(p->picturePath);
-  if (pic == nullptr) {
+  const std::shared_ptr<const ScreenPicture> shown = LoadScreenPicture(p->picturePath, ScreenWidth(), ScreenHeight());
+  if (shown == nullptr) {
     ConsoleWrite("decode bitmap file fail!!!\n");
     return;
   }
-  ImageRecord* image = CreatImage(ScreenWidth(), ScreenHeight(), 2);
-  if (image != nullptr && PutPictureOnScreenImage(image, pic)) CopyImageToWindowSlot(image, slot);
-  ReleaseImage(&image);
-  FreeDecodedPicture(pic);
+  if (shown->image != nullptr) CopyImageToWindowSlot(shown->image, slot);
 }
 
 DecodedPicture* DecodePagePicture(const std::string& path) {
-  return IsBmpPath(path) ? BMPLoadFromFileW(path.c_str()) : JpegLoadToImage(path.c_str());
+  return IsBmpPicturePath(path) ? BMPLoadFromFileW(path.c_str()) : JpegLoadToImage(path.c_str());
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 
 #include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/draw/ScreenImage.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/PageExport.h"
 #include "tests/support/ConsoleCapture.h"
@@ -378,6 +379,86 @@ TEST(Jpeg, FilesThatAreNotJpegAreRefused) {
   ConsoleCapture console;
   EXPECT_EQ(JpegLoadToImage(missing.c_str()), nullptr);
   EXPECT_EQ(console.Text(), "open file " + missing + " failed.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The screen format straight from the file equals the whole decode and conversion of a page show.
+std::vector<uint8_t> WholeDecode565(const std::string& path, int w, int h) {
+  DecodedPicture* pic = DecodePagePicture(path);
+  EXPECT_NE(pic, nullptr);
+  ImageRecord* img = CreatImage(w, h, 2);
+  PutPictureOnScreenImage(img, pic);
+  std::vector<uint8_t> px(img->cptr, img->cptr + img->size);
+  ReleaseImage(&img);
+  FreeDecodedPicture(pic);
+  return px;
+}
+
+ScreenFit Straight565(const std::string& path, int w, int h, std::vector<uint8_t>* px) {
+  ImageRecord* img = CreatImage(w, h, 2);
+  const ScreenFit fit = PictureFileToRgb565(path, img);
+  px->assign(img->cptr, img->cptr + img->size);
+  ReleaseImage(&img);
+  return fit;
+}
+
+TEST(ScreenFormat, StraightReadEqualsTheWholeDecode) {
+  for (const DepthCase& c : DepthCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFixture("screen.bmp", MakeBmp(c.spec));
+    std::vector<uint8_t> px;
+    const ScreenFit fit = Straight565(path, c.spec.width, c.spec.height, &px);
+    if (c.bits < 16) {
+      EXPECT_EQ(fit, ScreenFit::kNotShown);
+      continue;
+    }
+    EXPECT_EQ(fit, ScreenFit::kDrawn);
+    EXPECT_EQ(px, WholeDecode565(path, c.spec.width, c.spec.height));
+    EXPECT_EQ(Straight565(path, c.spec.width + 1, c.spec.height, &px), ScreenFit::kOtherSize);
+  }
+  // Pictures taller and wider than one read of rows, bottom-up and top-down, and JPEGs whose
+  // sides are not whole blocks.
+  struct Size {
+    int w, h;
+  } sizes[] = {{1, 1}, {333, 257}, {1027, 70}};
+  for (const Size s : sizes)
+    for (int bits : {24, 32}) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + std::to_string(bits));
+      const std::vector<uint8_t> rgb = Gradient(s.w, s.h);
+      BmpSpec spec{s.w, s.h, bits, {}};
+      const size_t stride = (size_t(s.w) * bits / 8 + 3) & ~size_t(3);
+      for (int y = 0; y < s.h; ++y) {
+        std::vector<uint8_t> row(stride, 0);
+        for (int x = 0; x < s.w; ++x)
+          for (int k = 0; k < 3; ++k) row[size_t(x) * bits / 8 + k] = rgb[(size_t(y) * s.w + x) * 3 + 2 - k];
+        spec.rows.push_back(row);
+      }
+      for (bool topDown : {false, true}) {
+        spec.topDown = topDown;
+        const std::string path = WriteFixture("screen.bmp", MakeBmp(spec));
+        std::vector<uint8_t> px;
+        EXPECT_EQ(Straight565(path, s.w, s.h, &px), ScreenFit::kDrawn);
+        EXPECT_EQ(px, WholeDecode565(path, s.w, s.h));
+      }
+      const std::string jpg = WriteFixture("screen.jpg", EncodeJpeg(rgb, s.w, s.h, 80));
+      std::vector<uint8_t> px;
+      EXPECT_EQ(Straight565(jpg, s.w, s.h, &px), ScreenFit::kDrawn);
+      EXPECT_EQ(px, WholeDecode565(jpg, s.w, s.h));
+    }
+  // Unreadable files: no file, a cut BMP, a cut JPEG.
+  std::vector<uint8_t> px;
+  ConsoleCapture console;
+  EXPECT_EQ(Straight565(OutDir() + "missing.bmp", 2, 2, &px), ScreenFit::kFailed);
+  std::vector<uint8_t> cut = MakeBmp(BmpSpec{2, 2, 24, {{1, 2, 3, 4, 5, 6, 0, 0}, {7, 8, 9, 10, 11, 12, 0, 0}}});
+  cut.resize(60);
+  EXPECT_EQ(Straight565(WriteFixture("cut.bmp", cut), 2, 2, &px), ScreenFit::kFailed);
+  std::vector<uint8_t> jcut = EncodeJpeg(Gradient(16, 16), 16, 16, 90);
+  jcut.resize(20);
+  EXPECT_EQ(Straight565(WriteFixture("cut.jpg", jcut), 16, 16, &px), ScreenFit::kFailed);
+  EXPECT_NE(console.Text().find("BMPLoadFromFile"), std::string::npos);
 }
 
 }  // namespace

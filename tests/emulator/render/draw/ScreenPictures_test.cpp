@@ -1,0 +1,158 @@
+// Page pictures in memory: read once, used again while the file stays the same, read again when
+// its size, time or inode changes, dropped least recently used beyond the budget and on a project
+// reload; the screen shows the same pixels as a decode of the file.
+#include "emulator/render/draw/ScreenPictures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "emulator/render/draw/ImageOps.h"
+#include "emulator/render/draw/PictureFile.h"
+#include "tests/emulator/core/RuntimeFixture.h"
+
+namespace {
+
+using rtfix::Bytes;
+
+class ScreenPicturesTest : public rtfix::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    ClearScreenPictures();
+    SetScreenPictureBudget(kScreenPictureBudget);
+  }
+  void TearDown() override {
+    SetScreenPictureBudget(kScreenPictureBudget);
+    RuntimeFixture::TearDown();
+  }
+  std::string PathOf(int page) { return EmuGetPage(page)->picturePath; }
+  std::shared_ptr<const ScreenPicture> Get(int page) { return LoadScreenPicture(PathOf(page), kW, kH); }
+  size_t Reads() { return ScreenPictureTally().reads; }
+  // The screen pixels of a picture file as a whole decode and conversion gives them.
+  static Bytes Decoded(const std::string& path, int w, int h) {
+    DecodedPicture* pic = DecodePagePicture(path);
+    EXPECT_NE(pic, nullptr);
+    ImageRecord* img = CreatImage(w, h, 2);
+    PutPictureOnScreenImage(img, pic);
+    Bytes rows = rtfix::Rows(img);
+    ReleaseImage(&img);
+    FreeDecodedPicture(pic);
+    return rows;
+  }
+  static Bytes ScreenRows() { return rtfix::Rows(g_ScreenImage); }
+};
+
+TEST_F(ScreenPicturesTest, ReadOnceThenFromMemoryUntilTheFileChanges) {
+  AddPage();
+  AddPage(true);
+  Load();
+  const size_t before = Reads();
+  const auto first = Get(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->image, nullptr);
+  EXPECT_EQ(rtfix::Rows(first->image), rtfix::Expected565(kW, kH, 0));
+  EXPECT_EQ(Get(0), first);
+  EXPECT_EQ(Reads(), before + 1);
+  EXPECT_EQ(ScreenPictureTally().entries, 1u);
+
+  // New contents of the same size (written through a new file), then the same bytes with only
+  // the modification time moved, then another size (scaled to the screen).
+  ASSERT_TRUE(plat::WriteFile(PathOf(0), rtfix::Bmp24(kW, kH, 5)));
+  const auto changed = Get(0);
+  ASSERT_NE(changed, first);
+  EXPECT_EQ(rtfix::Rows(changed->image), rtfix::Expected565(kW, kH, 5));
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, PathOf(0).c_str(), times, 0), 0);
+  const auto touched = Get(0);
+  EXPECT_NE(touched, changed);
+  EXPECT_EQ(Get(0), touched);
+  ASSERT_TRUE(plat::WriteFile(PathOf(0), rtfix::Bmp24(kW / 2, kH, 1)));
+  const auto other = Get(0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->scaled);
+  EXPECT_EQ(rtfix::Rows(other->image), Decoded(PathOf(0), kW, kH));
+  EXPECT_EQ(ScreenPictureTally().entries, 1u);
+  EXPECT_EQ(ScreenPictureTally().bytes, size_t(other->image->size));
+
+  // A JPEG page: the strip decode gives what the whole decode and conversion gives.
+  const auto jpeg = Get(1);
+  ASSERT_NE(jpeg, nullptr);
+  EXPECT_FALSE(jpeg->scaled);
+  EXPECT_EQ(rtfix::Rows(jpeg->image), Decoded(PathOf(1), kW, kH));
+
+  // A missing file is refused with the readers' message and nothing is kept.
+  ASSERT_TRUE(plat::DeleteFile(PathOf(1)));
+  EXPECT_EQ(Get(1), nullptr);
+  EXPECT_EQ(ScreenPictureTally().entries, 1u);
+}
+
+TEST_F(ScreenPicturesTest, LeastRecentlyUsedDroppedBeyondTheBudgetAndAllOnReload) {
+  for (int n = 0; n < 4; ++n) AddPage(n == 3);
+  Load();
+  const size_t one = size_t(Get(0)->image->size);
+  ClearScreenPictures();
+  SetScreenPictureBudget(2 * one);
+  const size_t start = Reads();
+  const auto a = Get(0);
+  Get(1);
+  EXPECT_EQ(Get(0), a);  // page 0 is now the most recent
+  Get(2);                // drops page 1
+  EXPECT_EQ(ScreenPictureTally().entries, 2u);
+  EXPECT_EQ(ScreenPictureTally().bytes, 2 * one);
+  EXPECT_EQ(Reads(), start + 3);
+  EXPECT_EQ(Get(0), a);
+  EXPECT_EQ(Reads(), start + 3);
+  Get(1);
+  EXPECT_EQ(Reads(), start + 4);
+  // A budget below one picture keeps nothing but still hands the picture out.
+  SetScreenPictureBudget(one - 1);
+  EXPECT_EQ(ScreenPictureTally().entries, 0u);
+  const auto alone = Get(3);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_NE(alone->image, nullptr);
+  EXPECT_EQ(ScreenPictureTally().entries, 0u);
+
+  SetScreenPictureBudget(kScreenPictureBudget);
+  Get(0);
+  Get(1);
+  EXPECT_EQ(ScreenPictureTally().entries, 2u);
+  ASSERT_EQ(EmuLoadProject(kEmuProjectPath), 1);
+  EXPECT_EQ(ScreenPictureTally().entries, 0u);
+  EXPECT_EQ(ScreenPictureTally().bytes, 0u);
+}
+
+// Shows of BMP and JPEG pages and of a page with swipe neighbours: the first show reads each
+// picture once, later shows read none, and the screen and the window buffer's slots hold the
+// pictures' pixels each time.
+TEST_F(ScreenPicturesTest, PageShowsReadEachPictureOnce) {
+  AddPage();
+  AddPage(true);
+  tarn::ProjectPage* swipe = AddPage();
+  swipe->record.swipeEnabled = 1;
+  swipe->record.swipeLeftPage = 0;
+  swipe->record.swipeRightPage = 1;
+  Load();
+  const Bytes bmp = rtfix::Expected565(kW, kH, 0), jpeg = Decoded(PathOf(1), kW, kH);
+  const Bytes third = rtfix::Expected565(kW, kH, 2);
+  const size_t start = Reads();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ShowPage(0, 0);
+    EXPECT_EQ(ScreenRows(), bmp);
+    EXPECT_EQ(rtfix::Rows(g_PageBackImage), bmp);
+    ShowPage(0, 1);
+    EXPECT_EQ(ScreenRows(), jpeg);
+    ShowPage(1, 2);
+    EXPECT_EQ(ScreenRows(), third);
+    for (int slot = 0; slot < 3; ++slot) {
+      ImageRecord* view = CreatImage(kW, kH, 2);
+      CopyImageRect(view, 0, 0, g_WindowBuffer, slot * kW, 0, kW, kH);
+      EXPECT_EQ(rtfix::Rows(view), slot == 0 ? jpeg : slot == 1 ? third : bmp) << "slot " << slot;
+      ReleaseImage(&view);
+    }
+    Events();
+    EXPECT_EQ(Reads(), start + 3);
+  }
+}
+
+}  // namespace
