@@ -78,12 +78,7 @@ void BuildAsciiInputSheet(SheetBinder& b) {
                   "Edit472", "Edit367", "Edit368"});
   proto.station->SetText("0");
   proto.reg->SetText("0");
-  b.AddShowStep([&proto, showFn] {
-    proto.ShowModbus();
-    proto.ApplyVisibility();
-    showFn();
-    ShowTouchCommonFields();
-  });
+  b.AddShowStep([&proto, showFn] { ShowProtocolFunctionAndKeys(proto, showFn); });
 }
 
 }  // namespace dsheet

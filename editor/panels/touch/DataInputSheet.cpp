@@ -169,11 +169,8 @@ void BuildDataInputSheet(SheetBinder& binder) {
   b->FlagCheck("CheckBox35", "自带显示属性", offsetof(R, ownAttributes));
   b->IndexCombo("ComboBox44", "", offsetof(R, direction), {"从左到右输入", "从右到左输入"});
   FunctionGroup32(*b, "GroupBox88", "ComboBox88", "CheckBox132", offsetof(R, userFunction), &showFn);
-  b->AddShowStep([proto, showFn, kind] {
-    ShowModbusGroup(*proto);
-    ShowProtocolVisibility(*proto);
-    showFn();
-    ShowTouchCommonFields();
+  b->AddShowStep([proto, showFn] {
+    if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
   });
   ProtocolRules rules;
   rules.stationBound = true;

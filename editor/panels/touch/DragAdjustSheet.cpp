@@ -37,10 +37,7 @@ void BuildDragAdjustSheet(SheetBinder& binder) {
   Step showFn;
   FunctionGroup32(*b, "GroupBox87", "ComboBox87", "CheckBox131", offsetof(R, userFunction), &showFn, "执行函数");
   b->AddShowStep([proto, showFn, start, end, voice] {
-    ShowModbusGroup(*proto);
-    ShowProtocolVisibility(*proto);
-    showFn();
-    ShowTouchCommonFields();
+    if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
     ShowRelativeFlag(start);
     ShowRelativeFlag(end);
     ShowRelativeValue(end);

@@ -109,12 +109,7 @@ void BuildGbkInputSheet(SheetBinder& b) {
   proto.ModbusGroup()->SetCaption("Modbos功能扩展");
   proto.station->SetText("0");
   proto.reg->SetText("0");
-  b.AddShowStep([&proto, showFn] {
-    proto.ShowModbus();
-    proto.ApplyVisibility();
-    showFn();
-    ShowTouchCommonFields();
-  });
+  b.AddShowStep([&proto, showFn] { ShowProtocolFunctionAndKeys(proto, showFn); });
 }
 
 }  // namespace dsheet

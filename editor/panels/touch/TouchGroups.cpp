@@ -640,6 +640,13 @@ void ShowModbusGroup(const Protocol& p) {
   if (p.groups) p.groups->ShowModbus();
 }
 
+void ShowProtocolFunctionAndKeys(dsheet::ProtocolGroups& groups, const Step& showFunction) {
+  groups.ShowModbus();
+  groups.ApplyVisibility();
+  if (showFunction) showFunction();
+  ShowTouchCommonFields();
+}
+
 void ShowProtocolVisibility(const Protocol& p) {
   if (p.groups) p.groups->ApplyVisibility();
 }

@@ -186,6 +186,9 @@ Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const 
                        const std::string& pointLabel = "对象名称：");
 void ShowModbusGroup(const Protocol& p);
 void ShowProtocolVisibility(const Protocol& p);
+// The tail of most touch shows: the Modbus widgets, the groups by project protocol, the function
+// binding (`showFunction`), then the key control and voice fields.
+void ShowProtocolFunctionAndKeys(dsheet::ProtocolGroups& groups, const Step& showFunction);
 
 // A value edit with its "相对地址" box: while the box is clear the edit takes up to 5 digits and
 // holds at most 32767; while it is ticked it takes 4 hex digits (an address). Ticking or clearing
