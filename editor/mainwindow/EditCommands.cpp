@@ -74,26 +74,31 @@ void TMainForm::PasteSelection() {
       tarn::ControlRecord* r = c->TouchRecord ? c->TouchRecord.get() : c->SpecialRecord.get();
       const uint8_t* b = r->bytes.data();
       const int group = c->TouchRecord ? 0xFE00 : 0xA500;
-      const int code = group | (tarn::GetU16(b, 170) & 0xFF);
-      copy = NewImage4Form(NextControlName(code), code, I16(b, 2), I16(b, 4), I16(b, 6), I16(b, 8), r);
+      const int code = group | (tarn::GetU16(b, offsetof(tarn::TouchHead, typeCode)) & 0xFF);
+      static_assert(offsetof(tarn::TouchHead, typeCode) == offsetof(tarn::SpecialHead, typeCode));
+      const tarn::ControlPlace at = tarn::PlaceOf(b);
+      copy = NewImage4Form(NextControlName(code), code, at.x1, at.y1, at.x2, at.y2, r);
       libSource = r;
     } else if (c->DisplayRecord) {
       const tarn::ControlRecord* r = c->DisplayRecord.get();
       const uint8_t* b = r->bytes.data();
-      const int code = 0x5A00 | (tarn::GetU16(b, 166) & 0xFF);
-      copy = NewImage4Form(NextControlName(code), code, I16(b, 2), I16(b, 4), I16(b, 6), I16(b, 8), r);
+      const int code = 0x5A00 | (tarn::GetU16(b, offsetof(tarn::DisplayHead, typeCode)) & 0xFF);
+      const tarn::ControlPlace at = tarn::PlaceOf(b);
+      copy = NewImage4Form(NextControlName(code), code, at.x1, at.y1, at.x2, at.y2, r);
     } else if (c->IconSlider) {
-      const auto* b = reinterpret_cast<const uint8_t*>(&c->IconSlider->head);
-      const int code = 0xA500 | (tarn::GetU16(b, 170) & 0xFF);
-      copy = NewImage4Form(NextControlName(code), code, I16(b, 2), I16(b, 4), I16(b, 6), I16(b, 8),
-                           nullptr);
+      const tarn::SpecialHead& h = c->IconSlider->head.head;
+      const int code = 0xA500 | (h.typeCode & 0xFF);
+      copy = NewImage4Form(NextControlName(code), code, h.x1, h.y1, h.x2, h.y2, nullptr);
     }
     if (!copy) continue;
-    if (uint8_t* nb = copy->RecordBytes(); nb && I16(nb, 0) != CurrentPageIndex)
-      tarn::PutU16(nb, 0, static_cast<uint16_t>(CurrentPageIndex));
-    if (libSource && libSource->bytes.size() >= 170) {
+    if (uint8_t* nb = copy->RecordBytes(); nb && tarn::PlaceOf(nb).page != CurrentPageIndex)
+      tarn::PutU16(nb, offsetof(tarn::ControlPlace, page), static_cast<uint16_t>(CurrentPageIndex));
+    if (libSource && libSource->bytes.size() >= offsetof(tarn::TouchHead, typeCode)) {
       uint8_t* rb = libSource->bytes.data();
-      const int flag = I16(rb, 162), library = I16(rb, 164), icon = I16(rb, 168);
+      // The library fields of the touch head; the special head keeps them at the same bytes.
+      const int flag = I16(rb, offsetof(tarn::TouchHead, effectFromLibrary));
+      const int library = I16(rb, offsetof(tarn::TouchHead, effectLibrary));
+      const int icon = I16(rb, offsetof(tarn::TouchHead, pressEffect));
       std::unique_ptr<TPicture> pic;
       std::string path;
       bool tried = false;
@@ -116,9 +121,9 @@ void TMainForm::PasteSelection() {
         copy->PreviewIcon = icon;
       } else if (tried) {
         // Only a library picture that could not be made is given up; any other record keeps
-        // its bytes (byte 168 is the press-effect page of most touch kinds).
-        tarn::PutU16(rb, 162, 0);
-        tarn::PutU16(rb, 168, tarn::kNone);
+        // its bytes (the press-effect field is the press-effect page of most touch kinds).
+        tarn::PutU16(rb, offsetof(tarn::TouchHead, effectFromLibrary), 0);
+        tarn::PutU16(rb, offsetof(tarn::TouchHead, pressEffect), tarn::kNone);
       }
     }
     if (EditState == 6) AddToSelection(copy);
@@ -251,7 +256,7 @@ static void Nudge(TMainForm* f, int direction) {
     if (direction == kUp || direction == kDown) {
       f->Edit16->SetText(std::to_string(s->Top() - pt));
     } else if (const uint8_t* r = s->RecordBytes()) {
-      f->Edit15->SetText(std::to_string(tarn::GetI16(r, 2)));
+      f->Edit15->SetText(std::to_string(tarn::PlaceOf(r).x1));
     }
     f->ShowControlHandle(s);
     return;

@@ -266,7 +266,9 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
       if (counted && savedCounter == 0) text += std::to_string(ControlNameCounter++);
       return plat::Utf8ToUtf16(text);
     };
-    auto rect = [](const tarn::ControlRecord& rec, int i) { return int(tarn::GetU16(rec.bytes.data(), 2 + 2 * i)); };
+    auto rect = [](const tarn::ControlRecord& rec, int i) {
+      return int(tarn::GetU16(rec.bytes.data(), offsetof(tarn::ControlPlace, x1) + 2 * i));
+    };
 
     for (const tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->displayList)) {
       TMyImage* c = NewImage4Form(controlName(*rec, true), 0x5A00 | rec->TypeCode(), rect(*rec, 0),
@@ -274,7 +276,7 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     }
     for (tarn::ControlRecord* rec : tarn::ListItems<tarn::ControlRecord>(record->touchList)) {
       int x1 = rect(*rec, 0), y1 = rect(*rec, 1), x2 = rect(*rec, 2), y2 = rect(*rec, 3);
-      const uint16_t area = tarn::GetU16(rec->bytes.data(), 4);
+      const uint16_t area = tarn::GetU16(rec->bytes.data(), offsetof(tarn::TouchHead, y1));
       int key = 0, voice = 0;
       if (savedCounter != 0 && (x1 == 0xFFFF || x1 == 0x5FFF)) {
         (x1 == 0xFFFF ? key : voice) = 1;
@@ -294,9 +296,10 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
         c->VoiceId = static_cast<uint8_t>(area >> 8);
         c->VoiceSegments = static_cast<uint8_t>(area);
       }
-      if (savedCounter != 0 && c->TouchRecord && tarn::GetU16(rec->bytes.data(), 162) == 1) {
+      if (savedCounter != 0 && c->TouchRecord && tarn::GetU16(rec->bytes.data(), offsetof(tarn::TouchHead, effectFromLibrary)) == 1) {
         uint8_t* own = c->TouchRecord->bytes.data();
-        const int library = tarn::GetI16(own, 164), entry = tarn::GetI16(own, 168);
+        const int library = tarn::GetI16(own, offsetof(tarn::TouchHead, effectLibrary));
+        const int entry = tarn::GetI16(own, offsetof(tarn::TouchHead, pressEffect));
         std::unique_ptr<TPicture> picture;
         std::string path;
         if (LoadLibra && library >= 0 && library < ListCount(ImageLibraryList) &&
@@ -310,8 +313,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
           c->PreviewFromLib = 1;
           c->PreviewIcon = entry;
         } else {
-          tarn::PutU16(own, 162, 0);
-          tarn::PutU16(own, 168, 0xFFFF);
+          tarn::PutU16(own, offsetof(tarn::TouchHead, effectFromLibrary), 0);
+          tarn::PutU16(own, offsetof(tarn::TouchHead, pressEffect), tarn::kNone);
         }
       }
     }

@@ -1,6 +1,7 @@
 // Page references of the controls held by the referenced page's picture file name, so that they
 // follow their pages when pages are deleted or moved.
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "editor/mainwindow/MainForm.h"
@@ -15,16 +16,25 @@ constexpr uint16_t kNoPage = 0xFFFF;
 // Offset of the keyboard or menu page of a touch kind; 0 for a kind without one.
 size_t KeyboardPageOffset(int kind) {
   switch (kind) {
-    case 0x00: return 192;
-    case 0x01: return 178;
-    case 0x04: return 188;
-    case 0x06: return 198;
-    case 0x99: return 208;
+    case 0x00: return offsetof(tarn::VarInputRecord, keyboardPage);
+    case 0x01: return offsetof(tarn::PopMenuRecord, menuPage);
+    case 0x04: return offsetof(tarn::RtcSettingRecord, keyboardPage);
+    case 0x06: return offsetof(tarn::AsciiInputRecord, keyboardPage);
+    case 0x99: return offsetof(tarn::GbkInputRecord, keyboardPage);
     default: return 0;
   }
 }
 
 bool Fits(const tarn::ControlRecord& r, size_t offset) { return offset + 2 <= r.bytes.size(); }
+
+// The page fields of the touch head; the special head keeps them at the same bytes.
+constexpr size_t kEffectFromLibrary = offsetof(tarn::TouchHead, effectFromLibrary);
+constexpr size_t kTargetPage = offsetof(tarn::TouchHead, targetPage);
+constexpr size_t kPressEffect = offsetof(tarn::TouchHead, pressEffect);
+constexpr size_t kTypeCode = offsetof(tarn::TouchHead, typeCode);
+static_assert(kTargetPage == offsetof(tarn::SpecialHead, targetPage) &&
+              kPressEffect == offsetof(tarn::SpecialHead, pressEffect) &&
+              kTypeCode == offsetof(tarn::SpecialHead, typeCode));
 
 }  // namespace
 
@@ -46,11 +56,11 @@ void TMainForm::LinkTouchPageNames() {
   for (CMyPageManage* page : PageVector) {
     const std::vector<TMyImage*> controls = page->Controls;
     for (TMyImage* c : controls) {
-      if (!c->TouchRecord || !Fits(*c->TouchRecord, 170)) continue;
+      if (!c->TouchRecord || !Fits(*c->TouchRecord, kTypeCode)) continue;
       const tarn::ControlRecord& rec = *c->TouchRecord;
       const uint8_t* r = rec.bytes.data();
-      if (tarn::GetI16(r, 162) != 1) c->EffectPageName = nameAt(r, 168);
-      c->TargetPageName = nameAt(r, 166);
+      if (tarn::GetI16(r, kEffectFromLibrary) != 1) c->EffectPageName = nameAt(r, kPressEffect);
+      c->TargetPageName = nameAt(r, kTargetPage);
       const size_t keyboard = KeyboardPageOffset(c->TypeCode & 0xFF);
       if (keyboard && Fits(rec, keyboard)) c->KeyboardPageName = nameAt(r, keyboard);
     }
@@ -93,7 +103,7 @@ void TMainForm::RelinkPageReferences() {
     const std::vector<TMyImage*> controls = PageVector[pageIndex]->Controls;
     for (TMyImage* c : controls) {
       // The record's own page number follows its page.
-      if (uint8_t* head = c->RecordBytes()) tarn::PutU16(head, 0, static_cast<uint16_t>(pageIndex));
+      if (uint8_t* head = c->RecordBytes()) tarn::PutU16(head, offsetof(tarn::ControlPlace, page), static_cast<uint16_t>(pageIndex));
       if (c->IconSlider && !c->IconSlider->icons.empty()) {
         for (tarn::TD_IconProp& icon : c->IconSlider->icons) {
           int p = PageIndexByName(icon.TargetPagePath);
@@ -106,15 +116,15 @@ void TMainForm::RelinkPageReferences() {
           }
         }
       }
-      if (c->SpecialRecord && Fits(*c->SpecialRecord, 170)) {
+      if (c->SpecialRecord && Fits(*c->SpecialRecord, kTypeCode)) {
         uint8_t* r = c->SpecialRecord->bytes.data();
-        relink(c->EffectPageName, r, 168);
-        relink(c->TargetPageName, r, 166);
+        relink(c->EffectPageName, r, kPressEffect);
+        relink(c->TargetPageName, r, kTargetPage);
       }
-      if (c->TouchRecord && Fits(*c->TouchRecord, 170)) {
+      if (c->TouchRecord && Fits(*c->TouchRecord, kTypeCode)) {
         uint8_t* r = c->TouchRecord->bytes.data();
-        relink(c->EffectPageName, r, 168);
-        relink(c->TargetPageName, r, 166);
+        relink(c->EffectPageName, r, kPressEffect);
+        relink(c->TargetPageName, r, kTargetPage);
         const size_t keyboard = KeyboardPageOffset(c->TypeCode & 0xFF);
         if (keyboard && Fits(*c->TouchRecord, keyboard)) relink(c->KeyboardPageName, r, keyboard);
       }

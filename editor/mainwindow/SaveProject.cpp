@@ -21,18 +21,21 @@ std::string RecordPictureName(const std::string& pictureFileName, int format) {
 tarn::ControlRecord* TouchCopy(const TMyImage& c) {
   auto* copy = new tarn::ControlRecord(*c.TouchRecord);
   uint8_t* p = copy->bytes.data();
-  const uint16_t x1 = tarn::GetU16(p, 2), y1 = tarn::GetU16(p, 4);
+  // A key or voice control carries its marker and code in x1/y1, its corner moved to x2/y2.
+  constexpr size_t kX1 = offsetof(tarn::TouchHead, x1), kY1 = offsetof(tarn::TouchHead, y1);
+  constexpr size_t kX2 = offsetof(tarn::TouchHead, x2), kY2 = offsetof(tarn::TouchHead, y2);
+  const uint16_t x1 = tarn::GetU16(p, kX1), y1 = tarn::GetU16(p, kY1);
   if (c.KeyControl) {
-    tarn::PutU16(p, 2, 0xFFFF);
-    tarn::PutU16(p, 4, static_cast<uint16_t>((c.KeyCode & 0xFF) << 8));
-    tarn::PutU16(p, 6, x1);
-    tarn::PutU16(p, 8, y1);
+    tarn::PutU16(p, kX1, 0xFFFF);
+    tarn::PutU16(p, kY1, static_cast<uint16_t>((c.KeyCode & 0xFF) << 8));
+    tarn::PutU16(p, kX2, x1);
+    tarn::PutU16(p, kY2, y1);
   }
   if (c.VoiceControl) {
-    tarn::PutU16(p, 2, 0x5FFF);
-    tarn::PutU16(p, 4, static_cast<uint16_t>(c.VoiceId << 8 | c.VoiceSegments));
-    tarn::PutU16(p, 6, x1);
-    tarn::PutU16(p, 8, y1);
+    tarn::PutU16(p, kX1, 0x5FFF);
+    tarn::PutU16(p, kY1, static_cast<uint16_t>(c.VoiceId << 8 | c.VoiceSegments));
+    tarn::PutU16(p, kX2, x1);
+    tarn::PutU16(p, kY2, y1);
   }
   return copy;
 }
@@ -77,7 +80,7 @@ bool TMainForm::SyncProjectRecords() {
     r.swipeRightPage = page->SwipeEnabled ? page->SwipeRightPage : int16_t(-1);
     for (TMyImage* c : page->Controls) {
       // A control's page number is its page's position, whatever it was placed or pasted with.
-      if (uint8_t* own = c->RecordBytes()) tarn::PutU16(own, 0, static_cast<uint16_t>(n));
+      if (uint8_t* own = c->RecordBytes()) tarn::PutU16(own, offsetof(tarn::ControlPlace, page), static_cast<uint16_t>(n));
       if (c->TouchRecord) {
         tarn::AppendControl(record, TouchCopy(*c));
       } else if (c->DisplayRecord) {

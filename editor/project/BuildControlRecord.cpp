@@ -16,7 +16,7 @@ void BuildControlRecord(TMyImage* control, const std::string& nameUtf8, int type
             ? tarn::RebuildIconSlider(*source, SliderResourceName, {})
             : tarn::NewIconSlider(nameUtf8, page, s16(x1), s16(y1), s16(x2), s16(y2)));
     tarn::SetRecordName(reinterpret_cast<uint8_t*>(&slider->head), nameUtf8);
-    control->RecordSize = 224;
+    control->RecordSize = sizeof(tarn::IconSliderRecord);
     control->IconSlider = std::move(slider);
     return;
   }

@@ -83,16 +83,19 @@ bool RecordColour(const TMyImage& c, TColor* colour) {
 
 namespace {
 
-// The 16-bit library-picture flag at byte 162 of a touch or special record.
+// The 16-bit library-picture flag of a touch or special record.
 bool LibraryFlagClear(const std::unique_ptr<tarn::ControlRecord>& r) {
-  return r && r->bytes.size() >= 164 && tarn::GetU16(r->bytes.data(), 162) == 0;
+  constexpr size_t flag = offsetof(tarn::TouchHead, effectFromLibrary);
+  static_assert(flag == offsetof(tarn::SpecialHead, effectFromLibrary));
+  return r && r->bytes.size() >= flag + 2 && tarn::GetU16(r->bytes.data(), flag) == 0;
 }
 
 void StoreRect(uint8_t* record, int x1, int y1, int width, int height) {
-  tarn::PutU16(record, 2, static_cast<uint16_t>(x1));
-  tarn::PutU16(record, 4, static_cast<uint16_t>(y1));
-  tarn::PutU16(record, 6, static_cast<uint16_t>(x1 + width));
-  tarn::PutU16(record, 8, static_cast<uint16_t>(y1 + height));
+  using P = tarn::ControlPlace;
+  tarn::PutU16(record, offsetof(P, x1), static_cast<uint16_t>(x1));
+  tarn::PutU16(record, offsetof(P, y1), static_cast<uint16_t>(y1));
+  tarn::PutU16(record, offsetof(P, x2), static_cast<uint16_t>(x1 + width));
+  tarn::PutU16(record, offsetof(P, y2), static_cast<uint16_t>(y1 + height));
 }
 
 }  // namespace

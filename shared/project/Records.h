@@ -100,6 +100,18 @@ struct PageRecord {  // 172 bytes at the start of the page's block
   int16_t swipeRightPage;
 };
 
+// The bytes every control record starts with, whatever its group: its page and rectangle.
+struct ControlPlace {
+  int16_t page;
+  int16_t x1, y1, x2, y2;
+};
+// The place read from a record's bytes (any alignment; at least sizeof(ControlPlace) of them).
+inline ControlPlace PlaceOf(const uint8_t* record) {
+  ControlPlace place;
+  std::memcpy(&place, record, sizeof place);
+  return place;
+}
+
 // ---- Touch records (group 0xFE) ----
 
 struct TouchHead {  // bytes 0..177 of every touch record
@@ -696,6 +708,20 @@ TARN_AT(PageRecord, swipeEnabled, 162);
 TARN_AT(PageRecord, secondSwitchPage1, 164);
 TARN_AT(PageRecord, swipeLeftPage, 168);
 TARN_AT(PageRecord, swipeRightPage, 170);
+
+TARN_SIZE(ControlPlace, 10);
+TARN_AT(ControlPlace, x1, 2);
+TARN_AT(ControlPlace, y1, 4);
+TARN_AT(ControlPlace, x2, 6);
+TARN_AT(ControlPlace, y2, 8);
+#define TARN_PLACE(T)                                                               \
+  TARN_AT(T, page, offsetof(ControlPlace, page)); TARN_AT(T, x1, offsetof(ControlPlace, x1)); \
+  TARN_AT(T, y1, offsetof(ControlPlace, y1)); TARN_AT(T, x2, offsetof(ControlPlace, x2));     \
+  TARN_AT(T, y2, offsetof(ControlPlace, y2))
+TARN_PLACE(TouchHead);
+TARN_PLACE(DisplayHead);
+TARN_PLACE(SpecialHead);
+#undef TARN_PLACE
 
 TARN_SIZE(TouchHead, 178);
 TARN_AT(TouchHead, name, 10);

@@ -22,7 +22,6 @@ namespace {
 constexpr int kLabelLeft = 8;
 constexpr int kFieldLeft = 130;
 constexpr int kRow = 28;
-constexpr size_t kNameOffset = 10;
 
 bool ParseHex(const std::string& text, unsigned long* out) {
   unsigned v = 0;
@@ -353,7 +352,7 @@ TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
   e->SetBounds(kFieldLeft, top_, 124, 22);  // clear of the "?" button at the top right
   if (maxChars > 0) e->SetMaxLength(maxChars);
   top_ += kRow;
-  const size_t need = kNameOffset + nameBytes;
+  const size_t need = tarn::kNameOffset + nameBytes;
   const int kind = kind_;
   e->OnChange = [e, chinese, english, need, nameBytes, kind](TObject*) {
     if (!SelectedRecord(kind, need)) return;
@@ -366,20 +365,20 @@ TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
     // The default name is the one store a show makes: an empty or undecodable name is replaced.
     auto* r = const_cast<uint8_t*>(SelectedRecord(kind, need));
     if (dsheet::Showing()) {
-      const char* p = reinterpret_cast<const char*>(r + kNameOffset);
+      const char* p = reinterpret_cast<const char*>(r + tarn::kNameOffset);
       const std::string stored(p, strnlen(p, nameBytes));
       if (!stored.empty() && plat::IsUtf8(stored)) return;
     }
     // The text, then zeros to the end of the field: no tail of an older name stays behind.
     const std::string cut = plat::CutUtf8(text, nameBytes - 1);
-    std::memset(r + kNameOffset, 0, nameBytes);
-    std::memcpy(r + kNameOffset, cut.data(), cut.size());
+    std::memset(r + tarn::kNameOffset, 0, nameBytes);
+    std::memcpy(r + tarn::kNameOffset, cut.data(), cut.size());
     RenameSelectedControl(cut);
   };
   steps_.push_back([e, need, nameBytes, kind] {
     const uint8_t* r = SelectedRecord(kind, need);
     if (!r) return;
-    const char* p = reinterpret_cast<const char*>(r + kNameOffset);
+    const char* p = reinterpret_cast<const char*>(r + tarn::kNameOffset);
     std::string text(p, strnlen(p, nameBytes));
     if (!plat::IsUtf8(text)) text.clear();
     PutText(e, text);
