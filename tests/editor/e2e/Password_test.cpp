@@ -2,6 +2,7 @@
 // and the sheet shows it again.
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ TEST_F(EndToEndTest, PasswordSetThroughItsSheetSurvivesSaveAndReopen) {
   }
   sheet->Find<TRadioButton>("RadioButton62")->SetChecked(true);
   const std::vector<uint8_t> set = c->TouchRecord->bytes;
-  ASSERT_EQ(set.size(), 234u);
-  EXPECT_EQ(tarn::GetU16(set.data(), 174), 0x3A0);
-  EXPECT_EQ(tarn::GetU16(set.data(), 178), 3);
-  EXPECT_EQ(set[193], 1);
-  EXPECT_EQ(tarn::GetI16(set.data(), 168), 1);
+  ASSERT_EQ(set.size(), layout::password::size);
+  EXPECT_EQ(tarn::GetU16(set.data(), layout::touch::varAddress), 0x3A0);
+  EXPECT_EQ(tarn::GetU16(set.data(), layout::password::mode), 3);
+  EXPECT_EQ(set[layout::password::relativeAddress], 1);
+  EXPECT_EQ(tarn::GetI16(set.data(), layout::touch::pressEffect), 1);
 
   {
     projecttest::Messages m;

@@ -11,6 +11,7 @@
 #include "platform/text/Text.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace canvastest {
 
@@ -100,7 +101,8 @@ class CanvasTest : public ::testing::Test {
   static int Y(TMyImage* c) { return c->Top() - MainForm->Image1->Top(); }
   static std::vector<int> RecordRect(TMyImage* c) {
     const uint8_t* r = c->RecordBytes();
-    return {tarn::GetI16(r, 2), tarn::GetI16(r, 4), tarn::GetI16(r, 6), tarn::GetI16(r, 8)};
+    namespace at = layout::place;
+    return {tarn::GetI16(r, at::x1), tarn::GetI16(r, at::y1), tarn::GetI16(r, at::x2), tarn::GetI16(r, at::y2)};
   }
   static int Markers() { return ListCount(SelectionMarkerList); }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ TEST_F(CanvasTest, HandlesSitOnTheControlAndResizeIt) {
   EXPECT_EQ(c->Height(), 46);
   EXPECT_EQ(RecordRect(c), (std::vector<int>{13, 24, 110, 70}));
   const uint8_t* r = c->RecordBytes();
-  EXPECT_EQ(tarn::GetI16(r, 180), 13);
-  EXPECT_EQ(tarn::GetI16(r, 186), 70);
+  EXPECT_EQ(tarn::GetI16(r, layout::drag_adjust::dragArea), 13);      // x1
+  EXPECT_EQ(tarn::GetI16(r, layout::drag_adjust::dragArea + 6), 70);  // y2
   EXPECT_EQ(MainForm->tlhandle->Left(), c->Left() - 2);
   EXPECT_EQ(MainForm->drhandle->Top(), c->Top() + 46 - 2);
   // Heights below 5 are refused; 5 is accepted; no left button, no change.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(CanvasTest, CutPasteMovesControlsToTheShownPage) {
   for (size_t i = 0; i < 3; ++i) {
     TMyImage* c = Page(1)->Controls[i];
     EXPECT_EQ(RecordRect(c), rects[i]);
-    EXPECT_EQ(tarn::GetI16(c->RecordBytes(), 0), 1) << "page number of the pasted record";
+    EXPECT_EQ(tarn::GetI16(c->RecordBytes(), layout::place::page), 1) << "page number of the pasted record";
   }
   EXPECT_TRUE(Page(1)->Controls[2]->IconSlider != nullptr);
   // The cut is complete: a second paste does nothing.

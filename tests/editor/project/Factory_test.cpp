@@ -9,6 +9,7 @@
 #include "editor/project/Placeholder.h"
 #include "platform/text/Text.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ TEST_F(FactoryTest, RecordRectangleFollowsCanvas) {
     TMyImage* c = Place(code, 10, 20, 110, 70);
     const uint8_t* r = c->RecordBytes();
     auto rect = [&] {
-      return std::vector<int>{tarn::GetI16(r, 2), tarn::GetI16(r, 4), tarn::GetI16(r, 6),
-                              tarn::GetI16(r, 8)};
+      namespace at = layout::place;
+      return std::vector<int>{tarn::GetI16(r, at::x1), tarn::GetI16(r, at::y1), tarn::GetI16(r, at::x2),
+                              tarn::GetI16(r, at::y2)};
     };
     EXPECT_EQ(c->Left(), 10 + ox);
     EXPECT_EQ(c->Top(), 20 + oy);
@@ -111,29 +113,31 @@ TEST_F(FactoryTest, RecordRectangleFollowsCanvas) {
   TMyImage* thin = Place(0x5A10, 30, 40, 30, 20);
   EXPECT_EQ(thin->Width(), 1);
   EXPECT_EQ(thin->Height(), 1);
-  EXPECT_EQ(tarn::GetI16(thin->RecordBytes(), 6), 31);
-  EXPECT_EQ(tarn::GetI16(thin->RecordBytes(), 8), 41);
+  EXPECT_EQ(tarn::GetI16(thin->RecordBytes(), layout::place::x2), 31);
+  EXPECT_EQ(tarn::GetI16(thin->RecordBytes(), layout::place::y2), 41);
 }
 
 TEST_F(FactoryTest, TypeGeometryCopies) {
   TMyImage* drag = Place(0xFE03, 5, 6, 25, 16);
   const uint8_t* d = drag->RecordBytes();
-  EXPECT_EQ((std::vector<int>{tarn::GetI16(d, 180), tarn::GetI16(d, 182), tarn::GetI16(d, 184),
-                              tarn::GetI16(d, 186)}),
+  constexpr size_t area = layout::drag_adjust::dragArea;
+  EXPECT_EQ((std::vector<int>{tarn::GetI16(d, area), tarn::GetI16(d, area + 2), tarn::GetI16(d, area + 4),
+                              tarn::GetI16(d, area + 6)}),
             (std::vector<int>{5, 6, 25, 16}));
   TMyImage* bit = Place(0x5A06, 7, 8, 17, 18);
-  EXPECT_EQ(tarn::GetI16(bit->RecordBytes(), 196), 7);
-  EXPECT_EQ(tarn::GetI16(bit->RecordBytes(), 198), 8);
+  EXPECT_EQ(tarn::GetI16(bit->RecordBytes(), layout::bit_icon::x), 7);
+  EXPECT_EQ(tarn::GetI16(bit->RecordBytes(), layout::bit_icon::y), 8);
   TMyImage* scale = Place(0x5A02, 1, 2, 31, 42);
   uint8_t* s = scale->RecordBytes();
-  EXPECT_EQ(tarn::GetI16(s, 184), 1);
-  EXPECT_EQ(tarn::GetI16(s, 186), 31);
-  EXPECT_EQ(tarn::GetI16(s, 190), 2);
-  s[193] = 1;  // vertical scale
+  using namespace layout::slider_block;
+  EXPECT_EQ(tarn::GetI16(s, startPos), 1);
+  EXPECT_EQ(tarn::GetI16(s, endPos), 31);
+  EXPECT_EQ(tarn::GetI16(s, crossPos), 2);
+  s[scaleMode] = 1;  // vertical scale
   scale->SetLeft(scale->Left() + 1);
-  EXPECT_EQ(tarn::GetI16(s, 184), 2);
-  EXPECT_EQ(tarn::GetI16(s, 186), 42);
-  EXPECT_EQ(tarn::GetI16(s, 190), 2);
+  EXPECT_EQ(tarn::GetI16(s, startPos), 2);
+  EXPECT_EQ(tarn::GetI16(s, endPos), 42);
+  EXPECT_EQ(tarn::GetI16(s, crossPos), 2);
 }
 
 TEST_F(FactoryTest, SourceRecordKeepsBytesTakesNewName) {

@@ -9,6 +9,7 @@
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -42,15 +43,16 @@ const Case kCases[] = {
 
 // The 268 bytes a new project's root record must hold.
 std::vector<uint8_t> ExpectedRoot(const Case& c) {
-  std::vector<uint8_t> b(268, 0);
+  using namespace layout::root;
+  std::vector<uint8_t> b(size, 0);
   std::memcpy(b.data(), "TARN", 4);
-  tarn::PutU32(b.data(), 12, c.resolutionIndex);
-  tarn::PutU16(b.data(), 30, static_cast<uint16_t>(c.screenWidth));
-  tarn::PutU16(b.data(), 32, static_cast<uint16_t>(c.screenHeight));
-  tarn::PutU32(b.data(), 240, c.protocolValue);
-  tarn::PutU32(b.data(), 244, 1);  // JPEG page pictures
-  tarn::PutU32(b.data(), 260, 0x09010001);
-  tarn::PutU16(b.data(), 264, static_cast<uint16_t>(c.stationValue));
+  tarn::PutU32(b.data(), resolutionIndex, c.resolutionIndex);
+  tarn::PutU16(b.data(), screenWidth, static_cast<uint16_t>(c.screenWidth));
+  tarn::PutU16(b.data(), screenHeight, static_cast<uint16_t>(c.screenHeight));
+  tarn::PutU32(b.data(), protocol, c.protocolValue);
+  tarn::PutU32(b.data(), imageFormat, 1);  // JPEG page pictures
+  tarn::PutU32(b.data(), version, 0x09010001);
+  tarn::PutU16(b.data(), modbusSlaveStation, static_cast<uint16_t>(c.stationValue));
   return b;
 }
 

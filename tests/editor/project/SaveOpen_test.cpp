@@ -8,6 +8,7 @@
 #include "editor/project/Placeholder.h"
 #include "shared/image/PageExport.h"
 #include "tests/editor/project/ProjectFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
     EXPECT_EQ(ProjectRootRecord->pageList, nullptr);
     // Root and control bytes.
     const std::vector<uint8_t> file = Bytes(MainForm->ProjectFilePath);
-    ASSERT_GE(file.size(), 268u);
+    ASSERT_GE(file.size(), layout::root::size);
     EXPECT_EQ(std::memcmp(file.data(), "TARN", 4), 0);
-    EXPECT_EQ(tarn::GetU32(file.data(), 236), 2u);
-    EXPECT_EQ(tarn::GetU32(file.data(), 244), fc.format);
-    EXPECT_EQ(tarn::GetU32(file.data(), 248), 7u);
+    EXPECT_EQ(tarn::GetU32(file.data(), layout::root::iconLibraryCount), 2u);
+    EXPECT_EQ(tarn::GetU32(file.data(), layout::root::imageFormat), fc.format);
+    EXPECT_EQ(tarn::GetU32(file.data(), layout::root::controlNameCounter), 7u);
     tarn::ProjectRoot* saved = nullptr;
     ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
     auto pages = tarn::ListItems<tarn::ProjectPage>(saved->pageList);
@@ -75,14 +76,14 @@ TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
     auto touch = tarn::ListItems<tarn::ControlRecord>(pages[0]->touchList);
     ASSERT_EQ(touch.size(), 1u);
     const uint8_t* key = touch[0]->bytes.data();
-    EXPECT_EQ(tarn::GetU16(key, 2), 0xFFFF);
-    EXPECT_EQ(tarn::GetU16(key, 4), 0x1B00);
-    EXPECT_EQ(tarn::GetU16(key, 6), 10);
-    EXPECT_EQ(tarn::GetU16(key, 8), 5);
+    EXPECT_EQ(tarn::GetU16(key, layout::place::x1), 0xFFFF);
+    EXPECT_EQ(tarn::GetU16(key, layout::place::y1), 0x1B00);
+    EXPECT_EQ(tarn::GetU16(key, layout::place::x2), 10);
+    EXPECT_EQ(tarn::GetU16(key, layout::place::y2), 5);
     auto display = tarn::ListItems<tarn::ControlRecord>(pages[1]->displayList);
     ASSERT_EQ(display.size(), 1u);
-    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), 2), 4);
-    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), 8), 20);
+    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), layout::place::x1), 4);
+    EXPECT_EQ(tarn::GetU16(display[0]->bytes.data(), layout::place::y2), 20);
     tarn::DeleteProjectRoot(saved);
     // The pages now take their exported pictures.
     EXPECT_EQ(MainForm->PageVector[0]->PicturePath, p.set + "Tarn_Pic/" + fc.logo);

@@ -13,6 +13,7 @@
 #include "platform/vcl/Sim.h"
 #include "shared/project/ProjectFile.h"
 #include "tests/editor/project/ProjectFixture.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<int> RecordPages(tarn::ProjectRoot* root) {
   for (tarn::ProjectPage* p : tarn::ListItems<tarn::ProjectPage>(root->pageList))
     for (GenericList list : {p->touchList, p->displayList, p->specialList})
       for (const tarn::ControlRecord* r : tarn::ListItems<tarn::ControlRecord>(list))
-        pages.push_back(tarn::GetI16(r->bytes.data(), 0));
+        pages.push_back(tarn::GetI16(r->bytes.data(), layout::place::page));
   return pages;
 }
 
@@ -69,14 +70,14 @@ TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSou
   TMyImage* first = PlaceByPalette("ToolButton10", 20, 20, 120, 60);
   ASSERT_NE(first, nullptr);
   // The press-effect page of a data-entry key, as its sheet stores it.
-  tarn::PutU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect), 1);
+  tarn::PutU16(first->TouchRecord->bytes.data(), layout::touch::pressEffect, 1);
 
   vcl::SimSelect(MainForm->ListBox1, 1);
   ASSERT_EQ(MainForm->CurrentPageIndex, 1);
   MainForm->ListBox1->SetItemIndex(-1);  // no row selected: the page shown still decides
   TMyImage* second = PlaceByPalette("ToolButton16", 200, 100, 300, 160);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(tarn::GetI16(second->RecordBytes(), 0), 1);
+  EXPECT_EQ(tarn::GetI16(second->RecordBytes(), layout::place::page), 1);
 
   // Copy the first page's control and paste it onto the second page.
   vcl::SimSelect(MainForm->ListBox1, 0);
@@ -86,17 +87,17 @@ TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSou
   vcl::SimClick(MainForm->Image1, 400, 400);
   vcl::SimKey(MainForm->Button5, 'V', ssCtrl);
   ASSERT_EQ(MainForm->PageVector[1]->Controls.size(), 2u);
-  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), layout::touch::pressEffect), 1);
 
   MainForm->FileSaveItemClick(MainForm);
-  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+  EXPECT_EQ(tarn::GetU16(first->TouchRecord->bytes.data(), layout::touch::pressEffect), 1);
 
   tarn::ProjectRoot* saved = nullptr;
   ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
   EXPECT_EQ(RecordPages(saved), (std::vector<int>{0, 1, 1}));
   tarn::ProjectPage* page0 = tarn::ListItems<tarn::ProjectPage>(saved->pageList).front();
   const tarn::ControlRecord* source = tarn::ListItems<tarn::ControlRecord>(page0->touchList).front();
-  EXPECT_EQ(tarn::GetU16(source->bytes.data(), offsetof(tarn::TouchHead, pressEffect)), 1);
+  EXPECT_EQ(tarn::GetU16(source->bytes.data(), layout::touch::pressEffect), 1);
   tarn::DeleteProjectRoot(saved);
   editortest::DropProject();
   MainForm->Hide();
