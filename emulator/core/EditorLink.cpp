@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "emulator/core/DataFiles.h"
 #include "emulator/core/EmuClock.h"
@@ -28,8 +30,13 @@ constexpr int kConnectTimeoutMs = 100;
 constexpr unsigned kReconnectPauseMs = 200;
 constexpr uint64_t kHandshakeLimitMs = 3000;
 constexpr int kHandshakeTryMs = 100;
-constexpr int kPollMs = 1;          // also the send queue's latency
-constexpr size_t kReadBytes = 4096;
+// The session sleeps on the socket and the send queue's wake fd; this is only its longest nap.
+constexpr int kIdlePollMs = 100;
+std::atomic<int> g_idlePollMs{kIdlePollMs};
+// Without a wake fd the queue is looked at this often.
+constexpr int kQueuePollMs = 1;
+constexpr size_t kReadBytes = 64 * 1024;
+constexpr size_t kGreetingReadBytes = 4096;
 // A partial frame not completed by bytes arriving within this quiet time is given up, so one
 // truncated frame cannot swallow the frames after it.
 constexpr uint64_t kPartialFrameQuietMs = 50;
@@ -44,9 +51,28 @@ std::atomic<uint16_t> g_curveSamples[kCurveChannels][kCurveSamples];
 
 bool Stopping() { return g_stop.load(std::memory_order_acquire) != 0; }
 
-// Pauses up to `ms` in steps that notice a stop.
+// Drops the messages made while no editor listens: they go nowhere.
+void DropQueued() {
+  uint8_t drop[kSendMessageBytes];
+  while (EmuSendPop(drop)) {
+  }
+}
+
+// Pauses `ms` of real time on the wake fd: a stop ends the pause at once; messages pushed
+// meanwhile are dropped and the pause goes on.
 void PauseMs(unsigned ms) {
-  for (unsigned done = 0; done < ms && !Stopping(); done += 10) EmuSleepMs(ms - done < 10 ? ms - done : 10);
+  const int wake = EmuSendWakeFd();  // -1: poll only waits
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!Stopping()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd p{wake, POLLIN, 0};
+    if (poll(&p, 1, int(left)) > 0) {
+      EmuSendTakeWake();
+      DropQueued();
+    }
+  }
 }
 
 uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
@@ -73,15 +99,16 @@ void ReadRegisters(const uint8_t* data) {
             emulink::kReadRegister);
 }
 
-void WriteVariables(const uint8_t* data, size_t size) {
+// True when the variables changed.
+bool WriteVariables(const uint8_t* data, size_t size) {
   const uint16_t address = Be16(data);
   const size_t bytes = size - 2;
   if (size_t(address) * 2 + bytes > kVarBytes) {
     ConsolePrintf("EmuLinkFrame 0x82: %zu bytes at 0x%04X pass the variable memory, dropped\n", bytes, address);
-    return;
+    return false;
   }
   WriteVarBytes(address, data + 2, bytes);
-  PostEBMessage(nullptr, EB_UPDATA, 0, int(address + bytes));
+  return true;
 }
 
 void ReadVariables(const uint8_t* data) {
@@ -99,11 +126,12 @@ void ReadVariables(const uint8_t* data) {
             emulink::kReadVariables);
 }
 
-void WriteCurves(const uint8_t* data, size_t size) {
+// True when samples were taken.
+bool WriteCurves(const uint8_t* data, size_t size) {
   const uint8_t mask = data[0] & ((1u << kCurveChannels) - 1);
   if (!mask) {
     ConsolePrintf("EmuLinkFrame 0x84: mask 0x%02X names no channel, dropped\n", data[0]);
-    return;
+    return false;
   }
   const size_t samples = (size - 1) / 2;
   int channel = -1;
@@ -114,20 +142,61 @@ void WriteCurves(const uint8_t* data, size_t size) {
     g_curveSamples[channel][w % kCurveSamples].store(Be16(data + 1 + 2 * i), std::memory_order_relaxed);
     g_curveCount[channel].store(w + 1, std::memory_order_release);
   }
-  PostEBMessage(nullptr, EB_UPDATA, 0, 0);
+  return true;
 }
+
+// The action of one whole frame; true when variables or curves changed, for the caller's one
+// EB_UPDATA (the event is a pending flag, so one per received chunk is as good as one per frame).
+bool HandleFrame(const uint8_t* frame, size_t size) {
+  if (!frame || size < 4 || size != size_t(frame[2]) + 3) return false;
+  const size_t length = frame[2];
+  const uint8_t command = frame[3];
+  const bool crc = PanelFrameCrcOn() != 0;
+  if (length < emulink::MinLength(command, crc)) {
+    ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
+    return false;
+  }
+  if (crc) {
+    uint8_t mine[2];
+    CalcFrameCrc16(frame + 3, length - 2, mine);
+    if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
+      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      return false;
+    }
+  }
+  const uint8_t* data = frame + 4;
+  const size_t dataSize = length - 1 - (crc ? 2 : 0);
+  switch (command) {
+    case emulink::kWriteRegister: HostWriteRegister(data[0], data + 1, int(dataSize - 1)); break;
+    case emulink::kReadRegister: ReadRegisters(data); break;
+    case emulink::kWriteVariables: return WriteVariables(data, dataSize);
+    case emulink::kReadVariables:
+      if (length != emulink::MinLength(command, crc)) {
+        ConsolePrintf("EmuLinkFrame 0x83: length %zu, dropped\n", length);
+        break;
+      }
+      ReadVariables(data);
+      break;
+    case emulink::kWriteCurves: return WriteCurves(data, dataSize);
+    default: ConsolePrintf("EmuLinkFrame 0x%02X: unknown command, dropped\n", command); break;
+  }
+  return false;
+}
+
 
 // ---- The connection ----
 
-// What stays of one connection: the stream's reassembler and the send in progress.
+// What stays of one connection: the stream's reassembler and the bytes in flight.
 struct Session {
-  explicit Session(std::unique_ptr<plat::TcpConnection> c) : connection(std::move(c)) {}
+  explicit Session(std::unique_ptr<plat::TcpConnection> c) : connection(std::move(c)), in(kReadBytes) {}
   std::unique_ptr<plat::TcpConnection> connection;
   emulink::FrameReassembler frames;
   uint64_t lastReceivedMs = 0;  // when the last bytes arrived
-  uint8_t out[kSendMessageBytes];
-  int outLength = 0;
-  int outSent = 0;
+  std::vector<uint8_t> in;
+  // Queued messages gathered for one send; outSent of outLength have gone.
+  uint8_t out[kSendFifoBytes];
+  size_t outLength = 0;
+  size_t outSent = 0;
 };
 
 // Drops a partial frame once the link has been quiet for kPartialFrameQuietMs.
@@ -145,14 +214,16 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
   emulink::FrameReassembler::Options options = s.frames.GetOptions();
   options.crc = PanelFrameCrcOn() != 0;
   s.frames.SetOptions(options);
-  s.frames.Feed(data, size, [](const uint8_t* frame, size_t n) { EmuLinkHandleFrame(frame, n); });
+  bool changed = false;
+  s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) { changed |= HandleFrame(frame, n); });
+  if (changed) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
 
 // Collects the server greeting; bytes after it go to the frames. False when the connection
 // ended or a stop came first.
 bool WaitServerHandshake(Session& s) {
   emulink::GreetingCollector greeting(emulink::kServerGreeting);
-  uint8_t in[kReadBytes];
+  uint8_t in[kGreetingReadBytes];
   while (!Stopping()) {
     plat::RecvResult got = s.connection->Receive(in, sizeof in, 50);
     if (got.status == plat::RecvResult::Timeout) continue;
@@ -173,19 +244,19 @@ bool WaitServerHandshake(Session& s) {
   return false;
 }
 
-// Sends what can go without waiting: the rest of the current message, then queued ones.
-// False when the connection failed.
+// Sends what can go without waiting: the rest of the gathered bytes, then everything queued
+// behind them, many messages to a send. False when the connection failed.
 bool SendPending(Session& s) {
   const int fd = s.connection->Fd();
   for (;;) {
     if (s.outSent == s.outLength) {
-      s.outLength = EmuSendPop(s.out);
+      s.outLength = EmuSendPopAll(s.out, sizeof s.out);
       s.outSent = 0;
       if (!s.outLength) return true;
     }
-    ssize_t n = send(fd, s.out + s.outSent, size_t(s.outLength - s.outSent), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ssize_t n = send(fd, s.out + s.outSent, s.outLength - s.outSent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      s.outSent += int(n);
+      s.outSent += size_t(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -195,25 +266,39 @@ bool SendPending(Session& s) {
   }
 }
 
+// How long the session may sleep: until a held partial frame is due to be given up, else its
+// longest nap; a stop, a queued message and the socket wake it sooner.
+int SessionTimeoutMs(const Session& s, int wake) {
+  if (wake < 0) return kQueuePollMs;
+  const int nap = g_idlePollMs.load(std::memory_order_relaxed);
+  if (s.frames.Pending() == 0) return nap;
+  const uint64_t quiet = EmuTickMs() - s.lastReceivedMs;
+  if (quiet >= kPartialFrameQuietMs) return 0;
+  const uint64_t left = kPartialFrameQuietMs - quiet;
+  return left < uint64_t(nap) ? int(left) : nap;
+}
+
 // Receives and sends until the connection ends or a stop comes.
 void RunSession(Session& s) {
-  uint8_t in[kReadBytes];
   const int fd = s.connection->Fd();
+  const int wake = EmuSendWakeFd();
   while (!Stopping()) {
     if (EmuTransFramesLeft() != 0) EmuSendTransFrames();
     if (!SendPending(s)) return;
     DropStalePartial(s);
-    pollfd p{fd, short(POLLIN | (s.outSent < s.outLength ? POLLOUT : 0)), 0};
-    int r = poll(&p, 1, kPollMs);
+    pollfd p[2] = {{fd, short(POLLIN | (s.outSent < s.outLength ? POLLOUT : 0)), 0}, {wake, POLLIN, 0}};
+    int r = poll(p, 2, SessionTimeoutMs(s, wake));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || (p.revents & (POLLERR | POLLNVAL))) {
+    if (r < 0 || (p[0].revents & (POLLERR | POLLNVAL))) {
       ConsolePrintf("socket fial!!!\n");
       return;
     }
-    if (!(p.revents & (POLLIN | POLLHUP))) continue;
-    plat::RecvResult got = s.connection->Receive(in, sizeof in, 0);
+    // Taken before the queue is looked at again, so a push after that look wakes the next poll.
+    if (p[1].revents & POLLIN) EmuSendTakeWake();
+    if (!(p[0].revents & (POLLIN | POLLHUP))) continue;
+    plat::RecvResult got = s.connection->Receive(s.in.data(), s.in.size(), 0);
     if (got.status == plat::RecvResult::Data) {
-      FeedFrames(s, in, got.size);
+      FeedFrames(s, s.in.data(), got.size);
     } else if (got.status == plat::RecvResult::Closed) {
       ConsolePrintf("editor link closed\n");
       return;
@@ -239,38 +324,7 @@ emulink::LinkFormat EmuLinkFormat() {
 }
 
 void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
-  if (!frame || size < 4 || size != size_t(frame[2]) + 3) return;
-  const size_t length = frame[2];
-  const uint8_t command = frame[3];
-  const bool crc = PanelFrameCrcOn() != 0;
-  if (length < emulink::MinLength(command, crc)) {
-    ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
-    return;
-  }
-  if (crc) {
-    uint8_t mine[2];
-    CalcFrameCrc16(frame + 3, length - 2, mine);
-    if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
-      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
-      return;
-    }
-  }
-  const uint8_t* data = frame + 4;
-  const size_t dataSize = length - 1 - (crc ? 2 : 0);
-  switch (command) {
-    case emulink::kWriteRegister: HostWriteRegister(data[0], data + 1, int(dataSize - 1)); break;
-    case emulink::kReadRegister: ReadRegisters(data); break;
-    case emulink::kWriteVariables: WriteVariables(data, dataSize); break;
-    case emulink::kReadVariables:
-      if (length != emulink::MinLength(command, crc)) {
-        ConsolePrintf("EmuLinkFrame 0x83: length %zu, dropped\n", length);
-        break;
-      }
-      ReadVariables(data);
-      break;
-    case emulink::kWriteCurves: WriteCurves(data, dataSize); break;
-    default: ConsolePrintf("EmuLinkFrame 0x%02X: unknown command, dropped\n", command); break;
-  }
+  if (HandleFrame(frame, size)) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
 
 void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian) {
@@ -301,7 +355,11 @@ void CurveChannelsReset() {
 // ---- The thread ----
 
 void EmuLinkSetPort(uint16_t port) { g_port.store(port, std::memory_order_relaxed); }
-void EmuLinkStop() { g_stop.store(1, std::memory_order_release); }
+void EmuLinkSetIdleWaitMs(int ms) { g_idlePollMs.store(ms > 0 ? ms : kIdlePollMs, std::memory_order_relaxed); }
+void EmuLinkStop() {
+  g_stop.store(1, std::memory_order_release);
+  EmuSendWakeLink();
+}
 void EmuLinkClearStop() { g_stop.store(0, std::memory_order_release); }
 int EmuLinkConnected() { return g_connected.load(std::memory_order_acquire); }
 uint32_t EmuLinkPartialFramesDropped() { return g_partialsDropped.load(std::memory_order_acquire); }
@@ -327,11 +385,8 @@ int SendClientHandshake(int socket) {
 }
 
 void* SocketLinkThread(void*) {
-  uint8_t drop[kSendMessageBytes];
   while (!Stopping()) {
-    // Messages made while no editor listens go nowhere.
-    while (EmuSendPop(drop)) {
-    }
+    DropQueued();
     int error = 0;
     auto connection = plat::ConnectLoopback(g_port.load(std::memory_order_relaxed), kConnectTimeoutMs, &error);
     if (!connection) {

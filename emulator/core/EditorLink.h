@@ -3,6 +3,9 @@
 // the editor's EmuLinkFrames (0x80-0x84) and sends what the other threads pushed on the send
 // queue (SendFifo.h). A closed or failed connection is closed and connected again.
 //
+// The link sleeps until the editor sends, a message is queued (SendFifo.h) or a stop comes; what
+// the queue holds goes out gathered into as few sends as the socket takes.
+//
 // Received frames: the header bytes are not checked; every complete frame of a read is handled
 // and a partial tail waits for the next read, but is dropped with a console line once 50 ms pass
 // without data. When the configuration's CRC bit is set, frames carry a CRC-16/MODBUS; one with
@@ -21,6 +24,10 @@ void* SocketLinkThread(void* unused);
 
 // The editor's port (default emulink::kPort); read at each connection attempt.
 void EmuLinkSetPort(uint16_t port);
+// The longest sleep of a connected link with nothing to do (default 100 ms, <= 0 restores it). A
+// queued message, a stop and the editor's bytes all wake it sooner; tests make it long so only
+// those wake it.
+void EmuLinkSetIdleWaitMs(int ms);
 // Asks a running link thread to close its connection and return; EmuLinkClearStop allows a
 // later start.
 void EmuLinkStop();
@@ -35,8 +42,9 @@ uint32_t EmuLinkPartialFramesDropped();
 // -1. The server greeting is collected on the link thread until its length has arrived.
 int SendClientHandshake(int socket);
 
-// Handles one whole frame (L + 3 bytes, as from the reassembler): the command's action, and the
-// reply pushed on the send queue. Link thread.
+// Handles one whole frame (L + 3 bytes, as from the reassembler): the command's action, the
+// reply pushed on the send queue, and EB_UPDATA posted when variables or curves changed (the
+// link itself posts it once per received chunk). Link thread.
 void EmuLinkHandleFrame(const uint8_t* frame, size_t size);
 
 // The format of frames the panel sends: the configured header bytes once config.txt was read

@@ -84,6 +84,7 @@ void EmuGetLocalTime(EmuLocalTime* out) { g_source.load(std::memory_order_acquir
 int64_t EmuCalendarTime() { return g_source.load(std::memory_order_acquire)->calendarTime(); }
 uint64_t EmuTickMs() { return g_source.load(std::memory_order_acquire)->tickMs(); }
 void EmuSleepMs(unsigned ms) { g_source.load(std::memory_order_acquire)->sleepMs(ms); }
+int EmuClockIsSystem() { return g_source.load(std::memory_order_acquire) == &kSystemSource ? 1 : 0; }
 
 void EmuManualClockStart(const EmuLocalTime& start, int sleepAdvances) {
   struct tm tm = {};

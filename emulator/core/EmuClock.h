@@ -30,6 +30,8 @@ void EmuGetLocalTime(EmuLocalTime* out);
 int64_t EmuCalendarTime();
 uint64_t EmuTickMs();
 void EmuSleepMs(unsigned ms);
+// 1 while the system clock is installed: waits may then sleep on anything with a real timeout.
+int EmuClockIsSystem();
 
 // The manual clock: starts at `start` (taken as UTC, so no time zone enters a test) and moves only
 // when advanced; with sleepAdvances set, EmuSleepMs advances it instead of waiting.

@@ -76,6 +76,7 @@ void EmuResetState() {
   SerialRingReset();
   EmuSendClear();
   EmuLinkClearStop();
+  EmuLinkSetIdleWaitMs(0);
   CurveChannelsReset();
   ModbusImageReset();
   ModbusPollReset();

@@ -2,6 +2,8 @@
 #include "shared/core/Console.h"
 
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
@@ -22,6 +24,8 @@ struct EBQueue {
   int tickPending = 0;
   RegionRect* regions = nullptr;
   std::mutex lock;
+  std::condition_variable posted;  // the reader sleeps on it in WaitForEBMessage
+  bool readerWaiting = false;
 };
 
 EBQueue g_queue;
@@ -45,6 +49,11 @@ void AddRegion(RegionRect* r) {
   r->next = nullptr;
   r->prev = last;
   if (last) last->next = r; else g_queue.regions = r;
+}
+
+// Under the lock: something for GetEBMessage.
+bool AnythingPending() {
+  return g_queue.head != g_queue.tail || g_queue.regionPending || g_queue.updataPending || g_queue.tickPending;
 }
 
 }  // namespace
@@ -86,6 +95,7 @@ void InitEBMessageQueue() {
 
 void PostEBMessage(void* target, int code, int param1, int param2) {
   bool refused = false;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> guard(g_queue.lock);
     if (!g_queue.ring) return;
@@ -109,7 +119,9 @@ void PostEBMessage(void* target, int code, int param1, int param2) {
       g_queue.tail->msg = EBMessage{target, code, param1, param2, nullptr};
       g_queue.tail = g_queue.tail->next;
     }
+    wake = !refused && g_queue.readerWaiting;
   }
+  if (wake) g_queue.posted.notify_one();
   if (refused) ConsolePrintf("event queue full: event 0x%x dropped\n", unsigned(code));
 }
 
@@ -139,4 +151,11 @@ int GetEBMessage(EBMessage* out) {
     return 1;
   }
   return -1;
+}
+
+void WaitForEBMessage(unsigned timeoutMs) {
+  std::unique_lock<std::mutex> hold(g_queue.lock);
+  g_queue.readerWaiting = true;
+  g_queue.posted.wait_for(hold, std::chrono::milliseconds(timeoutMs), [] { return AnythingPending(); });
+  g_queue.readerWaiting = false;
 }

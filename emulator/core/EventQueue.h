@@ -53,5 +53,9 @@ void PostEBMessage(void* target, int code, int param1, int param2);
 // Runtime thread only. 1 an event was taken, 0 it was EB_QUIT, -1 nothing pending.
 int GetEBMessage(EBMessage* out);
 
+// Runtime thread only. Returns once an event is pending (at once when one is) or `timeoutMs` passed;
+// every post wakes it.
+void WaitForEBMessage(unsigned timeoutMs);
+
 // Frees a rectangle list delivered with event 24.
 void FreeRegionList(RegionRect* list);

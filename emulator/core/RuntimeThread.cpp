@@ -49,7 +49,22 @@ bool g_touchHandedOver = false;
 int g_tickCount = 0;
 int g_modbusTicks = 0;
 EmuLocalTime g_tickClock{};
-EmuLocalTime g_timerClock{};
+// The timer registers step once per kTimerStepMs of the steady clock since this base.
+constexpr uint64_t kTimerStepMs = 5;
+constexpr int kTickAfterMs = 10;  // a tick once the milliseconds moved by more than this
+uint64_t g_timerBaseMs = 0;
+bool g_timerStarted = false;
+
+// Whether the tick is due at milliseconds field `ms`, the tick clock having been saved at `saved`.
+bool TickDue(int ms, int saved) { return std::abs(ms - saved) > kTickAfterMs; }
+
+// Milliseconds from `ms` until the tick falls due (the field wraps at 1000, where it can fall due
+// sooner).
+int MsUntilTick(int ms, int saved) {
+  for (int d = 1; d <= kTickAfterMs; ++d)
+    if (TickDue((ms + d) % 1000, saved)) return d;
+  return kTickAfterMs + 1;
+}
 
 // Field access on a record's bytes; fields past its end read 0.
 uint16_t U16(const EmuRecord* r, int offset) {
@@ -330,7 +345,8 @@ void ResetRuntimeState() {
   g_DisplayPollList.clear();
   g_tickCount = 0;
   g_modbusTicks = 0;
-  g_tickClock = g_timerClock = EmuLocalTime{};
+  g_tickClock = EmuLocalTime{};
+  g_timerStarted = false;
   PageDisplayReset();
 }
 
@@ -396,29 +412,44 @@ void HandleEvent(const EBMessage& e) {
 
 void RuntimeClocksStart() {
   EmuGetLocalTime(&g_tickClock);
-  g_timerClock = g_tickClock;
+  g_timerBaseMs = EmuTickMs();
+  g_timerStarted = true;
 }
 
-void RuntimeClockStep() {
+int RuntimeClockStep() {
   EmuLocalTime now;
   EmuGetLocalTime(&now);
-  if (std::abs(now.milliseconds - g_tickClock.milliseconds) > 10) {
+  if (TickDue(now.milliseconds, g_tickClock.milliseconds)) {
     g_tickClock = now;
     PostEBMessage(nullptr, EB_TICK, 0, 100);
   }
-  if (std::abs(now.milliseconds - g_timerClock.milliseconds) > 4) {
-    g_timerClock = now;
-    StepTimerRegisters();
+  // Every whole step since the base, however long the loop was away: a wait of several steps
+  // keeps the counters' rate.
+  const uint64_t tick = EmuTickMs();
+  if (!g_timerStarted) {
+    g_timerBaseMs = tick;
+    g_timerStarted = true;
   }
+  const uint64_t steps = (tick - g_timerBaseMs) / kTimerStepMs;
+  if (steps != 0) {
+    g_timerBaseMs += steps * kTimerStepMs;
+    StepTimerRegistersBy(steps);
+  }
+  return MsUntilTick(now.milliseconds, g_tickClock.milliseconds);
 }
 
 int RuntimeLoopStep() {
-  RuntimeClockStep();
+  const int untilTick = RuntimeClockStep();
   EBMessage e{};
   const int got = GetEBMessage(&e);
   if (got == 0) return 0;
   if (got < 0) {
-    EmuSleepMs(1);
+    // A test's clock moves by the sleep; the system clock lets the loop sleep until the tick
+    // or the next post.
+    if (EmuClockIsSystem())
+      WaitForEBMessage(unsigned(untilTick));
+    else
+      EmuSleepMs(1);
     return -1;
   }
   HandleEvent(e);
@@ -435,12 +466,14 @@ void* RuntimeThread(void*) {
 int RuntimeTickCount() { return g_tickCount; }
 int RuntimeModbusTicks() { return g_modbusTicks; }
 
-void StepTimerRegisters() {
+void StepTimerRegisters() { StepTimerRegistersBy(1); }
+
+void StepTimerRegistersBy(uint64_t steps) {
   const int counter = RegGet16(0x4A);
-  if (counter != 0) RegSet16(0x4A, counter - 1);
+  if (counter != 0) RegSet16(0x4A, steps >= uint64_t(counter) ? 0 : int(counter - int(steps)));
   for (int reg = 0x4C; reg <= 0x4E; ++reg) {
     const int v = RegGet(reg);
-    if (v != 0) RegSet(reg, v - 1);
+    if (v != 0) RegSet(reg, steps >= uint64_t(v) ? 0 : int(v - int(steps)));
   }
 }
 

@@ -2,10 +2,13 @@
 // thread that draws, runs touch handlers, steps timers and rules, polls Modbus and runs the script.
 //
 // HandleEvent does the whole work of one event; RuntimeLoopStep is one pass of the loop (its two
-// software clocks, one event or a 1 ms sleep), so tests drive the thread's work on their own
-// thread with the manual clock of EmuClock.h.
+// software clocks, then one event or a wait), so tests drive the thread's work on their own
+// thread with the manual clock of EmuClock.h. With the system clock an idle loop sleeps until its
+// next tick is due or an event is posted; under any other clock it sleeps 1 ms, so a manual clock
+// whose sleeps advance it moves as before.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <deque>
 
 #include "emulator/core/EventQueue.h"
@@ -54,10 +57,12 @@ void RuntimeInstallHooks();
 void HandleEvent(const EBMessage& event);
 // Takes the local time into both saved times (the thread does this first).
 void RuntimeClocksStart();
-// Step 2 of the loop: posts the tick (37, param2 100) when the milliseconds moved by more than 10
-// and steps the timer registers when they moved by more than 4.
-void RuntimeClockStep();
-// Clocks, then one event: 1 handled, -1 nothing pending (slept 1 ms), 0 EB_QUIT taken.
+// Step 2 of the loop: posts the tick (37, param2 100) when the local time's milliseconds field
+// moved by more than 10, and steps the timer registers once for every 5 ms of the steady clock
+// since their last step (so they keep their rate however long the loop slept). Returns the
+// milliseconds until the tick falls due.
+int RuntimeClockStep();
+// Clocks, then one event: 1 handled, -1 nothing pending (waited), 0 EB_QUIT taken.
 int RuntimeLoopStep();
 // The thread function: clocks started, loop steps until EB_QUIT; returns (void*)1 then.
 void* RuntimeThread(void* unused);
@@ -65,8 +70,10 @@ void* RuntimeThread(void* unused);
 int RuntimeTickCount();    // tick events handled
 int RuntimeModbusTicks();  // Modbus tick counter
 
-// Registers 0x4A-0x4B (16-bit) and 0x4C, 0x4D, 0x4E count down to 0, one step per call.
+// Registers 0x4A-0x4B (16-bit) and 0x4C, 0x4D, 0x4E count down to 0, one step per call; By takes
+// `steps` steps at once.
 void StepTimerRegisters();
+void StepTimerRegistersBy(uint64_t steps);
 // DispControl mode 0 for every RTC_DISP control of the page under the keyboard.
 void RedrawRtcUnderKeyboard();
 // Press and release of a hit control (hit kind 1 touch, 2 special).

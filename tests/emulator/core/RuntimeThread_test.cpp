@@ -227,7 +227,7 @@ std::vector<int> g_scriptAt;
 void CountScript() { g_scriptAt.push_back(RuntimeTickCount()); }
 
 // The loop's own clock posts a tick when the milliseconds moved by more than 10 and steps the
-// timer registers when they moved by more than 4; the script runs on every fifth tick event.
+// timer registers once per 5 ms gone; the script runs on every fifth tick event.
 TEST_F(RuntimeTest, SoftwareClocksAndScriptEveryFifthTick) {
   AddPage();
   Load();
@@ -240,8 +240,8 @@ TEST_F(RuntimeTest, SoftwareClocksAndScriptEveryFifthTick) {
     int advanceMs;
     int ticks;  // tick events handled so far
     int timer;  // register 0x4C
-  } steps[] = {{3, 0, 100}, {2, 0, 99}, {4, 0, 99}, {2, 1, 98}, {11, 2, 97}, {11, 3, 96},
-               {11, 4, 95}, {11, 5, 94}, {11, 6, 93}};
+  } steps[] = {{3, 0, 100}, {2, 0, 99}, {4, 0, 99}, {2, 1, 98}, {11, 2, 96}, {11, 3, 94},
+               {11, 4, 92}, {11, 5, 89}, {11, 6, 87}};
   for (const Step& s : steps) {
     EmuManualClockAdvance(uint64_t(s.advanceMs));
     while (RuntimeLoopStep() == 1) {
@@ -252,6 +252,66 @@ TEST_F(RuntimeTest, SoftwareClocksAndScriptEveryFifthTick) {
   }
   for (int i = 0; i < 4; ++i) Handle(EB_TICK, 0, 10);
   EXPECT_EQ(g_scriptAt, (std::vector<int>{5, 10}));
+}
+
+// However far apart the loop's passes come, the timer registers end where passes every
+// millisecond would have left them (one step per 5 ms), and never below 0.
+TEST_F(RuntimeTest, TimerStepsFromElapsedTimeEqualStepsEveryMillisecond) {
+  AddPage();
+  Load();
+  const std::vector<int> gaps[] = {{1}, {2, 3}, {4}, {7, 1, 6}, {10}, {11, 13}, {23}, {97, 3}, {1000}};
+  auto run = [this](const std::vector<int>& pattern, int totalMs) {
+    RegSet16(0x4A, 300);
+    RegSet(0x4C, 250);
+    RegSet(0x4D, 3);
+    RegSet(0x4E, 0);
+    RuntimeClocksStart();
+    for (int done = 0, i = 0; done < totalMs; ++i) {
+      const int gap = std::min(pattern[size_t(i) % pattern.size()], totalMs - done);
+      EmuManualClockAdvance(uint64_t(gap));
+      done += gap;
+      RuntimeClockStep();
+      Events();
+    }
+    return std::vector<int>{RegGet16(0x4A), RegGet(0x4C), RegGet(0x4D), RegGet(0x4E)};
+  };
+  for (int total : {4, 5, 9, 10, 501, 1313, 2000}) {
+    const std::vector<int> everyMs = run({1}, total);
+    const int steps = total / 5;
+    EXPECT_EQ(everyMs, (std::vector<int>{std::max(300 - steps, 0), std::max(250 - steps, 0),
+                                         std::max(3 - steps, 0), 0}))
+        << total;
+    for (const std::vector<int>& pattern : gaps) EXPECT_EQ(run(pattern, total), everyMs) << total;
+  }
+}
+
+// The wait an idle pass may take ends exactly when the tick falls due, also where the
+// milliseconds field wraps; under a clock whose sleeps advance it, an idle pass sleeps 1 ms.
+TEST_F(RuntimeTest, IdleWaitEndsWhenTheTickIsDue) {
+  AddPage();
+  Load();
+  for (int startMs : {0, 5, 985, 989, 990, 991, 995, 999}) {
+    EmuLocalTime t{2024, 3, 0, 9, 12, 0, 0, startMs};
+    EmuManualClockStart(t, 0);
+    RuntimeClocksStart();
+    Events();
+    int wait = RuntimeClockStep();
+    ASSERT_GE(wait, 1);
+    ASSERT_LE(wait, 11);
+    EmuManualClockAdvance(uint64_t(wait - 1));
+    EXPECT_EQ(RuntimeClockStep(), 1) << startMs;
+    EXPECT_TRUE(Events().empty()) << startMs;
+    EmuManualClockAdvance(1);
+    RuntimeClockStep();
+    std::vector<EBMessage> e = Events();
+    ASSERT_EQ(e.size(), 1u) << startMs;
+    EXPECT_EQ(e[0].code, EB_TICK);
+  }
+  EmuManualClockStart(EmuLocalTime{2024, 3, 0, 9, 12, 0, 0, 0}, 1);
+  RuntimeClocksStart();
+  const uint64_t before = EmuTickMs();
+  EXPECT_EQ(RuntimeLoopStep(), -1);
+  EXPECT_EQ(EmuTickMs(), before + 1);
 }
 
 TEST_F(RuntimeTest, WindowTimerPostsTickOnFirstAndEverySixthTick) {

@@ -1,8 +1,14 @@
 // The link thread against a fake editor listening on the link's port.
 #include "emulator/core/EditorLink.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -151,6 +157,36 @@ const LinkFormat kCrc{0x5A, 0xA5, true};
 // A pause that makes the next bytes a segment of their own; nothing waits on it.
 void SegmentGap() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
+// An editor whose sockets take little: its listening socket's receive buffer is made small before
+// any connection, so the link's sends fill the socket and come back short.
+class SmallWindowEditor {
+ public:
+  SmallWindowEditor() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int small = 8192;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(fd_, 1) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+      port_ = ntohs(a.sin_port);
+  }
+  ~SmallWindowEditor() { close(fd_); }
+  uint16_t Port() const { return port_; }
+  std::unique_ptr<plat::TcpConnection> Accept() {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, kWaitMs) != 1) return nullptr;
+    const int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return c < 0 ? nullptr : std::make_unique<plat::TcpConnection>(c);
+  }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
 class EditorLinkTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -160,11 +196,14 @@ class EditorLinkTest : public testing::Test {
     EmuManualClockStart(EmuLocalTime{2024, 1, 1, 1, 0, 0, 0, 0}, 0);
     ASSERT_TRUE(editor_.Listen());
     EmuLinkSetPort(emulink::kPort);
+    // Only a queued message, a stop or the editor's bytes wake the link: a missed wake-up shows
+    // as a wait that runs into the guard.
+    EmuLinkSetIdleWaitMs(600000);
     link_ = std::thread(SocketLinkThread, nullptr);
   }
   void TearDown() override {
     EmuLinkStop();
-    link_.join();
+    if (link_.joinable()) link_.join();
     EmuResetState();
   }
   // Accepts the next connection and answers its greeting; `split` sends the server text in two
@@ -382,6 +421,128 @@ TEST_F(EditorLinkTest, ConnectsAgainAfterTheEditorCloses) {
   EXPECT_EQ(reply[3], 0x81);
   EXPECT_EQ(reply[6], 0x42);
   EXPECT_EQ(EmuLinkConnected(), 1);
+}
+
+// Every message pushed while the link sleeps wakes it: each one arrives before the next is made.
+TEST_F(EditorLinkTest, EachQueuedMessageWakesTheSleepingLink) {
+  Peer p = Connect();
+  p.ReadRegister(kPlain, 0);
+  for (int i = 0; i < 200; ++i) {
+    const uint8_t m[] = {0x5A, 0xA5, uint8_t(i), uint8_t(i >> 8)};
+    ASSERT_EQ(EmuSendPush(m, sizeof m), 1);
+    ASSERT_EQ(p.ReadBytes(sizeof m), Bytes(m, m + sizeof m)) << i;
+    // Now and then let the link fall asleep before the next push.
+    if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Messages of every length from two threads, far more than the socket holds while the editor
+// is not reading: each thread's messages arrive whole, in order, as one byte stream.
+TEST_F(EditorLinkTest, GatheredSendsKeepOrderAndBytesThroughAFullSocket) {
+  // The link moves to an editor with a small receive window.
+  SmallWindowEditor small;
+  ASSERT_NE(small.Port(), 0);
+  Peer first = Connect();
+  EmuLinkSetPort(small.Port());
+  first.c->Shutdown();
+  editor_.Release(first.c);
+  std::unique_ptr<plat::TcpConnection> connection = small.Accept();
+  ASSERT_NE(connection, nullptr);
+  Peer p;
+  p.c = connection.get();
+  ASSERT_EQ(p.ReadBytes(emulink::kClientGreeting.size()).size(), emulink::kClientGreeting.size());
+  p.Send(Bytes(emulink::kServerGreeting.begin(), emulink::kServerGreeting.end()));
+  p.ReadRegister(kPlain, 0);
+  constexpr int kPerThread = 40000;  // about 5 MB from each thread, more than the socket holds
+  auto message = [](int thread, int i) {
+    Bytes m(size_t(1 + (i * 37 + thread * 11) % kSendMessageBytes));
+    m[0] = uint8_t(thread);
+    for (size_t k = 1; k < m.size(); ++k) m[k] = uint8_t(i + k);
+    if (m.size() >= 3) {
+      m[1] = uint8_t(i >> 8);
+      m[2] = uint8_t(i);
+    }
+    return m;
+  };
+  std::vector<std::thread> writers;
+  std::atomic<int> writersDone{0};
+  for (int t = 0; t < 2; ++t)
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        const Bytes m = message(t, i);
+        do {
+          while (EmuSendPending() >= kSendFifoMessages) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        } while (!EmuSendPush(m.data(), int(m.size())));  // the other thread may have taken the room
+      }
+      ++writersDone;
+    });
+  struct Join {
+    std::vector<std::thread>& threads;
+    ~Join() {
+      for (auto& w : threads) w.join();
+    }
+  } join{writers};
+  // Nothing is read until the socket is full: the queue then stays full.
+  for (int fullFor = 0; fullFor < 20 && writersDone < 2;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fullFor = EmuSendPending() == kSendFifoMessages ? fullFor + 1 : 0;
+  }
+  // A thread's lengths are known in advance, so the stream is taken apart by trying the next
+  // message of each thread.
+  int next[2] = {0, 0};
+  Bytes stream;
+  size_t at = 0;
+  while (next[0] < kPerThread || next[1] < kPerThread) {
+    bool matched = false;
+    for (int t = 0; t < 2 && !matched; ++t) {
+      if (next[t] == kPerThread) continue;
+      const Bytes m = message(t, next[t]);
+      if (stream.size() - at >= m.size() && std::equal(m.begin(), m.end(), stream.begin() + long(at))) {
+        at += m.size();
+        ++next[t];
+        matched = true;
+      }
+    }
+    if (matched) continue;
+    ASSERT_LT(stream.size() - at, size_t(kSendMessageBytes)) << "bytes at " << at << " are no thread's next message";
+    const Bytes more = p.ReadBytes(1);
+    ASSERT_EQ(more.size(), 1u) << next[0] << " " << next[1];
+    stream.insert(stream.end(), more.begin(), more.end());
+    uint8_t in[65536];
+    plat::RecvResult r = p.c->Receive(in, sizeof in, 0);
+    if (r.status == plat::RecvResult::Data) stream.insert(stream.end(), in, in + r.size);
+  }
+  EXPECT_EQ(at, stream.size());
+}
+
+// A stop ends a sleeping session at once, however long its nap.
+TEST_F(EditorLinkTest, StopEndsTheSleepingSession) {
+  Peer p = Connect();
+  p.ReadRegister(kPlain, 0);
+  const auto start = std::chrono::steady_clock::now();
+  EmuLinkStop();
+  link_.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
+  EXPECT_EQ(EmuLinkConnected(), 0);
+}
+
+// Frames handled straight (not through the link) post their own EB_UPDATA when they changed
+// something.
+TEST_F(EditorLinkTest, DirectFramesPostTheirUpdate) {
+  struct Case {
+    Bytes frame;
+    size_t events;
+  } cases[] = {{emulink::MakeVarWrite(kPlain, 0x20, {0x1234}), 1},
+               {emulink::MakeCurveWrite(kPlain, 0x01, {7}), 1},
+               {emulink::MakeRegWrite(kPlain, 0x30, {0x01}), 0},
+               {{0x5A, 0xA5, 0x07, 0x82, 0xFF, 0xFF, 1, 2, 3, 4}, 0}};
+  for (const Case& c : cases) {
+    EmuLinkHandleFrame(c.frame.data(), c.frame.size());
+    const std::vector<Event> events = TakeEvents();
+    ASSERT_EQ(events.size(), c.events) << int(c.frame[3]);
+    if (c.events) EXPECT_EQ(events[0].code, EB_UPDATA);
+  }
+  EXPECT_EQ(ReadVarUInt16(0x20), 0x1234);
 }
 
 TEST_F(EditorLinkTest, UploadAfterATouchArrivesAsItsFrame) {
