@@ -145,7 +145,7 @@ void ResetSources() {
 // Every file under `folder`, as relative path and bytes.
 void CollectFiles(const std::string& folder, const std::string& relative,
                   std::vector<std::pair<std::string, std::vector<uint8_t>>>* files) {
-  for (const std::string& name : plat::ListFolder(folder + relative, "*")) {
+  for (const std::string& name : plat::ListFolder(folder + relative, "*", true)) {
     if (name.empty() || name[0] == '.') continue;
     const std::string path = folder + relative + name;
     if (plat::FolderExists(path)) {

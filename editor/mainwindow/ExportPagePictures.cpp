@@ -19,6 +19,7 @@
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "shared/image/PageExport.h"
 #include "shared/image/PictureFiles.h"
@@ -128,8 +129,12 @@ bool ReplaceFolder(const std::string& work, const std::string& target) {
 
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
                        int height, std::string* error, std::vector<uint8_t>* buffer) {
+  // The file is new in the save's work folder, which is synced and put in place whole.
   if (format == 1 && ExtensionOf(source) == ".jpg") {
-    if (plat::CopyFile(source, file, false)) return true;
+    const std::string resolved = plat::ResolvePath(source);
+    if (!resolved.empty() && plat::ReadFile(resolved, *buffer) &&
+        plat::WriteNewFile(file, buffer->data(), buffer->size()))
+      return true;
     *error = "cannot copy " + source + " to " + file;
     return false;
   }
@@ -157,7 +162,7 @@ bool ExportPagePicture(const std::string& source, const std::string& file, int f
     *error = "cannot encode " + source;
     return false;
   }
-  if (!plat::WriteFile(file, bytes, error)) {
+  if (!plat::WriteNewFile(file, bytes.data(), bytes.size(), error)) {
     *error = "cannot write " + *error;
     return false;
   }
@@ -244,10 +249,11 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     }
     AddPageListRow(static_cast<int>(n), names[n]);
   }
-  if (!ReplaceFolder(work, folder + "Tarn_Pic")) {
+  if (!plat::SyncFolder(work) || !ReplaceFolder(work, folder + "Tarn_Pic")) {
     plat::DeleteTree(NoSlash(work));
     return fail("cannot replace " + folder + "Tarn_Pic");
   }
+  plat::SyncFolder(folder);
   if (rename == 1) {
     for (size_t n = 0; n < PageVector.size(); ++n) {
       PageVector[n]->PictureFileName = names[n];

@@ -27,8 +27,8 @@ bool ReplaceFolder(const std::string& work, const std::string& target);
 
 // One page picture written into `file` in the image format (0 24-bit BMP, 1 JPEG, 2 RGB565 BMP)
 // at width x height; format 1 copies a source whose extension is exactly ".jpg" unchanged.
-// False with the reason in *error. `buffer` holds the file's bytes; a worker passes the same one
-// for every page.
+// `file` must not exist yet (it is new in the save's work folder). False with the reason in
+// *error. `buffer` holds the file's bytes; a worker passes the same one for every page.
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
                        int height, std::string* error, std::vector<uint8_t>* buffer);
 

@@ -140,6 +140,42 @@ bool SaveWholeFile(const std::string& path, const void* data, size_t size, std::
   return ok;
 }
 
+bool WriteNewFile(const std::string& path, const void* data, size_t size, std::string* error) {
+  const std::string target = ToSlashes(path);
+  int err = InjectedFault(SaveFileStep::Create, target);
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  const int fd = err ? -1 : ::open(target.c_str(), flags, 0666);
+  if (fd < 0 && err == 0) err = errno;
+  if (fd >= 0) {
+    err = InjectedFault(SaveFileStep::Write, target);
+    for (const char* p = static_cast<const char*>(data); err == 0 && size > 0;) {
+      const ssize_t n = ::write(fd, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) err = n < 0 ? errno : EIO;
+      else {
+        p += n;
+        size -= static_cast<size_t>(n);
+      }
+    }
+    if (err == 0) err = InjectedFault(SaveFileStep::Sync, target);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) ::unlink(target.c_str());
+  }
+  if (err != 0 && error) *error = target + ": " + std::strerror(err);
+  return err == 0;
+}
+
+bool SyncFolder(const std::string& folder) {
+  std::string f = ToSlashes(folder);
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  const int dir = ::open(f.empty() ? "." : f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool ok = ::fsync(dir) == 0;
+  ::close(dir);
+  return ok;
+}
+
 void SetSaveFileFaultHook(SaveFileFaultHook hook) {
   g_faultHook.store(hook, std::memory_order_release);
 }

@@ -49,6 +49,17 @@ class SaveFile {
 bool SaveWholeFile(const std::string& path, const void* data, size_t size,
                    std::string* error = nullptr);
 
+// A new file inside a folder of the caller's own that is put in place whole later (a work folder
+// renamed over the old one): written straight, without a temporary file and rename of its own,
+// and synced to the disk. Fails when `path` exists; a failure removes what was written and puts
+// the path and reason into *error (may be null). The folder is synced by SyncFolder before it
+// is renamed.
+bool WriteNewFile(const std::string& path, const void* data, size_t size,
+                  std::string* error = nullptr);
+// Flushes a folder's entries (new files, renames) to the disk. False when it cannot be opened
+// or synced.
+bool SyncFolder(const std::string& folder);
+
 // Test seam: a hook that may fail a step of every SaveFile by returning an errno value (0 lets
 // the step run). Steps are Create (the temporary file), Write, Sync and Rename; `path` is the
 // target. nullptr removes the hook. Not for use by the programs.

@@ -90,4 +90,25 @@ TEST_F(SaveFileTest, EmptyFileIsWritten) {
   EXPECT_EQ(Get("e.txt"), "");
 }
 
+TEST_F(SaveFileTest, NewFilesOfAWorkFolderAreWrittenOnceAndAFailureLeavesNone) {
+  std::string error;
+  ASSERT_TRUE(WriteNewFile(root + "page.bmp", "pixels", 6, &error)) << error;
+  EXPECT_EQ(Get("page.bmp"), "pixels");
+  // An existing file (or a link in its place) is never written through.
+  EXPECT_FALSE(WriteNewFile(root + "page.bmp", "other", 5, &error));
+  EXPECT_EQ(Get("page.bmp"), "pixels");
+  EXPECT_NE(error.find(root + "page.bmp"), std::string::npos) << error;
+  for (SaveFileStep step : {SaveFileStep::Create, SaveFileStep::Write, SaveFileStep::Sync}) {
+    g_failStep = step;
+    SetSaveFileFaultHook(FailOneStep);
+    error.clear();
+    EXPECT_FALSE(WriteNewFile(root + "new.bmp", "pixels", 6, &error)) << int(step);
+    SetSaveFileFaultHook(nullptr);
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    EXPECT_EQ(ListFolder(root, "*"), (std::vector<std::string>{"page.bmp"})) << int(step);
+  }
+  EXPECT_TRUE(SyncFolder(root));
+  EXPECT_FALSE(SyncFolder(root + "missing"));
+}
+
 }  // namespace
