@@ -2,6 +2,8 @@
 // fields, the mask through the scripted dialog, the disable boxes and the Modbus spare word.
 #include "tests/editor/panels/display/IconSheetFixture.h"
 
+#include <cstddef>
+
 #include "editor/panels/display/BitSelectPanel.h"
 
 namespace {
@@ -28,27 +30,27 @@ TEST_F(BitIconSheetTest, EditsStoreTheirFields) {
   Pick(W<TComboBox>(kBit, "ComboBox27"), 7);
   Pick(W<TComboBox>(kBit, "ComboBox28"), 3);
   Pick(W<TComboBox>(kBit, "ComboBox30"), 0);
-  EXPECT_EQ(Rec(c)[184], 7);
-  EXPECT_EQ(Rec(c)[185], 3);
-  EXPECT_EQ(Rec(c)[187], 0);
+  EXPECT_EQ(Rec(c)[offsetof(R, displayMode)], 7);
+  EXPECT_EQ(Rec(c)[offsetof(R, moveMode)], 3);
+  EXPECT_EQ(Rec(c)[offsetof(R, iconMode)], 0);
 }
 
 TEST_F(BitIconSheetTest, NewControlAndOutOfRangeRecordsShowWithoutStoring) {
   TMyImage* c = Select(kBit);
   EXPECT_EQ(Get(c, SHEET_FIELD(R, bitMask)), 0);
-  EXPECT_EQ(Rec(c)[184], 0);
-  EXPECT_EQ(Rec(c)[185], 0);
+  EXPECT_EQ(Rec(c)[offsetof(R, displayMode)], 0);
+  EXPECT_EQ(Rec(c)[offsetof(R, moveMode)], 0);
   EXPECT_EQ(Get(c, SHEET_FIELD(R, moveInterval)), 0);
   for (const char* e : {"Edit145", "Edit146", "Edit147", "Edit148"}) EXPECT_EQ(W<TEdit>(kBit, e)->Text(), "0");
   EXPECT_EQ(W<TComboBox>(kBit, "ComboBox30")->Text(), "0x01 = 不透明");
   W<TEdit>(kBit, "Edit140")->SetText("");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + 10), "位变量图标显示");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + offsetof(R, head.name)), "位变量图标显示");
 
   // Modes beyond the lists, disabled icons, a full mask: shown, and nothing written back.
   TMyImage* odd = Select(kBit, [](uint8_t* r) {
-    r[184] = 9;
-    r[185] = 200;
-    r[187] = 2;
+    r[offsetof(R, displayMode)] = 9;
+    r[offsetof(R, moveMode)] = 200;
+    r[offsetof(R, iconMode)] = 2;
     SetField(r, SHEET_FIELD(R, icon0Start), -1);
     SetField(r, SHEET_FIELD(R, icon1End), 0x7FFF);
     SetField(r, SHEET_FIELD(R, bitMask), 0xFFFF);
