@@ -1,9 +1,10 @@
-// A 1024 x 600 page picture: the emulator's JPEG decode into an RGB565 screen image, beside the same
-// file decoded to RGB888 by libjpeg alone.
+// 1024 x 600 page pictures (page-like and textured): the emulator's JPEG reads into an RGB565
+// screen image and into buffers, each printing its ratio to libjpeg-turbo's own RGB888 decode.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "bench/BenchRatio.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "platform/fs/Fs.h"
@@ -20,94 +22,135 @@ namespace {
 
 constexpr int kW = 1024, kH = 600;
 
-// Writes a page-like picture (gradients and hard edges) as a quality-90 JPEG once per run.
-const std::string& PicturePath() {
-  static const std::string path = [] {
-    std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        uint8_t* p = &rgb[(size_t(y) * kW + x) * 3];
-        const bool box = (x / 128 + y / 100) % 2;
-        p[0] = uint8_t(box ? 230 : x / 4);
-        p[1] = uint8_t(box ? 40 + y / 5 : 255 - y / 3);
-        p[2] = uint8_t((x + y) / 7);
+// A page-like picture (gradients and hard edges) or a textured one (fine detail everywhere, the
+// costliest to decode), written as a quality-90 JPEG once per run.
+const std::string& PicturePath(bool textured) {
+  static std::string paths[2];
+  std::string& path = paths[textured];
+  if (!path.empty()) return path;
+  std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
+  uint32_t noise = 12345;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint8_t* p = &rgb[(size_t(y) * kW + x) * 3];
+      const bool box = (x / 128 + y / 100) % 2;
+      p[0] = uint8_t(box ? 230 : x / 4);
+      p[1] = uint8_t(box ? 40 + y / 5 : 255 - y / 3);
+      p[2] = uint8_t((x + y) / 7);
+      if (textured) {
+        noise = noise * 1103515245u + 12345u;
+        const int grain = int((noise >> 16) & 63) - 32;
+        const int weave = ((x / 3 + y / 2) % 5) * 9;
+        for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::clamp(int(p[k]) + grain + weave * (k + 1) % 40 - 20, 0, 255));
       }
-    std::vector<uint8_t> file;
-    EncodeJpegRgb(rgb.data(), kW, kH, 90, &file);
-    const std::string p = "/tmp/tarn_jpeg_bench_" + std::to_string(getpid()) + ".jpg";
-    plat::WriteFile(p, file);
-    std::atexit([] { std::remove(PicturePath().c_str()); });
-    return p;
+    }
+  std::vector<uint8_t> file;
+  EncodeJpegRgb(rgb.data(), kW, kH, 90, &file);
+  path = "/tmp/tarn_jpeg_bench_" + std::to_string(getpid()) + (textured ? "_textured" : "") + ".jpg";
+  plat::WriteFile(path, file);
+  static bool once = [] {
+    std::atexit([] {
+      for (const std::string& p : paths)
+        if (!p.empty()) std::remove(p.c_str());
+    });
+    return true;
   }();
+  (void)once;
   return path;
 }
 
-// JpegLoadToImage and Conver24to16 into a screen-sized RGB565 image, as a page show does.
-void BM_JpegToRgb565Screen(benchmark::State& state) {
-  const std::string& path = PicturePath();
-  ImageRecord* screen = CreatImage(kW, kH, 2);
-  for (auto _ : state) {
-    DecodedPicture* pic = JpegLoadToImage(path.c_str());
-    ImageRecord view;
-    if (!pic || !DecodedPictureAsImage(pic, &view) || !Conver24to16(screen, &view)) {
-      state.SkipWithError("decode failed");
-      FreeDecodedPicture(pic);
-      break;
-    }
-    FreeDecodedPicture(pic);
-    benchmark::DoNotOptimize(screen->cptr);
-    benchmark::ClobberMemory();
+// The library alone: open, decode to RGB888 rows in one buffer, close.
+void LibjpegRgb888(const std::string& path, std::vector<uint8_t>* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = &(*out)[size_t(d.output_scanline) * kW * 3];
+    jpeg_read_scanlines(&d, &row, 1);
   }
-  ReleaseImage(&screen);
-  state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+  benchmark::DoNotOptimize(out->data());
 }
 
-// The library alone: open, decode to RGB888 rows in one buffer, close.
-void BM_LibjpegRgb888(benchmark::State& state) {
-  const std::string& path = PicturePath();
+double LibjpegSeconds(const std::string& path) {
   std::vector<uint8_t> out(size_t(kW) * kH * 3);
+  return benchratio::FastestCall([&] { LibjpegRgb888(path, &out); }, 20);
+}
+
+// Times `work` per iteration and reports it against libjpeg-turbo's own RGB888 decode.
+template <class F>
+void AgainstLibjpeg(benchmark::State& state, F&& work) {
+  const std::string& path = PicturePath(state.range(0) != 0);
+  const double baseline = LibjpegSeconds(path);
+  benchratio::Fastest fastest;
   for (auto _ : state) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_stdio_src(&d, f);
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = &out[size_t(d.output_scanline) * kW * 3];
-      jpeg_read_scanlines(&d, &row, 1);
+    fastest.Start();
+    if (!work(path)) {
+      state.SkipWithError("decode failed");
+      break;
     }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    std::fclose(f);
-    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
+    fastest.Stop();
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+  benchratio::Report(state, fastest.Seconds(), baseline);
+}
+
+void BM_LibjpegRgb888(benchmark::State& state) {
+  std::vector<uint8_t> out(size_t(kW) * kH * 3);
+  AgainstLibjpeg(state, [&](const std::string& path) {
+    LibjpegRgb888(path, &out);
+    return true;
+  });
+}
+
+// A page picture to the screen as a page show reads it: strips packed straight into RGB565.
+void BM_JpegToScreen(benchmark::State& state) {
+  ImageRecord* screen = CreatImage(kW, kH, 2);
+  AgainstLibjpeg(state, [&](const std::string& path) {
+    return PictureFileToRgb565(path, screen) == ScreenFit::kDrawn;
+  });
+  ReleaseImage(&screen);
+}
+
+// The whole-picture decode (JpegLoadToImage) and Conver24to16, as picture cuts of another size use.
+void BM_JpegWholeThenRgb565(benchmark::State& state) {
+  ImageRecord* screen = CreatImage(kW, kH, 2);
+  AgainstLibjpeg(state, [&](const std::string& path) {
+    DecodedPicture* pic = JpegLoadToImage(path.c_str());
+    ImageRecord view;
+    const bool ok = pic && DecodedPictureAsImage(pic, &view) && Conver24to16(screen, &view);
+    FreeDecodedPicture(pic);
+    return ok;
+  });
+  ReleaseImage(&screen);
 }
 
 // JpegDecodeFile: the emulator's RGB decode with its own buffer.
 void BM_JpegDecodeFile(benchmark::State& state) {
-  const std::string& path = PicturePath();
-  for (auto _ : state) {
+  AgainstLibjpeg(state, [&](const std::string& path) {
     uint8_t* px = nullptr;
     size_t size = 0;
     int w = 0, h = 0;
-    if (JpegDecodeFile(path.c_str(), &px, &size, &w, &h) != 0) {
-      state.SkipWithError("decode failed");
-      break;
-    }
+    if (JpegDecodeFile(path.c_str(), &px, &size, &w, &h) != 0) return false;
     benchmark::DoNotOptimize(px);
     std::free(px);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+    return true;
+  });
 }
 
 }  // namespace
 
-BENCHMARK(BM_LibjpegRgb888)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegDecodeFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegToRgb565Screen)->Unit(benchmark::kMillisecond);
+// Argument 0: the page-like picture; 1: the textured one.
+BENCHMARK(BM_LibjpegRgb888)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegToScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegWholeThenRgb565)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDecodeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

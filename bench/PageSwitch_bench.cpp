@@ -1,28 +1,39 @@
-// Full-screen page switch of a 1024 x 600 project (picture decoded into the render image, the
-// background copy, the window buffer, the region event and the copy to the window frame), with
-// 24-bit BMP and JPEG page pictures, beside a plain memcpy of one frame buffer.
+// Full-screen page switches of 1024 x 600 and 800 x 480 projects (picture into the render image,
+// the background copy, the window buffer, the region event), each printing its ratio to the
+// in-cache memcpy of one frame: pictures already in memory (BMP and JPEG pages), the same with the
+// copy into the window and its paint, a page with swipe neighbours, a page of 64 controls; and
+// first shows (nothing in memory) beside the plain work they cannot avoid.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
+#include "bench/BenchRatio.h"
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/RuntimeThread.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/ScreenPictures.h"
 #include "platform/fs/Fs.h"
+#include "platform/window/EmuWindow.h"
+#include "platform/window/EmuWindowBackend.h"
 #include "shared/image/PageExport.h"
+#include "shared/project/ControlRecord.h"
 #include "shared/project/ProjectFile.h"
 
 namespace {
 
-constexpr int kW = 1024, kH = 600;
+// Pages of the staged project.
+enum : int { kBmpA, kBmpB, kJpegA, kJpegB, kSwipe, kControls, kPageCount };
 
 void Pixel(int seed, int x, int y, uint8_t* rgb) {
   const bool box = (x / 128 + y / 100 + seed) % 2;
@@ -31,9 +42,9 @@ void Pixel(int seed, int x, int y, uint8_t* rgb) {
   rgb[2] = uint8_t((x + y + seed * 50) / 7);
 }
 
-std::vector<uint8_t> Bmp(int seed) {
-  const int stride = kW * 3;
-  std::vector<uint8_t> f(54 + size_t(stride) * kH, 0);
+std::vector<uint8_t> Bmp(int w, int h, int seed) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> f(54 + size_t(stride) * h, 0);
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
   };
@@ -42,15 +53,15 @@ std::vector<uint8_t> Bmp(int seed) {
   put32(2, uint32_t(f.size()));
   put32(10, 54);
   put32(14, 40);
-  put32(18, kW);
-  put32(22, kH);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
   f[26] = 1;
   f[28] = 24;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       uint8_t rgb[3];
       Pixel(seed, x, y, rgb);
-      uint8_t* p = &f[54 + size_t(kH - 1 - y) * stride + x * 3];
+      uint8_t* p = &f[54 + size_t(h - 1 - y) * stride + x * 3];
       p[0] = rgb[2];
       p[1] = rgb[1];
       p[2] = rgb[0];
@@ -58,63 +69,178 @@ std::vector<uint8_t> Bmp(int seed) {
   return f;
 }
 
-std::vector<uint8_t> Jpeg(int seed) {
+std::vector<uint8_t> Jpeg(int w, int h, int seed) {
   std::vector<uint8_t> out;
-  EncodeJpegRows(kW, kH, 90, false,
+  EncodeJpegRows(w, h, 90, false,
                  [&](int y, uint8_t* row) {
-                   for (int x = 0; x < kW; ++x) Pixel(seed, x, y, &row[x * 3]);
+                   for (int x = 0; x < w; ++x) Pixel(seed, x, y, &row[x * 3]);
                  },
                  &out);
   return out;
 }
 
-// Stages a four-page project (pages 0, 1 BMP; 2, 3 JPEG) once and loads it.
-void Stage() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  const std::string root = "/tmp/tarn_pageswitch_bench_" + std::to_string(getpid()) + "/";
-  plat::CreateFolder(root + "tmpEmu/Tarn_Set/Tarn_Pic");
-  EmuSetRoot(root);
+std::string g_root;
+int g_w = 0, g_h = 0;
+
+std::string PicturePath(int page) {
+  return g_root + "tmpEmu/Tarn_Set/Tarn_Pic/" + std::to_string(page) + (page == kJpegA || page == kJpegB ? ".jpg" : ".bmp");
+}
+
+// Stages and loads the project of a w x h screen (again when the size changes).
+void Stage(int w, int h) {
+  if (w == g_w && h == g_h) return;
+  if (g_root.empty()) {
+    g_root = "/tmp/tarn_pageswitch_bench_" + std::to_string(getpid()) + "/";
+    std::atexit([] { plat::DeleteTree(g_root); });
+  }
+  g_w = w;
+  g_h = h;
+  plat::DeleteTree(g_root);
+  plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Pic");
+  EmuSetRoot(g_root);
   tarn::ProjectRoot* project = tarn::NewProjectRoot();
-  project->record.screenWidth = kW;
-  project->record.screenHeight = kH;
-  for (int n = 0; n < 4; ++n) {
-    const std::string name = std::to_string(n) + (n < 2 ? ".bmp" : ".jpg");
-    plat::WriteFile(root + "tmpEmu/Tarn_Set/Tarn_Pic/" + name, n < 2 ? Bmp(n) : Jpeg(n));
+  project->record.screenWidth = int16_t(w);
+  project->record.screenHeight = int16_t(h);
+  for (int n = 0; n < kPageCount; ++n) {
+    const bool jpeg = n == kJpegA || n == kJpegB;
+    plat::WriteFile(PicturePath(n), jpeg ? Jpeg(w, h, n) : Bmp(w, h, n));
     auto* page = new tarn::ProjectPage;
     page->record.pageNumber = int16_t(n);
-    tarn::SetPagePictureName(page->record, name);
+    tarn::SetPagePictureName(page->record, plat::FileNameOf(PicturePath(n)));
     page->record.swipeLeftPage = page->record.swipeRightPage = -1;
+    if (n == kSwipe) {
+      page->record.swipeEnabled = 1;
+      page->record.swipeLeftPage = kBmpA;
+      page->record.swipeRightPage = kJpegA;
+    }
+    if (n == kControls)
+      for (int k = 0; k < 64; ++k) {
+        const int16_t x = int16_t(16 + (k % 8) * (w / 9)), y = int16_t(16 + (k / 8) * (h / 9));
+        tarn::AppendControl(page, tarn::MakeControlRecord(0x5A10, "v" + std::to_string(k), int16_t(n), x, y,
+                                                          int16_t(x + 80), int16_t(y + 24), nullptr));
+      }
     tarn::AppendPage(project, page);
   }
-  tarn::SaveProjectFile(root + "tmpEmu/Tarn_Set/tarnuart.prj", project);
+  tarn::SaveProjectFile(g_root + "tmpEmu/Tarn_Set/tarnuart.prj", project);
   tarn::DeleteProjectRoot(project);
   InitEBMessageQueue();
   EmuLoadProject(kEmuProjectPath);
-  CreateScreenImages(kW, kH);
+  CreateScreenImages(w, h);
   ResetRuntimeState();
-  static std::string folder = root;
-  std::atexit([] { plat::DeleteTree(folder); });
+  InstallDisplayRenderers();
 }
 
-void SwitchPages(benchmark::State& state, int first) {
-  Stage();
-  int page = first;
+void Show(int page) {
+  ShowPage(g_CurrentPage.load(), page);
   EBMessage e{};
-  for (auto _ : state) {
-    ShowPage(g_CurrentPage.load(), page);
-    while (GetEBMessage(&e) == 1) HandleEvent(e);
-    page = page == first ? first + 1 : first;
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  while (GetEBMessage(&e) == 1) HandleEvent(e);
 }
 
-void BM_PageSwitchBmp24(benchmark::State& state) { SwitchPages(state, 0); }
-void BM_PageSwitchJpeg(benchmark::State& state) { SwitchPages(state, 2); }
+double FrameMemcpySeconds(int w, int h) {
+  std::vector<uint8_t> a(size_t(w) * h * 2, 1), b(a.size());
+  return benchratio::FastestCall([&] {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::DoNotOptimize(b.data());
+  }, 200);
+}
+
+// libjpeg-turbo alone: the file decoded to RGB888 rows in one buffer.
+double LibjpegSeconds(const std::string& path) {
+  std::vector<uint8_t> out(size_t(g_w) * g_h * 3);
+  return benchratio::FastestCall([&] {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_stdio_src(&d, f);
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d);
+    while (d.output_scanline < d.output_height) {
+      JSAMPROW row = &out[size_t(d.output_scanline) * g_w * 3];
+      jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    std::fclose(f);
+    benchmark::DoNotOptimize(out.data());
+  }, 20);
+}
+
+// Switches between two pages, every switch timed; `between` runs untimed before each one.
+template <class Between, class After>
+void Switch(benchmark::State& state, int a, int b, double baseline, Between between, After after) {
+  Show(b);
+  benchratio::Fastest fastest;
+  int page = a;
+  for (auto _ : state) {
+    between();
+    fastest.Start();
+    Show(page);
+    after();
+    benchmark::ClobberMemory();
+    fastest.Stop();
+    page = page == a ? b : a;
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_w * g_h * 2);
+  benchratio::Report(state, fastest.Seconds(), baseline);
+}
+
+void Nothing() {}
+
+void StageFromArgs(benchmark::State& state) { Stage(int(state.range(0)), int(state.range(1))); }
+
+// Pictures in memory: the ratio is to one frame memcpy.
+void BM_SwitchInMemoryBmp(benchmark::State& state) {
+  StageFromArgs(state);
+  Switch(state, kBmpA, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
+}
+void BM_SwitchInMemoryJpeg(benchmark::State& state) {
+  StageFromArgs(state);
+  Switch(state, kJpegA, kJpegB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
+}
+// With a (headless) window: the frame copied into it and painted there.
+void BM_SwitchInMemoryWindow(benchmark::State& state) {
+  StageFromArgs(state);
+  EmuWindowSelect(kEmuWindowHeadless);
+  if (!EmuWindowCreate(g_w, g_h, kEmuWindowTitle, nullptr)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  std::vector<uint32_t> painted(size_t(g_w) * g_h);
+  Switch(state, kBmpA, kJpegA, FrameMemcpySeconds(g_w, g_h), Nothing,
+         [&] { EmuWindowPaint(painted.data(), size_t(g_w) * 4); });
+  EmuWindowDestroy();
+}
+// A page whose swipe neighbours go into the window buffer on every show.
+void BM_SwitchInMemorySwipe(benchmark::State& state) {
+  StageFromArgs(state);
+  Switch(state, kSwipe, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
+}
+// A page of 64 number displays beside a page without controls.
+void BM_SwitchInMemory64Controls(benchmark::State& state) {
+  StageFromArgs(state);
+  Switch(state, kControls, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
+}
+
+// First shows: nothing in memory. The JPEG page against its plain libjpeg-turbo decode plus four
+// frame copies (render image, background, window buffer, window frame); the BMP page against the
+// read of its file plus the same copies.
+void BM_FirstShowJpeg(benchmark::State& state) {
+  StageFromArgs(state);
+  const double baseline = LibjpegSeconds(PicturePath(kJpegA)) + 4 * FrameMemcpySeconds(g_w, g_h);
+  Switch(state, kJpegA, kJpegB, baseline, ClearScreenPictures, Nothing);
+}
+void BM_FirstShowBmp(benchmark::State& state) {
+  StageFromArgs(state);
+  std::vector<uint8_t> bytes;
+  const double read = benchratio::FastestCall([&] { plat::ReadFile(PicturePath(kBmpA), bytes); }, 20);
+  Switch(state, kBmpA, kBmpB, read + 4 * FrameMemcpySeconds(g_w, g_h), ClearScreenPictures, Nothing);
+}
 
 void BM_FrameMemcpy(benchmark::State& state) {
-  std::vector<uint8_t> a(size_t(kW) * kH * 2, 1), b(a.size());
+  std::vector<uint8_t> a(size_t(state.range(0)) * state.range(1) * 2, 1), b(a.size());
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size());
     benchmark::DoNotOptimize(b.data());
@@ -123,8 +249,14 @@ void BM_FrameMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
-BENCHMARK(BM_PageSwitchBmp24)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageSwitchJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+#define SIZES Args({1024, 600})->Args({800, 480})
+BENCHMARK(BM_FrameMemcpy)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchInMemoryBmp)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchInMemoryJpeg)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchInMemoryWindow)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchInMemorySwipe)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchInMemory64Controls)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstShowJpeg)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstShowBmp)->SIZES->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/fs/Fs.h"
 #include "shared/image/JpegStrips.h"
+#include "shared/image/RowConvert.h"
 
 namespace {
 
@@ -85,13 +86,10 @@ void RowTo565(uint8_t* row, int width, const Masks16& m) {
   }
 }
 
-// Blue, green, red (and a fourth byte when step is 4) to RGB565 low byte first.
+// Blue, green, red (and a fourth byte when step is 4) to RGB565 low byte first, as Conver24to16
+// and Conver32to16 pack them.
 void PackRow565(const uint8_t* s, int step, uint8_t* d, int width) {
-  for (int x = 0; x < width; ++x, s += step, d += 2) {
-    const uint32_t v = ((uint32_t(s[2]) & 0xF8) << 8) | ((uint32_t(s[1]) & 0xFC) << 3) | (s[0] >> 3);
-    d[0] = uint8_t(v);
-    d[1] = uint8_t(v >> 8);
-  }
+  RowToRgb565(step == 4 ? RowPixels::kBgrx32 : RowPixels::kBgr24, Rgb565Bytes::kLowFirst, s, d, width);
 }
 
 // A parsed header and what the emulator's readers take of it: 40-byte (or larger) headers,
@@ -388,6 +386,10 @@ bool DecodedPictureAsImage(const DecodedPicture* pic, ImageRecord* view) {
 
 namespace {
 
+// JPEG files up to this size are read whole for decoding; a buffer above kJpegKeptBytes is not kept.
+constexpr int64_t kJpegInMemoryMax = int64_t(64) << 20;
+constexpr int64_t kJpegKeptBytes = int64_t(4) << 20;
+
 // Rows packed into the destination as they come, when the picture has its size.
 class Rgb565Sink : public JpegSink {
  public:
@@ -409,12 +411,19 @@ class Rgb565Sink : public JpegSink {
 ScreenFit JpegFileToRgb565(const std::string& path, ImageRecord* dst) {
   FILE* f = OpenJpeg(path.c_str());
   if (!f) return ScreenFit::kFailed;
+  // The compressed file (a small part of the picture's pixels) in one read beats the library's
+  // small reads from the stream.
+  thread_local std::vector<uint8_t> file;
+  const int64_t size = FileSizeOf(f);
+  const bool whole = size > 0 && size <= kJpegInMemoryMax && (file.resize(size_t(size)), ReadAt(f, 0, file.data(), file.size()));
   JpegOptions options;
   options.onMessage = OnJpegMessage;
   Rgb565Sink sink(dst);
   thread_local std::vector<uint8_t> strip;
-  const JpegResult r = DecodeJpegStrips(JpegInput{nullptr, 0, f}, options, &sink, &strip);
+  const JpegInput input = whole ? JpegInput{file.data(), file.size(), nullptr} : JpegInput{nullptr, 0, f};
+  const JpegResult r = DecodeJpegStrips(input, options, &sink, &strip);
   std::fclose(f);
+  if (file.capacity() > size_t(kJpegKeptBytes)) std::vector<uint8_t>().swap(file);
   if (r == JpegResult::kDone) return ScreenFit::kDrawn;
   if (sink.otherSize) return ScreenFit::kOtherSize;
   if (r == JpegResult::kTooLarge) ConsoleWrite("JpegDecodeFile picture size error!!\n");
