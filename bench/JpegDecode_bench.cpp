@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "bench/BenchRatio.h"
+#include "bench/LibjpegBaseline.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "platform/fs/Fs.h"
@@ -59,30 +58,9 @@ const std::string& PicturePath(bool textured) {
   return path;
 }
 
-// The library alone: open, decode to RGB888 rows in one buffer, close.
-void LibjpegRgb888(const std::string& path, std::vector<uint8_t>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_stdio_src(&d, f);
-  jpeg_read_header(&d, TRUE);
-  d.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&d);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = &(*out)[size_t(d.output_scanline) * kW * 3];
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  std::fclose(f);
-  benchmark::DoNotOptimize(out->data());
-}
-
 double LibjpegSeconds(const std::string& path) {
   std::vector<uint8_t> out(size_t(kW) * kH * 3);
-  return benchratio::FastestCall([&] { LibjpegRgb888(path, &out); }, 20);
+  return benchratio::FastestCall([&] { benchjpeg::LibjpegRgb888(path, &out); }, 20);
 }
 
 // Times `work` per iteration and reports it against libjpeg-turbo's own RGB888 decode.
@@ -107,7 +85,7 @@ void AgainstLibjpeg(benchmark::State& state, F&& work) {
 void BM_LibjpegRgb888(benchmark::State& state) {
   std::vector<uint8_t> out(size_t(kW) * kH * 3);
   AgainstLibjpeg(state, [&](const std::string& path) {
-    LibjpegRgb888(path, &out);
+    benchjpeg::LibjpegRgb888(path, &out);
     return true;
   });
 }

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "bench/BenchRatio.h"
+#include "bench/LibjpegBaseline.h"
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/ProjectLoader.h"
@@ -146,26 +145,8 @@ double FrameMemcpySeconds(int w, int h) {
 
 // libjpeg-turbo alone: the file decoded to RGB888 rows in one buffer.
 double LibjpegSeconds(const std::string& path) {
-  std::vector<uint8_t> out(size_t(g_w) * g_h * 3);
-  return benchratio::FastestCall([&] {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_stdio_src(&d, f);
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = &out[size_t(d.output_scanline) * g_w * 3];
-      jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    std::fclose(f);
-    benchmark::DoNotOptimize(out.data());
-  }, 20);
+  std::vector<uint8_t> out;
+  return benchratio::FastestCall([&] { benchjpeg::LibjpegRgb888(path, &out); }, 20);
 }
 
 // Switches between two pages, every switch timed; `between` runs untimed before each one.
@@ -191,14 +172,12 @@ void Nothing() {}
 
 void StageFromArgs(benchmark::State& state) { Stage(int(state.range(0)), int(state.range(1))); }
 
-// Pictures in memory: the ratio is to one frame memcpy.
-void BM_SwitchInMemoryBmp(benchmark::State& state) {
+// Pictures in memory, between two pages: BMP pages, JPEG pages, a page whose swipe neighbours go
+// into the window buffer on every show, a page of 64 number displays. The ratio is to one frame
+// memcpy.
+void BM_SwitchInMemory(benchmark::State& state, int a, int b) {
   StageFromArgs(state);
-  Switch(state, kBmpA, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
-}
-void BM_SwitchInMemoryJpeg(benchmark::State& state) {
-  StageFromArgs(state);
-  Switch(state, kJpegA, kJpegB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
+  Switch(state, a, b, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
 }
 // With a (headless) window: the frame copied into it and painted there.
 void BM_SwitchInMemoryWindow(benchmark::State& state) {
@@ -213,17 +192,6 @@ void BM_SwitchInMemoryWindow(benchmark::State& state) {
          [&] { EmuWindowPaint(painted.data(), size_t(g_w) * 4); });
   EmuWindowDestroy();
 }
-// A page whose swipe neighbours go into the window buffer on every show.
-void BM_SwitchInMemorySwipe(benchmark::State& state) {
-  StageFromArgs(state);
-  Switch(state, kSwipe, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
-}
-// A page of 64 number displays beside a page without controls.
-void BM_SwitchInMemory64Controls(benchmark::State& state) {
-  StageFromArgs(state);
-  Switch(state, kControls, kBmpB, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
-}
-
 // First shows: nothing in memory. The JPEG page against its plain libjpeg-turbo decode plus four
 // frame copies (render image, background, window buffer, window frame); the BMP page against the
 // read of its file plus the same copies.
@@ -251,11 +219,11 @@ void BM_FrameMemcpy(benchmark::State& state) {
 
 #define SIZES Args({1024, 600})->Args({800, 480})
 BENCHMARK(BM_FrameMemcpy)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchInMemoryBmp)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchInMemoryJpeg)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SwitchInMemory, Bmp, kBmpA, kBmpB)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SwitchInMemory, Jpeg, kJpegA, kJpegB)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SwitchInMemory, Swipe, kSwipe, kBmpB)->SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SwitchInMemory, 64Controls, kControls, kBmpB)->SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchInMemoryWindow)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchInMemorySwipe)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchInMemory64Controls)->SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstShowJpeg)->SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstShowBmp)->SIZES->Unit(benchmark::kMicrosecond);
 
