@@ -38,7 +38,8 @@ void ApplyVApplicationTexts(TVApplication* form) {
       "VApplication-AnsiCanc",  "VApplication-AnsiAbort", "VApplication-AnsiRetry",
       "VApplication-AnsiClose",
   };
-  for (int i = 0; i < TVApplication::kSlots; ++i) form->ButtonText[i] = LangText(kKeys[i]);
+  for (int i = 0; i < TVApplication::kSlots; ++i)
+    if (const std::string* text = FindLangText(kKeys[i])) form->ButtonText[i] = *text;
 }
 
 int TVApplication::ShowMsg(const std::string& text, const std::string& caption, unsigned kind) {

@@ -1,6 +1,7 @@
 #include "editor/help/Document.h"
 
 #include "editor/context/EditorPaths.h"
+#include "editor/lang/DialogTexts.h"
 #include "platform/fs/Fs.h"
 
 TDocument* Document = nullptr;
@@ -14,7 +15,10 @@ TDocument::TDocument(TComponent* owner) : TForm(owner, "Document") {
   OnShow = [this](TObject* s) { FormShow(s); };
 }
 
-void TDocument::FormShow(TObject*) { WebBrowser1->Navigate(PagePath); }
+void TDocument::FormShow(TObject*) {
+  ApplyDocumentTexts(this);
+  WebBrowser1->Navigate(PagePath);
+}
 
 std::string HelpPagePath(const std::string& currentDirectory, const std::string& pageFile) {
   return plat::FindDataFile(

@@ -18,11 +18,12 @@ struct TDialogSteps {
 void Apply(TForm* f, const TDialogSteps& s) {
   if (!f) return;
   const std::string form = s.form;
-  if (s.caption) f->SetCaption(LangText(form + "-Caption"));
+  if (s.caption) SetLangCaption(f, form + "-Caption");
   SetLangCaptions(f, form, s.captions);
+  // A list whose key the table lacks keeps its items and selection.
   for (const std::string& name : ExpandLangNames(s.lists))
-    if (auto* box = f->Find<TComboBox>(name)) {
-      FillLangItems({box->Items()}, form + "-" + name);
+    if (auto* box = f->Find<TComboBox>(name);
+        box && FillLangItems({box->Items()}, form + "-" + name)) {
       box->SetItemIndex(-1);
       box->SetCaption("");  // no shown text and no selection
     }
@@ -31,7 +32,7 @@ void Apply(TForm* f, const TDialogSteps& s) {
 }  // namespace
 
 void ApplyImageRepositoryTexts(TForm* f) {
-  Apply(f, {"ImageRepository", true, "Label1-3,Button1-9,CheckBox1,CheckBox2", ""});
+  Apply(f, {"ImageRepository", true, "Label1-3,Button1-9,CheckBox1-3", ""});
 }
 
 void ApplyLoadLibraTexts(TForm* f) { Apply(f, {"LoadLibra", true, "GroupBox1,Button1-4", ""}); }
@@ -54,7 +55,9 @@ void ApplyAddMediaSetTexts(TForm* f) {
 
 void ApplyGetFontFileTexts(TForm* f) {
   Apply(f, {"getFontFile", true,
-            "GroupBox1-4,Label1-5,Button1,Button4,Button5,CheckBox1,RadioButton1,RadioButton4", ""});
+            "GroupBox1-4,Label1-5,Button1,Button4,Button5,CheckBox1,RadioButton1,RadioButton4,"
+            "Button6,RadioButton2",
+            ""});
 }
 
 void ApplyModbussetTexts(TForm* f) {
@@ -72,7 +75,7 @@ void ApplyDataInitPanelTexts(TForm* f) {
 
 void ApplySaveDataFormTexts(TForm* f) {
   Apply(f, {"SaveDataForm", true,
-            "GroupBox1-4,Label2-7,Label10,Label12,Label13,Button1-4,CheckBox1-3,RadioButton1-4,"
+            "GroupBox1-4,Label2-10,Label12,Label13,Button1-4,CheckBox1-3,RadioButton1-4,"
             "RadioButton8-16",
             ""});
 }
@@ -81,7 +84,7 @@ void ApplySetcompationTexts(TForm* f) {
   Apply(f, {"Setcompation", true,
             "GroupBox1,GroupBox2,GroupBox4-12,Label1,Label2,Label4,Label6-8,Label10,Label12,"
             "Label14,Label15,Button1,CheckBox1-5,RadioButton1-12",
-            "ComboBox2"});
+            "ComboBox1,ComboBox2"});
 }
 
 void ApplySendDecDataTexts(TForm* f) {
@@ -91,5 +94,13 @@ void ApplySendDecDataTexts(TForm* f) {
 void ApplyGetBACNetTexts(TForm* f) { Apply(f, {"GetBACNet", false, "Label1,Label2,Button1-4", ""}); }
 
 void ApplyBasisSetTexts(TForm* f) {
-  Apply(f, {"BasisSet", false, "GroupBox4,Label1-8,CheckBox1,CheckBox2,Button1-16", ""});
+  Apply(f, {"BasisSet", false, "GroupBox4,Label1-9,CheckBox1,CheckBox2,Button1-16", ""});
 }
+
+void ApplySetTmemoFileTexts(TForm* f) {
+  Apply(f, {"SetTmemoFile", false, "Label1-4,Button1-3", "ComboBox2"});
+}
+
+void ApplyPassWordSetTexts(TForm* f) { Apply(f, {"PassWordSet", true, "", ""}); }
+
+void ApplyDocumentTexts(TForm* f) { Apply(f, {"Document", true, "", ""}); }

@@ -20,3 +20,6 @@ void ApplySetcompationTexts(TForm* form);
 void ApplySendDecDataTexts(TForm* form);
 void ApplyGetBACNetTexts(TForm* form);
 void ApplyBasisSetTexts(TForm* form);
+void ApplySetTmemoFileTexts(TForm* form);
+void ApplyPassWordSetTexts(TForm* form);
+void ApplyDocumentTexts(TForm* form);

@@ -63,6 +63,14 @@ class HashMap {
     return empty_;
   }
 
+  // The text of the newest node of the key, or null when the key has no node.
+  const Text* lookup(const Key& key) const {
+    Equal eq;
+    for (const HashNode* n = buckets_[Bucket(key)]; n; n = n->next)
+      if (eq(n->key, key)) return &n->text;
+    return nullptr;
+  }
+
   uint32_t BucketCount() const { return count_; }
   uint32_t Bucket(const Key& key) const { return HashFunc()(key) % count_; }
 

@@ -10,6 +10,7 @@
 #include "editor/lang/LangTable.h"
 #include "editor/context/EditorPaths.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Text.h"
 #include "platform/vcl/Vcl.h"
 
 namespace {
@@ -58,16 +59,16 @@ TLanguageList& LanguageList() {
   return list;
 }
 
-void LoadLangXml(const std::string& tag, const std::string& path) {
-  const std::string file = path.empty() ? LanguageFilePath("Lang.xml") : path;
+bool ReadLangXml(const std::string& file, const std::string& tag,
+                 const std::function<void(const std::string& key, const std::string& text)>& add) {
   tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return;
+  if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return false;
   const tinyxml2::XMLElement* root = doc.FirstChildElement();
   const tinyxml2::XMLElement* network = root ? root->FirstChildElement("network") : nullptr;
   const tinyxml2::XMLElement* nodes = network ? network->FirstChildElement("nodes") : nullptr;
   const tinyxml2::XMLElement* node = nodes ? nodes->FirstChildElement("node") : nullptr;
-  if (tag.empty()) return;
-  TLangTable& table = LanguageTable();
+  if (!node) return false;
+  if (tag.empty()) return true;
   for (; node; node = node->NextSiblingElement()) {
     const tinyxml2::XMLAttribute* name = node->FirstAttribute();
     const tinyxml2::XMLElement* text = node->FirstChildElement(tag.c_str());
@@ -75,8 +76,19 @@ void LoadLangXml(const std::string& tag, const std::string& path) {
     if (!name || !text || !belong) continue;
     const char* t = text->GetText();
     const char* form = belong->GetText();
-    table.insert(std::string(form ? form : "") + "-" + name->Value(), t ? t : "");
+    add(std::string(form ? form : "") + "-" + name->Value(), t ? t : "");
   }
+  return true;
+}
+
+std::u16string ThroughLocalCodePage(const std::string& utf8) {
+  return plat::GbkToUtf16(plat::Utf8ToGbk(utf8));
+}
+
+void LoadLangXml(const std::string& tag, const std::string& path) {
+  TLangTable& table = LanguageTable();
+  auto add = [&table](const std::string& key, const std::string& text) { table.insert(key, text); };
+  ReadLangXml(path.empty() ? LanguageFilePath("Lang.xml") : path, tag, add);
 }
 
 bool ReadLanguageIni(const std::string& path, TLanguageList& list, int& startup) {
@@ -129,12 +141,15 @@ std::vector<std::string> SplitLangItems(const std::string& text) {
   return pieces;
 }
 
-void FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key) {
+bool FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key) {
+  const std::string* text = FindLangText(key);
+  if (!text) return false;
   for (TStrings* l : lists)
     if (l) l->Clear();
-  for (const std::string& piece : SplitLangItems(LangText(key)))
+  for (const std::string& piece : SplitLangItems(*text))
     for (TStrings* l : lists)
       if (l) l->Add(piece);
+  return true;
 }
 
 std::vector<std::string> ExpandLangNames(const char* names) {
@@ -160,10 +175,15 @@ bool HoldsUserText(const TControl* c) {
          dynamic_cast<const TSpinEdit*>(c) || dynamic_cast<const TComboBox*>(c);
 }
 
+void SetLangCaption(TControl* c, const std::string& key) {
+  if (!c) return;
+  if (const std::string* text = FindLangText(key)) c->SetCaption(*text);
+}
+
 void SetLangCaptions(TComponent* form, const std::string& formName, const char* names) {
   if (!form) return;
   for (const std::string& name : ExpandLangNames(names)) {
     auto* c = form->Find<TControl>(name);
-    if (c && !HoldsUserText(c)) c->SetCaption(LangText(formName + "-" + name));
+    if (c && !HoldsUserText(c)) SetLangCaption(c, formName + "-" + name);
   }
 }

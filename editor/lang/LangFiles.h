@@ -1,5 +1,6 @@
 // The language list (Language.ini beside the program) and the text file Lang.xml.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ TLanguageList& LanguageList();
 
 // Folder of Language.ini, ending in '/'; empty (the default): the program's folder.
 std::string& LanguageFolder();
+
+// Reads the language file at `file` for the language `tag`: each node's key "<Belong>-<name>"
+// and its text (UTF-8) go to `add` in file order. A node without a name attribute, a text for
+// `tag` or a form name is skipped. False when the file is missing, malformed or lacks the
+// network/nodes/node path.
+bool ReadLangXml(const std::string& file, const std::string& tag,
+                 const std::function<void(const std::string& key, const std::string& text)>& add);
+// A text as it comes back from the local code page (GBK): what that page cannot hold is lost.
+// The tools keep their UTF-16 tables in this form.
+std::u16string ThroughLocalCodePage(const std::string& utf8);
 
 // Adds the texts of the language `tag` from the XML file at `path` (empty: Lang.xml in the
 // current directory) to the language text table;
@@ -41,8 +52,12 @@ std::vector<std::string> SplitLangItems(const std::string& text);
 std::vector<std::string> ExpandLangNames(const char* names);
 // Edit fields, memos and lists: a caption step never sets them.
 bool HoldsUserText(const TControl* c);
+// Sets a caption (a form's title too) from the key's text; a key the table lacks leaves it.
+void SetLangCaption(TControl* c, const std::string& key);
 // Sets the caption of each named control of `form` found below it from the key
-// "<formName>-<control>"; a control that the form lacks is passed over.
+// "<formName>-<control>"; a control that the form lacks, or whose key the table lacks, is
+// passed over.
 void SetLangCaptions(TComponent* form, const std::string& formName, const char* names);
-// Empties every list of the group, then adds each piece of the key's text to all of them.
-void FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key);
+// Empties every list of the group, then adds each piece of the key's text to all of them. A key
+// the table lacks leaves the lists as they are: false then.
+bool FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key);

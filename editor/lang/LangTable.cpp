@@ -18,3 +18,5 @@ TLangTable* UseLanguageTable(TLangTable* table) {
 }
 
 const std::string& LangText(const std::string& key) { return LanguageTable().find(key); }
+
+const std::string* FindLangText(const std::string& key) { return LanguageTable().lookup(key); }

@@ -1,6 +1,7 @@
 #include "editor/resources/Setcompation.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "editor/lang/DialogTexts.h"
@@ -322,10 +323,12 @@ void TSetcompation::FormShow(TObject*) {
       ReadConfigTxt();
     }
   }
-  // The text setter refills the timed-save list; the chosen item stays.
-  const int saveItem = ComboBox2->ItemIndex();
+  // The text setter refills the baud rate and timed-save lists; the chosen items stay. It runs
+  // without a project too, so that the dialog opened from the menu shows the chosen language.
+  const int baudItem = ComboBox1->ItemIndex(), saveItem = ComboBox2->ItemIndex();
   ApplySetcompationTexts(this);
-  if (saveItem >= 0 && saveItem < ComboBox2->Items()->Count()) ComboBox2->SetItemIndex(saveItem);
+  for (auto [box, item] : {std::pair{ComboBox1, baudItem}, std::pair{ComboBox2, saveItem}})
+    if (item >= 0 && item < box->Items()->Count()) box->SetItemIndex(item);
 }
 
 void TSetcompation::ReadConfigTxt() {

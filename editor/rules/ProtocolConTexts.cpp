@@ -1,6 +1,6 @@
 #include "editor/rules/ProtocolConTexts.h"
 
-#include "editor/lang/LangTable.h"
+#include "editor/lang/LangFiles.h"
 #include "editor/rules/ProtocolCon.h"
 
 void ApplyProtocolConTexts(TProtocolCon* f) {
@@ -13,7 +13,9 @@ void ApplyProtocolConTexts(TProtocolCon* f) {
       f->Button7,      f->CheckBox1,     f->CheckBox2,     f->CheckBox3,     f->CheckBox4,
       f->CheckBox5,    f->RadioButton1,  f->RadioButton2,  f->RadioButton3,  f->RadioButton4,
       f->RadioButton5, f->RadioButton6,  f->RadioButton7,  f->RadioButton8,  f->RadioButton9,
-      f->RadioButton10, f->RadioButton11, f->RadioButton12, f->RadioButton13, f->RadioButton14};
+      f->RadioButton10, f->RadioButton11, f->RadioButton12, f->RadioButton13, f->RadioButton14,
+      // The send tab's notes and the rule list's label, beyond the table's own steps.
+      f->Label13,      f->Label14,       f->Label15,       f->Label16,       f->Label17};
   for (TControl* c : controls)
-    if (c) c->SetCaption(LangText("ProtocolCon-" + c->Name()));
+    if (c) SetLangCaption(c, "ProtocolCon-" + c->Name());
 }

@@ -57,6 +57,10 @@ std::string TListView::ColumnCaption(int i) const {
   return i >= 0 && i < ColumnCount() ? S(Tree(this)->headerItem()->text(i)) : std::string();
 }
 
+void TListView::SetColumnCaption(int i, const std::string& caption) {
+  if (i >= 0 && i < ColumnCount()) Tree(this)->headerItem()->setText(i, Q(caption));
+}
+
 TListItem* TListView::Item(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr; }
 
 TListItem* TListView::Add() {

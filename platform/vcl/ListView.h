@@ -34,6 +34,7 @@ class TListView : public TWinControl {
   void AddColumn(const std::string& caption, int width);
   int ColumnCount() const;
   std::string ColumnCaption(int i) const;
+  void SetColumnCaption(int i, const std::string& caption);  // a column past the last is ignored
 
   int Count() const { return static_cast<int>(items_.size()); }
   TListItem* Item(int i) const;  // null outside the list

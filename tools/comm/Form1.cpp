@@ -63,6 +63,10 @@ void TForm1::MakeServer(std::function<int64_t()> clockMs) {
   host.slot = &slot_;
   host.paused = [this] { return paused_.load(); };
   host.showLine = [this](std::string line) { inbox_.PostLine(std::move(line)); };
+  host.idleLine = [this] {
+    return std::string(english_ ? "No data for 5 s: connection closed for the emulator to reconnect"
+                                : "5秒内未收到数据，连接已关闭，等待模拟器重新连接");
+  };
   host.clockMs = std::move(clockMs);
   if (server_) server_->Stop();
   server_ = std::make_unique<ToolLinkServer>(std::move(host));
@@ -174,9 +178,11 @@ void TForm1::Button8Click(TObject*) {
   if (now == "Chinese") {
     Button8->SetCaption("English");
     tag = "Lang_cn";
+    english_ = false;
   } else if (now == "English") {
     Button8->SetCaption("Chinese");
     tag = "Lang_English";
+    english_ = true;
   }
   TCommLangTable& table = CommLangTable();
   if (!tag.empty()) LoadCommLangXml(table, tag, LangFile);
@@ -184,6 +190,8 @@ void TForm1::Button8Click(TObject*) {
       Button5,  GroupBox1, Label1,    GroupBox2, Label4,  Label2,       GroupBox4,    CheckBox3,
       CheckBox4, CheckBox5, GroupBox6, Label11,   Label12, CheckBox2,    Label3,       RadioButton6,
       RadioButton7, Button1, Button2,  Button3,   Button6, Button7};
+  // A key no load brought keeps the control's text.
   for (TControl* c : controls)
-    c->SetCaption(plat::Utf16ToUtf8(table.find(u"SysSetting-" + plat::Utf8ToUtf16(c->Name()))));
+    if (const std::u16string* text = table.lookup(u"SysSetting-" + plat::Utf8ToUtf16(c->Name())))
+      c->SetCaption(plat::Utf16ToUtf8(*text));
 }

@@ -63,6 +63,7 @@ class TForm1 : public TForm, public CommWidgets {
   plat::ComPort port_;
   bool portTried_ = false;
   std::atomic<bool> paused_{false};
+  std::atomic<bool> english_{false};  // the texts shown are the English ones
   CommInbox inbox_;
   std::unique_ptr<ToolLinkServer> server_;
 };

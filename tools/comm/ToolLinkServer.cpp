@@ -24,7 +24,9 @@ LinkServerHost EditorHost(const ToolLinkHost& host) {
 }  // namespace
 
 ToolLinkServer::ToolLinkServer(ToolLinkHost host)
-    : EmuLinkServer(EditorHost(host)), clockMs_(std::move(host.clockMs)) {}
+    : EmuLinkServer(EditorHost(host)),
+      clockMs_(std::move(host.clockMs)),
+      idleLine_(std::move(host.idleLine)) {}
 
 ToolLinkServer::~ToolLinkServer() { Stop(); }
 
@@ -41,8 +43,7 @@ void ToolLinkServer::Session(plat::TcpConnection& connection) {
   std::vector<uint8_t> out;
   const int fd = connection.Fd();
   int64_t lastReceive = NowMs();
-  bool idle = false;
-  while (!idle) {
+  for (;;) {
     const bool hold = host.paused && host.paused();
     pollfd p[2] = {{fd, static_cast<short>(hold ? 0 : POLLIN), 0},
                    {host.slot ? host.slot->WaitFd() : -1, POLLIN, 0}};
@@ -59,21 +60,15 @@ void ToolLinkServer::Session(plat::TcpConnection& connection) {
       if (got.status == plat::RecvResult::Data)
         for (const std::string& line : LinkLinesOf(in.data(), got.size)) Show(line);
       const int64_t now = NowMs();
-      if (static_cast<int64_t>((now - lastReceive) * 0.001) >= kIdleEndSeconds) {
-        idle = true;  // what came is shown; no pending send follows
-        break;
-      }
+      // What came is shown; no pending send follows.
+      if (static_cast<int64_t>((now - lastReceive) * 0.001) >= kIdleEndSeconds) break;
       lastReceive = now;
     }
     if (host.slot && (p[1].revents & POLLIN) && host.slot->Take(out) &&
         !connection.SendAll(out.data(), out.size()))
       return;
   }
+  // The emulator takes a closed connection as its cue to connect again.
+  if (idleLine_) Show(idleLine_());
   ++idleEnded_;
-  // The connection stays open for its peer until it closes or the server stops; what it still
-  // sends is taken and dropped.
-  for (;;) {
-    plat::RecvResult got = connection.Receive(in.data(), in.size(), -1);
-    if (got.status == plat::RecvResult::Closed || got.status == plat::RecvResult::Error) return;
-  }
 }

@@ -1,7 +1,7 @@
 // The communication tool's emulator link server: the editor window's server (greeting exchange,
 // every read shown as lines, pending sends sent), whose client loop ends when a read comes 5 s
-// or more after the previous one. Such a connection stays open, but nothing it sends is shown
-// and no pending send reaches it.
+// or more after the previous one. What that read brought is shown, then one line says so and the
+// connection is closed, so that the emulator connects again; no pending send reaches it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -16,6 +16,8 @@ struct ToolLinkHost {
   plat::SendSlot* slot = nullptr;
   std::function<bool()> paused;
   std::function<void(std::string line)> showLine;
+  // The line shown when a loop ends on the idle rule (called on the link's thread).
+  std::function<std::string()> idleLine;
   // Milliseconds of a steady clock; the process clock when empty.
   std::function<int64_t()> clockMs;
 };
@@ -27,7 +29,7 @@ class ToolLinkServer : public EmuLinkServer {
   explicit ToolLinkServer(ToolLinkHost host);
   ~ToolLinkServer() override;  // stops before the session's state goes
 
-  // Client loops that ended on the idle rule (their connections are still held).
+  // Client loops that ended on the idle rule.
   int IdleEnded() const { return idleEnded_.load(); }
 
  protected:
@@ -37,5 +39,6 @@ class ToolLinkServer : public EmuLinkServer {
   int64_t NowMs() const;
 
   std::function<int64_t()> clockMs_;
+  std::function<std::string()> idleLine_;
   std::atomic<int> idleEnded_{0};
 };

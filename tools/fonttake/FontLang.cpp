@@ -1,9 +1,7 @@
 #include "tools/fonttake/FontLang.h"
 
-#include <tinyxml2.h>
-
+#include "editor/lang/LangFiles.h"
 #include "platform/fs/Fs.h"
-#include "platform/text/Text.h"
 
 namespace fonttake {
 
@@ -16,23 +14,10 @@ void LoadLanguageFile(const std::string& tag, const std::string& path) {
   if (tag.empty()) return;
   const std::string file =
       path.empty() ? plat::FindDataFile({plat::ProgramDir(), plat::CurrentDir()}, "Lang.xml") : path;
-  tinyxml2::XMLDocument doc;
-  if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) return;
-  const tinyxml2::XMLElement* root = doc.FirstChildElement();
-  const tinyxml2::XMLElement* network = root ? root->FirstChildElement("network") : nullptr;
-  const tinyxml2::XMLElement* nodes = network ? network->FirstChildElement("nodes") : nullptr;
-  const tinyxml2::XMLElement* node = nodes ? nodes->FirstChildElement("node") : nullptr;
   FontTextTable& table = FontTexts();
-  for (; node; node = node->NextSiblingElement()) {
-    const tinyxml2::XMLAttribute* name = node->FirstAttribute();
-    const tinyxml2::XMLElement* text = node->FirstChildElement(tag.c_str());
-    const tinyxml2::XMLElement* belong = node->FirstChildElement("Belong");
-    if (!name || !text || !belong) continue;
-    const char* t = text->GetText();
-    const char* form = belong->GetText();
-    table.insert(plat::Utf8ToUtf16(std::string(form ? form : "") + "-" + name->Value()),
-                 plat::Utf8ToUtf16(t ? t : ""));
-  }
+  ReadLangXml(file, tag, [&table](const std::string& key, const std::string& text) {
+    table.insert(ThroughLocalCodePage(key), ThroughLocalCodePage(text));
+  });
 }
 
 const char* const kFontKeyNames[kFontKeyCount] = {

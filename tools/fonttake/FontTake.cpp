@@ -463,8 +463,10 @@ void TForm1::Button5Click(TObject*) {
   const fonttake::FontTextTable& table = fonttake::FontTexts();
   for (int i = 0; i < fonttake::kFontKeyCount; ++i) {
     const std::u16string key = u"FontTake-" + plat::Utf8ToUtf16(fonttake::kFontKeyNames[i]);
-    const std::string text = plat::Utf16ToUtf8(table.find(key));
-    if (TControl* c = Find<TControl>(fonttake::kFontKeyControls[i])) c->SetCaption(text);
+    // A key no load brought keeps the control's text.
+    const std::u16string* text = table.lookup(key);
+    TControl* c = Find<TControl>(fonttake::kFontKeyControls[i]);
+    if (c && text) c->SetCaption(plat::Utf16ToUtf8(*text));
   }
 }
 

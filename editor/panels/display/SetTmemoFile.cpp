@@ -1,7 +1,9 @@
 #include "editor/panels/display/SetTmemoFile.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "editor/lang/DialogTexts.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
@@ -83,10 +85,8 @@ std::vector<TRichParagraph> ToContent(const tarn::RtfDocument& doc) {
 
 }  // namespace
 
-int ChineseSizePoints(const std::string& name) {
-  for (const SizeName& s : kSizes)
-    if (name == s.name) return s.points;
-  return 0;
+int SizeItemPoints(int item) {
+  return item >= 0 && item < static_cast<int>(std::size(kSizes)) ? kSizes[item].points : 0;
 }
 
 TSetTmemoFile::TSetTmemoFile(TComponent* owner) : TForm(owner, "SetTmemoFile") {
@@ -127,6 +127,14 @@ TSetTmemoFile::TSetTmemoFile(TComponent* owner) : TForm(owner, "SetTmemoFile") {
     Shape2MouseDown(s, b, sh, x, y);
   };
   RichEdit2->OnSelectionChange = [this](TObject* s) { RichEdit2SelectionChange(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+void TSetTmemoFile::FormShow(TObject*) {
+  // The setter refills the size list, which is read by position; the chosen size stays.
+  const int size = ComboBox2->ItemIndex();
+  ApplySetTmemoFileTexts(this);
+  if (size >= 0 && size < ComboBox2->Items()->Count()) ComboBox2->SetItemIndex(size);
 }
 
 void TSetTmemoFile::SetEditorFont() { RichEdit2->SetFont(kEditorFont, kEditorPoints, clBlack); }
@@ -178,7 +186,7 @@ void TSetTmemoFile::ComboBox1Change(TObject*) {
 }
 
 void TSetTmemoFile::ComboBox2Change(TObject*) {
-  const int points = ChineseSizePoints(ComboBox2->Caption());
+  const int points = SizeItemPoints(ComboBox2->ItemIndex());
   if (RichEdit2->SelLength() > 0 && points > 0) RichEdit2->SetSelSize(points);
 }
 

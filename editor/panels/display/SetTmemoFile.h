@@ -12,7 +12,7 @@ class TSetTmemoFile : public TForm {
   explicit TSetTmemoFile(TComponent* owner);
 
   TComboBox* ComboBox1;  // system font names
-  TComboBox* ComboBox2;  // Chinese size names
+  TComboBox* ComboBox2;  // size names, read by position
   TShape* Shape2;        // colour of the selection
   TButton* Button3;      // "查看"
   TEdit* Edit1;          // font name at the caret
@@ -35,6 +35,7 @@ class TSetTmemoFile : public TForm {
   void Button3Click(TObject* sender);
   void ComboBox1Change(TObject* sender);
   void ComboBox2Change(TObject* sender);
+  void FormShow(TObject* sender);  // the texts of the language in use
   void Shape2MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void RichEdit2SelectionChange(TObject* sender);
 
@@ -43,7 +44,7 @@ class TSetTmemoFile : public TForm {
   bool LoadFile(const std::string& path);
 };
 
-// The point size of a Chinese size name of ComboBox2 ("五号 " 10 .. "初号" 42), 0 for another text.
-int ChineseSizePoints(const std::string& name);
+// The point size of item `item` of the size list ComboBox2 ("五号 " 10 .. "初号" 42), 0 for none.
+int SizeItemPoints(int item);
 
 extern TSetTmemoFile* SetTmemoFile;

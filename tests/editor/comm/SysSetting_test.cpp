@@ -240,7 +240,7 @@ TEST_F(CommWindowTest, ShowingSetsTheLanguageTextsAndRefillsThePortList) {
   EXPECT_EQ(f.Caption(), "Communication test");
   EXPECT_EQ(f.Button1->Caption(), "Start");
   EXPECT_EQ(f.RadioButton7->Caption(), "Device");
-  EXPECT_EQ(f.Button6->Caption(), "");       // missing key
+  EXPECT_EQ(f.Button6->Caption(), "字体设置");  // missing key: the designed text stays
   EXPECT_EQ(f.Label6->Caption(), "");        // not a language target
   EXPECT_EQ(f.ComboBox1->Items()->IndexOf("stale"), -1);
 }

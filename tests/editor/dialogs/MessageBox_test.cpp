@@ -107,8 +107,8 @@ TEST_F(ShowMsgTest, EveryKindInBothLanguages) {
   }
 }
 
-TEST_F(ShowMsgTest, MissingTextLeavesAnEmptyCaptionButKeepsTheResult) {
-  table_.insert("VApplication-AnsiNo", "否");
+TEST_F(ShowMsgTest, MissingTextKeepsTheDesignedCaptionAndTheResult) {
+  table_.insert("VApplication-AnsiNo", "No");
   TModalScript script;
   std::string yes = "unset";
   script.Form([&](TForm&) {
@@ -116,8 +116,8 @@ TEST_F(ShowMsgTest, MissingTextLeavesAnEmptyCaptionButKeepsTheResult) {
     box_.Button1->Click();
   });
   EXPECT_EQ(box_.ShowMsg("确认？", "提示", 4), 6);
-  EXPECT_EQ(yes, "");
-  EXPECT_EQ(box_.ButtonText[TVApplication::kNo], "否");
+  EXPECT_EQ(yes, "是");
+  EXPECT_EQ(box_.ButtonText[TVApplication::kNo], "No");
   EXPECT_TRUE(script.Done());
 }
 

@@ -435,7 +435,8 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
     EXPECT_EQ(other->Caption(), "kept");  // not a target of this dialog
   }
 
-  // Without a caption step the dialog keeps its title; a missing key empties a target.
+  // Without a caption step the dialog keeps its title; a key the table lacks keeps the designed
+  // text.
   TForm download(nullptr, "SendDecData");
   download.SetCaption("designed");
   auto* port = new TLabel(&download, "Label1");
@@ -444,7 +445,7 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
   ApplySendDecDataTexts(&download);
   EXPECT_EQ(download.Caption(), "designed");
   EXPECT_EQ(port->Caption(), "端口");
-  EXPECT_EQ(rate->Caption(), "");
+  EXPECT_EQ(rate->Caption(), "designed");
 }
 
 }  // namespace

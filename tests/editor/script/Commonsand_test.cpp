@@ -319,7 +319,7 @@ TEST_F(ScriptDialogTest, SavedSourceAndCompiledScriptReadBack) {
   EXPECT_EQ(compiled.functions, (std::vector<uint32_t>{0, 2}));
   ASSERT_EQ(compiled.instructions.size(), 3u);
   EXPECT_EQ(compiled.instructions[0].opcode, script::kOpMov);
-  EXPECT_EQ(compiled.instructions[0].op[0], 1);  // R1
+  EXPECT_EQ(compiled.instructions[0].op[0], script::MakeOperand(script::kOpRegister, 1));  // R1
   EXPECT_EQ(compiled.instructions[0].op[1], 0x22);
   EXPECT_EQ(compiled.instructions[1].opcode, script::kOpRet);
   ASSERT_EQ(compiled.blocks.size(), 1u);

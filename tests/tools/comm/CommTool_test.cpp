@@ -137,12 +137,14 @@ TEST_F(CommToolTest, SendsAreHex) {
 
 TEST_F(CommToolTest, LanguageButtonTogglesAndLoadsTheTextsOfItsTag) {
   TForm1& f = *form_;
-  // No language file yet: the caption still toggles, and the listed captions become empty.
+  // No language file yet: the caption still toggles, and the listed captions keep their texts.
+  const std::string pause = f.Button2->Caption(), stop = f.Button3->Caption();
+  const std::string start = f.Button1->Caption(), device = f.RadioButton7->Caption();
   f.LangFile = std::string(TARN_TEST_OUT) + "/no-such-Lang.xml";
   f.Button8Click(nullptr);
   EXPECT_EQ(f.Button8->Caption(), "Chinese");
-  EXPECT_EQ(f.Button1->Caption(), "");
-  EXPECT_EQ(f.RadioButton7->Caption(), "");
+  EXPECT_EQ(f.Button1->Caption(), start);
+  EXPECT_EQ(f.RadioButton7->Caption(), device);
   EXPECT_EQ(f.Caption(), "通信测试设置");
   EXPECT_EQ(f.GroupBox5->Caption(), "发送设置");
 
@@ -174,8 +176,8 @@ TEST_F(CommToolTest, LanguageButtonTogglesAndLoadsTheTextsOfItsTag) {
     EXPECT_EQ(f.Button8->Caption(), p.button);
     EXPECT_EQ(f.Button1->Caption(), p.start);
     EXPECT_EQ(f.RadioButton7->Caption(), p.device);
-    EXPECT_EQ(f.Button2->Caption(), "");  // its text belongs to another form
-    EXPECT_EQ(f.Button3->Caption(), "");  // a key no load brought
+    EXPECT_EQ(f.Button2->Caption(), pause);  // its text belongs to another form
+    EXPECT_EQ(f.Button3->Caption(), stop);   // a key no load brought
     EXPECT_EQ(f.GroupBox5->Caption(), "发送设置");  // never switched
   }
 }
@@ -187,8 +189,9 @@ class CommToolLinkTest : public CommToolTest {
     form_->SetLinkClock([this] { return clock_.load(); });
   }
 
-  std::unique_ptr<plat::TcpConnection> StartAndGreet() {
-    form_->Button1Click(nullptr);
+  // Starts the server (unless it runs already) and connects an emulator that greets.
+  std::unique_ptr<plat::TcpConnection> StartAndGreet(bool start = true) {
+    if (start) form_->Button1Click(nullptr);
     EXPECT_TRUE(form_->LinkServer().Running());
     auto emu = plat::ConnectLoopback(form_->LinkServer().Port(), 5000);
     if (!emu) return nullptr;
@@ -219,24 +222,44 @@ class CommToolLinkTest : public CommToolTest {
   std::atomic<int64_t> clock_{0};
 };
 
-TEST_F(CommToolLinkTest, ASilenceOfFiveSecondsEndsTheLoopAfterShowingTheFrame) {
+TEST_F(CommToolLinkTest, ASilenceOfFiveSecondsShowsTheFrameThenClosesForAReconnect) {
   auto emu = StartAndGreet();
   ASSERT_TRUE(emu);
   SendFrame(*emu, 0x10);
   ASSERT_TRUE(WaitForLine(LineOf(0x10)));
+  const Bytes pending{0x5A, 0xA5, 0x03, 0x81, 0x00, 0x01};
   clock_ = 6000;
   SendFrame(*emu, 0x11);
   ASSERT_TRUE(WaitForLine(LineOf(0x11)));
-  ASSERT_TRUE(WaitUntil([&] { return form_->LinkServer().IdleEnded() == 1; }));
+  ASSERT_TRUE(WaitForLine("5秒内未收到数据，连接已关闭，等待模拟器重新连接"));
+  EXPECT_EQ(form_->LinkServer().IdleEnded(), 1);
 
-  const Bytes pending{0x5A, 0xA5, 0x03, 0x81, 0x00, 0x01};
-  form_->PendingSend().Put(pending);
-  SendFrame(*emu, 0x12);
-  emu.reset();  // the tool's side sees the end only after taking the frame
+  // The tool's side closed: the emulator reads the end, and a send put now waits for a loop.
+  uint8_t buffer[64];
+  EXPECT_EQ(emu->Receive(buffer, sizeof buffer, 20000).status, plat::RecvResult::Closed);
   ASSERT_TRUE(WaitUntil([&] { return form_->LinkServer().ActiveClients() == 0; }));
-  form_->DrainInbox();
-  EXPECT_FALSE(HasLine(form_->Memo1, LineOf(0x12)));
-  EXPECT_TRUE(form_->PendingSend().Pending());  // no loop took it
+  form_->PendingSend().Put(pending);
+  EXPECT_TRUE(form_->PendingSend().Pending());
+
+  // The emulator connects again; its frames show and the waiting send reaches it. In English
+  // the idle line is English.
+  form_->LangFile = std::string(TARN_TEST_OUT) + "/no-such-Lang.xml";
+  form_->Button8Click(nullptr);
+  emu = StartAndGreet(false);
+  ASSERT_TRUE(emu);
+  SendFrame(*emu, 0x12);
+  ASSERT_TRUE(WaitForLine(LineOf(0x12)));
+  Bytes got;
+  while (got.size() < pending.size()) {
+    plat::RecvResult r = emu->Receive(buffer, sizeof buffer, 20000);
+    if (r.status != plat::RecvResult::Data) break;
+    got.insert(got.end(), buffer, buffer + r.size);
+  }
+  EXPECT_EQ(got, pending);
+  clock_ += 5000;
+  SendFrame(*emu, 0x13);
+  ASSERT_TRUE(WaitForLine("No data for 5 s: connection closed for the emulator to reconnect"));
+  EXPECT_EQ(form_->LinkServer().IdleEnded(), 2);
 }
 
 TEST_F(CommToolLinkTest, FramesAtLeastEveryFourSecondsKeepTheLoop) {

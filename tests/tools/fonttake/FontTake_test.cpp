@@ -314,7 +314,7 @@ TEST_F(FontTakeWindow, LanguageSwitch) {
     EXPECT_EQ(form.Button1->Caption(), s.button1);
     EXPECT_EQ(form.Tabsheet1->Caption(), s.tab);
     EXPECT_EQ(form.Find<TControl>("BtCancel")->Caption(), s.cancel);
-    EXPECT_EQ(form.Label3->Caption(), "") << "a key no load brought";
+    EXPECT_EQ(form.Label3->Caption(), "生成字体的名称：") << "a key no load brought";
   }
   form.langFile.clear();
 }

@@ -149,10 +149,12 @@ TEST_F(MemoSheetTest, DialogSavesStyledTextUnderTheMemoFileName) {
 }
 
 TEST_F(MemoSheetTest, DialogListsAndSizes) {
-  EXPECT_EQ(ChineseSizePoints("五号 "), 10);
-  EXPECT_EQ(ChineseSizePoints("小二"), 18);
-  EXPECT_EQ(ChineseSizePoints("初号"), 42);
-  EXPECT_EQ(ChineseSizePoints("五号"), 0);
+  // Sizes go by position, so that the English names serve as well.
+  EXPECT_EQ(SizeItemPoints(0), 10);
+  EXPECT_EQ(SizeItemPoints(5), 18);
+  EXPECT_EQ(SizeItemPoints(10), 42);
+  EXPECT_EQ(SizeItemPoints(11), 0);
+  EXPECT_EQ(SizeItemPoints(-1), 0);
   {
     TSetTmemoFile fresh(nullptr);
     EXPECT_EQ(fresh.ComboBox2->Caption(), "小二");
