@@ -151,7 +151,8 @@ void TSysSetting::Button3Click(TObject*) {
   if (portTried_) port_.Close();
   server_->Stop();
   DrainInbox();  // what arrived before the close goes above the closing line
-  Memo1->Lines()->Add("本次通信已关闭！");
+  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  Memo1->Lines()->Add(en ? "This communication is closed!" : "本次通信已关闭！");
 }
 
 void TSysSetting::Button7Click(TObject*) { Memo1->Clear(); }

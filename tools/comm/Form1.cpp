@@ -139,7 +139,7 @@ void TForm1::Button3Click(TObject*) {
   if (portTried_) port_.Close();
   server_->Stop();
   DrainInbox();
-  Memo1->Lines()->Add("本次通信已关闭！");
+  Memo1->Lines()->Add(english_ ? "This communication is closed!" : "本次通信已关闭！");
 }
 
 void TForm1::Button7Click(TObject*) { Memo1->Clear(); }

@@ -201,7 +201,8 @@ class CommToolLinkTest : public CommToolTest {
     char reply[64];
     size_t got = 0;
     while (got < emulink::kServerGreeting.size()) {
-      plat::RecvResult r = emu->Receive(reply + got, sizeof reply - got, 20000);
+      // Only the greeting: a send waiting for the loop may follow at once.
+      plat::RecvResult r = emu->Receive(reply + got, emulink::kServerGreeting.size() - got, 20000);
       if (r.status != plat::RecvResult::Data) break;
       got += r.size;
     }
