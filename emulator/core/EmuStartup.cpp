@@ -121,10 +121,15 @@ void EmuStartupWith(const EmuStartupOptions& options) {
 const EmuWindowCallbacks* EmuWindowHandlers() { return &kHandlers; }
 
 void OnTimerTick() {
+  // Periods the window left out were idle ones: only the counter moves for them.
+  g_tickCounter += EmuWindowTickPeriods() - 1;
   PagePlayTick();
   if (g_tickCounter % 5 == 0) PostEBMessage(nullptr, EB_TICK, 0, 10);
   ++g_tickCounter;
   BuzzerStep();
+  // Without page playback or the buzzer counting window ticks, only every fifth tick does
+  // anything: the window may sleep until then (their start resumes the ticks).
+  if (!g_PagePlay.active.load() && !BuzzerOn()) EmuWindowSkipTicks((5 - g_tickCounter % 5) % 5);
 }
 
 void EmuWindowStateReset() {

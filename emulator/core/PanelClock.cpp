@@ -6,6 +6,7 @@
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/RegisterFile.h"
+#include "platform/window/EmuWindow.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void ClockRefresh() {
 void BuzzerStart(int duration) {
   g_buzzerDuration.store(duration, std::memory_order_relaxed);
   g_buzzerOn.store(1, std::memory_order_release);
+  EmuWindowResumeTicks();  // the buzzer counts window ticks
 }
 
 void BuzzerStep() {

@@ -79,4 +79,13 @@ void EmuWindowInvalidate();
 // Runs the window's loop until the window is closed or EmuWindowQuit; returns the quit code
 // (0 when the user closed it). Returns -1 at once without a window.
 int EmuWindowRun();
+
+// Ticks an idle window leaves out, so it does not wake every period for nothing. Inside the tick
+// callback (window thread) EmuWindowSkipTicks(n) lets the next n periods pass without a tick (the
+// headless twin's injected ticks ignore it); EmuWindowTickPeriods, inside the callback, gives the
+// periods this tick stands for (1, or more after a skip); EmuWindowResumeTicks (any thread) ends
+// what is left of a skip, so the next tick comes within one period.
+void EmuWindowSkipTicks(int periods);
+int EmuWindowTickPeriods();
+void EmuWindowResumeTicks();
 void EmuWindowQuit(int code);

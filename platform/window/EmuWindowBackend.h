@@ -12,6 +12,7 @@ struct EmuWindowBackend {
   void (*invalidate)();  // any thread; must stay harmless after shut
   int (*run)();          // window thread
   void (*quit)(int code);  // any thread; must stay harmless after shut
+  void (*resumeTicks)();   // any thread; must stay harmless after shut; may be null
 };
 
 // The GUI back end, registered once before any window is made.
@@ -23,7 +24,10 @@ void EmuWindowDeliverDown(int x, int y, unsigned keys);
 void EmuWindowDeliverUp(int x, int y, unsigned keys);
 void EmuWindowDeliverMove(int x, int y, unsigned keys);
 void EmuWindowDeliverLeave();
-void EmuWindowDeliverTick();
+// A tick standing for `periods` periods (a timer that left periods out), then the periods the
+// callback asked to leave out next (EmuWindowTakeSkip, window thread, after each delivered tick).
+void EmuWindowDeliverTick(int periods = 1);
+int EmuWindowTakeSkip();
 void EmuWindowDeliverClose();
 
 // Converts the whole window image into `destination` (width x height 32-bit pixels) under the

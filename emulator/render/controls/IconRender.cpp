@@ -10,6 +10,7 @@
 #include "emulator/render/draw/IconLibrary.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "platform/window/EmuWindow.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -142,6 +143,7 @@ void AnimoIconDisp(EmuRecord* record, int mode) {
   const uint8_t* d = record->data();
   if (mode & 1) ModBusPollVar(d, 0);
   g_PagePlay.active.store(1);
+  EmuWindowResumeTicks();  // playback counts window ticks
   g_PagePlay.first.store(GetI16(d, 182));
   if (!g_PagePlay.inRange.load()) g_PagePlay.current.store(GetI16(d, 182));
   g_PagePlay.last.store(GetI16(d, 184));

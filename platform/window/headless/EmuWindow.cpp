@@ -23,6 +23,10 @@ std::atomic<const EmuWindowBackend*> g_gui{nullptr};
 std::atomic<int> g_select{kEmuWindowAuto};
 EmuWindowCallbacks g_callbacks{};  // set by EmuWindowCreate, read on the window thread
 bool g_inside = false;             // window thread: the pointer was last seen in the client area
+constexpr int kMaxSkip = 1000;     // periods one skip may leave out
+int g_skipAsked = 0;               // window thread: asked by the tick callback
+int g_tickPeriods = 1;             // window thread: what the tick being delivered stands for
+bool g_inTick = false;             // window thread: a tick callback runs
 
 bool Inside(int x, int y) {
   return x >= 0 && y >= 0 && x < g_width.load(std::memory_order_relaxed) &&
@@ -197,8 +201,30 @@ void EmuWindowDeliverLeave() {
   if (g_callbacks.mouseLeave != nullptr) g_callbacks.mouseLeave(g_callbacks.context);
 }
 
-void EmuWindowDeliverTick() {
+void EmuWindowDeliverTick(int periods) {
+  g_tickPeriods = periods > 1 ? periods : 1;
+  g_skipAsked = 0;
+  g_inTick = true;
   if (g_callbacks.tick != nullptr) g_callbacks.tick(g_callbacks.context);
+  g_inTick = false;
+  g_tickPeriods = 1;
+}
+
+int EmuWindowTakeSkip() {
+  const int skip = g_skipAsked;
+  g_skipAsked = 0;
+  return skip;
+}
+
+void EmuWindowSkipTicks(int periods) {
+  if (g_inTick) g_skipAsked = periods < 0 ? 0 : periods > kMaxSkip ? kMaxSkip : periods;
+}
+
+int EmuWindowTickPeriods() { return g_tickPeriods; }
+
+void EmuWindowResumeTicks() {
+  const EmuWindowBackend* backend = g_current.load();
+  if (backend != nullptr && backend->resumeTicks != nullptr) backend->resumeTicks();
 }
 
 void EmuWindowDeliverClose() {

@@ -31,6 +31,7 @@ struct Twin {
   bool ended = false;  // closed or quit: EmuWindowRun returns `code`
   int code = 0;
   bool manual = false;
+  bool resume = false;  // a skip of the real clock's ticks ends
 
   std::mutex frameLock;  // frame, paints
   uint32_t* frame = nullptr;
@@ -153,7 +154,10 @@ void Invalidate() {
 int Run() {
   Twin& t = T();
   std::unique_lock<std::mutex> lock(t.lock);
-  Clock::time_point due = Clock::now() + std::chrono::milliseconds(kEmuTickMs);
+  const auto period = std::chrono::milliseconds(kEmuTickMs);
+  Clock::time_point due = Clock::now() + period;
+  Clock::time_point last = Clock::now();
+  int planned = 1;  // periods from the last tick to `due`
   while (!t.ended) {
     if (Step(lock)) continue;
     if (t.manual) {
@@ -161,13 +165,22 @@ int Run() {
       continue;
     }
     const Clock::time_point now = Clock::now();
+    if (t.resume) {
+      t.resume = false;
+      if (due > now + period) due = now + period;
+    }
     if (now >= due) {
-      // Late ticks are not made up, as a timer message is never queued twice.
-      due += std::chrono::milliseconds(kEmuTickMs);
-      if (due <= now) due = now + std::chrono::milliseconds(kEmuTickMs);
+      // The periods gone since the last tick, at most those planned: late ticks are not made
+      // up, as a timer message is never queued twice.
+      const long gone = long((now - last + period / 2) / period);
+      const int periods = gone < 1 ? 1 : gone > planned ? planned : int(gone);
+      last = now;
       lock.unlock();
-      EmuWindowDeliverTick();
+      EmuWindowDeliverTick(periods);
+      planned = 1 + EmuWindowTakeSkip();
       lock.lock();
+      due += planned * period;
+      if (due <= now) due = now + planned * period;
       continue;
     }
     t.wake.wait_until(lock, due);
@@ -186,10 +199,20 @@ void Quit(int code) {
   t.wake.notify_all();
 }
 
+void ResumeTicks() {
+  Twin& t = T();
+  {
+    std::lock_guard<std::mutex> lock(t.lock);
+    if (!t.open) return;
+    t.resume = true;
+  }
+  t.wake.notify_all();
+}
+
 }  // namespace
 
 extern const EmuWindowBackend kHeadlessWindowBackend;
-const EmuWindowBackend kHeadlessWindowBackend = {kEmuWindowHeadless, Open, Shut, Invalidate, Run, Quit};
+const EmuWindowBackend kHeadlessWindowBackend = {kEmuWindowHeadless, Open, Shut, Invalidate, Run, Quit, ResumeTicks};
 
 void EmuHeadlessSetManualClock(int manual) {
   Twin& t = T();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
@@ -19,6 +20,7 @@
 namespace {
 
 const QEvent::Type kRepaintEvent = static_cast<QEvent::Type>(QEvent::User + 0x101);
+const QEvent::Type kResumeTicksEvent = static_cast<QEvent::Type>(QEvent::User + 0x102);
 
 class EmuQtWindow : public QWidget {
  public:
@@ -35,12 +37,23 @@ class EmuQtWindow : public QWidget {
     frame_.fill(Qt::black);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kEmuTickMs);
-    QObject::connect(&timer_, &QTimer::timeout, [] { EmuWindowDeliverTick(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    sinceTick_.start();
     timer_.start();
   }
 
   bool ImageOk() const { return !frame_.isNull(); }
   void StopTimer() { timer_.stop(); }
+  // The timer runs `planned_` periods at a time while the callback leaves periods out.
+  void Tick() {
+    // The periods gone, at most those planned: late ticks are not made up.
+    const qint64 gone = (sinceTick_.restart() + kEmuTickMs / 2) / kEmuTickMs;
+    EmuWindowDeliverTick(gone < 1 ? 1 : gone > planned_ ? planned_ : int(gone));
+    SetPlanned(1 + EmuWindowTakeSkip());
+  }
+  void ResumeTicks() {
+    if (planned_ != 1) SetPlanned(1);
+  }
 
  protected:
   bool event(QEvent* e) override;
@@ -75,8 +88,16 @@ class EmuQtWindow : public QWidget {
     return keys;
   }
 
+  void SetPlanned(int periods) {
+    if (periods == planned_ || !timer_.isActive()) return;
+    planned_ = periods;
+    timer_.setInterval(periods * kEmuTickMs);  // restarts it from now
+  }
+
   QImage frame_;  // made once, converted into at every paint
   QTimer timer_;
+  QElapsedTimer sinceTick_;
+  int planned_ = 1;
 };
 
 // g_lock guards the widget and loop pointers and the end state against the other threads that
@@ -102,6 +123,10 @@ bool EmuQtWindow::event(QEvent* e) {
   if (e->type() == kRepaintEvent) {
     g_repaintPosted.store(false);
     update();
+    return true;
+  }
+  if (e->type() == kResumeTicksEvent) {
+    ResumeTicks();
     return true;
   }
   return QWidget::event(e);
@@ -155,6 +180,12 @@ void Invalidate() {
   QCoreApplication::postEvent(g_widget, new QEvent(kRepaintEvent));
 }
 
+void ResumeTicks() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  if (g_widget == nullptr) return;
+  QCoreApplication::postEvent(g_widget, new QEvent(kResumeTicksEvent));
+}
+
 int Run() {
   QEventLoop loop;
   EmuQtWindow* widget = nullptr;
@@ -178,7 +209,7 @@ void Quit(int code) {
   EndLoop(code);
 }
 
-const EmuWindowBackend kQtWindowBackend = {kEmuWindowGui, Open, Shut, Invalidate, Run, Quit};
+const EmuWindowBackend kQtWindowBackend = {kEmuWindowGui, Open, Shut, Invalidate, Run, Quit, ResumeTicks};
 
 }  // namespace
 

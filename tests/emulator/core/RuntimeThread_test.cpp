@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "emulator/core/EmuStartup.h"
+#include "emulator/core/PanelClock.h"
+#include "platform/window/EmuWindowBackend.h"
+#include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -325,6 +328,32 @@ TEST_F(RuntimeTest, WindowTimerPostsTickOnFirstAndEverySixthTick) {
     }
   }
   EXPECT_EQ(posted, (std::vector<int>{1, 6, 11}));
+}
+
+// A window that leaves out the periods the timer asks it to skip posts the same ticks at the
+// same periods as one ticking every period; while the buzzer counts window ticks none is skipped.
+TEST_F(RuntimeTest, WindowTimerLeavesOutIdlePeriodsAndKeepsItsTicks) {
+  EmuHeadlessSetManualClock(1);
+  ASSERT_EQ(EmuWindowCreate(10, 10, "Tarn Emulator", EmuWindowHandlers()), 1);
+  for (bool buzzer : {false, true}) {
+    EmuWindowStateReset();
+    Events();
+    if (buzzer) BuzzerStart(100000);
+    std::vector<int> posted, lengths;
+    for (int period = 0, periods = 1; period < 60;) {
+      period += periods;
+      lengths.push_back(periods);
+      EmuWindowDeliverTick(periods);
+      for (const EBMessage& e : Events())
+        if (e.code == EB_TICK && period <= 60) posted.push_back(period);
+      periods = 1 + EmuWindowTakeSkip();  // as the window's timer does
+    }
+    EXPECT_EQ(posted, (std::vector<int>{1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56})) << buzzer;
+    EXPECT_EQ(lengths.size(), buzzer ? 60u : 13u);
+  }
+  BuzzerStart(1);
+  BuzzerStep();
+  EmuWindowDestroy();
 }
 
 TEST_F(RuntimeTest, WindowMouseBecomesTouchEvents) {

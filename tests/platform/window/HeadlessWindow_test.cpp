@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,45 @@ TEST_F(HeadlessWindow, RealClockTicksByItself) {
   log.quitAfterTicks = 3;
   EXPECT_EQ(EmuWindowRun(), 0);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"tick", "tick", "tick"}));
+}
+
+// The real clock honours a skip the tick callback asks for (the next tick stands for the periods
+// left out) until a resume from another thread ends it.
+TEST_F(HeadlessWindow, RealClockLeavesOutSkippedPeriodsUntilResumed) {
+  EmuHeadlessSetManualClock(0);
+  struct Paced {
+    std::vector<int> periods;
+    std::atomic<int> ticks{0};
+  } paced;
+  EmuWindowCallbacks cb{};
+  cb.context = &paced;
+  cb.tick = [](void* c) {
+    Paced* p = static_cast<Paced*>(c);
+    p->periods.push_back(EmuWindowTickPeriods());
+    const int n = ++p->ticks;
+    if (n == 1) EmuWindowSkipTicks(4);
+    if (n == 2) EmuWindowSkipTicks(100000);  // 8 s at most: only the resume brings the next tick
+    if (n == 3) EmuWindowQuit(0);
+  };
+  ASSERT_EQ(EmuWindowCreate(10, 10, "Tarn Emulator", &cb), 1);
+  std::thread other([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (paced.ticks < 2 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EmuWindowResumeTicks();
+    while (paced.ticks < 3 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (paced.ticks < 3) EmuWindowQuit(1);  // the guard of a failing test
+  });
+  EXPECT_EQ(EmuWindowRun(), 0);
+  other.join();
+  ASSERT_EQ(paced.periods.size(), 3u);
+  EXPECT_EQ(paced.periods[0], 1);
+  EXPECT_EQ(paced.periods[1], 5);
+  EXPECT_GE(paced.periods[2], 1);
+  EXPECT_LT(paced.periods[2], 1000);
+  EXPECT_EQ(EmuWindowTickPeriods(), 1);  // outside a tick
 }
 
 TEST_F(HeadlessWindow, PaintConvertsTheCopiedImage) {
