@@ -72,6 +72,27 @@ struct EmuRecord {
   const T& As() const { return tarn::RecordView<T>(bytes); }
 };
 
+// A field of the record by its layout in Records.h; a null record, or a field past the record's
+// bytes, reads 0 and is not written.
+template <class T, class F>
+  requires(!std::is_array_v<F>)
+F FieldOf(const EmuRecord* r, F T::*field) {
+  return r ? tarn::ReadField(r->bytes, field) : F{};
+}
+template <class T, class F, size_t N>
+F FieldOf(const EmuRecord* r, F (T::*field)[N], size_t i) {
+  return r ? tarn::ReadField(r->bytes, field, i) : F{};
+}
+template <class T, class F, size_t N, size_t M>
+F FieldOf(const EmuRecord* r, F (T::*field)[N][M], size_t i, size_t j) {
+  return r ? tarn::ReadField(r->bytes, field, i, j) : F{};
+}
+template <class T, class F>
+  requires(!std::is_array_v<F>)
+void SetFieldOf(EmuRecord* r, F T::*field, std::type_identity_t<F> v) {
+  if (r) tarn::WriteField(r->bytes, field, v);
+}
+
 // Run-time size of a kind in a list; 0 for the display and special kinds the emulator does not
 // read (their blocks are skipped). Every touch kind is read: one without a handler is an inert area
 // that takes the taps on it.

@@ -6,11 +6,14 @@
 // are written as 0 and ignored on read; the links they once held live outside the records.
 // Fields named `rNNN` are reserved and stay 0.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
@@ -48,6 +51,66 @@ const T& RecordView(const std::vector<uint8_t>& bytes) {
   static_assert(alignof(T) == 1);
   assert(bytes.size() >= sizeof(T));
   return *reinterpret_cast<const T*>(bytes.data());
+}
+
+// Bounded access to one field of a layout below, named by its member pointer, so that its offset
+// and its type are the layout's own: for records shorter than their layout (a record of an older
+// file, a hand-made one), a field that does not lie wholly inside the bytes reads 0 and is not
+// written. Fields of a head (TouchHead, DisplayHead, SpecialHead) are named through the head,
+// which starts every record.
+template <class T>
+inline const T kLayoutProbe{};
+
+template <class T, class F>
+size_t FieldOffset(F T::*field) {
+  const T& probe = kLayoutProbe<T>;
+  return size_t(reinterpret_cast<const char*>(&(probe.*field)) - reinterpret_cast<const char*>(&probe));
+}
+
+template <class T, class F>
+  requires(!std::is_array_v<F>)
+F ReadField(const std::vector<uint8_t>& bytes, F T::*field) {
+  static_assert(std::is_trivially_copyable_v<F>);
+  const size_t at = FieldOffset(field);
+  F v{};
+  if (at + sizeof(F) <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof(F));
+  return v;
+}
+// Element i of an array field; 0 past the array or the bytes.
+template <class T, class F, size_t N>
+F ReadField(const std::vector<uint8_t>& bytes, F (T::*field)[N], size_t i) {
+  static_assert(std::is_trivially_copyable_v<F>);
+  if (i >= N) return F{};
+  const size_t at = FieldOffset(field) + i * sizeof(F);
+  F v{};
+  if (at + sizeof(F) <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof(F));
+  return v;
+}
+// Element [i][j] of a two-dimensional array field; 0 past the array or the bytes.
+template <class T, class F, size_t N, size_t M>
+F ReadField(const std::vector<uint8_t>& bytes, F (T::*field)[N][M], size_t i, size_t j) {
+  static_assert(std::is_trivially_copyable_v<F>);
+  if (i >= N || j >= M) return F{};
+  const size_t at = FieldOffset(field) + (i * M + j) * sizeof(F);
+  F v{};
+  if (at + sizeof(F) <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof(F));
+  return v;
+}
+template <class T, class F>
+  requires(!std::is_array_v<F>)
+void WriteField(std::vector<uint8_t>& bytes, F T::*field, std::type_identity_t<F> v) {
+  const size_t at = FieldOffset(field);
+  if (at + sizeof(F) <= bytes.size()) std::memcpy(bytes.data() + at, &v, sizeof(F));
+}
+// The text of a char array field: up to its first NUL, else the whole field; only the bytes
+// present.
+template <class T, size_t N>
+std::string FieldText(const std::vector<uint8_t>& bytes, char (T::*field)[N]) {
+  const size_t at = FieldOffset(field);
+  if (at >= bytes.size()) return {};
+  const size_t n = std::min(N, bytes.size() - at);
+  const char* p = reinterpret_cast<const char*>(bytes.data() + at);
+  return std::string(p, strnlen(p, n));
 }
 
 constexpr size_t kNameOffset = 10;
@@ -265,7 +328,7 @@ struct PressSyncRecord {  // 0xFE08
 struct TurnAdjustRecord {  // 0xFE09, kindWord = data format
   TouchHead head;
   uint16_t centerX, centerY;
-  uint8_t r182[2];
+  uint16_t mode;  // what the panel writes: 0 the word, 1 its high byte, 2 its low byte; the sheet leaves it 0
   uint16_t innerRadius, outerRadius;
   uint16_t startAngle, startValue, endAngle, endValue;
   int32_t userFunction;
@@ -283,7 +346,8 @@ struct CountTimeRecord {  // 0xFE10
   TouchHead head;
   uint16_t statusAddress, initialAddress;
   uint8_t function, timingStep;
-  uint8_t r184[2];
+  uint8_t runState;  // kept by the panel while it runs: 0 idle, 1 running, 2 finished; 0 in the file
+  uint8_t r185;
   uint8_t secondsBase;
   uint8_t r187[2];
   uint8_t countdownBase;
@@ -812,6 +876,7 @@ TARN_AT(PressSyncRecord, releaseTarget, 198);
 TARN_AT(PressSyncRecord, releaseLength, 201);
 TARN_AT(PressSyncRecord, userFunction, 204);
 TARN_SIZE(TurnAdjustRecord, 200);
+TARN_AT(TurnAdjustRecord, mode, 182);
 TARN_AT(TurnAdjustRecord, innerRadius, 184);
 TARN_AT(TurnAdjustRecord, endValue, 194);
 TARN_AT(TurnAdjustRecord, userFunction, 196);
@@ -819,7 +884,9 @@ TARN_SIZE(BaseTouchRecord, 194);
 TARN_AT(BaseTouchRecord, userFunction16, 182);
 TARN_SIZE(CountTimeRecord, 190);
 TARN_AT(CountTimeRecord, function, 182);
+TARN_AT(CountTimeRecord, runState, 184);
 TARN_AT(CountTimeRecord, secondsBase, 186);
+TARN_AT(CountTimeRecord, countdownBase, 189);
 TARN_AT(CountTimeRecord, countdownBase, 189);
 TARN_SIZE(ListSelectRecord, 190);
 TARN_AT(ListSelectRecord, listedItems, 188);

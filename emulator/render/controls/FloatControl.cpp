@@ -10,19 +10,10 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::FloatTextRecord;
+using tarn::SpecialHead;
 
 namespace {
-
-constexpr int kLeft = 2, kTop = 4, kRight = 6, kBottom = 8;
-constexpr int kFloatAutoUpload = 172;
-constexpr int kFloatWriteMode = 174;
-constexpr int kFloatVarAddr = 176;
-constexpr int kFloatKeyValue = 178;
-constexpr int kFloatKeyIsAddr = 180;
-constexpr int kFloatFunction = 182;
-constexpr int kFloatLibrary = 184;
-constexpr int kFloatIcon = 186;
-constexpr int kFloatDraggable = 191;
 
 // One drag at a time: the state is shared by every floating control.
 struct FloatDrag {
@@ -37,20 +28,25 @@ void Point(int point, int* x, int* y) {
   *y = int(unsigned(point) >> 16);
 }
 
-ImageRecord* Icon(const EmuRecord* r) { return GetIconImage(I16(r, kFloatLibrary), I16(r, kFloatIcon)); }
+ImageRecord* Icon(const EmuRecord* r) {
+  return GetIconImage(FieldOf(r, &FloatTextRecord::library), FieldOf(r, &FloatTextRecord::icon));
+}
+
+int Left(const EmuRecord* r) { return FieldOf(r, &SpecialHead::x1); }
+int Top(const EmuRecord* r) { return FieldOf(r, &SpecialHead::y1); }
 
 void SetRect(EmuRecord* r, int left, int top, int w, int h) {
-  PutU16(r, kLeft, uint16_t(left));
-  PutU16(r, kTop, uint16_t(top));
-  PutU16(r, kRight, uint16_t(left + w));
-  PutU16(r, kBottom, uint16_t(top + h));
+  SetFieldOf(r, &SpecialHead::x1, int16_t(left));
+  SetFieldOf(r, &SpecialHead::y1, int16_t(top));
+  SetFieldOf(r, &SpecialHead::x2, int16_t(left + w));
+  SetFieldOf(r, &SpecialHead::y2, int16_t(top + h));
 }
 
 void ShowPage(EmuRecord* r) {
   ImageRecord* icon = Icon(r);
   if (icon == nullptr) return;
   const int w = icon->width, h = icon->height;
-  int left = I16(r, kLeft), top = I16(r, kTop);
+  int left = Left(r), top = Top(r);
   if (left + w > ScreenWidth()) left = ScreenWidth() - w;
   if (top + h > ScreenHeight()) top = ScreenHeight() - h;
   // The touch area is the icon's, so that a control pinned here can still be dragged.
@@ -60,7 +56,8 @@ void ShowPage(EmuRecord* r) {
 }
 
 void Move(EmuRecord* r, int x, int y) {
-  if (I16(r, kLeft) < 0 || I16(r, kTop) < 0 || I16(r, kRight) > ScreenWidth() || I16(r, kBottom) > ScreenHeight())
+  if (Left(r) < 0 || Top(r) < 0 || FieldOf(r, &SpecialHead::x2) > ScreenWidth() ||
+      FieldOf(r, &SpecialHead::y2) > ScreenHeight())
     return;
   if (x == g_drag.lastX && y == g_drag.lastY) {
     g_ClickFlag.store(1);
@@ -68,12 +65,12 @@ void Move(EmuRecord* r, int x, int y) {
   }
   ImageRecord* icon = Icon(r);
   if (icon == nullptr) return;
-  if (U8(r, kFloatDraggable) != 1) {
+  if (FieldOf(r, &FloatTextRecord::fullScreen) != 1) {
     FreeIconImage(icon);
     return;
   }
   const int w = icon->width, h = icon->height;
-  const int oldLeft = I16(r, kLeft), oldTop = I16(r, kTop);
+  const int oldLeft = Left(r), oldTop = Top(r);
   RestoreBackgroundRect(oldLeft, oldTop, w, h);
   g_drag.lastX = x;
   g_drag.lastY = y;
@@ -98,20 +95,21 @@ void Move(EmuRecord* r, int x, int y) {
 
 void Release(EmuRecord* r, int x, int y) {
   g_ClickFlag.store(x == g_drag.pressX && y == g_drag.pressY ? 1 : 0);
-  const uint16_t var = U16(r, kFloatVarAddr);
+  const uint16_t var = FieldOf(r, &SpecialHead::varAddress);
   if (var != kNoAddress) {
-    WriteByMode(var, I16(r, kFloatWriteMode), U16(r, kFloatKeyValue), U16(r, kFloatKeyIsAddr) != 0);
-    if (I16(r, kFloatAutoUpload) != 0) {
-      // The upload names the variable of this record's layout (176), not the touch layout's 174;
-      // its Modbus settings are all 0, so a Modbus master writes nothing.
-      uint8_t asTouch[kVarAddr + 2] = {};
-      tarn::PutU16(asTouch, kVarAddr, var);
+    WriteByMode(var, FieldOf(r, &SpecialHead::writeMode), FieldOf(r, &FloatTextRecord::keyValue),
+                FieldOf(r, &FloatTextRecord::keyIsAddress) != 0);
+    if (FieldOf(r, &SpecialHead::autoUpload) != 0) {
+      // The upload names the variable of this record's layout, not the touch layout's; its Modbus
+      // settings are all 0, so a Modbus master writes nothing.
+      uint8_t asTouch[offsetof(tarn::TouchHead, varAddress) + 2] = {};
+      tarn::PutU16(asTouch, offsetof(tarn::TouchHead, varAddress), var);
       const uint8_t word[2] = {ReadVarHighByte(var), ReadVarLowByte(var)};
       SendVarChange(asTouch, word, 2);
     }
     PostEBMessage(nullptr, EB_VAR_CHANGED, 0, var);
   }
-  RunUserFunction(U16(r, kFloatFunction));
+  RunUserFunction(uint16_t(FieldOf(r, &FloatTextRecord::userFunction16)));
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ void VarOk(EmuRecord* r) {
     const uint16_t a = VarAddr(r);
     uint8_t bytes[8] = {};
     int count = 0;
-    switch (I16(r, kDataMode)) {
+    switch (KindWord(r)) {
       case 0:
         WriteVarInt16(a, value);
         count = int(ReadVarBytes(bytes, a, 2));

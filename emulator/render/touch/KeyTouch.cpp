@@ -10,20 +10,15 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::BaseTouchRecord;
+using tarn::ButtonReturnRecord;
+using tarn::ButtonTestRecord;
+using tarn::ExprCalcRecord;
+using tarn::PressSyncRecord;
 
 namespace {
 
-constexpr int kKeyValue = 178;         // BASE_TOUCH, BUTTON_RETU: key value; BUTTON_TEST: release value
-constexpr int kKeyIsAddress = 180;     // BUTTON_RETU
-constexpr int kKeyFunction = 182;      // BASE_TOUCH, BUTTON_RETU (u16)
-constexpr int kReturnToPrevious = 186; // BUTTON_RETU
-constexpr int kTestPressAddr = 194;    // BUTTON_TEST
-constexpr int kTestPressValue = 196;
-constexpr int kTestValueIsAddress = 198;
-constexpr int kTestFunction = 204;     // u32
-constexpr int kSyncFunction = 204;     // u32
-constexpr int kExprText = 180;
-constexpr int kExprTextBytes = 512;
+constexpr int kExprTextBytes = int(sizeof ExprCalcRecord::expr);
 
 void PostKeyToInput(int key) { PostEBMessage(g_InputControl.load(), EB_KEY, 0, key); }
 
@@ -36,12 +31,9 @@ void SetVarByte(uint32_t b, uint8_t v) {
     WriteVarHighByte(uint16_t(b >> 1), v);
 }
 
-// One copy descriptor: type byte, source and target, length in bytes. Forward byte copy; bytes
-// that would lie past the end of the memory or of the register area are not copied.
-void RunCopy(const EmuRecord* r, int typeAt, int sourceAt, int targetAt, int lengthAt) {
-  const int type = U8(r, typeAt);
-  const uint32_t source = U16(r, sourceAt), target = U16(r, targetAt);
-  const uint32_t length = U8(r, lengthAt);
+// One copy descriptor: type, source and target, length in bytes. Forward byte copy; bytes that
+// would lie past the end of the memory or of the register area are not copied.
+void RunCopy(int type, uint32_t source, uint32_t target, uint32_t length) {
   if (type == 1) {
     for (uint32_t i = 0; i < length; ++i) {
       const uint32_t s = 2 * source + i, t = 2 * target + i;
@@ -86,19 +78,20 @@ void WriteByMode(uint16_t address, int mode, uint16_t value, bool isAddress) {
 
 int BaseTouchProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || code != EB_RELEASE) return 0;
-  PostKeyToInput(U16(record, kKeyValue));
-  RunUserFunction(U16(record, kKeyFunction));
+  PostKeyToInput(FieldOf(record, &BaseTouchRecord::keyValue));
+  RunUserFunction(uint16_t(FieldOf(record, &BaseTouchRecord::userFunction16)));
   return 0;
 }
 
 int ButtonRetuProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || code != EB_RELEASE) return 0;
   const uint16_t address = VarAddr(record);
-  const uint16_t key = U16(record, kKeyValue);
-  if (address != kNoAddress) WriteByMode(address, I16(record, kDataMode), key, U16(record, kKeyIsAddress) != 0);
+  const uint16_t key = FieldOf(record, &ButtonReturnRecord::keyValue);
+  if (address != kNoAddress)
+    WriteByMode(address, KindWord(record), key, FieldOf(record, &ButtonReturnRecord::keyIsAddress) != 0);
   if (AutoUpload(record)) UploadWord(record, address);
-  RunUserFunction(U16(record, kKeyFunction));
-  if (U16(record, kReturnToPrevious) != 0) {
+  RunUserFunction(uint16_t(FieldOf(record, &ButtonReturnRecord::userFunction16)));
+  if (FieldOf(record, &ButtonReturnRecord::returnToPrevious) != 0) {
     PostEBMessage(nullptr, EB_SHOW_PAGE, g_CurrentPage.load(), g_PreviousPage.load());
     return 0;
   }
@@ -111,12 +104,12 @@ int ButtonRetuProc(EmuRecord* record, int code, int, int) {
 
 int ButtonTestProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || (code != EB_PRESS && code != EB_RELEASE)) return 0;
-  const uint16_t pressAddr = U16(record, kTestPressAddr);
-  const uint16_t pressValue = U16(record, kTestPressValue);
-  const uint16_t value = code == EB_PRESS ? pressValue : U16(record, kKeyValue);
-  WriteByMode(pressAddr, I16(record, kDataMode), value, U16(record, kTestValueIsAddress) != 0);
+  const uint16_t pressAddr = FieldOf(record, &ButtonTestRecord::pressVarAddress);
+  const uint16_t pressValue = FieldOf(record, &ButtonTestRecord::pressKey);
+  const uint16_t value = code == EB_PRESS ? pressValue : FieldOf(record, &ButtonTestRecord::releaseKey);
+  WriteByMode(pressAddr, KindWord(record), value, FieldOf(record, &ButtonTestRecord::pressKeyIsAddress) != 0);
   if (AutoUpload(record)) UploadWord(record, code == EB_RELEASE ? pressAddr : VarAddr(record));
-  RunUserFunction(U32(record, kTestFunction));
+  RunUserFunction(uint32_t(FieldOf(record, &ButtonTestRecord::userFunction)));
   if (g_PopupOpen.load() && g_InputControl.load() != nullptr)
     PostKeyToInput(int16_t(pressValue));
   else
@@ -128,14 +121,17 @@ int PressSyncProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr) return 0;
   switch (code) {
     case EB_PRESS:
-      RunCopy(record, 178, 180, 182, 185);
+      RunCopy(FieldOf(record, &PressSyncRecord::pressMode), FieldOf(record, &PressSyncRecord::pressSource),
+              FieldOf(record, &PressSyncRecord::pressTarget), FieldOf(record, &PressSyncRecord::pressLength));
       break;
     case EB_MOVE:
-      RunCopy(record, 187, 188, 190, 193);
+      RunCopy(FieldOf(record, &PressSyncRecord::holdMode), FieldOf(record, &PressSyncRecord::holdSource),
+              FieldOf(record, &PressSyncRecord::holdTarget), FieldOf(record, &PressSyncRecord::holdLength));
       break;
     case EB_RELEASE:
-      RunCopy(record, 195, 196, 198, 201);
-      RunUserFunction(U32(record, kSyncFunction));
+      RunCopy(FieldOf(record, &PressSyncRecord::releaseMode), FieldOf(record, &PressSyncRecord::releaseSource),
+              FieldOf(record, &PressSyncRecord::releaseTarget), FieldOf(record, &PressSyncRecord::releaseLength));
+      RunUserFunction(uint32_t(FieldOf(record, &PressSyncRecord::userFunction)));
       break;
     default:
       break;
@@ -146,12 +142,13 @@ int PressSyncProc(EmuRecord* record, int code, int, int) {
 int ExpressCalcProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || code != EB_RELEASE) return 0;
   int address = 0;
-  for (int i = 0; i < 4; ++i) address = address * 16 + HexDigit(U8(record, kExprText + 1 + i));
-  // The expression from byte 186, held to the text field and always terminated.
+  // The target address: four hex digits after the text's first character; the expression from its seventh.
+  for (int i = 0; i < 4; ++i)
+    address = address * 16 + HexDigit(uint8_t(FieldOf(record, &ExprCalcRecord::expr, size_t(1 + i))));
+  // The expression, held to the text field and always terminated.
   char text[kExprTextBytes + 1] = {};
-  const int from = kExprText + 6;
-  for (int i = 0; i < kExprTextBytes - 6 && Has(record, from + i, 1); ++i) {
-    text[i] = char(record->bytes[from + i]);
+  for (int i = 0; i < kExprTextBytes - 6; ++i) {
+    text[i] = FieldOf(record, &ExprCalcRecord::expr, size_t(6 + i));
     if (text[i] == 0) break;
   }
   uint32_t words[kExprMaxWords] = {};

@@ -8,14 +8,13 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::PopMenuRecord;
+using tarn::TextDispRecord;
+using tarn::ValueDispRecord;
+using tarn::VarIconRecord;
 
 namespace {
 
-constexpr int kMenuPage = 178;  // i16
-constexpr int kMenuArea = 180;  // 4 x u16
-constexpr int kMenuX = 188;
-constexpr int kMenuY = 192;
-constexpr int kMenuFunction = 196;  // u32
 constexpr int kIconSearchLimit = 256;  // icon numbers tried for a VAR_ICON's size
 
 struct Area {
@@ -28,13 +27,13 @@ bool Overlap(const Area& a, const Area& b) {
 
 // The area a display control of the menu page covers, by kind; false for kinds not drawn.
 bool DisplayArea(const EmuRecord* r, Area* out) {
-  switch (U8(r, 166)) {
+  switch (uint8_t(FieldOf(r, &tarn::DisplayHead::typeCode))) {
     case kVarIcon: {
-      const int x = I16(r, 180), y = I16(r, 182);
-      const int library = U8(r, 192);
+      const int x = FieldOf(r, &VarIconRecord::x), y = FieldOf(r, &VarIconRecord::y);
+      const int library = FieldOf(r, &VarIconRecord::library);
       int w = 0, h = 0;
-      int first = I16(r, 188);
-      const int last = I16(r, 190);
+      int first = FieldOf(r, &VarIconRecord::iconAtMinimum);
+      const int last = FieldOf(r, &VarIconRecord::iconAtMaximum);
       if (first < 0) first = 0;
       for (int n = first; n < last && n < first + kIconSearchLimit; ++n) {
         if (ImageRecord* icon = GetIconImage(library, n)) {
@@ -48,15 +47,17 @@ bool DisplayArea(const EmuRecord* r, Area* out) {
       return true;
     }
     case kValueDisp: {
-      const int x = I16(r, 180), y = I16(r, 182), size = U8(r, 187);
-      const int decimals = U8(r, 190);
-      int c = U8(r, 189) + (decimals > 0 ? decimals + 1 : 0) + 1;
-      if (U8(r, 192) != 0) c += U8(r, 192);
+      const int x = FieldOf(r, &ValueDispRecord::x), y = FieldOf(r, &ValueDispRecord::y);
+      const int size = FieldOf(r, &ValueDispRecord::fontSize);
+      const int decimals = FieldOf(r, &ValueDispRecord::decDigits);
+      int c = FieldOf(r, &ValueDispRecord::intDigits) + (decimals > 0 ? decimals + 1 : 0) + 1;
+      c += FieldOf(r, &ValueDispRecord::unitLength);
       *out = {x, y, x + 2 * size, y + size * c};
       return true;
     }
     case kTextDisp:
-      *out = {I16(r, 186), I16(r, 188), I16(r, 190), I16(r, 192)};
+      *out = {FieldOf(r, &TextDispRecord::box, 0), FieldOf(r, &TextDispRecord::box, 1),
+              FieldOf(r, &TextDispRecord::box, 2), FieldOf(r, &TextDispRecord::box, 3)};
       return true;
     default:
       return false;
@@ -64,12 +65,14 @@ bool DisplayArea(const EmuRecord* r, Area* out) {
 }
 
 void OpenMenu(EmuRecord* r) {
-  const int page = I16(r, kMenuPage);
+  const int page = FieldOf(r, &PopMenuRecord::menuPage);
   // A menu page the project does not have would leave the pop-up open with nothing to touch.
   if (!PageExists(page)) return;
-  const int left = U16(r, kMenuArea), top = U16(r, kMenuArea + 2);
-  const int width = U16(r, kMenuArea + 4) - left, height = U16(r, kMenuArea + 6) - top;
-  const int x = U16(r, kMenuX), y = U16(r, kMenuY);
+  const int left = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 0));
+  const int top = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 1));
+  const int width = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 2)) - left;
+  const int height = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 3)) - top;
+  const int x = uint16_t(FieldOf(r, &PopMenuRecord::showX)), y = uint16_t(FieldOf(r, &PopMenuRecord::showY));
   DrawPagePictureRect(page, x, y, left, top, width, height);
   g_PreviousPage.store(PageOf(r));
   g_CurrentPage.store(page);
@@ -84,13 +87,13 @@ void OpenMenu(EmuRecord* r) {
       if (DisplayArea(control, &a) && Overlap(a, popup)) DispControl(control, kDispPoll);
     }
   }
-  RunUserFunction(U32(r, kMenuFunction));
+  RunUserFunction(uint32_t(FieldOf(r, &PopMenuRecord::userFunction)));
 }
 
 void Choose(EmuRecord* r, int key) {
   const uint16_t address = VarAddr(r);
   if (address != kNoAddress) {
-    const int mode = I16(r, kDataMode);
+    const int mode = KindWord(r);
     if (mode == 0)
       WriteVarInt16(address, key);
     else if (mode == 1)
@@ -101,7 +104,7 @@ void Choose(EmuRecord* r, int key) {
       WriteVarBit(address, mode & 0xF, key & 1);
   }
   if (AutoUpload(r)) UploadWord(r, address);
-  PostEBMessage(nullptr, EB_SHOW_PAGE, I16(r, kMenuPage), PageOf(r));
+  PostEBMessage(nullptr, EB_SHOW_PAGE, FieldOf(r, &PopMenuRecord::menuPage), PageOf(r));
 }
 
 }  // namespace

@@ -11,19 +11,9 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::RtcSettingRecord;
 
 namespace {
-
-constexpr int kTextX = 178;  // right edge of the text
-constexpr int kTextY = 180;
-constexpr int kTextColour = 182;
-constexpr int kTextFont = 184;
-constexpr int kTextSize = 185;
-constexpr int kKeyboardPage = 188;  // i16, -1 none
-constexpr int kKeyboardArea = 192;  // 4 x u16
-constexpr int kKeyboardX = 200;
-constexpr int kKeyboardY = 202;
-constexpr int kRtcFunction = 208;  // u32
 
 constexpr char kTemplate[] = "20__-__-__ __:__:__ ";
 constexpr int kTextEnd = 20;   // index after the seconds
@@ -40,8 +30,9 @@ int g_pos = kFirstDigit;
 bool Separator(char c) { return c == '-' || c == ':' || c == ' '; }
 
 void DrawEntry(const EmuRecord* r) {
-  const int s = U8(r, kTextSize);
-  const int x = U16(r, kTextX), y = U16(r, kTextY);
+  const int s = FieldOf(r, &RtcSettingRecord::fontSize);
+  // (x, y): the right edge of the text and its top.
+  const int x = uint16_t(FieldOf(r, &RtcSettingRecord::textX)), y = uint16_t(FieldOf(r, &RtcSettingRecord::textY));
   const bool turned = (PanelConfigByte(1) & kCfgRotateBit) != 0;
   int left = x - 10 * s, top = y, right = x, bottom = y + s;
   if (turned) {
@@ -51,25 +42,28 @@ void DrawEntry(const EmuRecord* r) {
     bottom = y;
   }
   if (left < 0 || top < 0 || right <= left || bottom <= top) return;
-  const uint16_t colour = U16(r, kTextColour);
+  const uint16_t colour = FieldOf(r, &RtcSettingRecord::color);
   if (turned) {
     // Twenty fixed cells of s / 2 from the font of handle slot 0, running down the turned screen.
     DrawAsciiText(FontHandle(0), left, top, g_text, kEntryCells, s / 2, colour);
   } else {
     RectU16 rc = {uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
-    DrawTextInRect(g_text, &rc, U8(r, kTextFont), s / 2, colour, 0, 1, 1, 0);
+    DrawTextInRect(g_text, &rc, FieldOf(r, &RtcSettingRecord::font), s / 2, colour, 0, 1, 1, 0);
   }
   PostRegionUpdate(left, top, right - left, bottom - top);
 }
 
 void Open(EmuRecord* r) {
-  RunUserFunction(U32(r, kRtcFunction));
-  const int page = I16(r, kKeyboardPage);
+  RunUserFunction(uint32_t(FieldOf(r, &RtcSettingRecord::userFunction)));
+  const int page = FieldOf(r, &RtcSettingRecord::keyboardPage);  // -1 none
   // A keyboard page the project does not have counts as none: the pop-up could not be closed.
   if (page != -1 && PageExists(page)) {
-    const int left = U16(r, kKeyboardArea), top = U16(r, kKeyboardArea + 2);
-    const int width = U16(r, kKeyboardArea + 4) - left, height = U16(r, kKeyboardArea + 6) - top;
-    const int x = U16(r, kKeyboardX), y = U16(r, kKeyboardY);
+    const int left = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 0));
+    const int top = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 1));
+    const int width = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 2)) - left;
+    const int height = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 3)) - top;
+    const int x = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardShow, 0));
+    const int y = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardShow, 1));
     DrawPagePictureRect(page, x, y, left, top, width, height);
     KeepRenderInBackground(x, y, x + width, y + height);
     g_PreviousPage.store(PageOf(r));

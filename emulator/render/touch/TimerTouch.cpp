@@ -9,29 +9,18 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::CountTimeRecord;
+using tarn::ListSelectRecord;
+using tarn::Mp3SetRecord;
 
 namespace {
 
-// ACCOUNTTIME
-constexpr int kTimerStatusAddr = 178;
-constexpr int kTimerInitAddr = 180;
-constexpr int kTimerKind = 182;   // 0 counting, 1 timing
-constexpr int kTimerState = 184;  // 0 idle, 1 running, 2 finished
-constexpr int kTimerBase = 189;   // 0 seconds, 1 minutes, 2 hours
-// MP3LISTTOUCH
-constexpr int kListFirstAddr = 178;
-constexpr int kListSelectAddr = 180;
-constexpr int kListRowHeight = 182;
-constexpr int kListCountAddr = 186;
-// MP3SET
-constexpr int kPlayerIndexAddr = 178;
-constexpr int kPlayerCountAddr = 180;
+// The player keys in the order of their areas.
 enum PlayerKey { kPlay, kPause, kStop, kNext, kPrevious, kFirst, kLast };
-constexpr int kPlayerKeys = 184;  // 4 x u16 per key, in PlayerKey order
 
 void Finished(EmuRecord* r) {
-  WriteVarInt16(U16(r, kTimerStatusAddr), 2);
-  PutU8(r, kTimerState, 2);
+  WriteVarInt16(FieldOf(r, &CountTimeRecord::statusAddress), 2);
+  SetFieldOf(r, &CountTimeRecord::runState, 2);
 }
 void Finish(EmuRecord* r) {
   WriteVarInt16(VarAddr(r), 0);
@@ -54,7 +43,7 @@ void CountDown(EmuRecord* r) {
   const uint16_t address = VarAddr(r);
   const int v = ReadVarInt16(address);
   if (v <= 0) return;
-  switch (U8(r, kTimerBase)) {
+  switch (FieldOf(r, &CountTimeRecord::countdownBase)) {  // 0 seconds, 1 minutes, 2 hours
     case 0:
       WriteVarInt16(address, v - 1);
       PostEBMessage(nullptr, EB_VAR_CHANGED, 0, address);
@@ -96,8 +85,8 @@ void CountDown(EmuRecord* r) {
 }
 
 bool InKey(const EmuRecord* r, int key, int x, int y) {
-  const int at = kPlayerKeys + 8 * key;
-  return x >= U16(r, at) && y >= U16(r, at + 2) && x < U16(r, at + 4) && y < U16(r, at + 6);
+  auto edge = [&](size_t k) { return int(uint16_t(FieldOf(r, &Mp3SetRecord::keyArea, size_t(key), k))); };
+  return x >= edge(0) && y >= edge(1) && x < edge(2) && y < edge(3);
 }
 
 }  // namespace
@@ -105,14 +94,15 @@ bool InKey(const EmuRecord* r, int key, int x, int y) {
 int AccountTimeProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr) return 0;
   if (code == EB_RELEASE) {
-    const int start = ReadVarInt16(U16(record, kTimerInitAddr));
-    WriteVarInt16(U16(record, kTimerStatusAddr), 1);
+    const int start = ReadVarInt16(FieldOf(record, &CountTimeRecord::initialAddress));
+    WriteVarInt16(FieldOf(record, &CountTimeRecord::statusAddress), 1);
     WriteVarInt16(VarAddr(record), start);
-    PutU8(record, kTimerState, 1);
-  } else if (code == EB_SECOND && U8(record, kTimerState) == 1) {
-    if (U8(record, kTimerKind) == 1)
+    SetFieldOf(record, &CountTimeRecord::runState, 1);
+  } else if (code == EB_SECOND && FieldOf(record, &CountTimeRecord::runState) == 1) {
+    // function: 0 counting, 1 timing
+    if (FieldOf(record, &CountTimeRecord::function) == 1)
       CountDown(record);
-    else if (U8(record, kTimerKind) == 0)
+    else if (FieldOf(record, &CountTimeRecord::function) == 0)
       CountUp(record);
   }
   return 0;
@@ -120,13 +110,13 @@ int AccountTimeProc(EmuRecord* record, int code, int, int) {
 
 int Mp3ListProc(EmuRecord* record, int code, int, int p2) {
   if (record == nullptr || code != EB_RELEASE) return 0;
-  const int rowHeight = U16(record, kListRowHeight);
-  const int dy = int(unsigned(p2) >> 16) - I16(record, 4);
+  const int rowHeight = FieldOf(record, &ListSelectRecord::rowHeight);
+  const int dy = int(unsigned(p2) >> 16) - FieldOf(record, &tarn::TouchHead::y1);
   // A list without a row height, or a release above the list, selects no row.
   if (rowHeight == 0 || dy < 0) return 0;
-  const int index = dy / rowHeight + ReadVarInt16(U16(record, kListFirstAddr));
-  if (index < 0 || index >= ReadVarInt16(U16(record, kListCountAddr))) return 0;
-  WriteVarInt16(U16(record, kListSelectAddr), index);
+  const int index = dy / rowHeight + ReadVarInt16(FieldOf(record, &ListSelectRecord::offsetAddress));
+  if (index < 0 || index >= ReadVarInt16(FieldOf(record, &ListSelectRecord::totalRowsAddress))) return 0;
+  WriteVarInt16(FieldOf(record, &ListSelectRecord::selectedRowAddress), index);
   PostEBMessage(nullptr, EB_AUDIO, 0, index);
   return 0;
 }
@@ -139,9 +129,9 @@ int Mp3SetProc(EmuRecord* record, int code, int, int p2) {
   }
   if (code != EB_RELEASE) return 0;
   const int x = int(unsigned(p2) & 0xFFFF), y = int(unsigned(p2) >> 16);
-  const uint16_t indexAddr = U16(record, kPlayerIndexAddr);
+  const uint16_t indexAddr = FieldOf(record, &Mp3SetRecord::currentFileAddress);
   int n = ReadVarInt16(indexAddr);
-  const int c = ReadVarInt16(U16(record, kPlayerCountAddr));
+  const int c = ReadVarInt16(FieldOf(record, &Mp3SetRecord::fileCountAddress));
   ConsolePrintf("currNum = %d, %d\n", n, c);
   if (InKey(record, kPlay, x, y)) ConsolePrintf("mp3 Play \n");
   if (InKey(record, kStop, x, y)) ConsolePrintf("mp3 mp3stop \n");

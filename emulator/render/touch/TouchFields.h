@@ -15,9 +15,6 @@
 
 namespace touchf {
 
-constexpr int kAutoUpload = 172;  // i16
-constexpr int kVarAddr = 174;     // u16
-constexpr int kDataMode = 176;    // i16
 constexpr uint16_t kNoAddress = 0xFFFF;
 
 inline bool Has(const EmuRecord* r, int offset, int width) {
@@ -38,9 +35,11 @@ inline void PutU16(EmuRecord* r, int offset, uint16_t v) {
   if (Has(r, offset, 2)) tarn::PutU16(r->bytes.data(), size_t(offset), v);
 }
 
-inline int PageOf(const EmuRecord* r) { return I16(r, 0); }
-inline uint16_t VarAddr(const EmuRecord* r) { return U16(r, kVarAddr); }
-inline bool AutoUpload(const EmuRecord* r) { return I16(r, kAutoUpload) != 0; }
+inline int PageOf(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::page); }
+inline uint16_t VarAddr(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::varAddress); }
+inline bool AutoUpload(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::autoUpload) != 0; }
+// The head's kind word: write mode, variable type or text length, by kind.
+inline int KindWord(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::kindWord); }
 
 // A page number that names a page of the loaded project.
 inline bool PageExists(int page) { return page >= 0 && page < EmuPageCount(); }
