@@ -67,16 +67,17 @@ int MsUntilTick(int ms, int saved) {
 }
 
 // Field access on a record's bytes; fields past its end read 0.
-uint16_t U16(const EmuRecord* r, int offset) {
-  return r->bytes.size() >= size_t(offset) + 2 ? tarn::GetU16(r->bytes.data(), size_t(offset)) : 0;
+using tarn::DisplayHead;
+using tarn::TouchHead;
+
+// The rectangle of any record (every head starts with the page and the rectangle).
+RectU16 RectOf(const EmuRecord* r) {
+  return {uint16_t(FieldOf(r, &TouchHead::x1)), uint16_t(FieldOf(r, &TouchHead::y1)),
+          uint16_t(FieldOf(r, &TouchHead::x2)), uint16_t(FieldOf(r, &TouchHead::y2))};
 }
-int32_t I32(const EmuRecord* r, int offset) {
-  return r->bytes.size() >= size_t(offset) + 4 ? tarn::GetI32(r->bytes.data(), size_t(offset)) : 0;
-}
-uint8_t U8(const EmuRecord* r, int offset) { return r->bytes.size() > size_t(offset) ? r->bytes[offset] : 0; }
-RectU16 RectOf(const EmuRecord* r) { return {U16(r, 2), U16(r, 4), U16(r, 6), U16(r, 8)}; }
-int DisplayKindOf(const EmuRecord* r) { return U8(r, 166); }
-int TouchKindOf(const EmuRecord* r) { return U16(r, kTouchTypeCode) & 0xFF; }
+int DisplayKindOf(const EmuRecord* r) { return uint8_t(FieldOf(r, &DisplayHead::typeCode)); }
+// Touch and special heads keep the type code, the press effect and the switch page alike.
+int TouchKindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
 bool HighByteNone(uint16_t v) { return (v >> 8) == 0xFF; }
 int XY(int x, int y) { return int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)); }
 
@@ -90,9 +91,12 @@ EmuPage* Current() { return EmuGetPage(g_CurrentPage.load()); }
 bool ModbusMaster() { return g_ProjectRoot != nullptr && g_ProjectRoot->record.protocol == 1; }
 
 // The display controls' Modbus extension.
-bool LinkOn(const EmuRecord* r) { return U8(r, 160) != 0; }
-int32_t RefreshMs(const EmuRecord* r) { return I32(r, 152); }
-bool RefreshWanted(const EmuRecord* r) { return U8(r, 158) != 0 || ReadVarUInt16(U16(r, 164)) != 0; }
+bool LinkOn(const EmuRecord* r) { return FieldOf(r, &DisplayHead::useFlag) != 0; }
+int32_t RefreshMs(const EmuRecord* r) { return FieldOf(r, &DisplayHead::refreshTime); }
+bool RefreshWanted(const EmuRecord* r) {
+  return FieldOf(r, &DisplayHead::autoRefresh) != 0 ||
+         ReadVarUInt16(uint16_t(FieldOf(r, &DisplayHead::refreshEnableAddress))) != 0;
+}
 
 void TouchRegisters(int x, int y, int state) {
   RegSet16(7, x);
@@ -288,7 +292,8 @@ void OnKeyCode(const EBMessage& e) {
   if (p == nullptr) return;
   for (ListNode* n = p->touchList; n != nullptr; n = n->next) {
     auto* r = static_cast<EmuRecord*>(n->data);
-    if (U16(r, 2) == 0xFFFF && (U16(r, 4) >> 8) == e.param1) {
+    // A key with no place on the screen answers the key code in the high byte of its top.
+    if (uint16_t(FieldOf(r, &TouchHead::x1)) == 0xFFFF && (uint16_t(FieldOf(r, &TouchHead::y1)) >> 8) == e.param1) {
       TouchControl(r, EB_RELEASE, e.param1, 0);
       return;
     }
@@ -488,9 +493,9 @@ void RedrawRtcUnderKeyboard() {
 void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
   if (control == nullptr || hitKind == 0) return;
   const RectU16 rc = RectOf(control);
-  const uint16_t pressPage = U16(control, kTouchPressPage);
-  if (int16_t(U16(control, kTouchEffectSwitch)) != 0) {
-    ImageRecord* icon = GetIconImage(int16_t(U16(control, kTouchEffectLibrary)), pressPage);
+  const uint16_t pressPage = FieldOf(control, &TouchHead::pressEffect);
+  if (FieldOf(control, &TouchHead::effectFromLibrary) != 0) {
+    ImageRecord* icon = GetIconImage(FieldOf(control, &TouchHead::effectLibrary), pressPage);
     DrawImageToScreen(icon, 0, rc.left, rc.top, 0);
     FreeIconImage(icon);
     if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
@@ -513,11 +518,11 @@ void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, i
 
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
   if (control == nullptr || hitKind == 0) return;
-  const uint16_t switchPage = U16(control, kTouchSwitchPage);
+  const uint16_t switchPage = FieldOf(control, &TouchHead::targetPage);
   if (HighByteNone(switchPage)) {
-    if (!HighByteNone(U16(control, kTouchPressPage))) {
+    if (!HighByteNone(FieldOf(control, &TouchHead::pressEffect))) {
       const RectU16 rc = RectOf(control);
-      const int own = int16_t(U16(control, 0));
+      const int own = FieldOf(control, &TouchHead::page);
       if (g_PopupOpen.load())
         RestoreRectFromBack(&rc, ox, oy, own);
       else if (hitKind == 1)

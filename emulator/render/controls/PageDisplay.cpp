@@ -173,7 +173,7 @@ void RefreshAnimatedControls(int page, int mode) {
 
 void SpecialControlEvent(EmuRecord* record, int code) {
   if (record == nullptr) return;
-  ControlHandler handler = GetSpecialHandler(tarn::GetU16(record->data(), kTouchTypeCode) & 0xFF);
+  ControlHandler handler = GetSpecialHandler(FieldOf(record, &tarn::SpecialHead::typeCode) & 0xFF);
   if (handler != nullptr) handler(record, code, 0, 0);
 }
 

@@ -14,51 +14,11 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::AsciiInputRecord;
+using tarn::GbkInputRecord;
+using tarn::VarInputRecord;
 
 namespace {
-
-// VAR_INPUT fields.
-constexpr int kIntDigits = 178;
-constexpr int kDecDigits = 179;
-constexpr int kInputX = 180;
-constexpr int kInputY = 182;
-constexpr int kInputColour = 184;
-constexpr int kInputFont = 186;  // signed
-constexpr int kInputFontSize = 187;
-constexpr int kShowPlain = 189;
-constexpr int kOtherPage = 191;
-constexpr int kVarKeyboard = 192;  // page, source rectangle at 194, position at 202
-constexpr int kRangeCheck = 207;
-constexpr int kRangeMax = 208;
-constexpr int kRangeMin = 212;
-constexpr int kRightToLeft = 223;
-constexpr int kVarFunction = 228;
-
-// ASCII_INPUT fields.
-constexpr int kTextLength = 176;
-constexpr int kEditExisting = 178;
-constexpr int kAsciiFont = 179;
-constexpr int kAsciiSize = 180;
-constexpr int kAsciiColour = 184;
-constexpr int kAsciiBox = 186;  // left 186, top 188, right 192, bottom 194
-constexpr int kKeyboardMoved = 196;
-constexpr int kAsciiKeyboard = 198;  // page, source rectangle at 200, position at 210
-constexpr int kAsciiMasked = 214;
-constexpr int kAsciiFunction = 216;
-
-// GBK_INPUT fields.
-constexpr int kPinyinFont = 179;
-constexpr int kGbkFont = 180;
-constexpr int kGbkSize = 181;
-constexpr int kPinyinSize = 182;
-constexpr int kGbkColour = 184;
-constexpr int kPinyinColour = 186;
-constexpr int kPinyinLeft = 188;
-constexpr int kGbkBox = 192;
-constexpr int kPinyinX = 200;
-constexpr int kPinyinY = 202;
-constexpr int kCandidateGap = 204;
-constexpr int kGbkKeyboard = 208;  // page, source rectangle at 210, position at 218
 
 constexpr int kKeyCancel = 240, kKeyOk = 241, kKeyBack = 242, kKeyDelete = 243, kKeyShift = 244;
 constexpr int kKeyNext = 247, kKeyPrevious = 248;
@@ -114,11 +74,15 @@ void DrawIn(const char* text, int l, int t, int r, int b, int font, int size, ui
 
 // Common pop-up opening: the keyboard copied to (x, y), the whole screen kept as background, the
 // input state pointing at the record. False (nothing opened) for a page the project lacks.
-bool OpenKeyboard(EmuRecord* r, int pageAt, int areaAt, int x, int y) {
-  const int page = I16(r, pageAt);
+// The keyboard's page and its rectangle there come from the record's keyboard fields (each input
+// layout names them alike).
+template <class T>
+bool OpenKeyboard(EmuRecord* r, int x, int y) {
+  const int page = FieldOf(r, &T::keyboardPage);
   if (!PageExists(page)) return false;
-  const int left = U16(r, areaAt), top = U16(r, areaAt + 2);
-  const int width = U16(r, areaAt + 4) - left, height = U16(r, areaAt + 6) - top;
+  const int left = uint16_t(FieldOf(r, &T::keyboardArea, 0)), top = uint16_t(FieldOf(r, &T::keyboardArea, 1));
+  const int width = uint16_t(FieldOf(r, &T::keyboardArea, 2)) - left;
+  const int height = uint16_t(FieldOf(r, &T::keyboardArea, 3)) - top;
   if (width > 0 && height > 0) DrawPagePictureRect(page, x, y, left, top, width, height);
   KeepRenderInBackground(0, 0, ScreenWidth(), ScreenHeight());
   g_PreviousPage.store(PageOf(r));
@@ -133,16 +97,17 @@ void ClosePopup(EmuRecord* r, int p1) { PostEBMessage(nullptr, EB_SHOW_PAGE, p1,
 // ---- Numeric input ----
 
 void VarOpen(EmuRecord* r) {
-  if (!OpenKeyboard(r, kVarKeyboard, kVarKeyboard + 2, U16(r, kVarKeyboard + 10), U16(r, kVarKeyboard + 12)))
+  if (!OpenKeyboard<VarInputRecord>(r, uint16_t(FieldOf(r, &VarInputRecord::keyboardShow, 0)),
+                                    uint16_t(FieldOf(r, &VarInputRecord::keyboardShow, 1))))
     return;
   g_point = g_minus = g_intCount = g_decCount = g_inputPos = 0;
   std::memset(g_input, 0, sizeof g_input);
-  RunUserFunction(U32(r, kVarFunction));
+  RunUserFunction(uint32_t(FieldOf(r, &VarInputRecord::userFunction)));
   g_cursor.page = g_CurrentPage.load();
   g_cursor.phase = 0;
-  g_cursor.height = std::min(U8(r, kInputFontSize) + 5, kCursorRows);
-  g_cursor.x = U16(r, kInputX);
-  g_cursor.y = U16(r, kInputY);
+  g_cursor.height = std::min(FieldOf(r, &VarInputRecord::fontSize) + 5, kCursorRows);
+  g_cursor.x = uint16_t(FieldOf(r, &VarInputRecord::textX));
+  g_cursor.y = uint16_t(FieldOf(r, &VarInputRecord::textY));
   g_cursor.owner = r;
   g_TextCursorFlag.store(1);
   SaveCursorPixels();
@@ -155,7 +120,7 @@ void Append(char c) {
 }
 
 void VarDigit(EmuRecord* r, char c) {
-  const int intDigits = U8(r, kIntDigits), decDigits = U8(r, kDecDigits);
+  const int intDigits = FieldOf(r, &VarInputRecord::intDigits), decDigits = FieldOf(r, &VarInputRecord::decDigits);
   if (decDigits == 0) {
     if (g_intCount >= intDigits) return;
     Append(c);
@@ -217,10 +182,12 @@ void VarOk(EmuRecord* r) {
       if (c >= '0' && c <= '9') digits = digits * 10 + (c - '0');
       if (digits > INT64_MAX / 100) digits = INT64_MAX / 100;  // more digits than any mode stores
     }
-    for (int k = g_decCount; k < U8(r, kDecDigits) && digits <= INT64_MAX / 100; ++k) digits *= 10;
+    for (int k = g_decCount; k < FieldOf(r, &VarInputRecord::decDigits) && digits <= INT64_MAX / 100; ++k)
+      digits *= 10;
     if (negative) digits = -digits;
     const int32_t value = int32_t(uint32_t(uint64_t(digits)));
-    if (U8(r, kRangeCheck) != 0 && (value > int32_t(U32(r, kRangeMax)) || value < int32_t(U32(r, kRangeMin))))
+    if (FieldOf(r, &VarInputRecord::rangeCheck) != 0 &&
+        (value > FieldOf(r, &VarInputRecord::maximum) || value < FieldOf(r, &VarInputRecord::minimum)))
       return;
     const uint16_t a = VarAddr(r);
     uint8_t bytes[8] = {};
@@ -254,7 +221,7 @@ void VarOk(EmuRecord* r) {
     if (AutoUpload(r)) Upload(r, bytes, count);
   }
   const int page = g_CurrentPage.load();
-  ClosePopup(r, U8(r, kOtherPage) != 0 ? page : page - 1);
+  ClosePopup(r, FieldOf(r, &VarInputRecord::keyboardPosition) != 0 ? page : page - 1);
 }
 
 void VarKey(EmuRecord* r, int key) {
@@ -267,7 +234,7 @@ void VarKey(EmuRecord* r, int key) {
     ++g_inputPos;
     ShowInputText(r);
   } else if (c == '.') {
-    if (g_point || U8(r, kDecDigits) == 0) return;
+    if (g_point || FieldOf(r, &VarInputRecord::decDigits) == 0) return;
     Append('.');
     g_point = 1;
     ShowInputText(r);
@@ -286,34 +253,37 @@ void VarKey(EmuRecord* r, int key) {
 
 // Characters that can be typed: the text and its two end bytes fill at most the control's
 // 2 x TextLength bytes, so the neighbouring variables are never written.
-int AsciiArea(const EmuRecord* r) { return std::max(2 * int(I16(r, kTextLength)), 0); }
+int AsciiArea(const EmuRecord* r) { return std::max(2 * KindWord(r), 0); }
 int AsciiCapacity(const EmuRecord* r) { return std::clamp(AsciiArea(r) - 2, 0, kInputBytes - 3); }
 
 void AsciiRedraw(EmuRecord* r) {
   char masked[128];
   const char* shown = g_input;
-  if (U8(r, kAsciiMasked) != 0) {
+  if (FieldOf(r, &AsciiInputRecord::echo) != 0) {
     const size_t n = std::min(std::strlen(g_input), sizeof masked - 1);
     std::memset(masked, '*', n);
     masked[n] = 0;
     shown = masked;
   }
-  const int l = U16(r, kAsciiBox), t = U16(r, kAsciiBox + 2), rr = U16(r, kAsciiBox + 6), b = U16(r, kAsciiBox + 8);
+  const int l = uint16_t(FieldOf(r, &AsciiInputRecord::areaX1)), t = uint16_t(FieldOf(r, &AsciiInputRecord::areaY1));
+  const int rr = uint16_t(FieldOf(r, &AsciiInputRecord::areaX2)), b = uint16_t(FieldOf(r, &AsciiInputRecord::areaY2));
   RectU16 rc;
   if (!MakeRect(std::min(l, rr), std::min(t, b), std::max(l, rr), std::max(t, b), &rc)) return;
-  DrawTextInRect(shown, &rc, U8(r, kAsciiFont), U8(r, kAsciiSize), U16(r, kAsciiColour), 0, 1, 0, 0);
+  DrawTextInRect(shown, &rc, FieldOf(r, &AsciiInputRecord::font), FieldOf(r, &AsciiInputRecord::charWidth),
+                 FieldOf(r, &AsciiInputRecord::color), 0, 1, 0, 0);
   PostRegionUpdate(std::min(l, rr), std::min(t, b), std::abs(rr - l), std::abs(b - t));
 }
 
 void AsciiOpen(EmuRecord* r) {
-  const bool moved = U8(r, kKeyboardMoved) != 0;
-  const int x = moved ? U16(r, kAsciiKeyboard + 12) : U16(r, kAsciiKeyboard + 2);
-  const int y = moved ? U16(r, kAsciiKeyboard + 14) : U16(r, kAsciiKeyboard + 4);
-  if (!OpenKeyboard(r, kAsciiKeyboard, kAsciiKeyboard + 2, x, y)) return;
+  // Without a position of its own the keyboard shows where it lies on its page.
+  const bool moved = FieldOf(r, &AsciiInputRecord::keyboardPosition) != 0;
+  const int x = uint16_t(moved ? FieldOf(r, &AsciiInputRecord::keyboardShow, 0) : FieldOf(r, &AsciiInputRecord::keyboardArea, 0));
+  const int y = uint16_t(moved ? FieldOf(r, &AsciiInputRecord::keyboardShow, 1) : FieldOf(r, &AsciiInputRecord::keyboardArea, 1));
+  if (!OpenKeyboard<AsciiInputRecord>(r, x, y)) return;
   g_shift = 0;
   std::memset(g_input, 0, sizeof g_input);
-  RunUserFunction(U32(r, kAsciiFunction));
-  if (U8(r, kEditExisting) == 1) {
+  RunUserFunction(uint32_t(FieldOf(r, &AsciiInputRecord::userFunction)));
+  if (FieldOf(r, &AsciiInputRecord::entryMode) == 1) {
     uint8_t stored[kGbkBytes] = {};
     ReadVarBytes(stored, VarAddr(r), sizeof stored);
     size_t n = strnlen(reinterpret_cast<const char*>(stored), sizeof stored);
@@ -381,14 +351,16 @@ void SetSizeBases(int size) {
 }
 
 void GbkDrawText(EmuRecord* r, int proportional) {
-  const int l = U16(r, kGbkBox), t = U16(r, kGbkBox + 2), rr = U16(r, kGbkBox + 4), b = U16(r, kGbkBox + 6);
+  const int l = uint16_t(FieldOf(r, &GbkInputRecord::area, 0)), t = uint16_t(FieldOf(r, &GbkInputRecord::area, 1));
+  const int rr = uint16_t(FieldOf(r, &GbkInputRecord::area, 2)), b = uint16_t(FieldOf(r, &GbkInputRecord::area, 3));
   RectU16 rc;
   if (!MakeRect(std::min(l, rr), std::min(t, b), std::max(l, rr), std::max(t, b), &rc)) return;
-  DrawTextInRect(g_gbk, &rc, U8(r, kGbkFont), U8(r, kGbkSize), U16(r, kGbkColour), 0, proportional, 0, 0);
+  DrawTextInRect(g_gbk, &rc, FieldOf(r, &GbkInputRecord::entryFont), FieldOf(r, &GbkInputRecord::charWidth),
+                 FieldOf(r, &GbkInputRecord::color), 0, proportional, 0, 0);
   PostRegionUpdate(std::min(l, rr), std::min(t, b), std::abs(rr - l), std::abs(b - t));
 }
 
-int GbkCapacity(const EmuRecord* r) { return std::clamp(2 * int(I16(r, kTextLength)), 0, kGbkBytes - 1); }
+int GbkCapacity(const EmuRecord* r) { return std::clamp(2 * KindWord(r), 0, kGbkBytes - 1); }
 
 // Bytes of the text's first characters that fit in `capacity` bytes: a double-byte character is
 // kept whole or not at all.
@@ -403,15 +375,17 @@ int FitOnCharacters(const char* text, int length, int capacity) {
 }
 
 void GbkOpen(EmuRecord* r) {
-  if (!OpenKeyboard(r, kGbkKeyboard, kGbkKeyboard + 2, U16(r, kGbkKeyboard + 10), U16(r, kGbkKeyboard + 12)))
+  if (!OpenKeyboard<GbkInputRecord>(r, uint16_t(FieldOf(r, &GbkInputRecord::keyboardShow, 0)),
+                                    uint16_t(FieldOf(r, &GbkInputRecord::keyboardShow, 1))))
     return;
   g_shift = 0;
   g_CandidateMenuOpen.store(0);
   g_candidateOffset = 0;
   std::memset(&g_bar, 0, sizeof g_bar);
   std::memset(g_input, 0, sizeof g_input);
-  const int x = U16(r, kPinyinX), y = U16(r, kPinyinY), s = U8(r, kPinyinSize), g = U8(r, kCandidateGap);
-  const bool left = U8(r, kPinyinLeft) != 0;
+  const int x = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 0)), y = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 1));
+  const int s = FieldOf(r, &GbkInputRecord::charHeight), g = FieldOf(r, &GbkInputRecord::spacing);
+  const bool left = FieldOf(r, &GbkInputRecord::pinyinPlace) != 0;
   const int bars[2][2][4] = {
       {{x, y + s, x + 8 * s + 8 * g, y + 2 * s}, {x - 2 * s, y - s / 2, x - s, y + 16 * s + 8 * g}},
       {{x + 4 * s, y, x + 12 * s + 4 * g, y + s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
@@ -426,7 +400,7 @@ void GbkOpen(EmuRecord* r) {
   std::memset(g_gbk, 0, sizeof g_gbk);
   ReadVarBytes(g_gbk, VarAddr(r), sizeof g_gbk - 1);  // the last byte stays the terminator
   g_gbkCursor = 0;
-  if (U8(r, kEditExisting) == 0) std::memset(g_gbk, 0, sizeof g_gbk);
+  if (FieldOf(r, &GbkInputRecord::entryMode) == 0) std::memset(g_gbk, 0, sizeof g_gbk);
   // The stored text is the control's own bytes: what lies past its area belongs to other variables.
   const int kept = FitOnCharacters(g_gbk, int(std::strlen(g_gbk)), GbkCapacity(r));
   std::memset(g_gbk + kept, 0, sizeof g_gbk - size_t(kept));
@@ -437,22 +411,26 @@ void GbkOpen(EmuRecord* r) {
 
 // Drawing rectangle of the candidates by layout and screen.
 void CandidateRect(const EmuRecord* r, int out[4]) {
-  const int x = U16(r, kPinyinX), y = U16(r, kPinyinY), s = U8(r, kPinyinSize), g = U8(r, kCandidateGap);
+  const int x = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 0)), y = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 1));
+  const int s = FieldOf(r, &GbkInputRecord::charHeight), g = FieldOf(r, &GbkInputRecord::spacing);
   const int rects[2][2][4] = {
       {{x, y + s, x + 16 * s + 8 * g, y + 2 * s}, {x - 2 * s, y, x - s, y + 16 * s + 8 * g}},
       {{x + 4 * s, y, x + 12 * s + 4 * g, y + 2 * s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
   };
-  std::memcpy(out, rects[U8(r, kPinyinLeft) != 0 ? 1 : 0][Turned() ? 1 : 0], sizeof(int) * 4);
+  std::memcpy(out, rects[FieldOf(r, &GbkInputRecord::pinyinPlace) != 0 ? 1 : 0][Turned() ? 1 : 0], sizeof(int) * 4);
 }
 
 void GbkRedraw(EmuRecord* r) {
-  const int x = U16(r, kPinyinX), y = U16(r, kPinyinY), s = U8(r, kPinyinSize), g = U8(r, kCandidateGap);
+  const int x = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 0)), y = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 1));
+  const int s = FieldOf(r, &GbkInputRecord::charHeight), g = FieldOf(r, &GbkInputRecord::spacing);
   const bool turned = Turned();
   if (g_input[0] != 0) {
     if (turned)
-      DrawIn(g_input, x - s, y, x, y + 4 * s, U8(r, kPinyinFont), s / 2, U16(r, kPinyinColour), 0, 0, 0);
+      DrawIn(g_input, x - s, y, x, y + 4 * s, FieldOf(r, &GbkInputRecord::font), s / 2,
+             FieldOf(r, &GbkInputRecord::pinyinColor), 0, 0, 0);
     else
-      DrawIn(g_input, x, y, x + 4 * s, y + s, U8(r, kPinyinFont), s, U16(r, kPinyinColour), 0, 0, 0);
+      DrawIn(g_input, x, y, x + 4 * s, y + s, FieldOf(r, &GbkInputRecord::font), s,
+             FieldOf(r, &GbkInputRecord::pinyinColor), 0, 0, 0);
     static char list[kPinyinListBytes];
     std::memset(list, 0, sizeof list);
     int n = 0;
@@ -467,8 +445,9 @@ void GbkRedraw(EmuRecord* r) {
       g_bar.count = page / 2;
       char text[17] = {};
       std::memcpy(text, list + g_candidateOffset, size_t(page));
-      SetSizeBases(U8(r, kPinyinLeft) != 0 ? U8(r, kGbkSize) : s);
-      DrawIn(text, rc[0], rc[1], rc[2], rc[3], U8(r, kGbkFont), s, U16(r, kGbkColour), 0, 0, 0);
+      SetSizeBases(FieldOf(r, &GbkInputRecord::pinyinPlace) != 0 ? FieldOf(r, &GbkInputRecord::charWidth) : s);
+      DrawIn(text, rc[0], rc[1], rc[2], rc[3], FieldOf(r, &GbkInputRecord::entryFont), s,
+             FieldOf(r, &GbkInputRecord::color), 0, 0, 0);
       g_CandidateMenuOpen.store(1);
     } else {
       RectU16 area;
@@ -486,7 +465,7 @@ void GbkRedraw(EmuRecord* r) {
   } else {
     PostRegionUpdate(std::max(x - 4 * s, 0), y, 4 * s, 16 * s + 8 * g);
   }
-  SetSizeBases(U8(r, kGbkSize));
+  SetSizeBases(FieldOf(r, &GbkInputRecord::charWidth));
   GbkDrawText(r, 0);
 }
 
@@ -546,7 +525,7 @@ void GbkPick(EmuRecord* r, int code) {
   g_gbk[g_gbkCursor + 1] = char(code & 0xFF);
   g_gbkCursor += 2;
   g_gbk[g_gbkCursor] = 0;
-  SetSizeBases(U8(r, kGbkSize));
+  SetSizeBases(FieldOf(r, &GbkInputRecord::charWidth));
   GbkDrawText(r, 1);
   g_CandidateMenuOpen.store(0);
   std::memset(g_input, 0, sizeof g_input);
@@ -588,21 +567,21 @@ int GbkInputProc(EmuRecord* record, int code, int, int p2) {
 
 void ShowInputText(EmuRecord* r) {
   if (r == nullptr) return;
-  const int decDigits = U8(r, kDecDigits);
-  const int n = U8(r, kIntDigits) + (decDigits > 0 ? decDigits + 1 : 0) + 1;
-  const int s = U8(r, kInputFontSize);
+  const int decDigits = FieldOf(r, &VarInputRecord::decDigits);
+  const int n = FieldOf(r, &VarInputRecord::intDigits) + (decDigits > 0 ? decDigits + 1 : 0) + 1;
+  const int s = FieldOf(r, &VarInputRecord::fontSize);
   char masked[32];
   const char* shown = g_input;
-  if (U8(r, kShowPlain) == 0) {
+  if (FieldOf(r, &VarInputRecord::echo) == 0) {
     const size_t k = std::min(std::strlen(g_input), sizeof masked - 1);
     std::memset(masked, '*', k);
     masked[k] = 0;
     shown = masked;
   }
-  const int x = U16(r, kInputX), y = U16(r, kInputY);
-  const int font = int8_t(U8(r, kInputFont));
-  const uint16_t colour = U16(r, kInputColour);
-  const bool rtl = U8(r, kRightToLeft) == 1;
+  const int x = uint16_t(FieldOf(r, &VarInputRecord::textX)), y = uint16_t(FieldOf(r, &VarInputRecord::textY));
+  const int font = int8_t(FieldOf(r, &VarInputRecord::font));
+  const uint16_t colour = FieldOf(r, &VarInputRecord::color);
+  const bool rtl = FieldOf(r, &VarInputRecord::direction) == 1;
   if (!Turned()) {
     DrawIn(shown, x - s * n, y, x, y + 2 * s, font, s, colour, 1, 1, rtl ? 2 : 0);
   } else if (!rtl) {
@@ -621,7 +600,7 @@ int CandidateHit(int, int x, int y) {
   const int k = step <= 0 ? 0 : (Turned() ? (y - b.top) : (x - b.left)) / step;
   // A pick goes only to an open GBK input; the release is consumed either way.
   EmuRecord* input = g_InputControl.load();
-  const bool gbkOpen = input != nullptr && U16(input, kTouchTypeCode) == (0xFE00 | kGbkInput);
+  const bool gbkOpen = input != nullptr && FieldOf(input, &tarn::TouchHead::typeCode) == (0xFE00 | kGbkInput);
   if (k < b.count && gbkOpen) {
     g_bar.picked = uint16_t(b.codes[2 * k] << 8 | b.codes[2 * k + 1]);
     PostEBMessage(input, EB_MENU_ITEM, 0, g_bar.picked);

@@ -12,35 +12,70 @@ namespace {
 
 std::atomic<ControlHandler> g_touchHandlers[kTouchKindCount];
 
-uint16_t U16(const EmuRecord* r, int offset) {
-  return r->bytes.size() >= size_t(offset) + 2 ? tarn::GetU16(r->bytes.data(), size_t(offset)) : 0;
+using tarn::TouchHead;
+
+// Touch and special heads keep the rectangle, the press effect and the type code alike.
+RectU16 RectOf(const EmuRecord* r) {
+  return {uint16_t(FieldOf(r, &TouchHead::x1)), uint16_t(FieldOf(r, &TouchHead::y1)),
+          uint16_t(FieldOf(r, &TouchHead::x2)), uint16_t(FieldOf(r, &TouchHead::y2))};
+}
+int KindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
+
+// Where an input pop-up lies: its keyboard page's rectangle (left, top, right, bottom) and the
+// screen position it is shown at.
+struct PopupPlace {
+  int left, top, right, bottom;
+  int x, y;
+};
+
+// The keyboard fields each keyboard pop-up's layout names alike.
+template <class T>
+PopupPlace KeyboardPlace(const EmuRecord* r) {
+  return {uint16_t(FieldOf(r, &T::keyboardArea, 0)), uint16_t(FieldOf(r, &T::keyboardArea, 1)),
+          uint16_t(FieldOf(r, &T::keyboardArea, 2)), uint16_t(FieldOf(r, &T::keyboardArea, 3)),
+          uint16_t(FieldOf(r, &T::keyboardShow, 0)), uint16_t(FieldOf(r, &T::keyboardShow, 1))};
 }
 
-RectU16 RectOf(const EmuRecord* r) { return {U16(r, 2), U16(r, 4), U16(r, 6), U16(r, 8)}; }
-
-// Where each pop-up kind keeps its keyboard page, source rectangle and screen position.
-struct PopupGeometry {
-  int kind;
-  int page;
-  int source;
-  int screenX;
-  int screenY;
-  int movedFlag;  // byte that chooses the screen position over the source position; -1 none
-};
-constexpr PopupGeometry kPopups[] = {
-    {kVarInput, 192, 194, 202, 204, -1}, {kPopMenu, 178, 180, 188, 192, -1},
-    {kRtcSetting, 188, 192, 200, 202, -1}, {kAsciiInput, 198, 200, 210, 212, 196},
-    {kGbkInput, 208, 210, 218, 220, -1},
-};
+// The pop-up of an input kind; false for kinds without one.
+bool PopupOf(const EmuRecord* r, PopupPlace* out) {
+  switch (KindOf(r)) {
+    case kVarInput:
+      *out = KeyboardPlace<tarn::VarInputRecord>(r);
+      return true;
+    case kPopMenu: {
+      using M = tarn::PopMenuRecord;
+      *out = {uint16_t(FieldOf(r, &M::menuArea, 0)), uint16_t(FieldOf(r, &M::menuArea, 1)),
+              uint16_t(FieldOf(r, &M::menuArea, 2)), uint16_t(FieldOf(r, &M::menuArea, 3)),
+              uint16_t(FieldOf(r, &M::showX)), uint16_t(FieldOf(r, &M::showY))};
+      return true;
+    }
+    case kRtcSetting:
+      *out = KeyboardPlace<tarn::RtcSettingRecord>(r);
+      return true;
+    case kAsciiInput:
+      *out = KeyboardPlace<tarn::AsciiInputRecord>(r);
+      // Without a position of its own the keyboard shows where it lies on its page.
+      if (FieldOf(r, &tarn::AsciiInputRecord::keyboardPosition) == 0) {
+        out->x = out->left;
+        out->y = out->top;
+      }
+      return true;
+    case kGbkInput:
+      *out = KeyboardPlace<tarn::GbkInputRecord>(r);
+      return true;
+    default:
+      return false;
+  }
+}
 
 void PressEffect(EmuRecord* record, int code, int page) {
   if (record == nullptr) return;
-  const uint16_t press = U16(record, kTouchPressPage);
+  const uint16_t press = FieldOf(record, &TouchHead::pressEffect);
   if (press >= 0xFF00 || (code != 522 && code != 524)) return;
   const RectU16 rc = RectOf(record);
-  if (code == 522 && int16_t(U16(record, kTouchEffectSwitch)) != 0) {
+  if (code == 522 && FieldOf(record, &TouchHead::effectFromLibrary) != 0) {
     int w = 0, h = 0;
-    DrawIcon(int16_t(U16(record, kTouchEffectLibrary)), press, 1, rc.left, rc.top, &w, &h, 0);
+    DrawIcon(FieldOf(record, &TouchHead::effectLibrary), press, 1, rc.left, rc.top, &w, &h, 0);
     PostRegionUpdate(rc.left, rc.top, RectWidth(&rc), RectHeight(&rc));
     PostRegionUpdate(rc.left, rc.top, w, h);
     return;
@@ -82,7 +117,7 @@ void InstallTouchHandlers() {
 
 int TouchControl(EmuRecord* record, int code, int param1, int param2) {
   if (record == nullptr) return 0;
-  const uint16_t type = U16(record, kTouchTypeCode);
+  const uint16_t type = FieldOf(record, &TouchHead::typeCode);
   const int kind = type & 0xFF;
   ControlHandler handler = (type >> 8) == 0xFE ? GetTouchHandler(kind) : GetSpecialHandler(kind);
   return handler != nullptr ? handler(record, code, param1, param2) : 0;
@@ -90,7 +125,7 @@ int TouchControl(EmuRecord* record, int code, int param1, int param2) {
 
 int IsDragTouchKind(const EmuRecord* record) {
   if (record == nullptr) return 0;
-  const int kind = U16(record, kTouchTypeCode) & 0xFF;
+  const int kind = KindOf(record);
   return kind == kDragAdjust || kind == kPressSync || kind == kTurnAdjust;
 }
 
@@ -101,22 +136,12 @@ int PopupHitTest(int* x, int* y, EmuRecord* control, int* ox, int* oy) {
   *ox = 0;
   *oy = 0;
   if (control == nullptr) return 1;
-  const int kind = U16(control, kTouchTypeCode) & 0xFF;
-  for (const PopupGeometry& g : kPopups) {
-    if (g.kind != kind) continue;
-    const int left = U16(control, g.source), top = U16(control, g.source + 2);
-    const int right = U16(control, g.source + 4), bottom = U16(control, g.source + 6);
-    int sx = U16(control, g.screenX), sy = U16(control, g.screenY);
-    if (g.movedFlag >= 0 && control->bytes.size() > size_t(g.movedFlag) && control->bytes[g.movedFlag] == 0) {
-      sx = left;
-      sy = top;
-    }
-    *ox = sx - left;
-    *oy = sy - top;
-    if (*x < sx || *y < sy || *x >= sx + (right - left) || *y >= sy + (bottom - top)) return 0;
-    *x = *x - sx + left;
-    *y = *y - sy + top;
-    return 1;
-  }
+  PopupPlace g;
+  if (!PopupOf(control, &g)) return 1;
+  *ox = g.x - g.left;
+  *oy = g.y - g.top;
+  if (*x < g.x || *y < g.y || *x >= g.x + (g.right - g.left) || *y >= g.y + (g.bottom - g.top)) return 0;
+  *x = *x - g.x + g.left;
+  *y = *y - g.y + g.top;
   return 1;
 }

@@ -12,13 +12,6 @@ enum TouchKind : int {
 };
 constexpr int kTouchKindCount = 154;  // kinds above 153 have no handler
 
-// Touch record fields the dispatch reads (special records keep them at the same offsets).
-constexpr int kTouchEffectSwitch = 162;  // i16: draw the library icon on press
-constexpr int kTouchEffectLibrary = 164; // i16
-constexpr int kTouchSwitchPage = 166;    // u16: page shown on release, high byte 0xFF none
-constexpr int kTouchPressPage = 168;     // u16: press page or icon, high byte 0xFF none
-constexpr int kTouchTypeCode = 170;      // u16
-
 // Handler table of the touch kinds; null ignores the kind's events. Set before the runtime thread
 // starts (InstallTouchHandlers puts in every handler that exists).
 void SetTouchHandler(int kind, ControlHandler handler);

@@ -41,7 +41,7 @@ class StartupTest : public RuntimeFixture {
   void SetUp() override {
     RuntimeFixture::SetUp();
     probe_.bytes.assign(256, 0);
-    tarn::PutU16(probe_.bytes.data(), kTouchTypeCode, 0xFE17);  // kind 23: no handler of its own
+    tarn::WriteField(probe_.bytes, &tarn::TouchHead::typeCode, 0xFE17);  // kind 23: no handler of its own
     SetTouchHandler(23, ProbeHandler);
     EmuHeadlessSetManualClock(1);
     EmuWindowSelect(kEmuWindowHeadless);
@@ -66,7 +66,7 @@ class StartupTest : public RuntimeFixture {
   void Stage() {
     tarn::ProjectPage* p0 = AddPage();
     AddPage(true);
-    tarn::PutU16(Add(p0, 0xFE0F, "next", 100, 100, 200, 150)->bytes.data(), kTouchSwitchPage, 1);
+    tarn::WriteField(Add(p0, 0xFE0F, "next", 100, 100, 200, 150)->bytes, &tarn::TouchHead::targetPage, 1);
     Bytes file;
     ASSERT_EQ(tarn::BuildProjectFile(project_, file), 1);
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/tarnuart.prj", file));

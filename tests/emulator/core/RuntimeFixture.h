@@ -175,9 +175,9 @@ class RuntimeFixture : public testing::Test {
                                                        int16_t(x2), int16_t(y2), nullptr);
     EXPECT_NE(rec, nullptr);
     if ((code >> 8) != 0x5A) {
-      tarn::PutU16(rec->bytes.data(), kTouchEffectSwitch, 0);
-      tarn::PutU16(rec->bytes.data(), kTouchSwitchPage, 0xFFFF);
-      tarn::PutU16(rec->bytes.data(), kTouchPressPage, 0xFFFF);
+      tarn::WriteField(rec->bytes, &tarn::TouchHead::effectFromLibrary, 0);
+      tarn::WriteField(rec->bytes, &tarn::TouchHead::targetPage, 0xFFFF);
+      tarn::WriteField(rec->bytes, &tarn::TouchHead::pressEffect, 0xFFFF);
     }
     tarn::AppendControl(page, rec);
     return rec;

@@ -208,8 +208,8 @@ TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
 // Page numbers of records are used only when the project has the page; the handler still runs.
 TEST_F(RuntimeTest, ReleaseSwitchesPageOnlyToExistingPages) {
   tarn::ProjectPage* p0 = AddPage();
-  tarn::PutU16(Add(p0, 0xFE0F, "to1", 0, 0, 100, 100)->bytes.data(), kTouchSwitchPage, 1);
-  tarn::PutU16(Add(p0, 0xFE0F, "to7", 100, 0, 200, 100)->bytes.data(), kTouchSwitchPage, 7);
+  tarn::WriteField(Add(p0, 0xFE0F, "to1", 0, 0, 100, 100)->bytes, &tarn::TouchHead::targetPage, 1);
+  tarn::WriteField(Add(p0, 0xFE0F, "to7", 100, 0, 200, 100)->bytes, &tarn::TouchHead::targetPage, 7);
   AddPage();
   Load();
   ShowPage(0, 0);

@@ -22,7 +22,7 @@ class TouchPressTest : public RenderFixture {
     AddPage();
     AddPage();  // page 1: the pressed look
     tarn::ProjectPage* keyboard = AddPage();
-    tarn::PutU16(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes.data(), kTouchPressPage, 1);
+    tarn::WriteField(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes, &tarn::TouchHead::pressEffect, 1);
     Add(keyboard, 0xFE0F, "plain", 150, 10, 200, 40);
     Load();
     ShowPage(0, 0);
@@ -32,7 +32,7 @@ class TouchPressTest : public RenderFixture {
     // The data-input control whose keyboard (page 2, rectangle 100,0 - 200,50) is shown at
     // (300, 200): screen points are moved by (-200, -200) onto the keyboard page.
     input_.bytes.assign(256, 0);
-    tarn::PutU16(input_.data(), kTouchTypeCode, 0xFE00);
+    tarn::WriteField(input_.bytes, &tarn::TouchHead::typeCode, 0xFE00);
     tarn::PutU16(input_.data(), 192, 2);
     for (auto [at, v] : {std::pair{194, 100}, {196, 0}, {198, 200}, {200, 50}, {202, 300}, {204, 200}})
       tarn::PutU16(input_.data(), size_t(at), uint16_t(v));

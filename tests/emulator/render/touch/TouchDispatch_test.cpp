@@ -60,7 +60,7 @@ class TouchDispatchTest : public RenderFixture {
 
 TEST_F(TouchDispatchTest, PressEffectFromThePressedPageAndBack) {
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 60, 40);
-  tarn::PutU16(key->bytes.data(), kTouchPressPage, 1);
+  tarn::WriteField(key->bytes, &tarn::TouchHead::pressEffect, 1);
   tarn::PutU16(key->bytes.data(), 174, 0x0200);
   tarn::PutU16(key->bytes.data(), 178, 0x55);
   Start();
@@ -90,9 +90,9 @@ TEST_F(TouchDispatchTest, PressEffectFromThePressedPageAndBack) {
 
 TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 60, 40);
-  tarn::PutU16(key->bytes.data(), kTouchEffectSwitch, 1);
-  tarn::PutU16(key->bytes.data(), kTouchEffectLibrary, 0);
-  tarn::PutU16(key->bytes.data(), kTouchPressPage, 2);  // icon 2: 6 x 3 pixels
+  tarn::WriteField(key->bytes, &tarn::TouchHead::effectFromLibrary, 1);
+  tarn::WriteField(key->bytes, &tarn::TouchHead::effectLibrary, 0);
+  tarn::WriteField(key->bytes, &tarn::TouchHead::pressEffect, 2);  // icon 2: 6 x 3 pixels
   tarn::PutU16(key->bytes.data(), 174, 0x0200);
   tarn::PutU16(key->bytes.data(), 178, 0x55);
   Start();
@@ -115,7 +115,7 @@ TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
   EXPECT_TRUE(Solid(10, 10, IconWidth(2), kIconHeight, IconColour(2)));
   EXPECT_EQ(Posted(), (Box4{10, 10, 10 + IconWidth(2), 20}));
   // Without a press icon the switch draws nothing.
-  tarn::PutU16(Touch(0)->bytes.data(), kTouchPressPage, 0xFFFF);
+  tarn::WriteField(Touch(0)->bytes, &tarn::TouchHead::pressEffect, 0xFFFF);
   ShowPage(0, 0);
   Events();
   TouchPressEffect(Touch(0), EB_PRESS, 0);
