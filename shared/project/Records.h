@@ -689,7 +689,11 @@ struct IconSliderRecord {  // 0xA502, the file form of a multi-icon slider
   int8_t areaLibrary;
   uint8_t r190[2];
   uint8_t itemSlot[4];
-  uint8_t r196[12];
+  // Kept by the panel while it runs (0 in the file): how far the strip has slid, and the size of
+  // the off-screen strip of the icons laid end to end.
+  int32_t slideOffset;
+  uint8_t r200[4];
+  int16_t stripWidth, stripHeight;
   int16_t kept[4];
   int32_t slideVertical;
   int32_t dynamicLoad;
@@ -1080,6 +1084,9 @@ TARN_AT(IconSliderRecord, iconSpacing, 186);
 TARN_AT(IconSliderRecord, loadSource, 188);
 TARN_AT(IconSliderRecord, areaLibrary, 189);
 TARN_AT(IconSliderRecord, itemSlot, 192);
+TARN_AT(IconSliderRecord, slideOffset, 196);
+TARN_AT(IconSliderRecord, stripWidth, 204);
+TARN_AT(IconSliderRecord, stripHeight, 206);
 TARN_AT(IconSliderRecord, kept, 208);
 TARN_AT(IconSliderRecord, slideVertical, 216);
 TARN_AT(IconSliderRecord, dynamicLoad, 220);

@@ -15,18 +15,12 @@
 #include "shared/image/PictureFiles.h"
 
 using namespace touchf;
+using tarn::IconSliderRecord;
+using tarn::SpecialHead;
 
 static_assert(std::endian::native == std::endian::little, "the strip's words are its pixel bytes");
 
 namespace {
-
-// Record fields.
-constexpr int kLeft = 2, kTop = 4, kRight = 6, kBottom = 8;
-constexpr int kSliderVar = 176;
-constexpr int kIconCount = 178, kIconWidth = 180, kIconHeight = 182, kIconSpacing = 186;
-constexpr int kVertical = 216;
-// Run-time fields.
-constexpr int kSlideOffset = 196, kStripWidth = 204, kStripHeight = 206;
 
 constexpr const char* kResPrefix = "tmpEmu\\Tarn_Set\\Tarn_Res\\";
 constexpr size_t kPathBuffer = 128;  // with its NUL
@@ -43,30 +37,30 @@ struct Geometry {
   int pitch;          // iw + sp or ih + sp
 };
 
+// The slide direction: the low half of its field, as the panel reads it.
+bool Vertical(const EmuRecord* r) { return int16_t(FieldOf(r, &IconSliderRecord::slideVertical)) != 0; }
+
 Geometry GeometryOf(const EmuRecord* r) {
   Geometry g{};
-  g.x = I16(r, kLeft);
-  g.y = I16(r, kTop);
-  g.w = I16(r, kRight) - g.x;
-  g.h = I16(r, kBottom) - g.y;
-  g.n = std::min<int>(std::max<int>(I16(r, kIconCount), 0), int(r->icons.size()));
-  g.iw = I16(r, kIconWidth);
-  g.ih = I16(r, kIconHeight);
-  g.sp = I16(r, kIconSpacing);
-  g.vertical = I16(r, kVertical) != 0;
+  g.x = FieldOf(r, &SpecialHead::x1);
+  g.y = FieldOf(r, &SpecialHead::y1);
+  g.w = FieldOf(r, &SpecialHead::x2) - g.x;
+  g.h = FieldOf(r, &SpecialHead::y2) - g.y;
+  g.n = std::min<int>(std::max<int>(FieldOf(r, &IconSliderRecord::iconCount), 0), int(r->icons.size()));
+  g.iw = FieldOf(r, &IconSliderRecord::iconWidth);
+  g.ih = FieldOf(r, &IconSliderRecord::iconHeight);
+  g.sp = FieldOf(r, &IconSliderRecord::iconSpacing);
+  g.vertical = Vertical(r);
   g.pitch = g.vertical ? g.ih + g.sp : g.iw + g.sp;
   return g;
 }
 
-int32_t Offset(const EmuRecord* r) { return int32_t(U32(r, kSlideOffset)); }
-void SetOffset(EmuRecord* r, int32_t v) {
-  PutU16(r, kSlideOffset, uint16_t(uint32_t(v) & 0xFFFF));
-  PutU16(r, kSlideOffset + 2, uint16_t(uint32_t(v) >> 16));
-}
+int32_t Offset(const EmuRecord* r) { return FieldOf(r, &IconSliderRecord::slideOffset); }
+void SetOffset(EmuRecord* r, int32_t v) { SetFieldOf(r, &IconSliderRecord::slideOffset, v); }
 
 // The strip as an image record over the record's pixels; false while there is none.
 bool StripView(EmuRecord* r, ImageRecord* view) {
-  const int w = I16(r, kStripWidth), h = I16(r, kStripHeight);
+  const int w = FieldOf(r, &IconSliderRecord::stripWidth), h = FieldOf(r, &IconSliderRecord::stripHeight);
   if (w <= 0 || h <= 0 || r->strip.size() != size_t(w) * size_t(h)) return false;
   *view = ImageRecord{};
   view->kind = kImageRgb565;
@@ -122,7 +116,7 @@ void Redraw(EmuRecord* r, const Geometry& g) {
 
 // Writes the key value into the slider's variable and reports it.
 void WriteKey(EmuRecord* r, uint16_t value) {
-  const uint16_t address = U16(r, kSliderVar);
+  const uint16_t address = FieldOf(r, &SpecialHead::varAddress);
   WriteVarInt16(address, value);
   const uint8_t b[2] = {uint8_t(value >> 8), uint8_t(value)};
   SendVarChangeEx(r->bytes.data(), b, 2);
@@ -142,13 +136,13 @@ void OnShow(EmuRecord* r) {
   const int64_t sw = g.vertical ? across : along, sh = g.vertical ? along : across;
   if (along > kSliderStripMaxSide || across > kSliderStripMaxSide || sw * sh > kSliderStripMaxPixels) {
     ConsolePrintf("slider strip %lld x %lld too large\n", static_cast<long long>(sw), static_cast<long long>(sh));
-    PutU16(r, kStripWidth, 0);
-    PutU16(r, kStripHeight, 0);
+    SetFieldOf(r, &IconSliderRecord::stripWidth, 0);
+    SetFieldOf(r, &IconSliderRecord::stripHeight, 0);
     r->strip.clear();
     return;
   }
-  PutU16(r, kStripWidth, uint16_t(sw));
-  PutU16(r, kStripHeight, uint16_t(sh));
+  SetFieldOf(r, &IconSliderRecord::stripWidth, int16_t(sw));
+  SetFieldOf(r, &IconSliderRecord::stripHeight, int16_t(sh));
   // Made once and kept for the run; the gaps between pictures stay black.
   if (r->strip.size() != size_t(sw) * size_t(sh)) r->strip.assign(size_t(sw) * size_t(sh), 0);
   for (int i = 0; i < g.n; ++i) LoadIntoSlot(r, g, i, r->icons[size_t(i)].displayName);
@@ -179,7 +173,8 @@ void OnRelease(EmuRecord* r, int x, int y) {
   if (delta != 0) {
     // A slide: the strip keeps where it was let go, its ends within the control.
     const int64_t length = g.vertical ? g.h : g.w;
-    const int64_t strip = g.vertical ? I16(r, kStripHeight) : I16(r, kStripWidth);
+    const int64_t strip =
+        g.vertical ? FieldOf(r, &IconSliderRecord::stripHeight) : FieldOf(r, &IconSliderRecord::stripWidth);
     const int64_t lowest = std::min<int64_t>(length - strip, 0);
     SetOffset(r, int32_t(std::clamp<int64_t>(int64_t(Offset(r)) + delta, lowest, 0)));
     const int i = IconAt(r, g, x, y);
@@ -273,8 +268,8 @@ void LoadPictureIntoStrip(const std::string& path, int x, int y, ImageRecord* st
 void SliderBlit(ImageRecord* image, int x, int y, int dx, int dy, int w, int h, EmuRecord* record) {
   ImageRecord strip;
   if (image == nullptr || w <= 0 || h <= 0 || !StripView(record, &strip)) return;
-  const bool vertical = I16(record, kVertical) != 0;
-  const int rows = std::min(h, int(I16(record, kIconHeight)));
+  const bool vertical = Vertical(record);
+  const int rows = std::min(h, int(FieldOf(record, &IconSliderRecord::iconHeight)));
   if (rows <= 0) return;
   const int64_t offset = Offset(record);
   // Start of the window along the axis, kept inside the strip.

@@ -13,13 +13,10 @@
 #include "emulator/render/touch/TouchFields.h"
 
 using namespace touchf;
+using tarn::RollTextRecord;
+using tarn::SpecialHead;
 
 namespace {
-
-// Record fields.
-constexpr int kLeft = 2, kTop = 4, kRight = 6, kBottom = 8;
-constexpr int kRollVar = 176, kRollColour = 178, kHorizontal = 181, kRows = 183, kMidSize = 184;
-constexpr int kNearSize = 299, kFarSize = 300, kItemCount = 301;
 
 constexpr uint16_t kOuterColour = 0x8410;
 enum RowsShown { kThreeRows = 0, kOneRow = 1, kFiveRows = 2 };
@@ -28,7 +25,11 @@ enum RowsShown { kThreeRows = 0, kOneRow = 1, kFiveRows = 2 };
 int g_RollPressX = 0;
 int g_RollPressY = 0;
 
-int ItemCount(const EmuRecord* r) { return std::min<int>(U8(r, kItemCount), int(r->items.size())); }
+int ItemCount(const EmuRecord* r) {
+  return std::min<int>(FieldOf(r, &RollTextRecord::itemCount), int(r->items.size()));
+}
+// Non-zero: the wheel turns with sideways drags.
+bool Horizontal(const EmuRecord* r) { return FieldOf(r, &RollTextRecord::direction) != 0; }
 
 // i reduced into 0 .. count - 1; the wheel turns round from the last item to the first.
 int Wrap(int i, int count) { return ((i % count) + count) % count; }
@@ -47,8 +48,9 @@ struct Spacing {
 };
 
 Spacing SpacingOf(const EmuRecord* r, int h) {
-  const int m = U8(r, kMidSize), n = U8(r, kNearSize), f = U8(r, kFarSize);
-  switch (U8(r, kRows)) {
+  const int m = FieldOf(r, &RollTextRecord::middleFontSize), n = FieldOf(r, &RollTextRecord::nextFontSize);
+  const int f = FieldOf(r, &RollTextRecord::outerFontSize);
+  switch (FieldOf(r, &RollTextRecord::itemsShown)) {
     case kOneRow: return {0, n, 0};
     case kFiveRows: {
       const int d = (h - m - 4 * n) / 6;
@@ -63,7 +65,7 @@ Spacing SpacingOf(const EmuRecord* r, int h) {
 
 int PointOnAxis(const EmuRecord* r, int p2) {
   const int x = int(uint32_t(p2) & 0xFFFF), y = p2 >> 16;
-  return U8(r, kHorizontal) != 0 ? x - g_RollPressX : y - g_RollPressY;
+  return Horizontal(r) ? x - g_RollPressX : y - g_RollPressY;
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ void RollDrawRow(const EmuRecord* r, int index, int side, int level, int offset,
   const int count = ItemCount(r);
   if (count <= 0) return;
   const std::string text = ItemText(r, Wrap(side == 0 ? index - level : index + level, count));
-  const int m = U8(r, kMidSize), n = U8(r, kNearSize);
+  const int m = FieldOf(r, &RollTextRecord::middleFontSize), n = FieldOf(r, &RollTextRecord::nextFontSize);
   const int half = h / 2;
   int y;
   if (side == 0)
@@ -95,15 +97,15 @@ void RollDrawRow(const EmuRecord* r, int index, int side, int level, int offset,
 int RollDraw(EmuRecord* r, int offset, int code) {
   const int count = ItemCount(r);
   if (count <= 0 || g_ScreenImage == nullptr) return -1;
-  int left = I16(r, kLeft), top = I16(r, kTop);
-  int right = std::min<int>(I16(r, kRight), g_ScreenImage->width);
-  int bottom = std::min<int>(I16(r, kBottom), g_ScreenImage->height);
+  int left = FieldOf(r, &SpecialHead::x1), top = FieldOf(r, &SpecialHead::y1);
+  int right = std::min<int>(FieldOf(r, &SpecialHead::x2), g_ScreenImage->width);
+  int bottom = std::min<int>(FieldOf(r, &SpecialHead::y2), g_ScreenImage->height);
   left = std::max(left, 0);
   top = std::max(top, 0);
   const int w = right - left, h = bottom - top;
   if (w <= 0 || h <= 0) return -1;
 
-  const uint16_t address = U16(r, kRollVar);
+  const uint16_t address = FieldOf(r, &SpecialHead::varAddress);
   int index = ReadVarInt16(address);
   WorkBuffer b;
   const bool turned = PanelDisplayRotated() != 0;
@@ -127,7 +129,7 @@ int RollDraw(EmuRecord* r, int offset, int code) {
     offset = 0;
   }
 
-  const int rows = U8(r, kRows);
+  const int rows = FieldOf(r, &RollTextRecord::itemsShown);
   if (rows == kFiveRows) {
     RollDrawRow(r, index, 0, 2, offset, s.c, s.d, &b, b.w, b.h, kOuterColour);
     RollDrawRow(r, index, 1, 2, offset, s.c, s.d, &b, b.w, b.h, kOuterColour);
@@ -136,7 +138,7 @@ int RollDraw(EmuRecord* r, int offset, int code) {
     RollDrawRow(r, index, 0, 1, offset, s.c, s.d, &b, b.w, b.h, kOuterColour);
     RollDrawRow(r, index, 1, 1, offset, s.c, s.d, &b, b.w, b.h, kOuterColour);
   }
-  RollDrawRow(r, index, 0, 0, offset, s.c, s.d, &b, b.w, b.h, U16(r, kRollColour));
+  RollDrawRow(r, index, 0, 0, offset, s.c, s.d, &b, b.w, b.h, FieldOf(r, &RollTextRecord::color));
 
   if (turned)
     WriteWorkRectRotated(b, left, top, h, w);
@@ -159,7 +161,8 @@ int RollTextProc(EmuRecord* r, int code, int, int p2) {
       break;
     case EB_MOVE: {
       int offset = PointOnAxis(r, p2);
-      const int size = U8(r, kHorizontal) != 0 ? I16(r, kRight) - I16(r, kLeft) : I16(r, kBottom) - I16(r, kTop);
+      const int size = Horizontal(r) ? FieldOf(r, &SpecialHead::x2) - FieldOf(r, &SpecialHead::x1)
+                                     : FieldOf(r, &SpecialHead::y2) - FieldOf(r, &SpecialHead::y1);
       // A long drag turns the wheel faster.
       if (std::abs(offset) > size / 2) offset = 2 * offset - 2;
       RollDraw(r, offset, EB_MOVE);

@@ -1,5 +1,5 @@
-// Field access and common steps of the touch-control handlers. Fields past the end of a record
-// read 0 and are not written.
+// Head fields and common steps of the touch-control handlers. Every field is read through its
+// layout in Records.h (FieldOf): a field past the end of a record reads 0 and is not written.
 #pragma once
 #include <cstdint>
 #include <algorithm>
@@ -16,24 +16,6 @@
 namespace touchf {
 
 constexpr uint16_t kNoAddress = 0xFFFF;
-
-inline bool Has(const EmuRecord* r, int offset, int width) {
-  return r != nullptr && offset >= 0 && r->bytes.size() >= size_t(offset) + size_t(width);
-}
-inline uint8_t U8(const EmuRecord* r, int offset) { return Has(r, offset, 1) ? r->bytes[offset] : 0; }
-inline uint16_t U16(const EmuRecord* r, int offset) {
-  return Has(r, offset, 2) ? tarn::GetU16(r->bytes.data(), size_t(offset)) : 0;
-}
-inline int16_t I16(const EmuRecord* r, int offset) { return int16_t(U16(r, offset)); }
-inline uint32_t U32(const EmuRecord* r, int offset) {
-  return Has(r, offset, 4) ? uint32_t(tarn::GetI32(r->bytes.data(), size_t(offset))) : 0;
-}
-inline void PutU8(EmuRecord* r, int offset, uint8_t v) {
-  if (Has(r, offset, 1)) r->bytes[offset] = v;
-}
-inline void PutU16(EmuRecord* r, int offset, uint16_t v) {
-  if (Has(r, offset, 2)) tarn::PutU16(r->bytes.data(), size_t(offset), v);
-}
 
 inline int PageOf(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::page); }
 inline uint16_t VarAddr(const EmuRecord* r) { return FieldOf(r, &tarn::TouchHead::varAddress); }
