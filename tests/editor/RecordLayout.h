@@ -32,19 +32,316 @@ constexpr size_t name = 10;
 
 // The touch head (bytes 0..177 of every touch record).
 namespace touch {
+constexpr size_t voiceFlag = 130;
+constexpr size_t voiceId = 131;
+constexpr size_t modbusLength = 132;
+constexpr size_t bacnetTemplate = 134;
+constexpr size_t bacnetAddress = 136;
+constexpr size_t bacnetNetwork = 140;
+constexpr size_t bacnetInstance = 148;
+constexpr size_t modbusStation = 152;
+constexpr size_t bacnetAutoRefresh = 154;
+constexpr size_t modbusWriteCode = 155;
+constexpr size_t useFlag = 156;
+constexpr size_t stationFromVar = 157;
+constexpr size_t modbusAddress = 158;
+constexpr size_t bacnetObjectType = 160;
+constexpr size_t effectFromLibrary = 162;
+constexpr size_t effectLibrary = 164;
+constexpr size_t targetPage = 166;
 constexpr size_t pressEffect = 168;
+constexpr size_t typeCode = 170;
+constexpr size_t autoUpload = 172;
 constexpr size_t varAddress = 174;
+constexpr size_t kindWord = 176;  // write mode, variable type or text length, by kind
 }  // namespace touch
 
+namespace var_input {  // 0xFE00
+constexpr size_t intDigits = 178;
+constexpr size_t decDigits = 179;
+constexpr size_t textX = 180;
+constexpr size_t textY = 182;
+constexpr size_t color = 184;
+constexpr size_t font = 186;
+constexpr size_t fontSize = 187;
+constexpr size_t cursorColor = 188;
+constexpr size_t echo = 189;
+constexpr size_t keyboardPosition = 191;
+constexpr size_t keyboardPage = 192;
+constexpr size_t keyboardArea = 194;  // four words: x1, y1, x2, y2
+constexpr size_t keyboardShow = 202;  // two words: x, y
+constexpr size_t rangeCheck = 207;
+constexpr size_t maximum = 208;
+constexpr size_t minimum = 212;
+constexpr size_t direction = 223;
+constexpr size_t ownAttributes = 224;
+constexpr size_t userFunction = 228;
+}  // namespace var_input
+
+namespace pop_menu {  // 0xFE01
+constexpr size_t menuPage = 178;
+constexpr size_t menuArea = 180;  // four words: x1, y1, x2, y2
+constexpr size_t showX = 188;
+constexpr size_t showY = 192;
+constexpr size_t userFunction = 196;
+}  // namespace pop_menu
+
+namespace step_adjust {  // 0xFE02
+constexpr size_t direction = 178;
+constexpr size_t wrap = 179;
+constexpr size_t step = 180;
+constexpr size_t minimum = 182;
+constexpr size_t maximum = 184;
+constexpr size_t keyEffect = 186;
+constexpr size_t extra187 = 187;
+constexpr size_t userFunction = 188;
+constexpr size_t floatFlag = 192;
+constexpr size_t floatValue = 193;
+constexpr size_t longPress = 194;
+constexpr size_t longPressValue = 195;
+}  // namespace step_adjust
+
 namespace drag_adjust {  // 0xFE03
+constexpr size_t formatDirection = 178;  // high nibble format, low nibble direction
 constexpr size_t dragArea = 180;  // four words: x1, y1, x2, y2
+constexpr size_t startValue = 188;
+constexpr size_t endValue = 190;
+constexpr size_t userFunction = 192;
+constexpr size_t startIsAddress = 196;
+constexpr size_t endIsAddress = 197;
 }  // namespace drag_adjust
+
+namespace rtc_setting {  // 0xFE04
+constexpr size_t textX = 178;
+constexpr size_t textY = 180;
+constexpr size_t color = 182;
+constexpr size_t font = 184;
+constexpr size_t fontSize = 185;
+constexpr size_t cursorColor = 186;
+constexpr size_t keyboardPage = 188;
+constexpr size_t keyboardArea = 192;  // four words: x1, y1, x2, y2
+constexpr size_t keyboardShow = 200;  // two words: x, y
+constexpr size_t userFunction = 208;
+}  // namespace rtc_setting
+
+namespace button_return {  // 0xFE05
+constexpr size_t keyValue = 178;
+constexpr size_t keyIsAddress = 180;
+constexpr size_t userFunction16 = 182;
+constexpr size_t floatFlag = 184;
+constexpr size_t returnToPrevious = 186;
+constexpr size_t floating = 188;
+constexpr size_t longPress = 190;
+constexpr size_t longPressSeconds = 192;
+}  // namespace button_return
+
+namespace ascii_input {  // 0xFE06
+constexpr size_t entryMode = 178;
+constexpr size_t font = 179;
+constexpr size_t charWidth = 180;
+constexpr size_t charHeight = 181;
+constexpr size_t cursorColor = 182;
+constexpr size_t color = 184;
+constexpr size_t areaX1 = 186;
+constexpr size_t areaY1 = 188;
+constexpr size_t reportState = 190;
+constexpr size_t areaX2 = 192;
+constexpr size_t areaY2 = 194;
+constexpr size_t keyboardPosition = 196;
+constexpr size_t keyboardPage = 198;
+constexpr size_t keyboardArea = 200;  // four words: x1, y1, x2, y2
+constexpr size_t keyboardShow = 210;  // two words: x, y
+constexpr size_t echo = 214;
+constexpr size_t userFunction = 216;
+}  // namespace ascii_input
+
+namespace hard_para {  // 0xFE07
+constexpr size_t mode = 178;
+constexpr size_t data = 179;  // 14 bytes
+constexpr size_t userFunction = 196;
+constexpr size_t paramSet = 200;
+}  // namespace hard_para
+
+namespace press_sync {  // 0xFE08
+constexpr size_t pressMode = 178;
+constexpr size_t pressSource = 180;
+constexpr size_t pressTarget = 182;
+constexpr size_t pressLength = 185;
+constexpr size_t holdMode = 187;
+constexpr size_t holdSource = 188;
+constexpr size_t holdTarget = 190;
+constexpr size_t holdLength = 193;
+constexpr size_t releaseMode = 195;
+constexpr size_t releaseSource = 196;
+constexpr size_t releaseTarget = 198;
+constexpr size_t releaseLength = 201;
+constexpr size_t userFunction = 204;
+}  // namespace press_sync
+
+namespace turn_adjust {  // 0xFE09
+constexpr size_t centerX = 178;
+constexpr size_t centerY = 180;
+constexpr size_t innerRadius = 184;
+constexpr size_t outerRadius = 186;
+constexpr size_t startAngle = 188;
+constexpr size_t startValue = 190;
+constexpr size_t endAngle = 192;
+constexpr size_t endValue = 194;
+constexpr size_t userFunction = 196;
+}  // namespace turn_adjust
+
+namespace base_touch {  // 0xFE0F
+constexpr size_t keyValue = 178;
+constexpr size_t userFunction16 = 182;
+}  // namespace base_touch
+
+namespace count_time {  // 0xFE10
+constexpr size_t statusAddress = 178;
+constexpr size_t initialAddress = 180;
+constexpr size_t function = 182;
+constexpr size_t timingStep = 183;
+constexpr size_t secondsBase = 186;
+constexpr size_t countdownBase = 189;
+}  // namespace count_time
+
+namespace list_select {  // 0xFE11
+constexpr size_t offsetAddress = 178;
+constexpr size_t selectedRowAddress = 180;
+constexpr size_t rowHeight = 182;
+constexpr size_t rows = 184;
+constexpr size_t totalRowsAddress = 186;
+constexpr size_t listedItems = 188;
+}  // namespace list_select
+
+namespace mp3_set {  // 0xFE12
+constexpr size_t currentFileAddress = 178;
+constexpr size_t fileCountAddress = 180;
+constexpr size_t muteValue = 182;
+constexpr size_t keyArea = 184;  // eight keys of four words: x1, y1, x2, y2
+constexpr size_t keyEnabled = 248;  // eight bytes
+}  // namespace mp3_set
+
+namespace file_operate {  // 0xFE17
+constexpr size_t currentFileAddress = 178;
+constexpr size_t fileCountAddress = 180;
+constexpr size_t operation = 182;
+}  // namespace file_operate
+
+namespace button_test {  // 0xFE18
+constexpr size_t releaseKey = 178;
+constexpr size_t releaseKeyIsAddress = 180;
+constexpr size_t pressStation = 182;
+constexpr size_t pressWriteCode = 189;
+constexpr size_t pressUse = 190;
+constexpr size_t pressStationFromVar = 191;
+constexpr size_t pressModbusAddress = 192;
+constexpr size_t pressVarAddress = 194;
+constexpr size_t pressKey = 196;
+constexpr size_t pressKeyIsAddress = 198;
+constexpr size_t userFunction = 204;
+}  // namespace button_test
+
+namespace expr_calc {  // 0xFE19
+constexpr size_t exprLength = 178;
+constexpr size_t expr = 180;  // 512 bytes, NUL-terminated
+}  // namespace expr_calc
+
+namespace music_play {  // 0xFE20
+constexpr size_t noEffect = 178;
+constexpr size_t fromLibrary = 179;
+constexpr size_t library = 180;
+constexpr size_t functionGroup = 181;
+constexpr size_t playOn = 182;
+constexpr size_t playIcon = 183;
+constexpr size_t pauseOn = 184;
+constexpr size_t pauseIcon = 185;
+constexpr size_t stopOn = 186;
+constexpr size_t stopIcon = 187;
+constexpr size_t otherFunction = 188;
+constexpr size_t otherIcon = 189;
+}  // namespace music_play
 
 namespace password {  // 0xFE21
 constexpr size_t mode = 178;
 constexpr size_t relativeAddress = 193;
 constexpr size_t size = 234;
 }  // namespace password
+
+namespace gbk_input {  // 0xFE99
+constexpr size_t entryMode = 178;
+constexpr size_t font = 179;
+constexpr size_t entryFont = 180;
+constexpr size_t charWidth = 181;
+constexpr size_t charHeight = 182;
+constexpr size_t cursorColor = 183;
+constexpr size_t color = 184;
+constexpr size_t pinyinColor = 186;
+constexpr size_t pinyinPlace = 188;
+constexpr size_t reportState = 189;
+constexpr size_t area = 192;  // four words: x1, y1, x2, y2
+constexpr size_t pinyinPos = 200;  // two words: x, y
+constexpr size_t spacing = 204;
+constexpr size_t keyboardPosition = 206;
+constexpr size_t keyboardPage = 208;
+constexpr size_t keyboardArea = 210;  // four words: x1, y1, x2, y2
+constexpr size_t keyboardShow = 218;  // two words: x, y
+constexpr size_t userFunction = 224;
+}  // namespace gbk_input
+
+// The special head (bytes 0..177 of every special record and of the slider head).
+namespace special {
+constexpr size_t bacnetTemplate = 132;
+constexpr size_t bacnetAddress = 134;
+constexpr size_t bacnetNetwork = 138;
+constexpr size_t refreshTime = 146;  // BACnet: object instance
+constexpr size_t modbusStation = 150;
+constexpr size_t autoRefresh = 152;
+constexpr size_t modbusReadCode = 153;
+constexpr size_t modbusWriteCode = 154;
+constexpr size_t modbusReadOn = 155;
+constexpr size_t modbusWriteOn = 156;  // BACnet: binding on
+constexpr size_t stationFromVar = 157;
+constexpr size_t modbusAddress = 158;  // BACnet: refresh time
+constexpr size_t secondAddress = 160;  // BACnet: object type
+constexpr size_t effectFromLibrary = 162;
+constexpr size_t library = 164;
+constexpr size_t targetPage = 166;
+constexpr size_t pressEffect = 168;
+constexpr size_t typeCode = 170;
+constexpr size_t autoUpload = 172;
+constexpr size_t writeMode = 174;
+constexpr size_t varAddress = 176;
+}  // namespace special
+
+namespace roll_text {  // 0xA501
+constexpr size_t color = 178;
+constexpr size_t font = 180;
+constexpr size_t direction = 181;
+constexpr size_t wrap = 182;
+constexpr size_t itemsShown = 183;
+constexpr size_t middleFontSize = 184;
+constexpr size_t interval = 185;
+constexpr size_t itemsAreTexts = 186;
+constexpr size_t firstNumber = 188;
+constexpr size_t step = 192;
+constexpr size_t thirdValue = 196;
+constexpr size_t nextFontSize = 299;
+constexpr size_t outerFontSize = 300;
+constexpr size_t itemCount = 301;
+constexpr size_t itemLength = 302;  // one byte per item
+constexpr size_t itemSlots = 368;
+constexpr size_t size = 628;
+}  // namespace roll_text
+
+namespace bit_operat {  // 0xA505
+constexpr size_t bitOperation = 178;
+constexpr size_t access = 179;
+constexpr size_t bitNumber = 180;
+constexpr size_t onIcon = 182;
+constexpr size_t offIcon = 184;
+constexpr size_t library = 186;
+constexpr size_t action = 188;
+}  // namespace bit_operat
 
 namespace slider_block {  // 0x5A02
 constexpr size_t startPos = 184;

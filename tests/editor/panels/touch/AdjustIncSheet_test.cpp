@@ -7,11 +7,13 @@
 
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 constexpr int kInc = 0xFE02;
 
@@ -20,40 +22,40 @@ class AdjustIncSheetTest : public touchtest::SheetTest {};
 TEST_F(AdjustIncSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
   std::vector<EditCase> cases = {
       // increment adjust: address emptied shows "0"; step, bounds up to 65535; emptied stores 0
-      {kInc, "Edit170", 0x77, "", kSet, "0", 174, Width::U16, 0},
-      {kInc, "Edit170", 0, "a-b", kType, "0ab", 174, Width::U16, 0xAB},  // emptying put "0" first
-      {kInc, "Edit174", 0, "70000", kSet, "65535", 184, Width::U16, 65535},
-      {kInc, "Edit172", 9, "", kSet, "", 180, Width::U16, 0},
-      {kInc, "Edit173", 0, "1x2", kType, "12", 182, Width::U16, 12},
-      {kInc, "Edit583", 0, "300", kSet, "255", 131, Width::U8, 255},
-      {kInc, "Edit585", 0, "300", kSet, "255", 193, Width::U8, 255},
-      {kInc, "Edit585", 6, "", kSet, "", 193, Width::U8, 6},
-      {kInc, "Edit625", 0, "11", kSet, "10", 195, Width::U8, 10},
-      {kInc, "Edit625", 0, "7", kSet, "7", 195, Width::U8, 7},
+      {kInc, "Edit170", 0x77, "", kSet, "0", touch::varAddress, Width::U16, 0},
+      {kInc, "Edit170", 0, "a-b", kType, "0ab", touch::varAddress, Width::U16, 0xAB},  // emptying put "0" first
+      {kInc, "Edit174", 0, "70000", kSet, "65535", step_adjust::maximum, Width::U16, 65535},
+      {kInc, "Edit172", 9, "", kSet, "", step_adjust::step, Width::U16, 0},
+      {kInc, "Edit173", 0, "1x2", kType, "12", step_adjust::minimum, Width::U16, 12},
+      {kInc, "Edit583", 0, "300", kSet, "255", touch::voiceId, Width::U8, 255},
+      {kInc, "Edit585", 0, "300", kSet, "255", step_adjust::floatValue, Width::U8, 255},
+      {kInc, "Edit585", 6, "", kSet, "", step_adjust::floatValue, Width::U8, 6},
+      {kInc, "Edit625", 0, "11", kSet, "10", step_adjust::longPressValue, Width::U8, 10},
+      {kInc, "Edit625", 0, "7", kSet, "7", step_adjust::longPressValue, Width::U8, 7},
       // the free bit edit: 0x20 and above become 1F; emptied stays empty and stores 0
-      {kInc, "Edit171", 0, "25", kSet, "1F", 176, Width::U16, 0x1F},
-      {kInc, "Edit171", 0, "13", kSet, "13", 176, Width::U16, 0x13},
-      {kInc, "Edit171", 0x13, "", kSet, "", 176, Width::U16, 0},
-      {kInc, "Edit171", 0x13, "zz", kSet, "zz", 176, Width::U16, 0x13},
+      {kInc, "Edit171", 0, "25", kSet, "1F", touch::kindWord, Width::U16, 0x1F},
+      {kInc, "Edit171", 0, "13", kSet, "13", touch::kindWord, Width::U16, 0x13},
+      {kInc, "Edit171", 0x13, "", kSet, "", touch::kindWord, Width::U16, 0},
+      {kInc, "Edit171", 0x13, "zz", kSet, "zz", touch::kindWord, Width::U16, 0x13},
   };
-  WithFlagSet(cases, 131);  // the voice id, with "语音设置ID" ticked
-  WithFlagSet(cases, 195);  // the long press value, with "使用长按功能" ticked
+  WithFlagSet(cases, touch::voiceId);  // the voice id, with "语音设置ID" ticked
+  WithFlagSet(cases, step_adjust::longPressValue);  // the long press value, with "使用长按功能" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the bit text that is not hex was reported
 }
 
 TEST_F(AdjustIncSheetTest, ShowsAndEditsItsRecord) {
   TMyImage* c = Select(kInc, [](uint8_t* r) {
-    SetField(r, 176, Width::U16, 5);
-    r[178] = 1;
-    r[179] = 0;
-    SetField(r, 180, Width::U16, 40000);
-    SetField(r, 184, Width::U16, 500);
-    r[186] = 1;
-    SetField(r, 188, Width::I32, 0x01000000 | 1);
-    r[192] = 1;
-    r[193] = 9;
-    r[194] = 0;
-    r[195] = 6;
+    SetField(r, touch::kindWord, Width::U16, 5);
+    r[step_adjust::direction] = 1;
+    r[step_adjust::wrap] = 0;
+    SetField(r, step_adjust::step, Width::U16, 40000);
+    SetField(r, step_adjust::maximum, Width::U16, 500);
+    r[step_adjust::keyEffect] = 1;
+    SetField(r, step_adjust::userFunction, Width::I32, 0x01000000 | 1);
+    r[step_adjust::floatFlag] = 1;
+    r[step_adjust::floatValue] = 9;
+    r[step_adjust::longPress] = 0;
+    r[step_adjust::longPressValue] = 6;
   });
   const std::vector<uint8_t> before = c->TouchRecord->bytes;
   auto* fn = W<TComboBox>(kInc, "ComboBox86");
@@ -77,41 +79,41 @@ TEST_F(AdjustIncSheetTest, ShowsAndEditsItsRecord) {
 
   // Bit control with the text "0" stores 0, the whole-word mode.
   W<TEdit>(kInc, "Edit171")->SetText("0");
-  EXPECT_EQ(Field(c, 176, Width::U16), 0);
+  EXPECT_EQ(Field(c, touch::kindWord, Width::U16), 0);
   W<TRadioButton>(kInc, "RadioButton6")->SetChecked(true);
-  EXPECT_EQ(Field(c, 176, Width::U16), 1);
+  EXPECT_EQ(Field(c, touch::kindWord, Width::U16), 1);
   W<TEdit>(kInc, "Edit171")->SetText("13");
   W<TRadioButton>(kInc, "RadioButton8")->SetChecked(true);  // reads the bit edit at once
-  EXPECT_EQ(Field(c, 176, Width::U16), 0x13);
+  EXPECT_EQ(Field(c, touch::kindWord, Width::U16), 0x13);
 
   // 32-bit function word: row 0 in use is 0x01000000; unticking clears it.
   auto* use = W<TCheckBox>(kInc, "CheckBox130");
   fn->SetItemIndex(0);
   fn->OnChange(fn);
-  EXPECT_EQ(static_cast<uint32_t>(Field(c, 188, Width::I32)), 0x01000000u);
+  EXPECT_EQ(static_cast<uint32_t>(Field(c, step_adjust::userFunction, Width::I32)), 0x01000000u);
   use->SetChecked(false);
-  EXPECT_EQ(Field(c, 188, Width::I32), 0);
+  EXPECT_EQ(Field(c, step_adjust::userFunction, Width::I32), 0);
   EXPECT_EQ(fn->ItemIndex(), -1);
   fn->Items()->Clear();
 
   // Long press and voice: unticking puts "0" into the value, which stores 0.
   auto* longPress = W<TCheckBox>(kInc, "CheckBox258");
   longPress->SetChecked(true);
-  EXPECT_EQ(Rec(c)[194], 1);
+  EXPECT_EQ(Rec(c)[step_adjust::longPress], 1);
   W<TEdit>(kInc, "Edit625")->SetText("8");
   longPress->SetChecked(false);
-  EXPECT_EQ(Rec(c)[194], 0);
-  EXPECT_EQ(Rec(c)[195], 0);
+  EXPECT_EQ(Rec(c)[step_adjust::longPress], 0);
+  EXPECT_EQ(Rec(c)[step_adjust::longPressValue], 0);
   auto* voice = W<TCheckBox>(kInc, "CheckBox235");
   voice->SetChecked(true);
   W<TEdit>(kInc, "Edit583")->SetText("12");
-  EXPECT_EQ(Rec(c)[131], 12);
+  EXPECT_EQ(Rec(c)[touch::voiceId], 12);
   voice->SetChecked(false);
-  EXPECT_EQ(Rec(c)[130], 0);
-  EXPECT_EQ(Rec(c)[131], 0);
+  EXPECT_EQ(Rec(c)[touch::voiceFlag], 0);
+  EXPECT_EQ(Rec(c)[touch::voiceId], 0);
   W<TComboBox>(kInc, "ComboBox32")->SetItemIndex(1);
   W<TComboBox>(kInc, "ComboBox32")->OnChange(W<TComboBox>(kInc, "ComboBox32"));
-  EXPECT_EQ(Rec(c)[179], 1);
+  EXPECT_EQ(Rec(c)[step_adjust::wrap], 1);
 }
 
 TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
@@ -121,15 +123,15 @@ TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
 
 TEST_F(AdjustIncSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothingUnderEveryProtocol(kInc, [](uint8_t* r) {
-  SetField(r, 176, Width::U16, 0x25);
-  r[178] = 7;
-  r[179] = 9;
-  r[186] = 4;
-  SetField(r, 188, Width::I32, 0x02000005);
-  r[193] = 255;
-  r[194] = 3;
-  r[195] = 99;
-  SetField(r, 152, Width::U16, 4000);
+  SetField(r, touch::kindWord, Width::U16, 0x25);
+  r[step_adjust::direction] = 7;
+  r[step_adjust::wrap] = 9;
+  r[step_adjust::keyEffect] = 4;
+  SetField(r, step_adjust::userFunction, Width::I32, 0x02000005);
+  r[step_adjust::floatValue] = 255;
+  r[step_adjust::longPress] = 3;
+  r[step_adjust::longPressValue] = 99;
+  SetField(r, touch::modbusStation, Width::U16, 4000);
   });
 }
 

@@ -11,11 +11,13 @@
 #include "editor/dialogs/AreaDraw.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 constexpr int kRetu = 0xFE05;
 
@@ -23,35 +25,35 @@ class ButtonRetuSheetTest : public touchtest::SheetTest {};
 
 TEST_F(ButtonRetuSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
   std::vector<EditCase> cases = {
-      {kRetu, "Edit196", 0, "ab", kSet, "ab", 178, Width::U16, 0xAB},
-      {kRetu, "Edit197", 0, "1g2", kType, "12", 174, Width::U16, 0x12},
-      {kRetu, "Edit197", 0x99, "", kSet, "", 174, Width::U16, 0},
-      {kRetu, "Edit581", 0, "254", kSet, "254", 131, Width::U8, 254},
+      {kRetu, "Edit196", 0, "ab", kSet, "ab", button_return::keyValue, Width::U16, 0xAB},
+      {kRetu, "Edit197", 0, "1g2", kType, "12", touch::varAddress, Width::U16, 0x12},
+      {kRetu, "Edit197", 0x99, "", kSet, "", touch::varAddress, Width::U16, 0},
+      {kRetu, "Edit581", 0, "254", kSet, "254", touch::voiceId, Width::U8, 254},
       // write-mode bit: at most 0x1F; emptied puts "10" back and leaves the whole-word mode
-      {kRetu, "Edit198", 0, "13", kSet, "13", 176, Width::U16, 0x13},
-      {kRetu, "Edit198", 0, "25", kSet, "1f", 176, Width::U16, 0x1F},
-      {kRetu, "Edit198", 0x12, "", kSet, "10", 176, Width::U16, 0},
-      {kRetu, "Edit198", 0, "1z", kSet, "1", 176, Width::U16, 1},
+      {kRetu, "Edit198", 0, "13", kSet, "13", touch::kindWord, Width::U16, 0x13},
+      {kRetu, "Edit198", 0, "25", kSet, "1f", touch::kindWord, Width::U16, 0x1F},
+      {kRetu, "Edit198", 0x12, "", kSet, "10", touch::kindWord, Width::U16, 0},
+      {kRetu, "Edit198", 0, "1z", kSet, "1", touch::kindWord, Width::U16, 1},
       // long press seconds, a signed 16-bit field
-      {kRetu, "Edit613", 0, "42", kSet, "42", 192, Width::I16, 42},
-      {kRetu, "Edit613", 9, "", kSet, "", 192, Width::I16, 9},  // reported, kept
+      {kRetu, "Edit613", 0, "42", kSet, "42", button_return::longPressSeconds, Width::I16, 42},
+      {kRetu, "Edit613", 9, "", kSet, "", button_return::longPressSeconds, Width::I16, 9},  // reported, kept
   };
-  WithFlagSet(cases, 131);  // the voice id, with "语音设置ID" ticked
+  WithFlagSet(cases, touch::voiceId);  // the voice id, with "语音设置ID" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the emptied long press seconds were reported
 }
 
 TEST_F(ButtonRetuSheetTest, ShowFillsWidgetsAndLeavesTheRecordUnchanged) {
   TMyImage* retu = Select(kRetu, [](uint8_t* r) {
-    SetField(r, 172, Width::U16, 0);
-    SetField(r, 174, Width::U16, 0x1234);
-    SetField(r, 176, Width::U16, 0x13);
-    SetField(r, 180, Width::U16, 1);
-    SetField(r, 186, Width::U16, 1);
-    SetField(r, 190, Width::U16, 1);
-    SetField(r, 192, Width::I16, -5);
-    SetField(r, 166, Width::I16, 1);
-    r[130] = 0;
-    r[131] = 9;
+    SetField(r, touch::autoUpload, Width::U16, 0);
+    SetField(r, touch::varAddress, Width::U16, 0x1234);
+    SetField(r, touch::kindWord, Width::U16, 0x13);
+    SetField(r, button_return::keyIsAddress, Width::U16, 1);
+    SetField(r, button_return::returnToPrevious, Width::U16, 1);
+    SetField(r, button_return::longPress, Width::U16, 1);
+    SetField(r, button_return::longPressSeconds, Width::I16, -5);
+    SetField(r, touch::targetPage, Width::I16, 1);
+    r[touch::voiceFlag] = 0;
+    r[touch::voiceId] = 9;
   });
   const std::vector<uint8_t> retuBytes = retu->TouchRecord->bytes;
   Reshow(retu);
@@ -71,7 +73,7 @@ TEST_F(ButtonRetuSheetTest, ShowFillsWidgetsAndLeavesTheRecordUnchanged) {
 }
 
 TEST_F(ButtonRetuSheetTest, WriteModeFunctionRowAndFlags) {
-  TMyImage* retu = Select(kRetu, [](uint8_t* r) { SetField(r, 176, Width::U16, 0x15); });
+  TMyImage* retu = Select(kRetu, [](uint8_t* r) { SetField(r, touch::kindWord, Width::U16, 0x15); });
   struct Radio {
     const char* name;
     long mode;
@@ -80,14 +82,14 @@ TEST_F(ButtonRetuSheetTest, WriteModeFunctionRowAndFlags) {
   for (const Radio& r : radios) {
     SCOPED_TRACE(r.name);
     W<TRadioButton>(kRetu, r.name)->SetChecked(true);
-    EXPECT_EQ(Field(retu, 176, Width::U16), r.mode);
+    EXPECT_EQ(Field(retu, touch::kindWord, Width::U16), r.mode);
     EXPECT_EQ(W<TEdit>(kRetu, "Edit198")->Visible(), r.bitShown);
   }
   W<TRadioButton>(kRetu, "RadioButton12")->SetChecked(true);
   EXPECT_TRUE(W<TEdit>(kRetu, "Edit198")->Visible());
-  EXPECT_EQ(Field(retu, 176, Width::U16), 0);  // stored only when the bit changes
+  EXPECT_EQ(Field(retu, touch::kindWord, Width::U16), 0);  // stored only when the bit changes
   W<TEdit>(kRetu, "Edit198")->SetText("7");
-  EXPECT_EQ(Field(retu, 176, Width::U16), 7);
+  EXPECT_EQ(Field(retu, touch::kindWord, Width::U16), 7);
 
   // 16-bit function row: the row itself while "使用" is checked, 0 otherwise.
   auto* combo = W<TComboBox>(kRetu, "ComboBox84");
@@ -96,24 +98,24 @@ TEST_F(ButtonRetuSheetTest, WriteModeFunctionRowAndFlags) {
   use->SetChecked(true);
   combo->SetItemIndex(2);
   combo->OnChange(combo);
-  EXPECT_EQ(Field(retu, 182, Width::U16), 2);
+  EXPECT_EQ(Field(retu, button_return::userFunction16, Width::U16), 2);
   use->SetChecked(false);
   combo->SetItemIndex(2);
   combo->OnChange(combo);
-  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
-  SetField(retu->TouchRecord->bytes.data(), 182, Width::U16, 2);
+  EXPECT_EQ(Field(retu, button_return::userFunction16, Width::U16), 0);
+  SetField(retu->TouchRecord->bytes.data(), button_return::userFunction16, Width::U16, 2);
   Reshow(retu);
   EXPECT_EQ(combo->ItemIndex(), 2);
   EXPECT_TRUE(use->Checked());
   use->SetChecked(false);
-  EXPECT_EQ(Field(retu, 182, Width::U16), 0);
+  EXPECT_EQ(Field(retu, button_return::userFunction16, Width::U16), 0);
   EXPECT_EQ(combo->ItemIndex(), -1);
   combo->Items()->Clear();
 
   W<TCheckBox>(kRetu, "CheckBox20")->SetChecked(false);
-  EXPECT_EQ(Field(retu, 172, Width::U16), 0);
+  EXPECT_EQ(Field(retu, touch::autoUpload, Width::U16), 0);
   W<TCheckBox>(kRetu, "CheckBox222")->SetChecked(true);
-  EXPECT_EQ(Field(retu, 188, Width::U16), 1);
+  EXPECT_EQ(Field(retu, button_return::floating, Width::U16), 1);
 }
 
 TEST_F(ButtonRetuSheetTest, PagePickersStoreThePageAndItsName) {
@@ -132,10 +134,10 @@ TEST_F(ButtonRetuSheetTest, PagePickersStoreThePageAndItsName) {
   W<TButton>(kRetu, "Button40")->Click();  // switch
   W<TButton>(kRetu, "Button40")->Click();  // cancelled
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(Field(c, 168, Width::I16), 2);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), 2);
   EXPECT_EQ(c->EffectPageName, "2.bmp");
   EXPECT_FALSE(W<TImage>(kRetu, "Image8")->Picture()->Empty());
-  EXPECT_EQ(Field(c, 166, Width::I16), 1);
+  EXPECT_EQ(Field(c, touch::targetPage, Width::I16), 1);
   EXPECT_EQ(c->TargetPageName, "1.bmp");
   EXPECT_FALSE(W<TImage>(kRetu, "Image9")->Picture()->Empty());
 }
@@ -144,13 +146,13 @@ TEST_F(ButtonRetuSheetTest, EffectPageWithoutItsPictureStillShowsTheRest) {
   const std::string picture = MainForm->GetPagePicturePath(3);
   ASSERT_EQ(std::remove(picture.c_str()), 0);
   TMyImage* c = Select(kRetu, [](uint8_t* r) {
-    SetField(r, 168, Width::I16, 3);
-    SetField(r, 166, Width::I16, 1);
-    SetField(r, 178, Width::U16, 0x4142);
-    SetField(r, 174, Width::U16, 0x0200);
-    SetField(r, 176, Width::U16, 2);
-    SetField(r, 190, Width::U16, 1);
-    SetField(r, 192, Width::I16, 30);
+    SetField(r, touch::pressEffect, Width::I16, 3);
+    SetField(r, touch::targetPage, Width::I16, 1);
+    SetField(r, button_return::keyValue, Width::U16, 0x4142);
+    SetField(r, touch::varAddress, Width::U16, 0x0200);
+    SetField(r, touch::kindWord, Width::U16, 2);
+    SetField(r, button_return::longPress, Width::U16, 1);
+    SetField(r, button_return::longPressSeconds, Width::I16, 30);
   });
   const std::vector<uint8_t> before = c->TouchRecord->bytes;
   Reshow(c);
@@ -167,15 +169,15 @@ TEST_F(ButtonRetuSheetTest, EffectPageWithoutItsPictureStillShowsTheRest) {
 
 TEST_F(ButtonRetuSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothingUnderEveryProtocol(kRetu, [](uint8_t* r) {
-  SetField(r, 176, Width::U16, 0x40);
-  r[155] = 0x77;
-  r[156] = 2;
-  r[157] = 3;
-  SetField(r, 152, Width::U16, 0xFFFF);
-  SetField(r, 134, Width::I16, 500);
-  SetField(r, 160, Width::I16, 9);
-  SetField(r, 186, Width::U16, 5);
-  SetField(r, 192, Width::I16, -300);
+  SetField(r, touch::kindWord, Width::U16, 0x40);
+  r[touch::modbusWriteCode] = 0x77;
+  r[touch::useFlag] = 2;
+  r[touch::stationFromVar] = 3;
+  SetField(r, touch::modbusStation, Width::U16, 0xFFFF);
+  SetField(r, touch::bacnetTemplate, Width::I16, 500);
+  SetField(r, touch::bacnetObjectType, Width::I16, 9);
+  SetField(r, button_return::returnToPrevious, Width::U16, 5);
+  SetField(r, button_return::longPressSeconds, Width::I16, -300);
   });
 }
 
@@ -188,9 +190,9 @@ TEST_F(ButtonRetuSheetTest, KeyValueGroupHoldsTheEditItsPickerAndTheRelativeBox)
     EXPECT_EQ(Sheet(kRetu)->Find<TControl>(name)->Parent(), group);
   }
   W<TCheckBox>(kRetu, "CheckBox90")->SetChecked(true);
-  EXPECT_EQ(Field(c, 180, Width::U16), 1);
+  EXPECT_EQ(Field(c, button_return::keyIsAddress, Width::U16), 1);
   W<TCheckBox>(kRetu, "CheckBox90")->SetChecked(false);
-  EXPECT_EQ(Field(c, 180, Width::U16), 0);
+  EXPECT_EQ(Field(c, button_return::keyIsAddress, Width::U16), 0);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include "editor/dialogs/AreaDraw.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 constexpr int kInput = 0xFE00;
 
@@ -22,26 +24,26 @@ class DataInputSheetTest : public touchtest::SheetTest {};
 TEST_F(DataInputSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
   std::vector<EditCase> cases = {
       // numeric data input: font bounds, range bounds cut to 16 bits, canvas bounds
-      {kInput, "Edit25", 0, "200", kSet, "127", 186, Width::U8, 127},
-      {kInput, "Edit26", 0, "300", kSet, "255", 187, Width::U8, 255},
-      {kInput, "Edit26", 0, "2", kSet, "2", 187, Width::U8, 2},
-      {kInput, "Edit28", 5, "40000", kSet, "40000", 212, Width::I32, -25536},
-      {kInput, "Edit28", 5, "", kSet, "", 212, Width::I32, 0},
-      {kInput, "Edit29", 5, "12", kSet, "12", 208, Width::I32, 12},
-      {kInput, "Edit6", 0, "5000", kSet, "800", 180, Width::I16, 800},
-      {kInput, "Edit12", 0, "900", kSet, "480", 200, Width::I16, 480},
-      {kInput, "Edit8", 0x1234, "F8z0", kSet, "F8z0", 184, Width::U16, 0x1234},
-      {kInput, "Edit8", 0x1234, "F800", kSet, "F800", 184, Width::U16, 0xF800},
+      {kInput, "Edit25", 0, "200", kSet, "127", var_input::font, Width::U8, 127},
+      {kInput, "Edit26", 0, "300", kSet, "255", var_input::fontSize, Width::U8, 255},
+      {kInput, "Edit26", 0, "2", kSet, "2", var_input::fontSize, Width::U8, 2},
+      {kInput, "Edit28", 5, "40000", kSet, "40000", var_input::minimum, Width::I32, -25536},
+      {kInput, "Edit28", 5, "", kSet, "", var_input::minimum, Width::I32, 0},
+      {kInput, "Edit29", 5, "12", kSet, "12", var_input::maximum, Width::I32, 12},
+      {kInput, "Edit6", 0, "5000", kSet, "800", var_input::textX, Width::I16, 800},
+      {kInput, "Edit12", 0, "900", kSet, "480", var_input::keyboardArea + 6, Width::I16, 480},
+      {kInput, "Edit8", 0x1234, "F8z0", kSet, "F8z0", var_input::color, Width::U16, 0x1234},
+      {kInput, "Edit8", 0x1234, "F800", kSet, "F800", var_input::color, Width::U16, 0xF800},
       // emptied edits of the data input keep their fields
-      {kInput, "Edit5", 0x44, "", kSet, "", 174, Width::U16, 0x44},
-      {kInput, "Edit8", 0x44, "", kSet, "", 184, Width::U16, 0x44},
-      {kInput, "Edit23", 6, "", kSet, "", 178, Width::U8, 6},
-      {kInput, "Edit25", 6, "", kSet, "", 186, Width::U8, 6},
-      {kInput, "Edit9", 6, "", kSet, "", 194, Width::I16, 6},
+      {kInput, "Edit5", 0x44, "", kSet, "", touch::varAddress, Width::U16, 0x44},
+      {kInput, "Edit8", 0x44, "", kSet, "", var_input::color, Width::U16, 0x44},
+      {kInput, "Edit23", 6, "", kSet, "", var_input::intDigits, Width::U8, 6},
+      {kInput, "Edit25", 6, "", kSet, "", var_input::font, Width::U8, 6},
+      {kInput, "Edit9", 6, "", kSet, "", var_input::keyboardArea, Width::I16, 6},
       // keyboard page: a page of the project, else "-1" with the field kept
-      {kInput, "Edit27", 1, "2", kSet, "2", 192, Width::I16, 2},
-      {kInput, "Edit27", 1, "4", kSet, "-1", 192, Width::I16, 1},
-      {kInput, "Edit27", 1, "", kSet, "-1", 192, Width::I16, 1},
+      {kInput, "Edit27", 1, "2", kSet, "2", var_input::keyboardPage, Width::I16, 2},
+      {kInput, "Edit27", 1, "4", kSet, "-1", var_input::keyboardPage, Width::I16, 1},
+      {kInput, "Edit27", 1, "", kSet, "-1", var_input::keyboardPage, Width::I16, 1},
   };
   EXPECT_EQ(RunEdits(cases), 1);  // the colour text that is not hex was reported
 }
@@ -49,16 +51,16 @@ TEST_F(DataInputSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
 TEST_F(DataInputSheetTest, ShowsItsRecordAndPicksTheKeyboardPage) {
   TMyImage* fresh = Select(kInput);
   EXPECT_EQ(W<TEdit>(kInput, "Edit27")->Text(), "-1");
-  EXPECT_EQ(Field(fresh, 192, Width::I16), -1);
+  EXPECT_EQ(Field(fresh, var_input::keyboardPage, Width::I16), -1);
   TMyImage* c = Select(kInput, [](uint8_t* r) {
-    SetField(r, 176, Width::U16, 1);
-    SetField(r, 184, Width::U16, 0xF800);
-    SetField(r, 192, Width::I16, 2);
-    SetField(r, 208, Width::I32, 99);
-    SetField(r, 212, Width::I32, -7);
-    r[223] = 1;
-    r[186] = 3;
-    SetField(r, 228, Width::I32, 0);
+    SetField(r, touch::kindWord, Width::U16, 1);
+    SetField(r, var_input::color, Width::U16, 0xF800);
+    SetField(r, var_input::keyboardPage, Width::I16, 2);
+    SetField(r, var_input::maximum, Width::I32, 99);
+    SetField(r, var_input::minimum, Width::I32, -7);
+    r[var_input::direction] = 1;
+    r[var_input::font] = 3;
+    SetField(r, var_input::userFunction, Width::I32, 0);
   });
   const std::vector<uint8_t> before = c->TouchRecord->bytes;
   Reshow(c);
@@ -85,7 +87,7 @@ TEST_F(DataInputSheetTest, ShowsItsRecordAndPicksTheKeyboardPage) {
     W<TButton>(kInput, "Button12")->Click();
     EXPECT_TRUE(script.Done());
   }
-  EXPECT_EQ(Field(c, 192, Width::I16), 2);
+  EXPECT_EQ(Field(c, var_input::keyboardPage, Width::I16), 2);
   {
     TModalScript script;
     script.Form([](TForm& f) {
@@ -98,16 +100,16 @@ TEST_F(DataInputSheetTest, ShowsItsRecordAndPicksTheKeyboardPage) {
     W<TButton>(kInput, "Button12")->Click();
     EXPECT_TRUE(script.Done());
   }
-  EXPECT_EQ(Field(c, 192, Width::I16), 3);
+  EXPECT_EQ(Field(c, var_input::keyboardPage, Width::I16), 3);
   EXPECT_EQ(c->KeyboardPageName, "3.bmp");
   EXPECT_EQ(W<TEdit>(kInput, "Edit9")->Text(), "0");
 }
 
 TEST_F(DataInputSheetTest, PositionPickersUseTheCurrentPageAndTheKeyboardOverlay) {
   TMyImage* c = Select(kInput, [](uint8_t* r) {
-    SetField(r, 192, Width::I16, 2);
+    SetField(r, var_input::keyboardPage, Width::I16, 2);
     const int16_t area[] = {10, 20, 110, 80, 300, 200};
-    for (int i = 0; i < 6; ++i) SetField(r, 194 + 2 * i, Width::I16, area[i]);
+    for (int i = 0; i < 6; ++i) SetField(r, var_input::keyboardArea + 2 * i, Width::I16, area[i]);
   });
   int mode = -1;
   {
@@ -121,8 +123,8 @@ TEST_F(DataInputSheetTest, PositionPickersUseTheCurrentPageAndTheKeyboardOverlay
   EXPECT_EQ(AreaDraw->KeyboardX2, 110);
   EXPECT_EQ(AreaDraw->KeyboardX, 300);
   EXPECT_EQ(AreaDraw->KeyboardValid, 1);
-  EXPECT_EQ(Field(c, 180, Width::I16), 40);
-  EXPECT_EQ(Field(c, 182, Width::I16), 50);
+  EXPECT_EQ(Field(c, var_input::textX, Width::I16), 40);
+  EXPECT_EQ(Field(c, var_input::textY, Width::I16), 50);
   {
     TModalScript script;
     script.Form(touchtest::PickArea(5000, 60, 0, 0, &mode));
@@ -131,8 +133,8 @@ TEST_F(DataInputSheetTest, PositionPickersUseTheCurrentPageAndTheKeyboardOverlay
   }
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(W<TEdit>(kInput, "Edit13")->Text(), "800");  // held to the canvas
-  EXPECT_EQ(Field(c, 202, Width::I16), 800);
-  EXPECT_EQ(Field(c, 204, Width::I16), 60);
+  EXPECT_EQ(Field(c, var_input::keyboardShow, Width::I16), 800);
+  EXPECT_EQ(Field(c, var_input::keyboardShow + 2, Width::I16), 60);
   // An overlay edit that is not a number is reported and the picker does not open.
   W<TEdit>(kInput, "Edit10")->SetText("");
   const std::vector<uint8_t> before = c->TouchRecord->bytes;
@@ -159,17 +161,17 @@ TEST_F(DataInputSheetTest, CaptionsWithTheirColons) {
 
 TEST_F(DataInputSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothingUnderEveryProtocol(kInput, [](uint8_t* r) {
-  SetField(r, 176, Width::U16, 9);
-  SetField(r, 180, Width::I16, 5000);
-  r[178] = 123;
-  r[186] = 200;
-  r[187] = 3;
-  r[188] = 9;
-  r[191] = 5;
-  SetField(r, 192, Width::I16, 77);
-  r[207] = 2;
-  r[223] = 4;
-  SetField(r, 228, Width::I32, 0x03000001);
+  SetField(r, touch::kindWord, Width::U16, 9);
+  SetField(r, var_input::textX, Width::I16, 5000);
+  r[var_input::intDigits] = 123;
+  r[var_input::font] = 200;
+  r[var_input::fontSize] = 3;
+  r[var_input::cursorColor] = 9;
+  r[var_input::keyboardPosition] = 5;
+  SetField(r, var_input::keyboardPage, Width::I16, 77);
+  r[var_input::rangeCheck] = 2;
+  r[var_input::direction] = 4;
+  SetField(r, var_input::userFunction, Width::I32, 0x03000001);
   });
 }
 

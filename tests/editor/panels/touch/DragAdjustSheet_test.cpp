@@ -1,86 +1,88 @@
 // Drag adjust sheet: the variable, the format and direction nibbles, the start and end values with
 // their relative flags, voice id and the protocol groups against their bytes; shows of
 // out-of-range values.
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 class DragAdjustTest : public SheetTest {};
 
 constexpr int kDrag = 0xFE03;
 
 TEST_F(DragAdjustTest, DragAdjustEditsStoreTheirFields) {
-  auto relativeEnd = [](uint8_t* r) { r[197] = 1; };
+  auto relativeEnd = [](uint8_t* r) { r[drag_adjust::endIsAddress] = 1; };
   const std::vector<EditCase> cases = {
-      {kDrag, "Edit176", 0, "1g2f", kSet, "12f", 174, Width::U16, 0x12F},
-      {kDrag, "Edit176", 0x55, "", kSet, "", 174, Width::U16, 0x55},  // emptied stores nothing
+      {kDrag, "Edit176", 0, "1g2f", kSet, "12f", touch::varAddress, Width::U16, 0x12F},
+      {kDrag, "Edit176", 0x55, "", kSet, "", touch::varAddress, Width::U16, 0x55},  // emptied stores nothing
       // start value, decimal: digits only, at most 32767; emptied stores 0
-      {kDrag, "Edit177", 0, "12a3", kType, "123", 188, Width::U16, 123},
-      {kDrag, "Edit177", 0, "40000", kSet, "32767", 188, Width::U16, 32767},
-      {kDrag, "Edit177", 9, "", kSet, "", 188, Width::U16, 0},
+      {kDrag, "Edit177", 0, "12a3", kType, "123", drag_adjust::startValue, Width::U16, 123},
+      {kDrag, "Edit177", 0, "40000", kSet, "32767", drag_adjust::startValue, Width::U16, 32767},
+      {kDrag, "Edit177", 9, "", kSet, "", drag_adjust::startValue, Width::U16, 0},
       // end value as a relative address: hex, a non-hex character cut
-      {kDrag, "Edit178", 0, "1G", kSet, "1", 190, Width::U16, 1, relativeEnd},
-      {kDrag, "Edit178", 0, "beef", kSet, "beef", 190, Width::U16, 0xBEEF, relativeEnd},
-      {kDrag, "Edit178", 0, "40000", kSet, "32767", 190, Width::U16, 32767},
+      {kDrag, "Edit178", 0, "1G", kSet, "1", drag_adjust::endValue, Width::U16, 1, relativeEnd},
+      {kDrag, "Edit178", 0, "beef", kSet, "beef", drag_adjust::endValue, Width::U16, 0xBEEF, relativeEnd},
+      {kDrag, "Edit178", 0, "40000", kSet, "32767", drag_adjust::endValue, Width::U16, 32767},
       // voice id: above 254 becomes "255"; emptied stores 0 and stays empty
-      {kDrag, "Edit584", 0, "300", kSet, "255", 131, Width::U8, 255},
-      {kDrag, "Edit584", 7, "", kSet, "", 131, Width::U8, 0},
-      {kDrag, "Edit175", 0, "", kSet, "拖动调节", 10, Width::U8, 0xE6},
+      {kDrag, "Edit584", 0, "300", kSet, "255", touch::voiceId, Width::U8, 255},
+      {kDrag, "Edit584", 7, "", kSet, "", touch::voiceId, Width::U8, 0},
+      {kDrag, "Edit175", 0, "", kSet, "拖动调节", place::name, Width::U8, 0xE6},
   };
   EXPECT_EQ(RunEdits(cases), 0);
   MainForm->SetLanguageFlag(1);
   TMyImage* c = Select(kDrag);
   W<TEdit>(kDrag, "Edit175")->SetText("");
-  EXPECT_EQ(Text(c, 10), "DragAdjust");
+  EXPECT_EQ(Text(c, place::name), "DragAdjust");
 }
 
 TEST_F(DragAdjustTest, FormatAndDirectionShareOneByteAndRelativeBoxesResetTheirValue) {
   TMyImage* c = Select(kDrag);
   Choose(W<TComboBox>(kDrag, "ComboBox33"), 2);  // 调节低字节
   Choose(W<TComboBox>(kDrag, "ComboBox34"), 1);  // 纵向拖动
-  EXPECT_EQ(Rec(c)[178], 0x21);
+  EXPECT_EQ(Rec(c)[drag_adjust::formatDirection], 0x21);
   Choose(W<TComboBox>(kDrag, "ComboBox33"), 0);
-  EXPECT_EQ(Rec(c)[178], 0x01);
+  EXPECT_EQ(Rec(c)[drag_adjust::formatDirection], 0x01);
 
   auto* end = W<TEdit>(kDrag, "Edit178");
   auto* relative = W<TCheckBox>(kDrag, "CheckBox178");
   end->SetText("500");
-  EXPECT_EQ(Field(c, 190, Width::U16), 500);
+  EXPECT_EQ(Field(c, drag_adjust::endValue, Width::U16), 500);
   relative->SetChecked(true);
-  EXPECT_EQ(Rec(c)[197], 1);
+  EXPECT_EQ(Rec(c)[drag_adjust::endIsAddress], 1);
   EXPECT_EQ(end->Text(), "0");
-  EXPECT_EQ(Field(c, 190, Width::U16), 0);
+  EXPECT_EQ(Field(c, drag_adjust::endValue, Width::U16), 0);
   EXPECT_EQ(end->MaxLength(), 4);
   end->SetText("7f");
   relative->SetChecked(false);
-  EXPECT_EQ(Rec(c)[197], 0);
-  EXPECT_EQ(Field(c, 190, Width::U16), 0);
+  EXPECT_EQ(Rec(c)[drag_adjust::endIsAddress], 0);
+  EXPECT_EQ(Field(c, drag_adjust::endValue, Width::U16), 0);
   EXPECT_EQ(end->MaxLength(), 5);
   W<TCheckBox>(kDrag, "CheckBox177")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[196], 1);
+  EXPECT_EQ(Rec(c)[drag_adjust::startIsAddress], 1);
 
   // Voice: the box stores the flag and enables the edit.
   W<TCheckBox>(kDrag, "CheckBox236")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[130], 1);
+  EXPECT_EQ(Rec(c)[touch::voiceFlag], 1);
   EXPECT_TRUE(W<TEdit>(kDrag, "Edit584")->Enabled());
   W<TCheckBox>(kDrag, "CheckBox236")->SetChecked(false);
-  EXPECT_EQ(Rec(c)[130], 0);
+  EXPECT_EQ(Rec(c)[touch::voiceFlag], 0);
   EXPECT_FALSE(W<TEdit>(kDrag, "Edit584")->Enabled());
 
   // The 32-bit function word under "执行函数".
   EXPECT_EQ(W<TGroupBox>(kDrag, "GroupBox87")->Caption(), "执行函数");
   W<TCheckBox>(kDrag, "CheckBox131")->SetChecked(true);
-  EXPECT_EQ(Field(c, 192, Width::I32), 0x01000000);
+  EXPECT_EQ(Field(c, drag_adjust::userFunction, Width::I32), 0x01000000);
 }
 
 TEST_F(DragAdjustTest, ShowPutsRelativeValuesInHexAndSwitchesTheEditBack) {
   TMyImage* hex = Select(kDrag, [](uint8_t* r) {
-    r[197] = 1;
-    SetField(r, 190, Width::U16, 0xAB);
-    SetField(r, 188, Width::U16, 1234);
-    r[178] = 0x12;
+    r[drag_adjust::endIsAddress] = 1;
+    SetField(r, drag_adjust::endValue, Width::U16, 0xAB);
+    SetField(r, drag_adjust::startValue, Width::U16, 1234);
+    r[drag_adjust::formatDirection] = 0x12;
   });
   (void)hex;
   EXPECT_EQ(W<TEdit>(kDrag, "Edit178")->Text(), "AB");
@@ -88,7 +90,7 @@ TEST_F(DragAdjustTest, ShowPutsRelativeValuesInHexAndSwitchesTheEditBack) {
   EXPECT_EQ(W<TEdit>(kDrag, "Edit177")->Text(), "1234");
   EXPECT_EQ(W<TComboBox>(kDrag, "ComboBox33")->ItemIndex(), 1);
   EXPECT_EQ(W<TComboBox>(kDrag, "ComboBox34")->ItemIndex(), -1);  // direction 2: no row
-  TMyImage* dec = Select(kDrag, [](uint8_t* r) { SetField(r, 190, Width::U16, 65535); });
+  TMyImage* dec = Select(kDrag, [](uint8_t* r) { SetField(r, drag_adjust::endValue, Width::U16, 65535); });
   auto* end = W<TEdit>(kDrag, "Edit178");
   EXPECT_EQ(end->Text(), "65535");  // shown unsigned as stored
   EXPECT_EQ(end->MaxLength(), 5);
@@ -96,7 +98,7 @@ TEST_F(DragAdjustTest, ShowPutsRelativeValuesInHexAndSwitchesTheEditBack) {
   end->SetFocus();
   vcl::SimType(end, "4x");
   EXPECT_EQ(end->Text(), "4");
-  EXPECT_EQ(Field(dec, 190, Width::U16), 4);
+  EXPECT_EQ(Field(dec, drag_adjust::endValue, Width::U16), 4);
 }
 
 TEST_F(DragAdjustTest, ShowOfOutOfRangeValuesChangesNothing) {
@@ -104,17 +106,17 @@ TEST_F(DragAdjustTest, ShowOfOutOfRangeValuesChangesNothing) {
     SCOPED_TRACE(protocol);
     ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
     ExpectShowChangesNothing(kDrag, [](uint8_t* r) {
-      SetField(r, 188, Width::U16, 40000);  // above the decimal bound
-      SetField(r, 190, Width::U16, 0xFFFF);
-      r[197] = 1;
-      r[196] = 7;
-      r[178] = 0xFF;
-      r[130] = 1;
-      r[131] = 255;
-      r[155] = 0x42;  // no function row
-      SetField(r, 152, Width::U16, 999);
-      SetField(r, 192, Width::I32, 0x01000063);  // no such function row
-      SetField(r, 134, Width::I16, 50);
+      SetField(r, drag_adjust::startValue, Width::U16, 40000);  // above the decimal bound
+      SetField(r, drag_adjust::endValue, Width::U16, 0xFFFF);
+      r[drag_adjust::endIsAddress] = 1;
+      r[drag_adjust::startIsAddress] = 7;
+      r[drag_adjust::formatDirection] = 0xFF;
+      r[touch::voiceFlag] = 1;
+      r[touch::voiceId] = 255;
+      r[touch::modbusWriteCode] = 0x42;  // no function row
+      SetField(r, touch::modbusStation, Width::U16, 999);
+      SetField(r, drag_adjust::userFunction, Width::I32, 0x01000063);  // no such function row
+      SetField(r, touch::bacnetTemplate, Width::I16, 50);
     });
   }
 }
@@ -133,32 +135,32 @@ TEST_F(DragAdjustTest, ProtocolGroupsFollowTheProjectProtocol) {
   auto* station = W<TEdit>(kDrag, "Edit282");
   station->SetText("300");
   EXPECT_EQ(station->Text(), "255");
-  EXPECT_EQ(Field(c, 152, Width::U16), 255);
+  EXPECT_EQ(Field(c, touch::modbusStation, Width::U16), 255);
   station->SetText("");
-  EXPECT_EQ(Field(c, 152, Width::U16), 255);  // emptied stores nothing
+  EXPECT_EQ(Field(c, touch::modbusStation, Width::U16), 255);  // emptied stores nothing
   W<TCheckBox>(kDrag, "CheckBox44")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[157], 1);
+  EXPECT_EQ(Rec(c)[touch::stationFromVar], 1);
   EXPECT_EQ(station->Text(), "0");
   station->SetText("1G");  // hex now, the G cut
   EXPECT_EQ(station->Text(), "1");
   station->SetText("1ff");
-  EXPECT_EQ(Field(c, 152, Width::U16), 0x1FF);
+  EXPECT_EQ(Field(c, touch::modbusStation, Width::U16), 0x1FF);
   Choose(W<TComboBox>(kDrag, "ComboBox69"), 3);
-  EXPECT_EQ(Rec(c)[155], 0x10);
+  EXPECT_EQ(Rec(c)[touch::modbusWriteCode], 0x10);
   EXPECT_TRUE(W<TEdit>(kDrag, "Edit576")->Visible());
   W<TEdit>(kDrag, "Edit576")->SetText("12");
-  EXPECT_EQ(Field(c, 132, Width::U16), 12);
+  EXPECT_EQ(Field(c, touch::modbusLength, Width::U16), 12);
   Choose(W<TComboBox>(kDrag, "ComboBox69"), 1);
-  EXPECT_EQ(Field(c, 132, Width::U16), 0);
+  EXPECT_EQ(Field(c, touch::modbusLength, Width::U16), 0);
   EXPECT_FALSE(W<TEdit>(kDrag, "Edit576")->Visible());
   W<TEdit>(kDrag, "Edit276")->SetText("");
-  EXPECT_EQ(Field(c, 158, Width::U16), 0);
+  EXPECT_EQ(Field(c, touch::modbusAddress, Width::U16), 0);
   W<TEdit>(kDrag, "Edit276")->SetText("abc");
   W<TEdit>(kDrag, "Edit276")->SetText("");  // emptied stores nothing
-  EXPECT_EQ(Field(c, 158, Width::U16), 0xABC);
+  EXPECT_EQ(Field(c, touch::modbusAddress, Width::U16), 0xABC);
 
   ProjectRootRecord->record.protocol = 2;
-  Select(kDrag, [](uint8_t* r) { r[156] = 1; });
+  Select(kDrag, [](uint8_t* r) { r[touch::useFlag] = 1; });
   EXPECT_FALSE(W<TGroupBox>(kDrag, "GroupBox50")->Visible());
   EXPECT_TRUE(W<TGroupBox>(kDrag, "GroupBox75")->Visible());
   EXPECT_TRUE(W<TCheckBox>(kDrag, "CheckBox148")->Checked());

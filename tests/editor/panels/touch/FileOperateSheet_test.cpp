@@ -1,10 +1,12 @@
 // File operation sheet: the two addresses, the operation buttons (the MP3 folder's disabled),
 // the button effect, and the show of out-of-range values.
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 class FileOperateTest : public SheetTest {};
 
@@ -12,10 +14,10 @@ constexpr int kFile = 0xFE17;
 
 TEST_F(FileOperateTest, FileOperationEditsStoreTheirFields) {
   const std::vector<EditCase> cases = {
-      {kFile, "Edit511", 0, "12g4", kType, "124", 178, Width::U16, 0x124},
-      {kFile, "Edit511", 0x55, "", kSet, "", 178, Width::U16, 0},
-      {kFile, "Edit512", 0, "FFFF", kSet, "FFFF", 180, Width::U16, 0xFFFF},
-      {kFile, "Edit512", 8, "", kSet, "", 180, Width::U16, 0},
+      {kFile, "Edit511", 0, "12g4", kType, "124", file_operate::currentFileAddress, Width::U16, 0x124},
+      {kFile, "Edit511", 0x55, "", kSet, "", file_operate::currentFileAddress, Width::U16, 0},
+      {kFile, "Edit512", 0, "FFFF", kSet, "FFFF", file_operate::fileCountAddress, Width::U16, 0xFFFF},
+      {kFile, "Edit512", 8, "", kSet, "", file_operate::fileCountAddress, Width::U16, 0},
   };
   EXPECT_EQ(RunEdits(cases), 0);
 }
@@ -26,7 +28,7 @@ TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation
   EXPECT_EQ(W<TEdit>(kFile, "Edit512")->Text(), "0000");
   EXPECT_TRUE(W<TCheckBox>(kFile, "CheckBox194")->Checked());
   EXPECT_EQ(W<TEdit>(kFile, "Edit513")->Text(), "-1");
-  EXPECT_EQ(Field(c, 182, Width::I16), -1);
+  EXPECT_EQ(Field(c, file_operate::operation, Width::I16), -1);
   for (const char* rb : {"RadioButton17", "RadioButton18", "RadioButton19", "RadioButton20"})
     EXPECT_FALSE(W<TRadioButton>(kFile, rb)->Checked()) << rb;
   // The MP3 folder has no code of its own: never the user-data delete.
@@ -37,7 +39,7 @@ TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation
       {"RadioButton19", 2}, {"RadioButton17", 0}, {"RadioButton20", 3}, {"RadioButton18", 1}};
   for (auto [rb, code] : ops) {
     W<TRadioButton>(kFile, rb)->SetChecked(true);
-    EXPECT_EQ(Field(c, 182, Width::I16), code) << rb;
+    EXPECT_EQ(Field(c, file_operate::operation, Width::I16), code) << rb;
   }
   W<TRadioButton>(kFile, "RadioButton19")->SetChecked(true);
   Select(kFile);  // another control: its -1 changes no button
@@ -50,21 +52,21 @@ TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation
   script.Form(PickPage(2));
   W<TButton>(kFile, "Button74")->Click();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(Field(c, 168, Width::I16), 2);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), 2);
   EXPECT_FALSE(W<TImage>(kFile, "Image25")->Picture()->Empty());
   W<TCheckBox>(kFile, "CheckBox194")->SetChecked(true);
-  EXPECT_EQ(Field(c, 168, Width::I16), -1);
-  EXPECT_EQ(Field(c, 162, Width::I16), 0);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), -1);
+  EXPECT_EQ(Field(c, touch::effectFromLibrary, Width::I16), 0);
 }
 
 TEST_F(FileOperateTest, FileOperationShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothing(kFile, [](uint8_t* r) {
-    SetField(r, 182, Width::I16, 9);   // no such operation
-    SetField(r, 168, Width::I16, 99);  // no such page
-    SetField(r, 164, Width::I16, 40);  // no such library
-    SetField(r, 162, Width::I16, 3);
+    SetField(r, file_operate::operation, Width::I16, 9);   // no such operation
+    SetField(r, touch::pressEffect, Width::I16, 99);  // no such page
+    SetField(r, touch::effectLibrary, Width::I16, 40);  // no such library
+    SetField(r, touch::effectFromLibrary, Width::I16, 3);
   });
-  ExpectShowChangesNothing(kFile, [](uint8_t* r) { SetField(r, 182, Width::I16, 3); });
+  ExpectShowChangesNothing(kFile, [](uint8_t* r) { SetField(r, file_operate::operation, Width::I16, 3); });
   EXPECT_TRUE(W<TRadioButton>(kFile, "RadioButton20")->Checked());
 }
 

@@ -110,12 +110,12 @@ TEST_F(KeyCodeAndBacnetTest, BacnetGroupTakesThePointsOfTheTemplateWorkbook) {
 
   vcl::SimSelect(templates, 0);
   const uint8_t* r = c->TouchRecord->bytes.data();
-  EXPECT_EQ(GetField(r, 134, Width::I16), 0);
+  EXPECT_EQ(GetField(r, layout::touch::bacnetTemplate, Width::I16), 0);
   EXPECT_EQ(pointList->Items()->ToVector(), (std::vector<std::string>{"Room", "Fan", "Valve"}));
   EXPECT_EQ(sheet->Find<TEdit>("Edit457")->Text(), "5150");
   vcl::SimSelect(pointList, 2);
-  EXPECT_EQ(GetField(r, 148, Width::I32), 12);
-  EXPECT_EQ(GetField(r, 160, Width::I16), 5);
+  EXPECT_EQ(GetField(r, layout::touch::bacnetInstance, Width::I32), 12);
+  EXPECT_EQ(GetField(r, layout::touch::bacnetObjectType, Width::I16), 5);
   EXPECT_EQ(sheet->Find<TEdit>("Edit357")->Text(), "BinaryVaule");
   EXPECT_EQ(sheet->Find<TEdit>("Edit358")->Text(), "12");
 
@@ -138,7 +138,7 @@ TEST_F(KeyCodeAndBacnetTest, BacnetGroupTakesThePointsOfTheTemplateWorkbook) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(shown, "请先将BACNet协议文件文件放入软件位置。");
   EXPECT_EQ(pointList->Items()->Count(), 3);
-  EXPECT_EQ(GetField(r, 134, Width::I16), 1);
+  EXPECT_EQ(GetField(r, layout::touch::bacnetTemplate, Width::I16), 1);
 
   // A display control's binding starts at template 0, whose points come with the show.
   TTabSheet* icon = Show(Place(0x5A00, 10, 50, 40, 30), 0x5A00);

@@ -1,25 +1,27 @@
 // Password sheet: the check mode radios, the verification address stored only in the ordinary
 // mode, the fixed-value edit re-storing it under the relative flag, the effect group, and the
 // show that now fills the sheet from the selected control.
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 class PasswordTest : public SheetTest {};
 
 constexpr int kPass = 0xFE21;
 
 TEST_F(PasswordTest, PasswordEditsStoreOnlyTheirFields) {
-  auto mode = [](int m) { return [m](uint8_t* r) { SetField(r, 178, Width::U16, m); }; };
+  auto mode = [](int m) { return [m](uint8_t* r) { SetField(r, password::mode, Width::U16, m); }; };
   const std::vector<EditCase> cases = {
-      {kPass, "Edit628", 0, "1g2", kType, "12", 174, Width::U16, 0x12, mode(0)},
-      {kPass, "Edit628", 0x77, "", kSet, "", 174, Width::U16, 0, mode(0)},
-      {kPass, "Edit628", 0x77, "abc", kSet, "abc", 174, Width::U16, 0x77, mode(1)},  // not the ordinary mode
-      {kPass, "Edit628", 0x77, "", kSet, "", 174, Width::U16, 0x77, mode(3)},
-      {kPass, "Edit628", 0x77, "1z", kSet, "1", 174, Width::U16, 0x77, mode(3)},  // still filtered
-      {kPass, "Edit640", 5, "-4", kSet, "-1", 168, Width::I16, 5},  // basic variant: "-1", nothing stored
+      {kPass, "Edit628", 0, "1g2", kType, "12", touch::varAddress, Width::U16, 0x12, mode(0)},
+      {kPass, "Edit628", 0x77, "", kSet, "", touch::varAddress, Width::U16, 0, mode(0)},
+      {kPass, "Edit628", 0x77, "abc", kSet, "abc", touch::varAddress, Width::U16, 0x77, mode(1)},  // not the ordinary mode
+      {kPass, "Edit628", 0x77, "", kSet, "", touch::varAddress, Width::U16, 0x77, mode(3)},
+      {kPass, "Edit628", 0x77, "1z", kSet, "1", touch::varAddress, Width::U16, 0x77, mode(3)},  // still filtered
+      {kPass, "Edit640", 5, "-4", kSet, "-1", touch::pressEffect, Width::I16, 5},  // basic variant: "-1", nothing stored
   };
   EXPECT_EQ(RunEdits(cases), 0);
 }
@@ -27,25 +29,25 @@ TEST_F(PasswordTest, PasswordEditsStoreOnlyTheirFields) {
 TEST_F(PasswordTest, PasswordModesRelativeFlagAndFixedValue) {
   TMyImage* c = Select(kPass);
   W<TRadioButton>(kPass, "RadioButton60")->SetChecked(true);
-  EXPECT_EQ(Field(c, 178, Width::U16), 1);
+  EXPECT_EQ(Field(c, password::mode, Width::U16), 1);
   W<TEdit>(kPass, "Edit628")->SetText("40");
-  EXPECT_EQ(Field(c, 174, Width::U16), 0);  // user password: not stored
+  EXPECT_EQ(Field(c, touch::varAddress, Width::U16), 0);  // user password: not stored
   W<TRadioButton>(kPass, "RadioButton62")->SetChecked(true);
-  EXPECT_EQ(Field(c, 178, Width::U16), 3);
+  EXPECT_EQ(Field(c, password::mode, Width::U16), 3);
   W<TRadioButton>(kPass, "RadioButton59")->SetChecked(true);
-  EXPECT_EQ(Field(c, 178, Width::U16), 0);
+  EXPECT_EQ(Field(c, password::mode, Width::U16), 0);
   W<TEdit>(kPass, "Edit628")->SetText("41");
-  EXPECT_EQ(Field(c, 174, Width::U16), 0x41);
+  EXPECT_EQ(Field(c, touch::varAddress, Width::U16), 0x41);
   // The fixed value re-stores the verification address only while the relative flag is set.
-  SetField(c->TouchRecord->bytes.data(), 174, Width::U16, 0x99);
+  SetField(c->TouchRecord->bytes.data(), touch::varAddress, Width::U16, 0x99);
   W<TEdit>(kPass, "Edit639")->SetText("x");
-  EXPECT_EQ(Field(c, 174, Width::U16), 0x99);
+  EXPECT_EQ(Field(c, touch::varAddress, Width::U16), 0x99);
   W<TCheckBox>(kPass, "CheckBox265")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[193], 1);
+  EXPECT_EQ(Rec(c)[password::relativeAddress], 1);
   W<TEdit>(kPass, "Edit639")->SetText("y");
-  EXPECT_EQ(Field(c, 174, Width::U16), 0x41);
+  EXPECT_EQ(Field(c, touch::varAddress, Width::U16), 0x41);
   W<TCheckBox>(kPass, "CheckBox265")->SetChecked(false);
-  EXPECT_EQ(Rec(c)[193], 0);
+  EXPECT_EQ(Rec(c)[password::relativeAddress], 0);
   // Widgets without a record field are laid out but not editable.
   for (const char* name : {"Edit629", "Edit630", "Edit632", "Edit633", "Edit634", "Edit635", "Edit636", "Edit637", "Edit638"})
     EXPECT_FALSE(W<TEdit>(kPass, name)->Enabled()) << name;
@@ -55,10 +57,10 @@ TEST_F(PasswordTest, PasswordModesRelativeFlagAndFixedValue) {
 
 TEST_F(PasswordTest, PasswordShowFillsTheSheetAndChangesNothing) {
   Select(kPass, [](uint8_t* r) {
-    SetField(r, 178, Width::U16, 3);
-    SetField(r, 174, Width::U16, 0x1234);
-    r[193] = 1;
-    SetField(r, 168, Width::I16, 2);
+    SetField(r, password::mode, Width::U16, 3);
+    SetField(r, touch::varAddress, Width::U16, 0x1234);
+    r[password::relativeAddress] = 1;
+    SetField(r, touch::pressEffect, Width::I16, 2);
   });
   EXPECT_TRUE(W<TRadioButton>(kPass, "RadioButton62")->Checked());
   EXPECT_FALSE(W<TRadioButton>(kPass, "RadioButton59")->Checked());
@@ -73,11 +75,11 @@ TEST_F(PasswordTest, PasswordShowFillsTheSheetAndChangesNothing) {
   EXPECT_FALSE(W<TCheckBox>(kPass, "CheckBox265")->Checked());
   EXPECT_TRUE(W<TCheckBox>(kPass, "CheckBox263")->Checked());
   ExpectShowChangesNothing(kPass, [](uint8_t* r) {
-    SetField(r, 178, Width::U16, 2);  // no such mode
-    r[193] = 0xFF;
-    SetField(r, 168, Width::I16, 300);
-    SetField(r, 162, Width::I16, 1);
-    SetField(r, 164, Width::I16, -2);
+    SetField(r, password::mode, Width::U16, 2);  // no such mode
+    r[password::relativeAddress] = 0xFF;
+    SetField(r, touch::pressEffect, Width::I16, 300);
+    SetField(r, touch::effectFromLibrary, Width::I16, 1);
+    SetField(r, touch::effectLibrary, Width::I16, -2);
   });
 }
 
@@ -90,10 +92,10 @@ TEST_F(PasswordTest, PasswordEffectPicksAPage) {
   W<TButton>(kPass, "Button164")->Click();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(W<TEdit>(kPass, "Edit640")->Text(), "3");
-  EXPECT_EQ(Field(c, 168, Width::I16), 3);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), 3);
   EXPECT_EQ(c->EffectPageName, "3.bmp");
   W<TCheckBox>(kPass, "CheckBox263")->SetChecked(true);
-  EXPECT_EQ(Field(c, 168, Width::I16), -1);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), -1);
   EXPECT_FALSE(W<TButton>(kPass, "Button164")->Enabled());
 }
 

@@ -1,10 +1,12 @@
 // Press return sheet: the three actions' addresses, lengths and modes against their bytes, the
 // show of out-of-range values, and the effect and switch pickers.
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 class PressSyncTest : public SheetTest {};
 
@@ -12,27 +14,27 @@ constexpr int kPress = 0xFE08;
 
 TEST_F(PressSyncTest, PressReturnEditsStoreTheirActionFields) {
   const std::vector<EditCase> cases = {
-      {kPress, "Edit326", 0, "1g2f", kSet, "12f", 180, Width::U16, 0x12F},
-      {kPress, "Edit325", 0x55, "", kSet, "0000", 182, Width::U16, 0},  // emptied: "0000", stores 0
-      {kPress, "Edit332", 0, "BEEF", kSet, "BEEF", 188, Width::U16, 0xBEEF},
-      {kPress, "Edit331", 0, "7", kSet, "7", 190, Width::U16, 7},
-      {kPress, "Edit335", 0, "abcd", kSet, "abcd", 196, Width::U16, 0xABCD},
-      {kPress, "Edit334", 9, "", kSet, "0000", 198, Width::U16, 0},
+      {kPress, "Edit326", 0, "1g2f", kSet, "12f", press_sync::pressSource, Width::U16, 0x12F},
+      {kPress, "Edit325", 0x55, "", kSet, "0000", press_sync::pressTarget, Width::U16, 0},  // emptied: "0000", stores 0
+      {kPress, "Edit332", 0, "BEEF", kSet, "BEEF", press_sync::holdSource, Width::U16, 0xBEEF},
+      {kPress, "Edit331", 0, "7", kSet, "7", press_sync::holdTarget, Width::U16, 7},
+      {kPress, "Edit335", 0, "abcd", kSet, "abcd", press_sync::releaseSource, Width::U16, 0xABCD},
+      {kPress, "Edit334", 9, "", kSet, "0000", press_sync::releaseTarget, Width::U16, 0},
       // lengths: a byte; a larger number is held at 255; emptied keeps the field
-      {kPress, "Edit322", 0, "12", kType, "12", 185, Width::U8, 12},
-      {kPress, "Edit322", 0, "300", kSet, "255", 185, Width::U8, 255},
-      {kPress, "Edit322", 7, "", kSet, "", 185, Width::U8, 7},
-      {kPress, "Edit330", 0, "4x2", kSet, "42", 193, Width::U8, 42},
-      {kPress, "Edit333", 0, "255", kSet, "255", 201, Width::U8, 255},
-      {kPress, "Edit333", 3, "", kSet, "", 201, Width::U8, 3},
+      {kPress, "Edit322", 0, "12", kType, "12", press_sync::pressLength, Width::U8, 12},
+      {kPress, "Edit322", 0, "300", kSet, "255", press_sync::pressLength, Width::U8, 255},
+      {kPress, "Edit322", 7, "", kSet, "", press_sync::pressLength, Width::U8, 7},
+      {kPress, "Edit330", 0, "4x2", kSet, "42", press_sync::holdLength, Width::U8, 42},
+      {kPress, "Edit333", 0, "255", kSet, "255", press_sync::releaseLength, Width::U8, 255},
+      {kPress, "Edit333", 3, "", kSet, "", press_sync::releaseLength, Width::U8, 3},
       // the name: emptied takes the default
-      {kPress, "Edit336", 0, "", kSet, "同步数据返回", 10, Width::U8, 0xE5},
+      {kPress, "Edit336", 0, "", kSet, "同步数据返回", place::name, Width::U8, 0xE5},
   };
   EXPECT_EQ(RunEdits(cases), 0);
   MainForm->SetLanguageFlag(1);
   TMyImage* c = Select(kPress);
   W<TEdit>(kPress, "Edit336")->SetText("");
-  EXPECT_EQ(Text(c, 10), "synchDataRet");
+  EXPECT_EQ(Text(c, place::name), "synchDataRet");
 }
 
 TEST_F(PressSyncTest, PressReturnModeCombosStoreTheModeInFrontOfTheirGroup) {
@@ -40,7 +42,7 @@ TEST_F(PressSyncTest, PressReturnModeCombosStoreTheModeInFrontOfTheirGroup) {
   struct Combo {
     const char* name;
     int offset;
-  } combos[] = {{"ComboBox80", 178}, {"ComboBox82", 187}, {"ComboBox83", 195}};
+  } combos[] = {{"ComboBox80", press_sync::pressMode}, {"ComboBox82", press_sync::holdMode}, {"ComboBox83", press_sync::releaseMode}};
   int row = 1;
   for (const Combo& k : combos) {
     SCOPED_TRACE(k.name);
@@ -51,24 +53,24 @@ TEST_F(PressSyncTest, PressReturnModeCombosStoreTheModeInFrontOfTheirGroup) {
     EXPECT_EQ(Rec(c)[k.offset], row);
     ++row;
   }
-  EXPECT_EQ(Rec(c)[178], 1);
-  EXPECT_EQ(Rec(c)[187], 2);
-  EXPECT_EQ(Rec(c)[195], 3);
+  EXPECT_EQ(Rec(c)[press_sync::pressMode], 1);
+  EXPECT_EQ(Rec(c)[press_sync::holdMode], 2);
+  EXPECT_EQ(Rec(c)[press_sync::releaseMode], 3);
 
   // Reselected: each address in its own edit, each mode in its combo.
   TMyImage* other = Select(kPress, [](uint8_t* r) {
-    SetField(r, 180, Width::U16, 0x1111);
-    SetField(r, 182, Width::U16, 0x2222);
-    r[185] = 5;
-    SetField(r, 188, Width::U16, 0x3333);
-    SetField(r, 190, Width::U16, 0x4444);
-    r[193] = 6;
-    SetField(r, 196, Width::U16, 0x5555);
-    SetField(r, 198, Width::U16, 0x6666);
-    r[201] = 7;
-    r[178] = 3;
-    r[187] = 0;
-    r[195] = 2;
+    SetField(r, press_sync::pressSource, Width::U16, 0x1111);
+    SetField(r, press_sync::pressTarget, Width::U16, 0x2222);
+    r[press_sync::pressLength] = 5;
+    SetField(r, press_sync::holdSource, Width::U16, 0x3333);
+    SetField(r, press_sync::holdTarget, Width::U16, 0x4444);
+    r[press_sync::holdLength] = 6;
+    SetField(r, press_sync::releaseSource, Width::U16, 0x5555);
+    SetField(r, press_sync::releaseTarget, Width::U16, 0x6666);
+    r[press_sync::releaseLength] = 7;
+    r[press_sync::pressMode] = 3;
+    r[press_sync::holdMode] = 0;
+    r[press_sync::releaseMode] = 2;
   });
   (void)other;
   const std::pair<const char*, const char*> shown[] = {
@@ -82,14 +84,14 @@ TEST_F(PressSyncTest, PressReturnModeCombosStoreTheModeInFrontOfTheirGroup) {
 
 TEST_F(PressSyncTest, PressReturnShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothing(kPress, [](uint8_t* r) {
-    r[178] = 9;  // no such mode row
-    r[187] = 0xFF;
-    r[195] = 4;
-    r[185] = 255;
-    SetField(r, 168, Width::I16, -7);
-    SetField(r, 166, Width::I16, 99);  // no such page
-    SetField(r, 164, Width::I16, 40);  // no such library
-    SetField(r, 204, Width::I32, 0x02000005);
+    r[press_sync::pressMode] = 9;  // no such mode row
+    r[press_sync::holdMode] = 0xFF;
+    r[press_sync::releaseMode] = 4;
+    r[press_sync::pressLength] = 255;
+    SetField(r, touch::pressEffect, Width::I16, -7);
+    SetField(r, touch::targetPage, Width::I16, 99);  // no such page
+    SetField(r, touch::effectLibrary, Width::I16, 40);  // no such library
+    SetField(r, press_sync::userFunction, Width::I32, 0x02000005);
   });
   EXPECT_EQ(W<TComboBox>(kPress, "ComboBox80")->ItemIndex(), -1);
   EXPECT_FALSE(W<TCheckBox>(kPress, "CheckBox137")->Checked());
@@ -105,13 +107,13 @@ TEST_F(PressSyncTest, PressReturnPicksEffectAndSwitchPages) {
   W<TButton>(kPress, "Button61")->Click();
   W<TButton>(kPress, "Button61")->Click();  // cancelled
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(Field(c, 168, Width::I16), 2);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), 2);
   EXPECT_EQ(c->EffectPageName, "2.bmp");
   EXPECT_FALSE(W<TImage>(kPress, "Image26")->Picture()->Empty());
-  EXPECT_EQ(Field(c, 166, Width::I16), 1);
+  EXPECT_EQ(Field(c, touch::targetPage, Width::I16), 1);
   EXPECT_EQ(c->TargetPageName, "1.bmp");
   W<TCheckBox>(kPress, "CheckBox75")->SetChecked(true);
-  EXPECT_EQ(Field(c, 168, Width::I16), -1);
+  EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), -1);
 }
 
 }  // namespace

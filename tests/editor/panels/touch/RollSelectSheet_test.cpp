@@ -7,6 +7,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/text/Text.h"
 #include "shared/project/ControlRecord.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using dsheet::GetField;
 using dsheet::Width;
+using namespace layout;
 constexpr int kRoll = 0xA501;
 
 class RollSelectSheetTest : public canvastest::CanvasTest {
@@ -73,20 +75,20 @@ TEST_F(RollSelectSheetTest, EditsStoreTheirFieldsWithTheirBounds) {
     long stored;
   };
   const Case cases[] = {
-      {"Edit444", "1g2", true, "12", 176, Width::U16, 0x12},
-      {"Edit444", "", false, "", 176, Width::U16, 0},
-      {"Edit514", "F800", true, "F800", 178, Width::U16, 0xF800},
-      {"Edit514", "", false, "", 178, Width::U16, 0xF800},  // emptied: kept
-      {"Edit447", "200", false, "127", 180, Width::I8, 127},
-      {"Edit447", "", false, "", 180, Width::I8, 0},
-      {"Edit515", "300", false, "255", 184, Width::U8, 255},
-      {"Edit515", "", false, "", 184, Width::U8, 255},
-      {"Edit551", "24", false, "24", 299, Width::U8, 24},
-      {"Edit552", "16", false, "16", 300, Width::U8, 16},
-      {"Edit589", "999", false, "255", 185, Width::U8, 255},
-      {"Edit586", "-5", false, "-5", 188, Width::I32, -5},
-      {"Edit587", "70000", false, "70000", 192, Width::I32, 70000},
-      {"Edit588", "", false, "", 196, Width::I32, 0},
+      {"Edit444", "1g2", true, "12", special::varAddress, Width::U16, 0x12},
+      {"Edit444", "", false, "", special::varAddress, Width::U16, 0},
+      {"Edit514", "F800", true, "F800", roll_text::color, Width::U16, 0xF800},
+      {"Edit514", "", false, "", roll_text::color, Width::U16, 0xF800},  // emptied: kept
+      {"Edit447", "200", false, "127", roll_text::font, Width::I8, 127},
+      {"Edit447", "", false, "", roll_text::font, Width::I8, 0},
+      {"Edit515", "300", false, "255", roll_text::middleFontSize, Width::U8, 255},
+      {"Edit515", "", false, "", roll_text::middleFontSize, Width::U8, 255},
+      {"Edit551", "24", false, "24", roll_text::nextFontSize, Width::U8, 24},
+      {"Edit552", "16", false, "16", roll_text::outerFontSize, Width::U8, 16},
+      {"Edit589", "999", false, "255", roll_text::interval, Width::U8, 255},
+      {"Edit586", "-5", false, "-5", roll_text::firstNumber, Width::I32, -5},
+      {"Edit587", "70000", false, "70000", roll_text::step, Width::I32, 70000},
+      {"Edit588", "", false, "", roll_text::thirdValue, Width::I32, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.text);
@@ -98,15 +100,15 @@ TEST_F(RollSelectSheetTest, EditsStoreTheirFieldsWithTheirBounds) {
   }
   // Radio buttons and checks.
   W<TRadioButton>("RadioButton15")->SetChecked(true);
-  EXPECT_EQ(F(181, Width::U8), 1);
+  EXPECT_EQ(F(roll_text::direction, Width::U8), 1);
   W<TRadioButton>("RadioButton24")->SetChecked(true);
-  EXPECT_EQ(F(183, Width::U8), 2);
+  EXPECT_EQ(F(roll_text::itemsShown, Width::U8), 2);
   W<TRadioButton>("RadioButton22")->SetChecked(true);
-  EXPECT_EQ(F(183, Width::U8), 1);
+  EXPECT_EQ(F(roll_text::itemsShown, Width::U8), 1);
   W<TCheckBox>("CheckBox191")->SetChecked(true);
-  EXPECT_EQ(F(182, Width::U8), 1);
+  EXPECT_EQ(F(roll_text::wrap, Width::U8), 1);
   W<TCheckBox>("CheckBox204")->SetChecked(true);
-  EXPECT_EQ(F(172, Width::U16), 1);
+  EXPECT_EQ(F(special::autoUpload, Width::U16), 1);
   for (int language : {0, 1}) {
     MainForm->SetLanguageFlag(language);
     W<TEdit>("Edit443")->SetText("");
@@ -117,35 +119,35 @@ TEST_F(RollSelectSheetTest, EditsStoreTheirFieldsWithTheirBounds) {
 
 TEST_F(RollSelectSheetTest, TheItemListAddsDeletesAndRefusesPastItsLimits) {
   W<TRadioButton>("RadioButton26")->SetChecked(true);
-  EXPECT_EQ(F(186, Width::U8), 1);
+  EXPECT_EQ(F(roll_text::itemsAreTexts, Width::U8), 1);
   EXPECT_TRUE(W<TControl>("GroupBox95")->Visible());
   EXPECT_FALSE(W<TControl>("GroupBox94")->Visible());
   for (const char* t : {"A", "BB", "CCC"}) EXPECT_EQ(Add(t), "");
-  EXPECT_EQ(F(301, Width::U8), 3);
-  EXPECT_EQ(std::vector<int>({int(F(302, Width::U8)), int(F(303, Width::U8)), int(F(304, Width::U8))}),
+  EXPECT_EQ(F(roll_text::itemCount, Width::U8), 3);
+  EXPECT_EQ(std::vector<int>({int(F(roll_text::itemLength, Width::U8)), int(F(roll_text::itemLength + 1, Width::U8)), int(F(roll_text::itemLength + 2, Width::U8))}),
             (std::vector<int>{3, 4, 5}));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"A", "BB", "CCC"}));
   W<TListBox>("ListBox3")->SetItemIndex(1);
   W<TButton>("Button76")->Click();
-  EXPECT_EQ(F(301, Width::U8), 2);
+  EXPECT_EQ(F(roll_text::itemCount, Width::U8), 2);
   EXPECT_EQ(tarn::RollItemText(Rec(), 0), "A");
   EXPECT_EQ(tarn::RollItemText(Rec(), 1), "CCC");
   EXPECT_EQ(Listed(), (std::vector<std::string>{"A", "CCC"}));
   // Two Chinese characters: four GBK bytes and two more.
   EXPECT_EQ(Add("滚动"), "");
-  EXPECT_EQ(F(304, Width::U8), 6);
+  EXPECT_EQ(F(roll_text::itemLength + 2, Width::U8), 6);
   EXPECT_EQ(tarn::RollItemText(Rec(), 2), plat::Utf8ToGbk("滚动"));
   // Limits: 125 bytes in one item, 396 in all, 65 items.
   EXPECT_EQ(Add(std::string(126, 'x')), "一个条目最多 125 个字节。");
   EXPECT_EQ(Add(std::string(64, 'y')), "");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Add(std::string(64, 'z')), "") << i;
   EXPECT_EQ(Add(std::string(64, 'w')), "全部条目合计最多 396 个字节。");  // 14 + 66 * 5 used
-  EXPECT_EQ(F(301, Width::U8), 8);
+  EXPECT_EQ(F(roll_text::itemCount, Width::U8), 8);
   // Empty, then refused, changes nothing; "删除" without a row does nothing.
   EXPECT_EQ(Add(""), "");
   W<TListBox>("ListBox3")->SetItemIndex(-1);
   W<TButton>("Button76")->Click();
-  EXPECT_EQ(F(301, Width::U8), 8);
+  EXPECT_EQ(F(roll_text::itemCount, Width::U8), 8);
 
   TMyImage* many = Place(kRoll, 200, 10, 60, 60);
   MainForm->SelectedControl = many;
@@ -153,7 +155,7 @@ TEST_F(RollSelectSheetTest, TheItemListAddsDeletesAndRefusesPastItsLimits) {
   roll_ = many;
   for (int i = 0; i < 65; ++i) ASSERT_EQ(Add(std::to_string(i % 10)), "") << i;
   EXPECT_EQ(Add("x"), "滚动选择最多可有 65 个条目。");
-  EXPECT_EQ(F(301, Width::U8), 65);
+  EXPECT_EQ(F(roll_text::itemCount, Width::U8), 65);
 }
 
 TEST_F(RollSelectSheetTest, ModbusAndBacnetGroupsUseTheSpecialOffsets) {
@@ -162,32 +164,32 @@ TEST_F(RollSelectSheetTest, ModbusAndBacnetGroupsUseTheSpecialOffsets) {
   EXPECT_TRUE(W<TControl>("GroupBox97")->Visible());
   EXPECT_FALSE(W<TControl>("GroupBox96")->Visible());
   W<TCheckBox>("CheckBox200")->SetChecked(true);
-  EXPECT_EQ(F(156, Width::U8), 1);
+  EXPECT_EQ(F(special::modbusWriteOn, Width::U8), 1);
   W<TCheckBox>("CheckBox201")->SetChecked(true);
-  EXPECT_EQ(F(155, Width::U8), 1);
+  EXPECT_EQ(F(special::modbusReadOn, Width::U8), 1);
   W<TComboBox>("ComboBox138")->SetItemIndex(2);
   W<TComboBox>("ComboBox138")->OnChange(nullptr);
-  EXPECT_EQ(F(153, Width::U8), 3);
+  EXPECT_EQ(F(special::modbusReadCode, Width::U8), 3);
   W<TComboBox>("ComboBox139")->SetItemIndex(3);
   W<TComboBox>("ComboBox139")->OnChange(nullptr);
-  EXPECT_EQ(F(154, Width::U8), 0x10);
+  EXPECT_EQ(F(special::modbusWriteCode, Width::U8), 0x10);
   W<TCheckBox>("CheckBox199")->SetChecked(true);
-  EXPECT_EQ(F(157, Width::U8), 1);
+  EXPECT_EQ(F(special::stationFromVar, Width::U8), 1);
   EXPECT_EQ(W<TEdit>("Edit525")->Text(), "0");
   W<TEdit>("Edit525")->SetText("1A");
-  EXPECT_EQ(F(150, Width::U16), 0x1A);
+  EXPECT_EQ(F(special::modbusStation, Width::U16), 0x1A);
   W<TCheckBox>("CheckBox199")->SetChecked(false);
   W<TEdit>("Edit525")->SetText("300");
   EXPECT_EQ(W<TEdit>("Edit525")->Text(), "255");
-  EXPECT_EQ(F(150, Width::U16), 255);
+  EXPECT_EQ(F(special::modbusStation, Width::U16), 255);
   W<TEdit>("Edit527")->SetText("12");
-  EXPECT_EQ(F(158, Width::U16), 0x12);
+  EXPECT_EQ(F(special::modbusAddress, Width::U16), 0x12);
   W<TEdit>("Edit527")->SetText("");
-  EXPECT_EQ(F(158, Width::U16), 0);
+  EXPECT_EQ(F(special::modbusAddress, Width::U16), 0);
   W<TEdit>("Edit526")->SetText("500");
-  EXPECT_EQ(F(146, Width::I32), 500);
+  EXPECT_EQ(F(special::refreshTime, Width::I32), 500);
   W<TCheckBox>("CheckBox198")->SetChecked(true);
-  EXPECT_EQ(F(152, Width::U8), 1);
+  EXPECT_EQ(F(special::autoRefresh, Width::U8), 1);
   EXPECT_FALSE(W<TEdit>("Edit528")->Enabled());
 
   ProjectRootRecord->record.protocol = 2;
@@ -195,9 +197,9 @@ TEST_F(RollSelectSheetTest, ModbusAndBacnetGroupsUseTheSpecialOffsets) {
   EXPECT_FALSE(W<TControl>("GroupBox97")->Visible());
   EXPECT_TRUE(W<TControl>("GroupBox96")->Visible());
   W<TEdit>("Edit522")->SetText("12");
-  EXPECT_EQ(F(134, Width::I32), 12);
+  EXPECT_EQ(F(special::bacnetAddress, Width::I32), 12);
   W<TEdit>("Edit523")->SetText("7");
-  EXPECT_EQ(F(138, Width::I32), 7);
+  EXPECT_EQ(F(special::bacnetNetwork, Width::I32), 7);
   ProjectRootRecord->record.protocol = 0;
   Show();
   EXPECT_FALSE(W<TControl>("GroupBox97")->Visible());
@@ -229,7 +231,7 @@ TEST(RollSelectItems, ItemTailsSurviveASaveAndAReopen) {
   EXPECT_EQ(plat::GbkToUtf8(tarn::RollItemText(*back->SpecialRecord, 0)), "一");
   EXPECT_EQ(tarn::RollItemText(*back->SpecialRecord, 1), "two");
   EXPECT_EQ(plat::GbkToUtf8(tarn::RollItemText(*back->SpecialRecord, 2)), "三四");
-  EXPECT_EQ(back->SpecialRecord->bytes[302], 4);
+  EXPECT_EQ(back->SpecialRecord->bytes[roll_text::itemLength], 4);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {
 
 using namespace touchtest;
+using namespace layout;
 
 constexpr int kBase = 0xFE0F, kRetu = 0xFE05, kInc = 0xFE02, kInput = 0xFE00;
 
@@ -36,19 +38,19 @@ TEST_F(TouchGroupsTest, EmptiedNameTakesTheDefaultAndLongNamesStayInTheirField) 
     TEdit* e = W<TEdit>(c.code, c.edit);
     e->SetText("");
     EXPECT_EQ(e->Text(), c.name);
-    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(control) + 10), c.name);
+    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(control) + place::name), c.name);
   }
   MainForm->SetLanguageFlag(0);
   std::string chinese;
   for (int i = 0; i < 39; ++i) chinese += "汉";  // 117 bytes
-  TMyImage* control = Select(kBase, [](uint8_t* r) { r[130] = 1; r[131] = 0x5A; });
+  TMyImage* control = Select(kBase, [](uint8_t* r) { r[touch::voiceFlag] = 1; r[touch::voiceId] = 0x5A; });
   W<TEdit>(kBase, "Edit2")->SetText(chinese);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + 10)), chinese);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + place::name)), chinese);
   // A longer name is cut at a character boundary inside bytes 10..129; the voice id stays.
   W<TEdit>(kBase, "Edit2")->SetText(chinese + "汉汉");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + 10)), chinese);
-  EXPECT_EQ(Rec(control)[130], 1);
-  EXPECT_EQ(Rec(control)[131], 0x5A);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(control) + place::name)), chinese);
+  EXPECT_EQ(Rec(control)[touch::voiceFlag], 1);
+  EXPECT_EQ(Rec(control)[touch::voiceId], 0x5A);
 }
 
 TEST_F(TouchGroupsTest, EffectAndSwitchBoxesClearTheirFields) {
@@ -59,26 +61,26 @@ TEST_F(TouchGroupsTest, EffectAndSwitchBoxesClearTheirFields) {
     const std::string index = code == kBase ? "Edit19" : "Edit194";
     const std::string noSwitch = code == kBase ? "CheckBox2" : "CheckBox22";
     TMyImage* c = Select(code, [](uint8_t* r) {
-      SetField(r, 168, Width::I16, 3);
-      SetField(r, 166, Width::I16, 2);
+      SetField(r, touch::pressEffect, Width::I16, 3);
+      SetField(r, touch::targetPage, Width::I16, 2);
     });
     W<TCheckBox>(code, none)->SetChecked(true);
-    EXPECT_EQ(Field(c, 168, Width::I16), -1);
-    EXPECT_EQ(Field(c, 162, Width::I16), 0);
+    EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), -1);
+    EXPECT_EQ(Field(c, touch::effectFromLibrary, Width::I16), 0);
     EXPECT_FALSE(W<TEdit>(code, index)->Enabled());
     W<TCheckBox>(code, none)->SetChecked(false);
     EXPECT_TRUE(W<TEdit>(code, index)->Enabled());
     // A library icon as effect, then the library box unchecked: no effect at all.
     W<TCheckBox>(code, lib)->SetChecked(true);
     W<TEdit>(code, index)->SetText("7");
-    EXPECT_EQ(Field(c, 168, Width::I16), 7);
-    EXPECT_EQ(Field(c, 162, Width::I16), 1);
+    EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), 7);
+    EXPECT_EQ(Field(c, touch::effectFromLibrary, Width::I16), 1);
     W<TCheckBox>(code, lib)->SetChecked(false);
-    EXPECT_EQ(Field(c, 168, Width::I16), -1);
-    EXPECT_EQ(Field(c, 162, Width::I16), 0);
+    EXPECT_EQ(Field(c, touch::pressEffect, Width::I16), -1);
+    EXPECT_EQ(Field(c, touch::effectFromLibrary, Width::I16), 0);
     EXPECT_EQ(W<TEdit>(code, index)->Text(), "-1");
     W<TCheckBox>(code, noSwitch)->SetChecked(true);
-    EXPECT_EQ(Field(c, 166, Width::I16), -1);
+    EXPECT_EQ(Field(c, touch::targetPage, Width::I16), -1);
   }
 }
 
@@ -93,10 +95,10 @@ TEST_F(TouchGroupsTest, ProtocolGroupsFollowTheProjectProtocol) {
       SCOPED_TRACE(std::to_string(sh.code) + " protocol " + std::to_string(protocol));
       ProjectRootRecord->record.protocol = static_cast<uint32_t>(protocol);
       TMyImage* c = Select(sh.code, [](uint8_t* r) {
-        SetField(r, 136, Width::I32, 1200);
-        SetField(r, 140, Width::I32, 7);
-        SetField(r, 158, Width::U16, 500);
-        r[156] = 1;
+        SetField(r, touch::bacnetAddress, Width::I32, 1200);
+        SetField(r, touch::bacnetNetwork, Width::I32, 7);
+        SetField(r, touch::modbusAddress, Width::U16, 500);
+        r[touch::useFlag] = 1;
       });
       const std::vector<uint8_t> before = c->TouchRecord->bytes;
       auto* panel = W<TPanel>(sh.code, sh.panel);
@@ -115,22 +117,22 @@ TEST_F(TouchGroupsTest, ProtocolGroupsFollowTheProjectProtocol) {
         EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit281" : "Edit279")->Text(), "500");
         EXPECT_TRUE(W<TCheckBox>(sh.code, sh.bUse)->Checked());
         W<TCheckBox>(sh.code, sh.bUse)->SetChecked(false);
-        EXPECT_EQ(Rec(c)[156], 0);
+        EXPECT_EQ(Rec(c)[touch::useFlag], 0);
       }
       if (protocol == 1) {
         EXPECT_EQ(W<TEdit>(sh.code, sh.code == kRetu ? "Edit277" : "Edit267")->Text(), "01F4");
         W<TCheckBox>(sh.code, sh.use)->SetChecked(false);
-        EXPECT_EQ(Rec(c)[156], 0);
+        EXPECT_EQ(Rec(c)[touch::useFlag], 0);
       }
     }
   }
   ProjectRootRecord->record.protocol = 1;
   // Function 0x10 shows the length; another function hides it and clears the length.
   TMyImage* c = Select(kRetu, [](uint8_t* r) {
-    r[155] = 0x10;
-    SetField(r, 132, Width::I16, 12);
-    SetField(r, 152, Width::U16, 0x20);
-    r[157] = 1;
+    r[touch::modbusWriteCode] = 0x10;
+    SetField(r, touch::modbusLength, Width::I16, 12);
+    SetField(r, touch::modbusStation, Width::U16, 0x20);
+    r[touch::stationFromVar] = 1;
   });
   EXPECT_TRUE(W<TEdit>(kRetu, "Edit561")->Visible());
   EXPECT_EQ(W<TEdit>(kRetu, "Edit561")->Text(), "12");
@@ -140,31 +142,31 @@ TEST_F(TouchGroupsTest, ProtocolGroupsFollowTheProjectProtocol) {
   EXPECT_EQ(function->ItemIndex(), 3);
   function->SetItemIndex(1);
   function->OnChange(function);
-  EXPECT_EQ(Rec(c)[155], 0x06);
-  EXPECT_EQ(Field(c, 132, Width::I16), 0);
+  EXPECT_EQ(Rec(c)[touch::modbusWriteCode], 0x06);
+  EXPECT_EQ(Field(c, touch::modbusLength, Width::I16), 0);
   EXPECT_FALSE(W<TEdit>(kRetu, "Edit561")->Visible());
   W<TEdit>(kRetu, "Edit284")->SetText("1F");
-  EXPECT_EQ(Field(c, 152, Width::U16), 0x1F);
+  EXPECT_EQ(Field(c, touch::modbusStation, Width::U16), 0x1F);
   W<TCheckBox>(kRetu, "CheckBox53")->SetChecked(false);
-  EXPECT_EQ(Rec(c)[157], 0);
+  EXPECT_EQ(Rec(c)[touch::stationFromVar], 0);
   W<TEdit>(kRetu, "Edit284")->SetText("31");
-  EXPECT_EQ(Field(c, 152, Width::U16), 31);
+  EXPECT_EQ(Field(c, touch::modbusStation, Width::U16), 31);
   // The increment adjust station: decimal up to 255, emptied shows "0".
   TMyImage* inc = Select(kInc);
   W<TEdit>(kInc, "Edit280")->SetText("300");
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "255");
-  EXPECT_EQ(Field(inc, 152, Width::U16), 255);
+  EXPECT_EQ(Field(inc, touch::modbusStation, Width::U16), 255);
   W<TEdit>(kInc, "Edit280")->SetText("");
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
-  EXPECT_EQ(Field(inc, 152, Width::U16), 0);
+  EXPECT_EQ(Field(inc, touch::modbusStation, Width::U16), 0);
   Enter(W<TEdit>(kInc, "Edit280"), "1a2", kType);  // digits only while the station is a number
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "012");
-  EXPECT_EQ(Field(inc, 152, Width::U16), 12);
+  EXPECT_EQ(Field(inc, touch::modbusStation, Width::U16), 12);
   W<TCheckBox>(kInc, "CheckBox86")->SetChecked(true);  // a variable address: hex, and "0" first
-  EXPECT_EQ(Rec(inc)[157], 1);
+  EXPECT_EQ(Rec(inc)[touch::stationFromVar], 1);
   EXPECT_EQ(W<TEdit>(kInc, "Edit280")->Text(), "0");
   W<TEdit>(kInc, "Edit280")->SetText("1ab");
-  EXPECT_EQ(Field(inc, 152, Width::U16), 0x1AB);
+  EXPECT_EQ(Field(inc, touch::modbusStation, Width::U16), 0x1AB);
   ProjectRootRecord->record.protocol = 0;
 }
 
@@ -178,11 +180,11 @@ TEST_F(TouchGroupsTest, PageEffectShownAfterALibraryEffectKeepsItsIndex) {
   for (const Sheet& sh : sheets) {
     SCOPED_TRACE(sh.code);
     Select(sh.code, [](uint8_t* r) {
-      SetField(r, 162, Width::I16, 1);
-      SetField(r, 168, Width::I16, 5);
+      SetField(r, touch::effectFromLibrary, Width::I16, 1);
+      SetField(r, touch::pressEffect, Width::I16, 5);
     });
     TMyImage* page = Place(sh.code, 10, 10, 60, 40);
-    SetField(page->TouchRecord->bytes.data(), 168, Width::I16, 3);
+    SetField(page->TouchRecord->bytes.data(), touch::pressEffect, Width::I16, 3);
     const std::vector<uint8_t> before = page->TouchRecord->bytes;
     Reshow(page);
     EXPECT_FALSE(W<TCheckBox>(sh.code, sh.lib)->Checked());

@@ -68,8 +68,8 @@ TEST_F(TouchPickerTest, EffectPickLocksTheBrowserAndSizesTheControlInBothLanguag
     EXPECT_TRUE(LoadLibra->Button1->Enabled());
     EXPECT_EQ(sheet->Find<TEdit>("Edit19")->Text(), "1");
     const uint8_t* r = c->TouchRecord->bytes.data();
-    EXPECT_EQ(GetField(r, 168, Width::I16), 1);
-    EXPECT_EQ(GetField(r, 162, Width::I16), 1);
+    EXPECT_EQ(GetField(r, layout::touch::pressEffect, Width::I16), 1);
+    EXPECT_EQ(GetField(r, layout::touch::effectFromLibrary, Width::I16), 1);
     EXPECT_EQ(c->Width(), 5);  // icon 1 is 5 x 3
     EXPECT_EQ(c->Height(), 3);
     EXPECT_EQ(c->PreviewLibFile, path_);
@@ -80,7 +80,7 @@ TEST_F(TouchPickerTest, EffectPickLocksTheBrowserAndSizesTheControlInBothLanguag
     // Closed without a pick: nothing changes.
     script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
     sheet->Find<TButton>("Button1")->Click();
-    EXPECT_EQ(GetField(r, 168, Width::I16), 1);
+    EXPECT_EQ(GetField(r, layout::touch::pressEffect, Width::I16), 1);
     EXPECT_EQ(c->Width(), 5);
 
     // A combo row that holds no library opens nothing.
