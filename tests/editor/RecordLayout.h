@@ -355,4 +355,16 @@ constexpr size_t x = 196;
 constexpr size_t y = 198;
 }  // namespace bit_icon
 
+namespace rtc_clock {  // 0x5A92
+constexpr size_t centerX = 180;
+constexpr size_t centerY = 182;
+constexpr size_t hourIcon = 184;
+constexpr size_t hourCenter = 186;  // two words: x, y
+constexpr size_t minuteIcon = 190;
+constexpr size_t minuteCenter = 192;  // two words: x, y
+constexpr size_t secondIcon = 196;
+constexpr size_t secondCenter = 198;  // two words: x, y
+constexpr size_t library = 202;
+}  // namespace rtc_clock
+
 }  // namespace layout

@@ -5,39 +5,44 @@
 #include <cstring>
 
 #include "editor/panels/display/GetIconCoordnate.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
 using namespace iconsheets;
-using R = tarn::RtcClockRecord;
+using namespace layout;
+
+// A 16-bit field of the record, at its published offset.
+constexpr dsheet::Field I16(size_t offset) { return {static_cast<int>(offset), Width::I16}; }
+
 constexpr int kClock = 0x5A92;
 
 class RtcClockSheetTest : public IconSheetTest {};
 
 TEST_F(RtcClockSheetTest, PivotEditsStoreWithinTheCanvas) {
   RunEdits(kClock, {
-      {"Edit104", 0, "40", kSet, "40", SHEET_FIELD(R, hourCenter[0]), 40},
-      {"Edit105", 0, "15", kSet, "15", SHEET_FIELD(R, hourCenter[1]), 15},
-      {"Edit107", 9, "", kSet, "0", SHEET_FIELD(R, minuteCenter[0]), 0},
-      {"Edit108", 0, "500", kSet, "480", SHEET_FIELD(R, minuteCenter[1]), 480},
-      {"Edit110", 0, "2000", kSet, "800", SHEET_FIELD(R, secondCenter[0]), 800},
-      {"Edit111", 0, "3", kSet, "3", SHEET_FIELD(R, secondCenter[1]), 3},
+      {"Edit104", 0, "40", kSet, "40", I16(rtc_clock::hourCenter), 40},
+      {"Edit105", 0, "15", kSet, "15", I16(rtc_clock::hourCenter + 2), 15},
+      {"Edit107", 9, "", kSet, "0", I16(rtc_clock::minuteCenter), 0},
+      {"Edit108", 0, "500", kSet, "480", I16(rtc_clock::minuteCenter + 2), 480},
+      {"Edit110", 0, "2000", kSet, "800", I16(rtc_clock::secondCenter), 800},
+      {"Edit111", 0, "3", kSet, "3", I16(rtc_clock::secondCenter + 2), 3},
   });
   // Shown: nine fields unsigned in record order; a pivot beyond the canvas is stored clamped.
   TMyImage* c = Select(kClock, [](uint8_t* r) {
-    SetField(r, SHEET_FIELD(R, hourIcon), -1);
-    SetField(r, SHEET_FIELD(R, secondCenter[0]), 1024);
-    SetField(r, SHEET_FIELD(R, minuteCenter[1]), 0xFFFF);
+    SetField(r, I16(rtc_clock::hourIcon), -1);
+    SetField(r, I16(rtc_clock::secondCenter), 1024);
+    SetField(r, I16(rtc_clock::minuteCenter + 2), 0xFFFF);
     std::memcpy(r + 10, "\xC3(", 3);  // an undecodable name is shown empty and left as it is
   });
   EXPECT_EQ(W<TEdit>(kClock, "Edit103")->Text(), "65535");
   EXPECT_EQ(W<TEdit>(kClock, "Edit110")->Text(), "800");
   EXPECT_EQ(W<TEdit>(kClock, "Edit108")->Text(), "480");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, secondCenter[0])), 800);
-  EXPECT_EQ(Get(c, As(SHEET_FIELD(R, minuteCenter[1]), Width::U16)), 480);
-  EXPECT_EQ(Get(c, As(SHEET_FIELD(R, hourIcon), Width::U16)), 0xFFFF);
+  EXPECT_EQ(Get(c, I16(rtc_clock::secondCenter)), 800);
+  EXPECT_EQ(Get(c, As(I16(rtc_clock::minuteCenter + 2), Width::U16)), 480);
+  EXPECT_EQ(Get(c, As(I16(rtc_clock::hourIcon), Width::U16)), 0xFFFF);
   EXPECT_EQ(W<TEdit>(kClock, "Edit101")->Text(), "");
-  EXPECT_EQ(Rec(c)[10], 0xC3);
+  EXPECT_EQ(Rec(c)[place::name], 0xC3);
   EXPECT_TRUE(W<TEdit>(kClock, "Edit101")->ReadOnly());
   // The "不显示" boxes store nothing.
   const std::vector<uint8_t> before = c->DisplayRecord->bytes;
@@ -47,11 +52,11 @@ TEST_F(RtcClockSheetTest, PivotEditsStoreWithinTheCanvas) {
 
 TEST_F(RtcClockSheetTest, HandPickersAndPreviews) {
   TMyImage* c = Select(kClock, [](uint8_t* r) {
-    SetField(r, SHEET_FIELD(R, hourIcon), 1);
-    SetField(r, SHEET_FIELD(R, secondIcon), 2);
+    SetField(r, I16(rtc_clock::hourIcon), 1);
+    SetField(r, I16(rtc_clock::secondIcon), 2);
   });
   Pick(W<TComboBox>(kClock, "ComboBox23"), 0);
-  EXPECT_EQ(Rec(c)[offsetof(R, library)], 0);
+  EXPECT_EQ(Rec(c)[rtc_clock::library], 0);
   TModalScript script;
   script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
   script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
@@ -62,11 +67,11 @@ TEST_F(RtcClockSheetTest, HandPickersAndPreviews) {
   EXPECT_TRUE(script.Done());
   // A cancelled hand picker keeps the field and the edit.
   EXPECT_EQ(W<TEdit>(kClock, "Edit103")->Text(), "1");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, hourIcon)), 1);
+  EXPECT_EQ(Get(c, I16(rtc_clock::hourIcon)), 1);
   EXPECT_EQ(W<TEdit>(kClock, "Edit109")->Text(), "2");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, secondIcon)), 2);
+  EXPECT_EQ(Get(c, I16(rtc_clock::secondIcon)), 2);
   EXPECT_EQ(W<TEdit>(kClock, "Edit106")->Text(), "2");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, minuteIcon)), 2);
+  EXPECT_EQ(Get(c, I16(rtc_clock::minuteIcon)), 2);
 
   W<TCheckBox>(kClock, "CheckBox112")->SetChecked(true);
   EXPECT_EQ(c->PreviewMode, 1);
@@ -80,7 +85,7 @@ TEST_F(RtcClockSheetTest, HandPickersAndPreviews) {
 }
 
 TEST_F(RtcClockSheetTest, CentrePointButtonsFillTheirHandsPivots) {
-  TMyImage* c = Select(kClock, [](uint8_t* r) { SetField(r, SHEET_FIELD(R, minuteIcon), 1); });
+  TMyImage* c = Select(kClock, [](uint8_t* r) { SetField(r, I16(rtc_clock::minuteIcon), 1); });
   Pick(W<TComboBox>(kClock, "ComboBox23"), 0);
   TModalScript script;
   script.Form([](TForm& f) {
@@ -91,10 +96,10 @@ TEST_F(RtcClockSheetTest, CentrePointButtonsFillTheirHandsPivots) {
   });
   W<TButton>(kClock, "Button63")->Click();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, minuteCenter[0])), 12);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, minuteCenter[1])), 30);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, hourCenter[0])), 0);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, secondCenter[0])), 0);
+  EXPECT_EQ(Get(c, I16(rtc_clock::minuteCenter)), 12);
+  EXPECT_EQ(Get(c, I16(rtc_clock::minuteCenter + 2)), 30);
+  EXPECT_EQ(Get(c, I16(rtc_clock::hourCenter)), 0);
+  EXPECT_EQ(Get(c, I16(rtc_clock::secondCenter)), 0);
   EXPECT_EQ(GetIconCoordnate->Accepted, 0);
 }
 
