@@ -343,6 +343,36 @@ constexpr size_t library = 186;
 constexpr size_t action = 188;
 }  // namespace bit_operat
 
+// The display head (bytes 0..178 of every display record).
+namespace display {
+constexpr size_t bacnetTemplate = 138;
+constexpr size_t bacnetAddress = 140;
+constexpr size_t bacnetNetwork = 144;
+constexpr size_t refreshTime = 152;  // BACnet: object instance
+constexpr size_t modbusStation = 156;
+constexpr size_t autoRefresh = 158;
+constexpr size_t modbusReadCode = 159;
+constexpr size_t useFlag = 160;
+constexpr size_t stationFromVar = 161;
+constexpr size_t modbusAddress = 162;         // BACnet: refresh time
+constexpr size_t refreshEnableAddress = 164;  // BACnet: object type
+constexpr size_t typeCode = 166;
+constexpr size_t descriptionPointer = 168;  // 0xFFFF none
+constexpr size_t varAddress = 172;
+}  // namespace display
+
+namespace art_word {  // 0x5A03
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t icon0 = 184;
+constexpr size_t library = 186;
+constexpr size_t displayMode = 187;
+constexpr size_t intDigits = 188;
+constexpr size_t decDigits = 189;
+constexpr size_t varType = 190;
+constexpr size_t alignment = 191;
+}  // namespace art_word
+
 namespace slider_block {  // 0x5A02
 constexpr size_t startPos = 184;
 constexpr size_t endPos = 186;
