@@ -56,6 +56,6 @@ void TMainForm::N8Click(TObject*) {
   ReleaseProject();
 }
 
-void TMainForm::N9Click(TObject*) { Close(); }
+void TMainForm::N7Click(TObject*) { Close(); }
 
 void TMainForm::A1Click(TObject*) { AboutBox->ShowModal(); }

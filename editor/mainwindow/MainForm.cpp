@@ -66,9 +66,9 @@ void TMainForm::BuildMenus() {
   N4 = item(N1, "N4", "保存", &TMainForm::N4Click);
   N5 = item(N1, "N5", "另存为", &TMainForm::N5Click);
   N8 = item(N1, "N8", "关闭", &TMainForm::N8Click);
-  N7 = item(N1, "N7", "-", nullptr);
+  N68 = item(N1, "N68", "-", nullptr);
   N6 = item(N1, "N6", "最近打开", nullptr);
-  N9 = item(N1, "N9", "退出", &TMainForm::N9Click);
+  N7 = item(N1, "N7", "退出", &TMainForm::N7Click);
   N23 = item(MainMenu1->Items(), "N23", "帮助(&H)", nullptr);
   A1 = item(N23, "A1", "关于(&A)", &TMainForm::A1Click);
   BuildCommandMenus();
@@ -118,11 +118,11 @@ void TMainForm::BuildLayout() {
   GroupBox1->SetCaption("区域范围设置");
   GroupBox1->SetBounds(4, 4, 300, 80);
   const char* positionLabels[] = {"X坐标", "Y坐标", "宽度", "高度"};
-  TLabel** labels[] = {&Label15, &Label16, &Label17, &Label18};
+  TLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
   TEdit** edits[] = {&Edit15, &Edit16, &Edit17, &Edit18};
   for (int i = 0; i < 4; ++i) {
     const int x = 8 + (i % 2) * 145, y = 20 + (i / 2) * 28;
-    *labels[i] = new TLabel(GroupBox1, "Label" + std::to_string(15 + i));
+    *labels[i] = new TLabel(GroupBox1, "Label" + std::to_string(1 + i));
     (*labels[i])->SetCaption(positionLabels[i]);
     (*labels[i])->SetLeft(x);
     (*labels[i])->SetTop(y + 4);

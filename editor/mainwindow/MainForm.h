@@ -160,7 +160,7 @@ class TMainForm : public TForm {
   void N4Click(TObject* sender);
   void N5Click(TObject* sender);
   void N8Click(TObject* sender);
-  void N9Click(TObject* sender);
+  void N7Click(TObject* sender);
   void A1Click(TObject* sender);
   void ToolButton87Click(TObject* sender);
 
@@ -291,7 +291,7 @@ class TMainForm : public TForm {
 
   // ---- Components
   TMainMenu* MainMenu1;
-  TMenuItem *N1, *N2, *N3, *N4, *N5, *N8, *N7, *N6, *N9;
+  TMenuItem *N1, *N2, *N3, *N4, *N5, *N8, *N68, *N6, *N7;
   TMenuItem *N23, *A1;
   TToolBar* ToolBar1;
   TToolButton *ToolButton86, *ToolButton87;
@@ -309,7 +309,7 @@ class TMainForm : public TForm {
   TImage* Image6;  // placing preview
   TScrollBox* Panel2;  // property panel
   TGroupBox* GroupBox1;
-  TLabel *Label15, *Label16, *Label17, *Label18;
+  TLabel *Label1, *Label2, *Label3, *Label4;
   TEdit *Edit15, *Edit16, *Edit17, *Edit18;
   TPageControl* pageControl;  // property sheets
   TOpenDialog* OpenDialog1;
@@ -381,7 +381,7 @@ class TMainForm : public TForm {
   TTabSheet *PageProp, *TabSheet16, *TabSheet18;
   TGroupBox* GroupBox124;
   TCheckBox* CheckBox259;
-  TLabel *Label626, *Label627;
+  TLabel *Label817, *Label818;
   TEdit *Edit626, *Edit627;
   TImage *Image41, *Image42;
   TButton *Button161, *Button162;

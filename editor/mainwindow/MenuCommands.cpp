@@ -51,9 +51,9 @@ void TMainForm::BuildCommandMenus() {
     MainMenu1->Items()->Insert(MainMenu1->Items()->IndexOf(N23), m);
     return m;
   };
-  EditMenu = menu("EditMenu", "编辑(&E)");
-  ControlMenu = menu("ControlMenu", "控件(&C)");
-  ToolsMenu = menu("ToolsMenu", "工具(&T)");
+  EditMenu = menu("N9", "编辑(&E)");
+  ControlMenu = menu("N21", "控件(&C)");
+  ToolsMenu = menu("N22", "工具(&T)");
 
   fill(EditMenu, {{"N10", "复制", nullptr},
                   {"N11", "粘贴", nullptr},
@@ -90,7 +90,7 @@ void TMainForm::BuildCommandMenus() {
   auto* language = new TMenuItem(this, "UserLang");
   language->SetCaption("语言设置");
   N23->Insert(0, language);
-  auto* help = new TMenuItem(this, "HelpItem");
+  auto* help = new TMenuItem(this, "N38");
   help->SetCaption("帮助功能");
   N23->Insert(1, help);
 }

@@ -26,9 +26,9 @@ void TMainForm::BuildPagePropSheet() {
     const char* buttonName;
   };
   const Row rows[] = {
-      {&Label626, &Edit626, &Image41, &Button161, "Label626", "向左划切换到：", "Edit626", "Image41",
+      {&Label817, &Edit626, &Image41, &Button161, "Label817", "向左划切换到：", "Edit626", "Image41",
        "Button161"},
-      {&Label627, &Edit627, &Image42, &Button162, "Label627", "向右划切换到：", "Edit627", "Image42",
+      {&Label818, &Edit627, &Image42, &Button162, "Label818", "向右划切换到：", "Edit627", "Image42",
        "Button162"},
   };
   for (int i = 0; i < 2; ++i) {

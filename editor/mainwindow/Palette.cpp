@@ -84,10 +84,10 @@ void TMainForm::BuildToolBars() {
     b->SetAlign(alClient);
     return b;
   };
-  SystemToolTab = tab("SystemToolTab", "系统类");
-  TouchToolTab = tab("TouchToolTab", "触控类");
-  DisplayToolTab = tab("DisplayToolTab", "显示类");
-  EditToolTab = tab("EditToolTab", "编辑类");
+  SystemToolTab = tab("TabSheet46", "系统类");
+  TouchToolTab = tab("TabSheet47", "触控类");
+  DisplayToolTab = tab("TabSheet48", "显示类");
+  EditToolTab = tab("TabSheet49", "编辑类");
   ToolBar5 = bar(SystemToolTab, "ToolBar5");
   ToolBar1 = bar(TouchToolTab, "ToolBar1");
   ToolBar3 = bar(DisplayToolTab, "ToolBar3");

@@ -23,7 +23,7 @@ void BuildCountDownSheet(SheetBinder& b) {
   NumberSpec size = Bounded(Number(SHEET_FIELD(R, fontSize), 3, Empty::SetZero), 255);
   size.input = Input::Any;
   b.NumberEdit("Edit604", "字体大小", size)->SetHint("范围:4~255");
-  b.Group("GroupBox120", "倒计时转换基准", 80);
+  b.Group("GroupBox119", "倒计时转换基准", 80);
   b.RadioGroup({"RadioButton54", "RadioButton55", "RadioButton56"}, {"秒基", "分基", "时基"}, SHEET_FIELD(R, base),
                {0, 1, 2});
   b.EndGroup();

@@ -111,7 +111,7 @@ void BuildRollSelectSheet(SheetBinder& b) {
   b.EndGroup();
   numbers->SetBounds(4, innerTop, 272, 100);
   b.Into(outer, innerTop);
-  TGroupBox* texts = b.Group("GroupBox95", "", 176);
+  TGroupBox* texts = b.Group("GroupBox95", "文本", 176);
   texts->SetBounds(4, innerTop, 272, 176);
   TWinControl* in = b.Container();
   auto* list = vcl::Make<TListBox>(in, "ListBox3", "", 8, 18, 170, 120);

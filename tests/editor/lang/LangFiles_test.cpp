@@ -191,7 +191,7 @@ void Collect(TComponent* c, Snapshot& out) {
     if (auto* m = dynamic_cast<TMenuItem*>(k)) {
       put(m->Name(), m->Caption());
     } else if (auto* ctl = dynamic_cast<TControl*>(k)) {
-      put(ctl->Name(), ctl->Caption());
+      if (!HoldsUserText(ctl)) put(ctl->Name(), ctl->Caption());  // a refilled list shows no text
       put(ctl->Name() + " hint", ctl->Hint());
     }
     Collect(k, out);
@@ -313,9 +313,9 @@ class LanguageSwitch : public ::testing::Test {
     auto menu = [](const char* n) { return MainForm->Find<TMenuItem>(n)->Caption(); };
     return {plat::Utf16ToUtf8(MainForm->TitleText),
             menu("N1"),
-            menu("EditMenu"),
+            menu("N9"),
             MainForm->Find<TControl>("ToolButton86")->Hint(),
-            MainForm->Find<TControl>("TouchToolTab")->Caption(),
+            MainForm->Find<TControl>("TabSheet47")->Caption(),
             MainForm->Find<TControl>("TabSheet3")->Caption(),
             MainForm->Find<TControl>("Button5")->Caption(),
             menu("UserLang")};
@@ -331,8 +331,8 @@ TEST_F(LanguageSwitch, StartsInTheListedLanguageAndSwitchesFromTheMenu) {
   EXPECT_EQ(MainForm->LanguageFlag(), 1);
   EXPECT_EQ(Texts(), (Shown{"Welcome", "&File", "&Edit", "New project", "Touch", "Data entry",
                             "Add", "Language"}));
-  // The window's own N9 is another item than the Edit menu; it keeps its text.
-  EXPECT_EQ(MainForm->Find<TMenuItem>("N9")->Caption(), "退出");
+  // The exit item has no text in this file: it keeps its own.
+  EXPECT_EQ(MainForm->N7->Caption(), "退出");
 
   // Opening the Help menu lists the languages.
   MainForm->N23->Click();
@@ -382,11 +382,12 @@ TEST_F(LanguageSwitch, MissingFilesAtStartUp) {
   MainForm->N23->Click();
   EXPECT_EQ(MainForm->Find<TMenuItem>("UserLang")->Count(), 0);
 
-  // Language.ini without Lang.xml: the setters run over the empty table.
+  // Language.ini without Lang.xml: the setters run over the empty table and every target keeps
+  // its designed text (a window of blank captions could not be used).
   plat::DeleteTree(dir_ + "Lang.xml");
   WriteIni(1);
   LoadLanguageIni(MainForm);
-  EXPECT_EQ(Texts(), Shown{});
+  EXPECT_EQ(Texts(), before);
 }
 
 }  // namespace
