@@ -233,9 +233,9 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet23", K::Caption,
      "TabSheet23,Edit193Label,CheckBox20,GroupBox22,Button39,CheckBox21,CheckBox66,"
-        "GroupBox23,Button40,CheckBox22,CheckBox90,GroupBox84=TabSheet23-GroupBox84,"
-        "ComboBox84Label,CheckBox127,CheckBox221-222,CheckBox188,CheckBox233,Edit196Label,"
-        "Button41,Edit197Label,RadioButton9-12,Edit198Label,Edit613Label,GroupBox51,CheckBox88,"
+        "GroupBox23,Button40,CheckBox22,GroupBox84=TabSheet23-GroupBox84,ComboBox84Label,"
+        "CheckBox127,CheckBox221-222,CheckBox188,CheckBox233,GroupBox40,Button41,CheckBox90,"
+        "Edit197Label,RadioButton9-12,Edit198Label,Edit613Label,GroupBox51,CheckBox88,"
         "Edit284Label,Edit277Label,ComboBox70Label,Label768,CheckBox220,GroupBox72,CheckBox143,"
         "CheckBox141,Edit281Label,ComboBox115Label,Edit455Label,Edit456Label,Edit457Label,"
         "ComboBox95Label,Edit357Label,Edit358Label"},
@@ -274,8 +274,8 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet2", K::Caption,
      "TabSheet2,Edit2Label,GroupBox2,Button1,CheckBox1,CheckBox61,GroupBox3,Button2,"
-        "CheckBox2,GroupBox37,Edit3Label,Button3,GroupBox81=TabSheet2-GroupBox81,"
-        "ComboBox81Label,CheckBox128,CheckBox232"},
+        "CheckBox2,GroupBox37,Button3,GroupBox81=TabSheet2-GroupBox81,ComboBox81Label,"
+        "CheckBox128,CheckBox232"},
 
     {"CountTab", K::Caption,
      "CountTab,GroupBox116,Button107,CheckBox248-249,GroupBox117,Button109,CheckBox250,"
@@ -360,6 +360,9 @@ const std::vector<TTextStep> kSteps = {
     {"ToolBar3", K::Caption,
      "ToolButton6-7,ToolButton20-26,ToolButton42-43,ToolButton47-50,ToolButton56,"
         "ToolButton62,ToolButton65,ToolButton79,ToolButton83"},
+
+    {"ToolBar4", K::Hint, "ToolButton31-39,ToolButton52-53,ToolButton40"},
+    {"ToolBar4", K::Caption, "ToolButton31-39,ToolButton52-53,ToolButton40"},
 
     {"Panel1", K::Caption, "Button5-8"},
 

@@ -127,6 +127,29 @@ void TMainForm::BuildToolBars() {
     button->SetCaption(b.caption);
     if (b.handler) button->OnClick = [this, h = b.handler](TObject* s) { (this->*h)(s); };
   }
+  // The edit tool bar: the Edit menu's commands; the format conversion button stays hidden.
+  const TSystemButton edit[] = {
+      {"ToolButton31", "复制", &TMainForm::ToolButton31Click},
+      {"ToolButton32", "粘贴", &TMainForm::ToolButton32Click},
+      {"ToolButton33", "剪切", &TMainForm::ToolButton33Click},
+      {"ToolButton34", "上对齐", &TMainForm::ToolButton34Click},
+      {"ToolButton35", "下对齐", &TMainForm::ToolButton35Click},
+      {"ToolButton36", "左对齐", &TMainForm::ToolButton36Click},
+      {"ToolButton37", "右对齐", &TMainForm::ToolButton37Click},
+      {"ToolButton38", "水平分布", &TMainForm::ToolButton38Click},
+      {"ToolButton39", "垂直分布", &TMainForm::ToolButton39Click},
+      {"ToolButton52", "移到最后", &TMainForm::ToolButton52Click},
+      {"ToolButton53", "移动最前", &TMainForm::ToolButton53Click},
+      {"ToolButton40", "转换格式", &TMainForm::ToolButton40Click},
+  };
+  for (const TSystemButton& b : edit) {
+    auto* button = new TToolButton(ToolBar4, b.name);
+    button->SetCaption(b.caption);
+    button->SetHint(b.caption);
+    button->SetShowHint(true);
+    button->OnClick = [this, h = b.handler](TObject* s) { (this->*h)(s); };
+  }
+  ToolBar4->Find<TToolButton>("ToolButton40")->SetVisible(false);
   ToolButton86 = ToolBar5->Find<TToolButton>("ToolButton86");
   ToolButton87 = ToolBar5->Find<TToolButton>("ToolButton87");
   ToolButton86->SetHint("新建工程");
