@@ -33,6 +33,31 @@ void ListAppend(GenericList* list, void* data) {
   ListRenumber(*list, count);
 }
 
+bool ListAppendAll(GenericList* list, void* const* items, int count) {
+  if (count <= 0) return true;
+  const int total = ListCount(*list) + count;
+  ListNode* first = nullptr;
+  ListNode** link = &first;
+  for (int i = 0; i < count; ++i) {
+    ListNode* n = NewNode(total, items[i], nullptr);
+    if (!n) {
+      ListFreeNodes(&first);
+      return false;
+    }
+    *link = n;
+    link = &n->next;
+  }
+  if (!*list) {
+    *list = first;
+    return true;
+  }
+  ListNode* tail = *list;
+  while (tail->next) tail = tail->next;
+  tail->next = first;
+  ListRenumber(*list, total);
+  return true;
+}
+
 void ListPushFront(GenericList* list, void* data) {
   if (!*list) {
     ListAppend(list, data);

@@ -13,6 +13,9 @@ using GenericList = ListNode*;
 
 void ListRenumber(ListNode* node, int value);
 void ListAppend(GenericList* list, void* data);
+// Appends `count` elements in their order with one walk and one renumbering; false, the list as it
+// was, when a node cannot be made.
+bool ListAppendAll(GenericList* list, void* const* items, int count);
 void ListPushFront(GenericList* list, void* data);
 void* ListGet(GenericList list, int position);
 void* ListPopFront(GenericList* list);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"
@@ -120,14 +121,21 @@ ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out, bool sa
   if (!salvage && total > static_cast<int64_t>(rd.BlocksLeft())) return ProjectFileError::Truncated;
   const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
   for (int l = 0; l < 3; ++l) {
-    for (int32_t i = 0; i < counts[l]; ++i) {
+    std::vector<std::unique_ptr<ControlRecord>> read;
+    ProjectFileError e = ProjectFileError::None;
+    for (int32_t i = 0; i < counts[l] && e == ProjectFileError::None; ++i) {
       std::unique_ptr<ControlRecord> rec;
-      ProjectFileError e = ReadRecord(rd, lists[l], &rec);
-      if (e != ProjectFileError::None) {
-        if (salvage) *out = std::move(page);
-        return e;
-      }
-      if (rec) ListAppend(&page->List(lists[l]), rec.release());
+      e = ReadRecord(rd, lists[l], &rec);
+      if (rec) read.push_back(std::move(rec));
+    }
+    // The list is linked once, in file order, with the records read before any damage.
+    std::vector<void*> items(read.size());
+    for (size_t k = 0; k < read.size(); ++k) items[k] = read[k].get();
+    if (ListAppendAll(&page->List(lists[l]), items.data(), static_cast<int>(items.size())))
+      for (auto& rec : read) rec.release();
+    if (e != ProjectFileError::None) {
+      if (salvage) *out = std::move(page);
+      return e;
     }
   }
   *out = std::move(page);

@@ -38,6 +38,21 @@ TEST(GenericList, AppendPushAndCounts) {
   EXPECT_EQ(l, nullptr);
 }
 
+// Appending many at once: order kept, to an empty list and behind existing nodes, counts renewed.
+TEST(GenericList, AppendAllKeepsOrderAndCounts) {
+  GenericList l = nullptr;
+  void* const first[] = {&a, &b};
+  EXPECT_TRUE(ListAppendAll(&l, first, 0));
+  EXPECT_EQ(l, nullptr);
+  EXPECT_TRUE(ListAppendAll(&l, first, 2));
+  ExpectCounts(l);
+  void* const more[] = {&c, &d, &a};
+  EXPECT_TRUE(ListAppendAll(&l, more, 3));
+  EXPECT_EQ(Items(l), (std::vector<void*>{&a, &b, &c, &d, &a}));
+  ExpectCounts(l);
+  ListFreeNodes(&l);
+}
+
 TEST(GenericList, GetBounds) {
   GenericList l = nullptr;
   EXPECT_EQ(ListGet(l, 0), nullptr);
