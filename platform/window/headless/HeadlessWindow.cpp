@@ -157,7 +157,8 @@ int Run() {
   const auto period = std::chrono::milliseconds(kEmuTickMs);
   Clock::time_point due = Clock::now() + period;
   Clock::time_point last = Clock::now();
-  int planned = 1;  // periods from the last tick to `due`
+  int planned = 1;        // periods from the last tick to `due`
+  bool shortened = false;  // a resume brought `due` forward
   while (!t.ended) {
     if (Step(lock)) continue;
     if (t.manual) {
@@ -167,13 +168,18 @@ int Run() {
     const Clock::time_point now = Clock::now();
     if (t.resume) {
       t.resume = false;
-      if (due > now + period) due = now + period;
+      if (due > now + period) {
+        due = now + period;
+        shortened = true;
+      }
     }
     if (now >= due) {
-      // The periods gone since the last tick, at most those planned: late ticks are not made
-      // up, as a timer message is never queued twice.
+      // A tick on its planned time stands for the periods planned (however late the one before
+      // it came); after a resume, for the periods gone since the last tick, at most those
+      // planned. Late ticks are not made up, as a timer message is never queued twice.
       const long gone = long((now - last + period / 2) / period);
-      const int periods = gone < 1 ? 1 : gone > planned ? planned : int(gone);
+      const int periods = !shortened ? planned : gone < 1 ? 1 : gone > planned ? planned : int(gone);
+      shortened = false;
       last = now;
       lock.unlock();
       EmuWindowDeliverTick(periods);

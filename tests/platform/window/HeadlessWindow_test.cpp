@@ -185,6 +185,25 @@ TEST_F(HeadlessWindow, RealClockLeavesOutSkippedPeriodsUntilResumed) {
   EXPECT_EQ(EmuWindowTickPeriods(), 1);  // outside a tick
 }
 
+// A skip after a late tick still stands for every period it left out: the ticks keep their
+// grid, so the count does not shrink by the lateness of the tick before.
+TEST_F(HeadlessWindow, RealClockSkipAfterALateTickCountsAllItsPeriods) {
+  EmuHeadlessSetManualClock(0);
+  static std::vector<int> periods;
+  periods.clear();
+  EmuWindowCallbacks cb{};
+  cb.tick = [](void*) {
+    periods.push_back(EmuWindowTickPeriods());
+    if (periods.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(13));
+    if (periods.size() == 2) EmuWindowSkipTicks(4);
+    if (periods.size() == 3) EmuWindowQuit(0);
+  };
+  ASSERT_EQ(EmuWindowCreate(10, 10, "Tarn Emulator", &cb), 1);
+  EXPECT_EQ(EmuWindowRun(), 0);
+  ASSERT_EQ(periods.size(), 3u);
+  EXPECT_EQ(periods[2], 5);
+}
+
 TEST_F(HeadlessWindow, PaintConvertsTheCopiedImage) {
   ASSERT_TRUE(Make(3, 2));
   // Source rows of 10 bytes, padding bytes 0xEE must not reach the window.
