@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -30,6 +29,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/image/PageExport.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ class Quiet : public TModalScript {
 };
 
 double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = benchratio::Now();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return benchratio::Now() - start;
 }
 
 void EnsureForms() {
@@ -212,7 +212,8 @@ void BM_SaveProject(benchmark::State& state) {
     state.SetIterationTime(s);
   }
   state.SetItemsProcessed(state.iterations() * kSavePages);
-  state.counters["ratio"] = plain > 0 ? save / plain : 0;
+  const double n = static_cast<double>(state.iterations());
+  benchratio::Report(state, save / n, plain / n);
   state.counters["ratio_sync"] = plainSync > 0 ? save / plainSync : 0;
   state.counters["goal"] = 2;
   plat::DeleteTree(copy.substr(0, copy.size() - 1));
@@ -248,7 +249,8 @@ void BM_OpenControls(benchmark::State& state) {
     withControls += s;
     state.SetIterationTime(s);
   }
-  state.counters["ratio"] = without > 0 ? withControls / without : 0;
+  const double n = static_cast<double>(state.iterations());
+  benchratio::Report(state, withControls / n, without / n);
   state.counters["goal"] = 6;
   DropProject();
 }

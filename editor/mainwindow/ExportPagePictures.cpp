@@ -157,8 +157,7 @@ bool ExportPagePicture(const std::string& source, const std::string& file, int f
   bool encoded;
   if (format == 1) encoded = EncodeJpeg(screen, 100, &bytes);
   else encoded = format == 2 ? EncodeBmp565(screen, &bytes) : EncodeBmp24(screen, &bytes);
-  if (!encoded) bytes.clear();
-  if (bytes.empty()) {
+  if (!encoded || bytes.empty()) {
     *error = "cannot encode " + source;
     return false;
   }
