@@ -361,6 +361,49 @@ constexpr size_t descriptionPointer = 168;  // 0xFFFF none
 constexpr size_t varAddress = 172;
 }  // namespace display
 
+namespace var_icon {  // 0x5A00
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t minimum = 184;
+constexpr size_t maximum = 186;
+constexpr size_t iconAtMinimum = 188;
+constexpr size_t iconAtMaximum = 190;
+constexpr size_t library = 192;
+constexpr size_t displayMode = 193;
+constexpr size_t pagePictures = 194;
+}  // namespace var_icon
+
+namespace pic_motion {  // 0x5A01
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t restart = 184;
+constexpr size_t stopValue = 186;
+constexpr size_t startValue = 188;
+constexpr size_t stopIcon = 190;
+constexpr size_t firstIcon = 192;
+constexpr size_t lastIcon = 194;
+constexpr size_t library = 196;
+constexpr size_t displayMode = 197;
+}  // namespace pic_motion
+
+namespace slider_block {  // 0x5A02
+constexpr size_t startValue = 180;
+constexpr size_t endValue = 182;
+constexpr size_t startPos = 184;
+constexpr size_t endPos = 186;
+constexpr size_t sliderIcon = 188;
+constexpr size_t crossPos = 190;
+constexpr size_t iconOffset = 192;
+constexpr size_t scaleMode = 193;
+constexpr size_t library = 194;
+constexpr size_t displayMode = 195;
+constexpr size_t varPart = 196;
+constexpr size_t sliderHidden = 197;
+constexpr size_t progressBar = 198;
+constexpr size_t progressIcon = 199;
+constexpr size_t pixelOffset = 200;
+}  // namespace slider_block
+
 namespace art_word {  // 0x5A03
 constexpr size_t x = 180;
 constexpr size_t y = 182;
@@ -373,17 +416,183 @@ constexpr size_t varType = 190;
 constexpr size_t alignment = 191;
 }  // namespace art_word
 
-namespace slider_block {  // 0x5A02
-constexpr size_t startPos = 184;
-constexpr size_t endPos = 186;
-constexpr size_t crossPos = 190;
-constexpr size_t scaleMode = 193;
-}  // namespace slider_block
+namespace animo_icon {  // 0x5A04
+constexpr size_t startPos = 182;
+constexpr size_t endPos = 184;
+constexpr size_t displayTime = 186;
+}  // namespace animo_icon
+
+namespace icon_rotate {  // 0x5A05
+constexpr size_t icon = 180;
+constexpr size_t centerX = 182;
+constexpr size_t centerY = 184;
+constexpr size_t x1Copy = 186;
+constexpr size_t y1Copy = 188;
+constexpr size_t startValue = 190;
+constexpr size_t endValue = 192;
+constexpr size_t startAngle = 194;
+constexpr size_t endAngle = 196;
+constexpr size_t varPart = 198;
+constexpr size_t library = 199;
+constexpr size_t displayMode = 200;
+constexpr size_t percentIcon = 201;
+constexpr size_t isAddress = 202;  // four bytes: start value, end value, start angle, end angle
+}  // namespace icon_rotate
 
 namespace bit_icon {  // 0x5A06
+constexpr size_t auxAddress = 180;
+constexpr size_t bitMask = 182;
+constexpr size_t displayMode = 184;
+constexpr size_t moveMode = 185;
+constexpr size_t library = 186;
+constexpr size_t iconMode = 187;
+constexpr size_t icon0Start = 188;
+constexpr size_t icon0End = 190;
+constexpr size_t icon1Start = 192;
+constexpr size_t icon1End = 194;
 constexpr size_t x = 196;
 constexpr size_t y = 198;
+constexpr size_t moveInterval = 200;
 }  // namespace bit_icon
+
+namespace value_disp {  // 0x5A10
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t color = 184;
+constexpr size_t font = 186;
+constexpr size_t fontSize = 187;
+constexpr size_t alignment = 188;
+constexpr size_t intDigits = 189;
+constexpr size_t decDigits = 190;
+constexpr size_t varType = 191;
+constexpr size_t unitLength = 192;
+constexpr size_t unit = 193;  // 11 bytes
+constexpr size_t leadingZeros = 204;
+constexpr size_t floatValue = 205;
+}  // namespace value_disp
+
+namespace text_disp {  // 0x5A11
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t color = 184;
+constexpr size_t box = 186;  // four words: x1, y1, x2, y2
+constexpr size_t textLength = 194;
+constexpr size_t font0 = 196;
+constexpr size_t font1 = 197;
+constexpr size_t charWidth = 198;
+constexpr size_t charHeight = 199;
+constexpr size_t encoding = 200;  // bits 0-6 the coding, bit 7 spacing not adjusted
+constexpr size_t hGap = 201;
+constexpr size_t vGap = 202;
+}  // namespace text_disp
+
+namespace rtc_disp {  // 0x5A12
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t color = 184;
+constexpr size_t font = 186;
+constexpr size_t charWidth = 187;
+constexpr size_t format = 188;  // 32 bytes, NUL-terminated; the sheet fills at most 16
+}  // namespace rtc_disp
+
+namespace hex_display {  // 0x5A13
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t color = 184;
+constexpr size_t byteCount = 186;
+constexpr size_t font = 187;
+constexpr size_t fontSize = 188;
+constexpr size_t coding = 189;  // 15 bytes, NUL-terminated
+}  // namespace hex_display
+
+namespace roll_disp {  // 0x5A14
+constexpr size_t scrollMode = 179;
+constexpr size_t scrollStep = 180;
+constexpr size_t alignment = 181;
+constexpr size_t extra182 = 182;
+constexpr size_t color = 184;
+constexpr size_t font0 = 186;
+constexpr size_t font1 = 187;
+constexpr size_t charWidth = 188;
+constexpr size_t charHeight = 189;
+constexpr size_t encoding = 190;  // as text_disp::encoding
+constexpr size_t spacing = 191;
+}  // namespace roll_disp
+
+namespace mp3_disp {  // 0x5A15
+constexpr size_t fileCountAddress = 180;
+constexpr size_t offsetAddress = 182;
+constexpr size_t totalRowsAddress = 184;
+constexpr size_t currentRowAddress = 186;
+constexpr size_t scrollRangeAddress = 188;
+constexpr size_t color = 190;
+constexpr size_t rowHeight = 192;
+constexpr size_t fontSize = 194;
+constexpr size_t x = 196;
+constexpr size_t y = 198;
+constexpr size_t listedItems = 200;
+}  // namespace mp3_disp
+
+namespace count_down {  // 0x5A16
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t color = 184;
+constexpr size_t font = 186;
+constexpr size_t fontSize = 187;
+constexpr size_t unit = 188;
+constexpr size_t base = 189;
+constexpr size_t extra190 = 190;
+}  // namespace count_down
+
+namespace static_text {  // 0x5A17
+constexpr size_t font = 180;
+constexpr size_t color = 182;
+constexpr size_t currentLineAddress = 184;
+constexpr size_t totalLinesAddress = 186;
+constexpr size_t fontSize = 188;
+constexpr size_t alignment = 189;
+constexpr size_t source = 190;  // 0 the text itself, 1 a text file
+constexpr size_t text = 204;    // NUL-terminated
+constexpr size_t textSize = 512;
+}  // namespace static_text
+
+namespace curve {  // 0x5A20
+constexpr size_t centerY = 180;
+constexpr size_t centerValue = 182;
+constexpr size_t color = 184;
+constexpr size_t scale = 186;
+constexpr size_t channel = 188;
+constexpr size_t interval = 189;
+}  // namespace curve
+
+namespace base_graphic {  // 0x5A21
+constexpr size_t dashed = 179;
+constexpr size_t dash = 180;  // four bytes
+}  // namespace base_graphic
+
+namespace list_disp {  // 0x5A22
+constexpr size_t columns = 179;
+constexpr size_t rows = 180;
+constexpr size_t firstColumn = 181;
+constexpr size_t firstRow = 182;
+constexpr size_t units = 183;
+constexpr size_t encoding = 184;  // bits 0-4 the coding; 5 no grid, 6 direct variable, 7 spacing not adjusted
+constexpr size_t area = 186;      // four words: x1, y1, x2, y2
+constexpr size_t frameColor = 194;
+constexpr size_t textColor = 196;
+constexpr size_t font0 = 198;
+constexpr size_t font1 = 199;
+constexpr size_t charWidth = 200;
+constexpr size_t charHeight = 201;
+constexpr size_t firstColumnShown = 202;
+constexpr size_t firstRowShown = 203;
+}  // namespace list_disp
+
+namespace qr_bar {  // 0x5A25
+constexpr size_t x = 180;
+constexpr size_t y = 182;
+constexpr size_t modulePixels = 184;
+}  // namespace qr_bar
 
 namespace rtc_clock {  // 0x5A92
 constexpr size_t centerX = 180;

@@ -7,6 +7,7 @@
 namespace {
 
 using canvastest::CanvasTest;
+using namespace layout;
 
 std::vector<std::string> Rows(TListBox* list) { return list->Items()->ToVector(); }
 
@@ -29,20 +30,23 @@ class PageRefTest : public CanvasTest {
     CanvasTest::SetUp();
     MakePages(5);
     toThree = Place(0xFE05, 0, 0, 10, 10);
-    Set(toThree, 166, 3);
-    Set(toThree, 168, 4);  // press effect from page 4
+    Set(toThree, touch::targetPage, 3);
+    Set(toThree, touch::pressEffect, 4);  // from page 4
     toTwo = Place(0xFE05, 20, 0, 10, 10);
-    Set(toTwo, 166, 2);
+    Set(toTwo, touch::targetPage, 2);
     fromLibrary = Place(0xFE05, 40, 0, 10, 10);
-    Set(fromLibrary, 162, 1);
-    Set(fromLibrary, 168, 3);  // library entry 3, not a page
+    Set(fromLibrary, touch::effectFromLibrary, 1);
+    Set(fromLibrary, touch::pressEffect, 3);  // library entry 3, not a page
     none = Place(0xFE05, 60, 0, 10, 10);  // target -1 from the factory
     struct Keyboard {
       int code;
       size_t offset;
       int page;
-    } keyboards[] = {{0xFE00, 192, 4}, {0xFE01, 178, 3}, {0xFE04, 188, 1}, {0xFE06, 198, 2},
-                     {0xFE99, 208, 4}};
+    } keyboards[] = {{0xFE00, var_input::keyboardPage, 4},
+                     {0xFE01, pop_menu::menuPage, 3},
+                     {0xFE04, rtc_setting::keyboardPage, 1},
+                     {0xFE06, ascii_input::keyboardPage, 2},
+                     {0xFE99, gbk_input::keyboardPage, 4}};
     for (const Keyboard& k : keyboards) {
       TMyImage* c = Place(k.code, 80, 20, 10, 10);
       ASSERT_GE(c->TouchRecord->bytes.size(), k.offset + 2);
@@ -61,11 +65,11 @@ class PageRefTest : public CanvasTest {
     slider->IconSlider->icons = {icon, pageless};
     slider->IconSlider->head.iconCount = 2;
     special = Place(0xA501, 200, 100, 50, 50);
-    Set(special, 166, 4);
+    Set(special, layout::special::targetPage, 4);
     special->TargetPageName = "4.bmp";  // as the sheet's page picker sets it
     ShowPage(4);
     onLast = Place(0x5A00, 0, 0, 10, 10);
-    ASSERT_EQ(At(onLast, 0), 4);
+    ASSERT_EQ(At(onLast, place::page), 4);
     ShowPage(0);
     // As the open does.
     MainForm->LinkTouchPageNames();
@@ -104,20 +108,20 @@ TEST_F(PageRefTest, DeletingPageTwoThenMovingAKeyboardPage) {
   EXPECT_EQ(MainForm->ListBox1->ItemIndex(), 3);
   EXPECT_EQ(Page(3)->PictureFileName, "4.bmp");
   EXPECT_EQ(MainForm->ListBox4->Items()->Count(), 1);  // the shown page's control list
-  EXPECT_EQ(At(toThree, 166), 2);
-  EXPECT_EQ(At(toThree, 168), 3);
-  EXPECT_EQ(At(toTwo, 166), -1);
+  EXPECT_EQ(At(toThree, touch::targetPage), 2);
+  EXPECT_EQ(At(toThree, touch::pressEffect), 3);
+  EXPECT_EQ(At(toTwo, touch::targetPage), -1);
   EXPECT_EQ(toTwo->TargetPageName, "");
-  EXPECT_EQ(At(fromLibrary, 168), 3);
-  EXPECT_EQ(At(none, 166), -1);
+  EXPECT_EQ(At(fromLibrary, touch::pressEffect), 3);
+  EXPECT_EQ(At(none, touch::targetPage), -1);
   EXPECT_EQ(KeyboardPages(), (std::vector<int>{3, 2, 1, -1, 3}));
   EXPECT_EQ(keyboard[3].first->KeyboardPageName, "");
   EXPECT_EQ(slider->IconSlider->icons[0].TargetPage, 2);
   EXPECT_EQ(slider->IconSlider->icons[0].Areas[0].AreaPage, -1);
   EXPECT_EQ(slider->IconSlider->icons[1].TargetPage, -1);
   EXPECT_EQ(slider->IconSlider->icons[1].TargetPagePath, "");
-  EXPECT_EQ(At(special, 166), 3);
-  EXPECT_EQ(At(onLast, 0), 3);
+  EXPECT_EQ(At(special, layout::special::targetPage), 3);
+  EXPECT_EQ(At(onLast, place::page), 3);
 
   // Page 3 (4.bmp, a keyboard page) moves up to position 2.
   MainForm->Button7Click(nullptr);
@@ -125,14 +129,14 @@ TEST_F(PageRefTest, DeletingPageTwoThenMovingAKeyboardPage) {
             (std::vector<std::string>{" 0 | 0.bmp", " 1 | 1.bmp", " 2 | 4.bmp", " 3 | 3.bmp"}));
   EXPECT_EQ(MainForm->CurrentPageIndex, 2);
   EXPECT_EQ(MainForm->ListBox1->ItemIndex(), 2);
-  EXPECT_EQ(At(toThree, 166), 3);
-  EXPECT_EQ(At(toThree, 168), 2);
-  EXPECT_EQ(At(fromLibrary, 168), 3);
+  EXPECT_EQ(At(toThree, touch::targetPage), 3);
+  EXPECT_EQ(At(toThree, touch::pressEffect), 2);
+  EXPECT_EQ(At(fromLibrary, touch::pressEffect), 3);
   EXPECT_EQ(KeyboardPages(), (std::vector<int>{2, 3, 1, -1, 2}));
   EXPECT_EQ(slider->IconSlider->icons[0].TargetPage, 3);
-  EXPECT_EQ(At(special, 166), 2);
-  EXPECT_EQ(At(onLast, 0), 2);
-  EXPECT_EQ(At(toThree, 0), 0);
+  EXPECT_EQ(At(special, layout::special::targetPage), 2);
+  EXPECT_EQ(At(onLast, place::page), 2);
+  EXPECT_EQ(At(toThree, place::page), 0);
 
   // And back down; the first page up and the last page down do nothing.
   MainForm->Button8Click(nullptr);

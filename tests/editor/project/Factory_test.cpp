@@ -142,7 +142,7 @@ TEST_F(FactoryTest, TypeGeometryCopies) {
 
 TEST_F(FactoryTest, SourceRecordKeepsBytesTakesNewName) {
   TMyImage* a = Place(0x5A11, 0, 0, 40, 20);
-  a->DisplayRecord->bytes[190] = 0x5C;
+  a->DisplayRecord->bytes[layout::text_disp::box + 4] = 0x5C;
   TMyImage* b = MainForm->NewImage4Form(u"TEXT_DISP99", 0x5A11, 0, 0, 40, 20, a->DisplayRecord.get());
   std::vector<uint8_t> expect = a->DisplayRecord->bytes;
   tarn::SetRecordName(expect.data(), "TEXT_DISP99");

@@ -2,58 +2,57 @@
 // fields, the mask through the scripted dialog, the disable boxes and the Modbus spare word.
 #include "tests/editor/panels/display/IconSheetFixture.h"
 
-#include <cstddef>
-
 #include "editor/panels/display/BitSelectPanel.h"
 
 namespace {
 
 using namespace iconsheets;
-using R = tarn::BitIconRecord;
+using namespace layout;
+
 constexpr int kBit = 0x5A06;
 
 class BitIconSheetTest : public IconSheetTest {};
 
 TEST_F(BitIconSheetTest, EditsStoreTheirFields) {
   RunEdits(kBit, {
-      {"Edit142", 0, "1g2", kType, "12", SHEET_FIELD(R, head.varAddress), 0x12},
-      {"Edit142", 0, "ffff", kSet, "ffff", SHEET_FIELD(R, head.varAddress), 0xFFFF},
-      {"Edit569", 0x1234, "", kSet, "", SHEET_FIELD(R, head.descriptionPointer), 0x1234},
-      {"Edit569", 0, "0A20", kSet, "0A20", SHEET_FIELD(R, head.descriptionPointer), 0x0A20},
-      {"Edit144", 0, "1x6", kType, "16", SHEET_FIELD(R, moveInterval), 16},
-      {"Edit144", 33, "", kSet, "", SHEET_FIELD(R, moveInterval), 33},  // emptied: stays empty, kept
-      {"Edit144", 0, "9999", kSet, "9999", SHEET_FIELD(R, moveInterval), 9999},
-      {"Edit145", 0, "7", kSet, "7", SHEET_FIELD(R, icon0Start), 7},
-      {"Edit148", 5, "", kSet, "", SHEET_FIELD(R, icon1End), 5},
+      {"Edit142", 0, "1g2", kType, "12", U16(display::varAddress), 0x12},
+      {"Edit142", 0, "ffff", kSet, "ffff", U16(display::varAddress), 0xFFFF},
+      {"Edit569", 0x1234, "", kSet, "", U16(display::descriptionPointer), 0x1234},
+      {"Edit569", 0, "0A20", kSet, "0A20", U16(display::descriptionPointer), 0x0A20},
+      {"Edit144", 0, "1x6", kType, "16", I16(bit_icon::moveInterval), 16},
+      {"Edit144", 33, "", kSet, "", I16(bit_icon::moveInterval), 33},  // emptied: stays empty, kept
+      {"Edit144", 0, "9999", kSet, "9999", I16(bit_icon::moveInterval), 9999},
+      {"Edit145", 0, "7", kSet, "7", I16(bit_icon::icon0Start), 7},
+      {"Edit148", 5, "", kSet, "", I16(bit_icon::icon1End), 5},
   });
   TMyImage* c = Select(kBit);
   Pick(W<TComboBox>(kBit, "ComboBox27"), 7);
   Pick(W<TComboBox>(kBit, "ComboBox28"), 3);
   Pick(W<TComboBox>(kBit, "ComboBox30"), 0);
-  EXPECT_EQ(Rec(c)[offsetof(R, displayMode)], 7);
-  EXPECT_EQ(Rec(c)[offsetof(R, moveMode)], 3);
-  EXPECT_EQ(Rec(c)[offsetof(R, iconMode)], 0);
+  EXPECT_EQ(Rec(c)[bit_icon::displayMode], 7);
+  EXPECT_EQ(Rec(c)[bit_icon::moveMode], 3);
+  EXPECT_EQ(Rec(c)[bit_icon::iconMode], 0);
 }
 
 TEST_F(BitIconSheetTest, NewControlAndOutOfRangeRecordsShowWithoutStoring) {
   TMyImage* c = Select(kBit);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, bitMask)), 0);
-  EXPECT_EQ(Rec(c)[offsetof(R, displayMode)], 0);
-  EXPECT_EQ(Rec(c)[offsetof(R, moveMode)], 0);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, moveInterval)), 0);
+  EXPECT_EQ(Get(c, U16(bit_icon::bitMask)), 0);
+  EXPECT_EQ(Rec(c)[bit_icon::displayMode], 0);
+  EXPECT_EQ(Rec(c)[bit_icon::moveMode], 0);
+  EXPECT_EQ(Get(c, I16(bit_icon::moveInterval)), 0);
   for (const char* e : {"Edit145", "Edit146", "Edit147", "Edit148"}) EXPECT_EQ(W<TEdit>(kBit, e)->Text(), "0");
   EXPECT_EQ(W<TComboBox>(kBit, "ComboBox30")->Text(), "0x01 = 不透明");
   W<TEdit>(kBit, "Edit140")->SetText("");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + offsetof(R, head.name)), "位变量图标显示");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + place::name), "位变量图标显示");
 
   // Modes beyond the lists, disabled icons, a full mask: shown, and nothing written back.
   TMyImage* odd = Select(kBit, [](uint8_t* r) {
-    r[offsetof(R, displayMode)] = 9;
-    r[offsetof(R, moveMode)] = 200;
-    r[offsetof(R, iconMode)] = 2;
-    SetField(r, SHEET_FIELD(R, icon0Start), -1);
-    SetField(r, SHEET_FIELD(R, icon1End), 0x7FFF);
-    SetField(r, SHEET_FIELD(R, bitMask), 0xFFFF);
+    r[bit_icon::displayMode] = 9;
+    r[bit_icon::moveMode] = 200;
+    r[bit_icon::iconMode] = 2;
+    SetField(r, I16(bit_icon::icon0Start), -1);
+    SetField(r, I16(bit_icon::icon1End), 0x7FFF);
+    SetField(r, U16(bit_icon::bitMask), 0xFFFF);
   });
   const std::vector<uint8_t> before = odd->DisplayRecord->bytes;
   Reshow(odd);
@@ -66,7 +65,7 @@ TEST_F(BitIconSheetTest, NewControlAndOutOfRangeRecordsShowWithoutStoring) {
 }
 
 TEST_F(BitIconSheetTest, MaskIsChosenInTheBitDialog) {
-  TMyImage* c = Select(kBit, [](uint8_t* r) { SetField(r, SHEET_FIELD(R, bitMask), 0x8001); });
+  TMyImage* c = Select(kBit, [](uint8_t* r) { SetField(r, U16(bit_icon::bitMask), 0x8001); });
   TButton* set = W<TButton>(kBit, "Button25");
   TModalScript script;
   std::vector<bool> ticked;
@@ -84,7 +83,7 @@ TEST_F(BitIconSheetTest, MaskIsChosenInTheBitDialog) {
   set->Click();
   ASSERT_EQ(ticked.size(), 16u);
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(ticked[i], i == 0 || i == 15) << i;
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, bitMask)), 0x0006);
+  EXPECT_EQ(Get(c, U16(bit_icon::bitMask)), 0x0006);
 
   // "取消" and the close box store nothing, whatever was ticked.
   script.Form([](TForm& f) {
@@ -98,7 +97,7 @@ TEST_F(BitIconSheetTest, MaskIsChosenInTheBitDialog) {
     f.CloseByUser();
   });
   set->Click();
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, bitMask)), 0x0006);
+  EXPECT_EQ(Get(c, U16(bit_icon::bitMask)), 0x0006);
   EXPECT_FALSE(bitselectpanel->Accepted);
   EXPECT_TRUE(script.Done()) << (script.Errors().empty() ? "" : script.Errors()[0]);
 
@@ -112,7 +111,7 @@ TEST_F(BitIconSheetTest, MaskIsChosenInTheBitDialog) {
     d.Button1->Click();
   });
   set->Click();
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, bitMask)), 0x0006);
+  EXPECT_EQ(Get(c, U16(bit_icon::bitMask)), 0x0006);
   EXPECT_EQ(W<TLabel>(kBit, "Label_BitRow")->Caption(), "1111111111111111");
   EXPECT_EQ(Tbitselectpanel::SetBitFunc(0x0001, true, 15), 0x8001);
   EXPECT_EQ(Tbitselectpanel::SetBitFunc(0x8001, false, 0), 0x8000);
@@ -122,7 +121,7 @@ TEST_F(BitIconSheetTest, DisableBoxesAndPreviewsActOnTheirOwnIcon) {
   TMyImage* c = Select(kBit);
   Pick(W<TComboBox>(kBit, "ComboBox29"), 0);
   W<TCheckBox>(kBit, "CheckBox123")->SetChecked(true);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, icon0Start)), -1);
+  EXPECT_EQ(Get(c, I16(bit_icon::icon0Start)), -1);
   EXPECT_EQ(W<TEdit>(kBit, "Edit145")->Text(), "-1");
   EXPECT_FALSE(W<TButton>(kBit, "Button26")->Enabled());
   EXPECT_FALSE(W<TCheckBox>(kBit, "CheckBox108")->Enabled());
@@ -147,7 +146,7 @@ TEST_F(BitIconSheetTest, DisableBoxesAndPreviewsActOnTheirOwnIcon) {
   TModalScript script;
   PickThumbnail(script, 2);
   W<TButton>(kBit, "Button29")->Click();
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, icon1End)), 2);
+  EXPECT_EQ(Get(c, I16(bit_icon::icon1End)), 2);
   EXPECT_TRUE(script.Done());
 }
 
@@ -155,7 +154,7 @@ TEST_F(BitIconSheetTest, ModbusAutoRefreshDisablesTheSpareWord) {
   ProjectRootRecord->record.protocol = 1;
   TMyImage* c = Select(kBit);
   W<TCheckBox>(kBit, "CheckBox48")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[offsetof(tarn::DisplayHead, autoRefresh)], 1);
+  EXPECT_EQ(Rec(c)[display::autoRefresh], 1);
   EXPECT_FALSE(W<TEdit>(kBit, "Edit272")->Enabled());
   W<TCheckBox>(kBit, "CheckBox48")->SetChecked(false);
   EXPECT_TRUE(W<TEdit>(kBit, "Edit272")->Enabled());

@@ -12,7 +12,7 @@
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
-#include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/SheetFixture.h"
 
 namespace {
@@ -24,6 +24,11 @@ using dsheet::Width;
 using sheettest::kSet;
 using sheettest::kType;
 using sheettest::Mode;
+
+using namespace layout;
+
+// The bytes the name edit may fill: the name and the reserved bytes behind it.
+constexpr size_t kNameSpan = 128;
 
 class DisplaySheetTest : public sheettest::SheetFixture {
  protected:
@@ -39,7 +44,7 @@ struct EditCase {
   const char* text;
   Mode mode;
   const char* shown;  // edit text afterwards
-  int offset;
+  size_t offset;
   Width width;
   long stored;
 };
@@ -47,55 +52,55 @@ struct EditCase {
 TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
   const EditCase cases[] = {
       // address edits: hex filter, 16-bit store; emptied keeps the old value
-      {0x5A00, "Edit70", 0, "1g2", kType, "12", 172, Width::U16, 0x12},
-      {0x5A00, "Edit70", 0, "ffff", kSet, "ffff", 172, Width::U16, 0xFFFF},
-      {0x5A00, "Edit76", 0x1234, "", kSet, "", 168, Width::U16, 0x1234},
-      {0x5A10, "Edit88", 0, "F8z1", kSet, "F81", 184, Width::U16, 0xF81},
+      {0x5A00, "Edit70", 0, "1g2", kType, "12", display::varAddress, Width::U16, 0x12},
+      {0x5A00, "Edit70", 0, "ffff", kSet, "ffff", display::varAddress, Width::U16, 0xFFFF},
+      {0x5A00, "Edit76", 0x1234, "", kSet, "", display::descriptionPointer, Width::U16, 0x1234},
+      {0x5A10, "Edit88", 0, "F8z1", kSet, "F81", value_disp::color, Width::U16, 0xF81},
       // digit-only edits refuse other characters at typing
-      {0x5A00, "Edit71", 0, "1a2", kType, "12", 184, Width::U16, 12},
-      {0x5A00, "Edit71", 77, "", kSet, "", 184, Width::U16, 77},
+      {0x5A00, "Edit71", 0, "1a2", kType, "12", var_icon::minimum, Width::U16, 12},
+      {0x5A00, "Edit71", 77, "", kSet, "", var_icon::minimum, Width::U16, 77},
       // data variable bounds
-      {0x5A10, "Edit89", 3, "12", kSet, "0", 186, Width::U8, 0},
-      {0x5A10, "Edit89", 3, "10", kSet, "10", 186, Width::U8, 10},
-      {0x5A10, "Edit90", 0, "300", kSet, "255", 187, Width::U8, 255},
-      {0x5A10, "Edit90", 0, "3", kSet, "3", 187, Width::U8, 3},
-      {0x5A10, "Edit91", 0, "20", kSet, "15", 189, Width::U8, 15},
-      {0x5A10, "Edit92", 0, "9", kSet, "8", 190, Width::U8, 8},
-      {0x5A10, "Edit93", 0, "7", kSet, "5", 192, Width::U8, 5},
-      {0x5A10, "Edit90", 44, "", kSet, "", 187, Width::U8, 44},
+      {0x5A10, "Edit89", 3, "12", kSet, "0", value_disp::font, Width::U8, 0},
+      {0x5A10, "Edit89", 3, "10", kSet, "10", value_disp::font, Width::U8, 10},
+      {0x5A10, "Edit90", 0, "300", kSet, "255", value_disp::fontSize, Width::U8, 255},
+      {0x5A10, "Edit90", 0, "3", kSet, "3", value_disp::fontSize, Width::U8, 3},
+      {0x5A10, "Edit91", 0, "20", kSet, "15", value_disp::intDigits, Width::U8, 15},
+      {0x5A10, "Edit92", 0, "9", kSet, "8", value_disp::decDigits, Width::U8, 8},
+      {0x5A10, "Edit93", 0, "7", kSet, "5", value_disp::unitLength, Width::U8, 5},
+      {0x5A10, "Edit90", 44, "", kSet, "", value_disp::fontSize, Width::U8, 44},
       // text display: spacing bounded by the canvas and by its byte; emptied horizontal spacing is 0
-      {0x5A11, "Edit39", 0, "5000", kSet, "255", 201, Width::U8, 255},
-      {0x5A11, "Edit39", 9, "", kSet, "", 201, Width::U8, 0},
-      {0x5A11, "Edit41", 9, "", kSet, "", 202, Width::U8, 9},
-      {0x5A11, "Edit41", 0, "9999", kSet, "255", 202, Width::U8, 255},
-      {0x5A11, "Edit34", 0, "9999", kSet, "9999", 194, Width::I16, 9999},
-      {0x5A11, "Edit37", 0, "256", kSet, "255", 198, Width::U8, 255},
+      {0x5A11, "Edit39", 0, "5000", kSet, "255", text_disp::hGap, Width::U8, 255},
+      {0x5A11, "Edit39", 9, "", kSet, "", text_disp::hGap, Width::U8, 0},
+      {0x5A11, "Edit41", 9, "", kSet, "", text_disp::vGap, Width::U8, 9},
+      {0x5A11, "Edit41", 0, "9999", kSet, "255", text_disp::vGap, Width::U8, 255},
+      {0x5A11, "Edit34", 0, "9999", kSet, "9999", text_disp::textLength, Width::I16, 9999},
+      {0x5A11, "Edit37", 0, "256", kSet, "255", text_disp::charWidth, Width::U8, 255},
       // RTC display
-      {0x5A12, "Edit98", 0, "200", kSet, "127", 186, Width::U8, 127},
-      {0x5A12, "Edit98", 0, "5", kSet, "5", 186, Width::U8, 5},
-      {0x5A12, "Edit99", 0, "999", kSet, "255", 187, Width::U8, 255},
+      {0x5A12, "Edit98", 0, "200", kSet, "127", rtc_disp::font, Width::U8, 127},
+      {0x5A12, "Edit98", 0, "5", kSet, "5", rtc_disp::font, Width::U8, 5},
+      {0x5A12, "Edit99", 0, "999", kSet, "255", rtc_disp::charWidth, Width::U8, 255},
       // hex display: emptied numbers store 0, emptied address shows "0"; the colour is not filtered
-      {0x5A13, "Edit451", 9, "", kSet, "", 187, Width::U8, 0},
-      {0x5A13, "Edit452", 9, "", kSet, "", 188, Width::U8, 0},
-      {0x5A13, "Edit453", 9, "300", kSet, "255", 186, Width::U8, 255},
-      {0x5A13, "Edit449", 0x55, "", kSet, "0", 172, Width::U16, 0},
-      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", 184, Width::U16, 0x1111},
-      {0x5A13, "Edit450", 0x1111, "1F2E3D", kSet, "1F2E3D", 184, Width::U16, 0x2E3D},
+      {0x5A13, "Edit451", 9, "", kSet, "", hex_display::font, Width::U8, 0},
+      {0x5A13, "Edit452", 9, "", kSet, "", hex_display::fontSize, Width::U8, 0},
+      {0x5A13, "Edit453", 9, "300", kSet, "255", hex_display::byteCount, Width::U8, 255},
+      {0x5A13, "Edit449", 0x55, "", kSet, "0", display::varAddress, Width::U16, 0},
+      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", hex_display::color, Width::U16, 0x1111},
+      {0x5A13, "Edit450", 0x1111, "1F2E3D", kSet, "1F2E3D", hex_display::color, Width::U16, 0x2E3D},
       // QR module size 2..100
-      {0x5A25, "Edit295", 5, "1", kSet, "2", 184, Width::I16, 2},
-      {0x5A25, "Edit295", 5, "150", kSet, "100", 184, Width::I16, 100},
-      {0x5A25, "Edit295", 5, "", kSet, "", 184, Width::I16, 5},
+      {0x5A25, "Edit295", 5, "1", kSet, "2", qr_bar::modulePixels, Width::I16, 2},
+      {0x5A25, "Edit295", 5, "150", kSet, "100", qr_bar::modulePixels, Width::I16, 100},
+      {0x5A25, "Edit295", 5, "", kSet, "", qr_bar::modulePixels, Width::I16, 5},
       // basic graphics dash lengths 1..255; emptied puts "1"
-      {0x5A21, "Edit341", 7, "0", kSet, "1", 180, Width::U8, 1},
-      {0x5A21, "Edit342", 7, "300", kSet, "255", 181, Width::U8, 255},
-      {0x5A21, "Edit343", 7, "99", kSet, "99", 182, Width::U8, 99},
-      {0x5A21, "Edit344", 7, "", kSet, "1", 183, Width::U8, 1},
-      {0x5A21, "Edit344", 7, "x", kSet, "x", 183, Width::U8, 7},
+      {0x5A21, "Edit341", 7, "0", kSet, "1", base_graphic::dash, Width::U8, 1},
+      {0x5A21, "Edit342", 7, "300", kSet, "255", base_graphic::dash + 1, Width::U8, 255},
+      {0x5A21, "Edit343", 7, "99", kSet, "99", base_graphic::dash + 2, Width::U8, 99},
+      {0x5A21, "Edit344", 7, "", kSet, "1", base_graphic::dash + 3, Width::U8, 1},
+      {0x5A21, "Edit344", 7, "x", kSet, "x", base_graphic::dash + 3, Width::U8, 7},
   };
   int messages = 0;
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
-    TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, c.offset, c.width, c.preset); });
+    TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, int(c.offset), c.width, c.preset); });
     TEdit* e = Edit(c.code, c.edit);
     ASSERT_NE(e, nullptr);
     TModalScript script;
@@ -105,31 +110,31 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
     });
     Enter(e, c.text, c.mode);
     EXPECT_EQ(e->Text(), c.shown);
-    EXPECT_EQ(GetField(Rec(control), c.offset, c.width), c.stored);
+    EXPECT_EQ(GetField(Rec(control), int(c.offset), c.width), c.stored);
   }
   EXPECT_GE(messages, 1);  // the texts that are not numbers were reported
 }
 
 TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
   TMyImage* c = Select(0x5A10, [](uint8_t* r) {
-    SetField(r, 172, Width::U16, 0x0AB0);
-    SetField(r, 184, Width::U16, 0xF800);
-    r[186] = 4;
-    r[187] = 24;
-    r[188] = 1;
-    r[189] = 5;
-    r[190] = 2;
-    r[191] = 6;
-    r[192] = 3;
-    std::memcpy(r + 193, "kg\0\x7F", 4);  // a byte after the unit's NUL is kept
-    std::memcpy(r + 10, "abc\0\x33", 5);  // likewise after the name's NUL
-    r[204] = 1;
+    SetField(r, display::varAddress, Width::U16, 0x0AB0);
+    SetField(r, value_disp::color, Width::U16, 0xF800);
+    r[value_disp::font] = 4;
+    r[value_disp::fontSize] = 24;
+    r[value_disp::alignment] = 1;
+    r[value_disp::intDigits] = 5;
+    r[value_disp::decDigits] = 2;
+    r[value_disp::varType] = 6;
+    r[value_disp::unitLength] = 3;
+    std::memcpy(r + value_disp::unit, "kg\0\x7F", 4);  // a byte after the unit's NUL is kept
+    std::memcpy(r + place::name, "abc\0\x33", 5);    // likewise after the name's NUL
+    r[value_disp::leadingZeros] = 1;
   });
   const std::vector<uint8_t> before = c->DisplayRecord->bytes;
   Reshow(c);
   EXPECT_EQ(c->DisplayRecord->bytes, before);
-  EXPECT_EQ(before[196], 0x7F);
-  EXPECT_EQ(before[14], 0x33);
+  EXPECT_EQ(before[value_disp::unit + 3], 0x7F);
+  EXPECT_EQ(before[place::name + 4], 0x33);
   const int code = 0x5A10;
   EXPECT_EQ(Edit(code, "Edit87")->Text(), "0AB0");
   EXPECT_EQ(Edit(code, "Edit567")->Text(), "FFFF");
@@ -146,9 +151,9 @@ TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
   // A new QR code control shows module size 0, whose echo stores the lower bound 2.
   TMyImage* qr = Select(0x5A25);
   EXPECT_EQ(Edit(0x5A25, "Edit295")->Text(), "2");
-  EXPECT_EQ(GetField(Rec(qr), 184, Width::I16), 2);
+  EXPECT_EQ(GetField(Rec(qr), qr_bar::modulePixels, Width::I16), 2);
   // The variable icon's initial-value edit is fixed.
-  TMyImage* icon = Select(0x5A00, [](uint8_t* r) { r[0] = 7; });
+  TMyImage* icon = Select(0x5A00, [](uint8_t* r) { r[place::page] = 7; });
   EXPECT_EQ(Edit(0x5A00, "Edit143")->Text(), "0");
   EXPECT_FALSE(Edit(0x5A00, "Edit143")->Enabled());
   (void)icon;
@@ -156,12 +161,12 @@ TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
   // Text fields in the local code page, cut to their byte limit; emptied keeps the stored text.
   TMyImage* rtc = Select(0x5A12);
   Edit(0x5A12, "Edit100")->SetText("YYYY-MM-DD HH:QQ:SS");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + 188), "YYYY-MM-DD HH:Q");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + rtc_disp::format), "YYYY-MM-DD HH:Q");
   Edit(0x5A12, "Edit100")->SetText("");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + 188), "YYYY-MM-DD HH:Q");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(rtc) + rtc_disp::format), "YYYY-MM-DD HH:Q");
   TMyImage* hex = Select(0x5A13);
   Edit(0x5A13, "Edit454")->SetText("一二三四五六七八");
-  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(Rec(hex) + 189)), 14u);
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(Rec(hex) + hex_display::coding)), 14u);
   Reshow(hex);
   EXPECT_EQ(Edit(0x5A13, "Edit454")->Text(), "一二三四五六七");
 }
@@ -184,24 +189,24 @@ TEST_F(DisplaySheetTest, NameEditDefaultsAndLimits) {
       MainForm->SetLanguageFlag(language);
       TMyImage* c = Select(k.code);
       Edit(k.code, k.edit)->SetText("");
-      EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + 10), language ? k.english : k.chinese);
+      EXPECT_STREQ(reinterpret_cast<const char*>(Rec(c) + place::name), language ? k.english : k.chinese);
     }
     MainForm->SetLanguageFlag(0);
     // An undecodable stored name gets the default the moment the sheet is shown.
     TMyImage* bad = Select(k.code, [](uint8_t* r) {
-      std::memset(r + 10, 0, 128);
-      r[10] = 0xC3;
-      r[11] = 0x28;
+      std::memset(r + place::name, 0, kNameSpan);
+      r[place::name] = 0xC3;
+      r[place::name + 1] = 0x28;
     });
-    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(bad) + 10), k.chinese);
-    // A long name keeps 127 bytes (whole characters) and its NUL; byte 138 is not touched.
-    TMyImage* c = Select(k.code, [](uint8_t* r) { r[138] = 0x5A; });
+    EXPECT_STREQ(reinterpret_cast<const char*>(Rec(bad) + place::name), k.chinese);
+    // A long name keeps 127 bytes (whole characters) and its NUL; the byte after is not touched.
+    TMyImage* c = Select(k.code, [](uint8_t* r) { r[place::name + kNameSpan] = 0x5A; });
     std::string longName;
     for (int i = 0; i < 60; ++i) longName += "名";
     Edit(k.code, k.edit)->SetText(longName);
-    const char* stored = reinterpret_cast<const char*>(Rec(c) + 10);
+    const char* stored = reinterpret_cast<const char*>(Rec(c) + place::name);
     EXPECT_EQ(std::strlen(stored), 126u);
-    EXPECT_EQ(Rec(c)[138], 0x5A);
+    EXPECT_EQ(Rec(c)[place::name + kNameSpan], 0x5A);
   }
 }
 
@@ -216,32 +221,32 @@ TEST_F(DisplaySheetTest, RenamingInTheSheetRenamesTheControlEverywhere) {
   Edit(0x5A10, "Edit85")->SetText("BTN_GO");
   EXPECT_EQ(c->ControlName, u"BTN_GO");
   EXPECT_EQ(MainForm->ListBox4->Items()->Strings(0), "BTN_GO");
-  const uint8_t* name = Rec(c) + 10;
+  const uint8_t* name = Rec(c) + place::name;
   EXPECT_STREQ(reinterpret_cast<const char*>(name), "BTN_GO");
-  for (int i = 6; i < 128; ++i) EXPECT_EQ(name[i], 0) << i;
+  for (size_t i = 6; i < kNameSpan; ++i) EXPECT_EQ(name[i], 0) << i;
 }
 
 TEST_F(DisplaySheetTest, ChecksCombosAndBitsOfTheEncoding) {
   TMyImage* t = Select(0x5A11);
   vcl::SimSelect(Combo(0x5A11, "ComboBox5"), 2);
   Check(0x5A11, "CheckBox6")->SetChecked(true);
-  EXPECT_EQ(Rec(t)[200], 0x82);
+  EXPECT_EQ(Rec(t)[text_disp::encoding], 0x82);
   Reshow(t);
   EXPECT_TRUE(Check(0x5A11, "CheckBox6")->Checked());
   EXPECT_EQ(Combo(0x5A11, "ComboBox5")->ItemIndex(), 2);
   Check(0x5A11, "CheckBox6")->SetChecked(false);
-  EXPECT_EQ(Rec(t)[200], 0x02);
+  EXPECT_EQ(Rec(t)[text_disp::encoding], 0x02);
 
   TMyImage* v = Select(0x5A10);
   vcl::SimSelect(Combo(0x5A10, "ComboBox22"), 6);
   vcl::SimSelect(Combo(0x5A10, "ComboBox21"), 1);
-  EXPECT_EQ(Rec(v)[191], 6);
-  EXPECT_EQ(Rec(v)[188], 1);
-  TMyImage* g = Select(0x5A21, [](uint8_t* r) { std::memcpy(r + 180, "\x02\x03\x04\x05", 4); });
+  EXPECT_EQ(Rec(v)[value_disp::varType], 6);
+  EXPECT_EQ(Rec(v)[value_disp::alignment], 1);
+  TMyImage* g = Select(0x5A21, [](uint8_t* r) { std::memcpy(r + base_graphic::dash, "\x02\x03\x04\x05", 4); });
   EXPECT_EQ(Edit(0x5A21, "Edit341")->Text(), "2");
   EXPECT_EQ(Edit(0x5A21, "Edit344")->Text(), "5");
   Check(0x5A21, "CheckBox78")->SetChecked(true);
-  EXPECT_EQ(Rec(g)[179], 1);
+  EXPECT_EQ(Rec(g)[base_graphic::dashed], 1);
 }
 
 TEST_F(DisplaySheetTest, ModbusGroupUnderModbusProtocol) {
@@ -253,51 +258,51 @@ TEST_F(DisplaySheetTest, ModbusGroupUnderModbusProtocol) {
   TEdit* station = Edit(code, "Edit264");
   station->SetText("300");
   EXPECT_EQ(station->Text(), "255");
-  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 255);
+  EXPECT_EQ(GetField(Rec(c), display::modbusStation, Width::U16), 255);
   Check(code, "CheckBox80")->SetChecked(true);
   EXPECT_EQ(station->Text(), "0");
-  EXPECT_EQ(Rec(c)[161], 1);
+  EXPECT_EQ(Rec(c)[display::stationFromVar], 1);
   EXPECT_TRUE(Sheet(code)->Find<TLabel>("Label191")->Visible());
   station->SetText("1A");
-  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 0x1A);
+  EXPECT_EQ(GetField(Rec(c), display::modbusStation, Width::U16), 0x1A);
   Reshow(c);
   EXPECT_EQ(station->Text(), "001A");
-  EXPECT_EQ(GetField(Rec(c), 156, Width::U16), 0x1A);
+  EXPECT_EQ(GetField(Rec(c), display::modbusStation, Width::U16), 0x1A);
 
   struct Row {
     int row, code;
   } rows[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 7}, {5, 0x11}};
   for (const Row& r : rows) {
     vcl::SimSelect(Combo(code, "ComboBox61"), r.row);
-    EXPECT_EQ(Rec(c)[159], r.code);
+    EXPECT_EQ(Rec(c)[display::modbusReadCode], r.code);
   }
   for (const Row& r : std::vector<Row>{{4, 7}, {0, 0}, {0, 5}, {5, 0x11}}) {
-    c->DisplayRecord->bytes[159] = static_cast<uint8_t>(r.code);
+    c->DisplayRecord->bytes[display::modbusReadCode] = static_cast<uint8_t>(r.code);
     Reshow(c);
     EXPECT_EQ(Combo(code, "ComboBox61")->ItemIndex(), r.row);
   }
   // Refresh time: emptied keeps the stored time; auto refresh disables the spare edit.
   Edit(code, "Edit265")->SetText("500");
-  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 500);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 500);
   Edit(code, "Edit265")->SetText("");
-  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 500);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 500);
   Check(code, "CheckBox43")->SetChecked(true);
   EXPECT_FALSE(Edit(code, "Edit348")->Enabled());
   Check(code, "CheckBox58")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[160], 1);
+  EXPECT_EQ(Rec(c)[display::useFlag], 1);
   Edit(code, "Edit102")->SetText("1g2");
-  EXPECT_EQ(GetField(Rec(c), 162, Width::U16), 0x12);
+  EXPECT_EQ(GetField(Rec(c), display::modbusAddress, Width::U16), 0x12);
 
   // The basic graphics group: decimal station without bound, emptied keeps it.
   TMyImage* g = Select(0x5A21);
   Edit(0x5A21, "Edit292")->SetText("300");
-  EXPECT_EQ(GetField(Rec(g), 156, Width::U16), 300);
+  EXPECT_EQ(GetField(Rec(g), display::modbusStation, Width::U16), 300);
   Edit(0x5A21, "Edit292")->SetText("");
-  EXPECT_EQ(GetField(Rec(g), 156, Width::U16), 300);
+  EXPECT_EQ(GetField(Rec(g), display::modbusStation, Width::U16), 300);
   Check(0x5A21, "CheckBox57")->SetChecked(true);
   EXPECT_FALSE(Edit(0x5A21, "Edit352")->Enabled());
   vcl::SimSelect(Combo(0x5A21, "ComboBox65"), 2);
-  EXPECT_EQ(Rec(g)[159], 3);
+  EXPECT_EQ(Rec(g)[display::modbusReadCode], 3);
   Reshow(g);
   EXPECT_EQ(Combo(0x5A21, "ComboBox65")->ItemIndex(), 2);
 }
@@ -322,27 +327,27 @@ TEST_F(DisplaySheetTest, ProtocolVisibilityAndBacnetBinding) {
   // Under BACnet the Modbus widgets are filled but write nothing: the object id keeps 32 bits.
   ProjectRootRecord->record.protocol = 2;
   TMyImage* c = Select(0x5A11, [](uint8_t* r) {
-    SetField(r, 152, Width::I32, 0x00123456);
-    SetField(r, 164, Width::I16, 3);
+    SetField(r, display::refreshTime, Width::I32, 0x00123456);
+    SetField(r, display::refreshEnableAddress, Width::I16, 3);
   });
-  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 0x00123456);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 0x00123456);
   EXPECT_EQ(Edit(0x5A11, "Edit384")->Text(), std::to_string(0x00123456));
   TEdit* address = Edit(0x5A11, "Edit494");
   address->SetText("77");
-  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), 77);
+  EXPECT_EQ(GetField(Rec(c), display::bacnetAddress, Width::I32), 77);
   address->SetText("");
   EXPECT_EQ(address->Text(), "0");
-  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), -1);
+  EXPECT_EQ(GetField(Rec(c), display::bacnetAddress, Width::I32), -1);
   Reshow(c);
   EXPECT_EQ(address->Text(), "-1");
-  EXPECT_EQ(GetField(Rec(c), 140, Width::I32), -1);
+  EXPECT_EQ(GetField(Rec(c), display::bacnetAddress, Width::I32), -1);
   Edit(0x5A11, "Edit346")->SetText("");
   EXPECT_EQ(Edit(0x5A11, "Edit346")->Text(), "0");
   Edit(0x5A11, "Edit346")->SetText("250");
-  EXPECT_EQ(GetField(Rec(c), 162, Width::U16), 250);
+  EXPECT_EQ(GetField(Rec(c), display::modbusAddress, Width::U16), 250);
   Check(0x5A11, "CheckBox168")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[160], 1);
-  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 0x00123456);
+  EXPECT_EQ(Rec(c)[display::useFlag], 1);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 0x00123456);
 }
 
 TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
@@ -356,9 +361,9 @@ TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
   TShape* swatch = Sheet(0x5A10)->Find<TShape>("Shape4");
   vcl::SimMouseDown(swatch, 2, 2);
   EXPECT_EQ(Edit(0x5A10, "Edit88")->Text(), "FC08");
-  EXPECT_EQ(GetField(Rec(c), 184, Width::U16), 0xFC08);
+  EXPECT_EQ(GetField(Rec(c), value_disp::color, Width::U16), 0xFC08);
   vcl::SimMouseDown(swatch, 2, 2);  // cancelled
-  EXPECT_EQ(GetField(Rec(c), 184, Width::U16), 0xFC08);
+  EXPECT_EQ(GetField(Rec(c), value_disp::color, Width::U16), 0xFC08);
   EXPECT_TRUE(script.Done());
   // The library combos are the browser's to refill.
   EXPECT_NE(std::find(LoadLibra->LibraryCombos.begin(), LoadLibra->LibraryCombos.end(),
@@ -374,7 +379,7 @@ TEST_F(DisplaySheetTest, ColourSwatchStoresRgb565) {
 
 TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
   const int code = 0x5A00;
-  TMyImage* c = Select(code, [](uint8_t* r) { r[192] = 255; });
+  TMyImage* c = Select(code, [](uint8_t* r) { r[var_icon::library] = 255; });
   EXPECT_EQ(Combo(code, "ComboBox16")->ItemIndex(), -1);
   EXPECT_EQ(Edit(code, "Edit76")->Text(), "FFFF");
   EXPECT_EQ(Edit(code, "Edit72")->Text(), "0");
@@ -382,7 +387,7 @@ TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
 
   // Page-picture mode: the page picker's choice, or -1 when cancelled.
   Check(code, "CheckBox267")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[194], 1);
+  EXPECT_EQ(Rec(c)[var_icon::pagePictures], 1);
   EXPECT_FALSE(Check(code, "CheckBox72")->Enabled());
   TModalScript script;
   script.Form([](TForm& f) {
@@ -393,12 +398,12 @@ TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
   });
   script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
   Sheet(code)->Find<TButton>("Button19")->Click();
-  EXPECT_EQ(GetField(Rec(c), 188, Width::I16), 3);
+  EXPECT_EQ(GetField(Rec(c), var_icon::iconAtMinimum, Width::I16), 3);
   Sheet(code)->Find<TButton>("Button20")->Click();
-  EXPECT_EQ(GetField(Rec(c), 190, Width::I16), -1);
+  EXPECT_EQ(GetField(Rec(c), var_icon::iconAtMaximum, Width::I16), -1);
   EXPECT_TRUE(script.Done());
   Check(code, "CheckBox267")->SetChecked(false);
-  EXPECT_EQ(Rec(c)[194], 0);
+  EXPECT_EQ(Rec(c)[var_icon::pagePictures], 0);
   EXPECT_TRUE(Check(code, "CheckBox72")->Enabled());
 
   // Previews: with no library chosen the placeholder stays; with one, the boxes exclude each other.
@@ -422,7 +427,7 @@ TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
   // Disable: -1 stored, picker and preview off; the box is not stored.
   Check(code, "CheckBox116")->SetChecked(true);
   EXPECT_EQ(Edit(code, "Edit74")->Text(), "-1");
-  EXPECT_EQ(GetField(Rec(c), 190, Width::I16), -1);
+  EXPECT_EQ(GetField(Rec(c), var_icon::iconAtMaximum, Width::I16), -1);
   EXPECT_FALSE(Sheet(code)->Find<TButton>("Button20")->Enabled());
   EXPECT_FALSE(Check(code, "CheckBox73")->Enabled());
   Reshow(c);
@@ -436,7 +441,7 @@ TEST_F(DisplaySheetTest, VariableIconPickersPreviewsAndDisableBoxes) {
   Edit(code, "Edit249")->SetText("40");
   Edit(code, "Edit249")->SetText("");
   EXPECT_EQ(Edit(code, "Edit249")->Text(), "");
-  EXPECT_EQ(GetField(Rec(c), 152, Width::I32), 40);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 40);
 }
 
 }  // namespace

@@ -7,52 +7,53 @@
 namespace {
 
 using namespace iconsheets;
-using R = tarn::IconRotateRecord;
+using namespace layout;
+
 constexpr int kRotate = 0x5A05;
 
 class IconRotateSheetTest : public IconSheetTest {};
 
 TEST_F(IconRotateSheetTest, EditsStoreTheirFieldsAndPivotsStayOnTheCanvas) {
   RunEdits(kRotate, {
-      {"Edit566", 0, "0x1", kType, "01", SHEET_FIELD(R, head.descriptionPointer), 1},
-      {"Edit77", 0, "BEEF", kSet, "BEEF", SHEET_FIELD(R, head.varAddress), 0xBEEF},
-      {"Edit79", 0, "9999", kSet, "800", SHEET_FIELD(R, centerX), 800},
-      {"Edit79", 0, "800", kSet, "800", SHEET_FIELD(R, centerX), 800},
-      {"Edit79", 12, "", kSet, "", SHEET_FIELD(R, centerX), 12},
-      {"Edit80", 0, "481", kSet, "480", SHEET_FIELD(R, centerY), 480},
-      {"Edit80", 0, "3a0", kType, "30", SHEET_FIELD(R, centerY), 30},
-      {"Edit81", 0, "100", kSet, "100", SHEET_FIELD(R, startValue), 100},
-      {"Edit82", 9, "", kSet, "", SHEET_FIELD(R, endValue), 9},
-      {"Edit83", 0, "720", kSet, "720", SHEET_FIELD(R, startAngle), 720},
-      {"Edit84", 0, "9999", kSet, "9999", SHEET_FIELD(R, endAngle), 9999},
+      {"Edit566", 0, "0x1", kType, "01", U16(display::descriptionPointer), 1},
+      {"Edit77", 0, "BEEF", kSet, "BEEF", U16(display::varAddress), 0xBEEF},
+      {"Edit79", 0, "9999", kSet, "800", I16(icon_rotate::centerX), 800},
+      {"Edit79", 0, "800", kSet, "800", I16(icon_rotate::centerX), 800},
+      {"Edit79", 12, "", kSet, "", I16(icon_rotate::centerX), 12},
+      {"Edit80", 0, "481", kSet, "480", I16(icon_rotate::centerY), 480},
+      {"Edit80", 0, "3a0", kType, "30", I16(icon_rotate::centerY), 30},
+      {"Edit81", 0, "100", kSet, "100", I16(icon_rotate::startValue), 100},
+      {"Edit82", 9, "", kSet, "", I16(icon_rotate::endValue), 9},
+      {"Edit83", 0, "720", kSet, "720", I16(icon_rotate::startAngle), 720},
+      {"Edit84", 0, "9999", kSet, "9999", I16(icon_rotate::endAngle), 9999},
   });
   TMyImage* c = Select(kRotate);
   const char* flags[] = {"CheckBox254", "CheckBox255", "CheckBox256", "CheckBox257"};
   for (int i = 0; i < 4; ++i) {
     W<TCheckBox>(kRotate, flags[i])->SetChecked(true);
-    EXPECT_EQ(Rec(c)[offsetof(R, isAddress) + size_t(i)], 1);
+    EXPECT_EQ(Rec(c)[icon_rotate::isAddress + size_t(i)], 1);
   }
   W<TCheckBox>(kRotate, "CheckBox256")->SetChecked(false);
-  EXPECT_EQ(Rec(c)[offsetof(R, isAddress) + 2], 0);
+  EXPECT_EQ(Rec(c)[icon_rotate::isAddress + 2], 0);
   Pick(W<TComboBox>(kRotate, "ComboBox20"), 2);
   Pick(W<TComboBox>(kRotate, "ComboBox19"), 1);
-  EXPECT_EQ(Rec(c)[offsetof(R, varPart)], 2);
-  EXPECT_EQ(Rec(c)[offsetof(R, displayMode)], 1);
+  EXPECT_EQ(Rec(c)[icon_rotate::varPart], 2);
+  EXPECT_EQ(Rec(c)[icon_rotate::displayMode], 1);
 
   // A record made for a larger screen: the show stores the canvas size in place of its pivot.
   TMyImage* big = Select(kRotate, [](uint8_t* r) {
-    SetField(r, SHEET_FIELD(R, centerX), 2000);
-    SetField(r, SHEET_FIELD(R, centerY), 700);
+    SetField(r, I16(icon_rotate::centerX), 2000);
+    SetField(r, I16(icon_rotate::centerY), 700);
   });
   EXPECT_EQ(W<TEdit>(kRotate, "Edit79")->Text(), "800");
   EXPECT_EQ(W<TEdit>(kRotate, "Edit80")->Text(), "480");
-  EXPECT_EQ(Get(big, SHEET_FIELD(R, centerX)), 800);
-  EXPECT_EQ(Get(big, SHEET_FIELD(R, centerY)), 480);
+  EXPECT_EQ(Get(big, I16(icon_rotate::centerX)), 800);
+  EXPECT_EQ(Get(big, I16(icon_rotate::centerY)), 480);
 
   // The name falls back to the Chinese default in either language.
   MainForm->SetLanguageFlag(1);
   W<TEdit>(kRotate, "Edit75")->SetText("");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(big) + 10), "图标旋转显示");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Rec(big) + place::name), "图标旋转显示");
 }
 
 TEST_F(IconRotateSheetTest, DisableBoxesAndPreviews) {
@@ -60,7 +61,7 @@ TEST_F(IconRotateSheetTest, DisableBoxesAndPreviews) {
   Pick(W<TComboBox>(kRotate, "ComboBox18"), 0);
   W<TCheckBox>(kRotate, "CheckBox122")->SetChecked(true);
   EXPECT_EQ(W<TEdit>(kRotate, "Edit78")->Text(), "-1");
-  EXPECT_EQ(Get(c, As(SHEET_FIELD(R, icon), Width::U16)), 0xFFFF);
+  EXPECT_EQ(Get(c, As(I16(icon_rotate::icon), Width::U16)), 0xFFFF);
   EXPECT_FALSE(W<TButton>(kRotate, "Button21")->Enabled());
   EXPECT_FALSE(W<TCheckBox>(kRotate, "CheckBox107")->Enabled());
   W<TCheckBox>(kRotate, "CheckBox122")->SetChecked(false);
@@ -70,7 +71,7 @@ TEST_F(IconRotateSheetTest, DisableBoxesAndPreviews) {
 
   // The percentage icon is 8 bits: "禁用" stores 255, shown as "255" next time.
   W<TCheckBox>(kRotate, "CheckBox217")->SetChecked(true);
-  EXPECT_EQ(Rec(c)[offsetof(R, percentIcon)], 255);
+  EXPECT_EQ(Rec(c)[icon_rotate::percentIcon], 255);
   Reshow(c);
   EXPECT_EQ(W<TEdit>(kRotate, "Edit546")->Text(), "255");
   EXPECT_FALSE(W<TCheckBox>(kRotate, "CheckBox217")->Checked());
@@ -82,8 +83,8 @@ TEST_F(IconRotateSheetTest, DisableBoxesAndPreviews) {
   W<TButton>(kRotate, "Button21")->Click();
   W<TButton>(kRotate, "Button87")->Click();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, icon)), 1);
-  EXPECT_EQ(Rec(c)[offsetof(R, percentIcon)], 2);
+  EXPECT_EQ(Get(c, I16(icon_rotate::icon)), 1);
+  EXPECT_EQ(Rec(c)[icon_rotate::percentIcon], 2);
   W<TCheckBox>(kRotate, "CheckBox107")->SetChecked(true);
   EXPECT_EQ(c->PreviewMode, 1);
   W<TCheckBox>(kRotate, "CheckBox216")->SetChecked(true);
@@ -93,7 +94,7 @@ TEST_F(IconRotateSheetTest, DisableBoxesAndPreviews) {
 }
 
 TEST_F(IconRotateSheetTest, CentrePointFromTheDialog) {
-  TMyImage* c = Select(kRotate, [](uint8_t* r) { SetField(r, SHEET_FIELD(R, icon), 2); });
+  TMyImage* c = Select(kRotate, [](uint8_t* r) { SetField(r, I16(icon_rotate::icon), 2); });
   Pick(W<TComboBox>(kRotate, "ComboBox18"), 0);
   TButton* centre = W<TButton>(kRotate, "Button65");
   TModalScript script;
@@ -108,8 +109,8 @@ TEST_F(IconRotateSheetTest, CentrePointFromTheDialog) {
   centre->Click();
   EXPECT_EQ(W<TEdit>(kRotate, "Edit79")->Text(), "12");
   EXPECT_EQ(W<TEdit>(kRotate, "Edit80")->Text(), "30");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, centerX)), 12);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, centerY)), 30);
+  EXPECT_EQ(Get(c, I16(icon_rotate::centerX)), 12);
+  EXPECT_EQ(Get(c, I16(icon_rotate::centerY)), 30);
   EXPECT_EQ(GetIconCoordnate->Accepted, 0);
 
   // "取消" leaves the edits; accepting without a click gives the last point again.
@@ -120,11 +121,11 @@ TEST_F(IconRotateSheetTest, CentrePointFromTheDialog) {
   });
   centre->Click();
   EXPECT_EQ(W<TEdit>(kRotate, "Edit79")->Text(), "5");
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, centerX)), 5);
+  EXPECT_EQ(Get(c, I16(icon_rotate::centerX)), 5);
   script.Form([](TForm& f) { dynamic_cast<TGetIconCoordnate&>(f).Button1->Click(); });
   centre->Click();
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, centerX)), 1);
-  EXPECT_EQ(Get(c, SHEET_FIELD(R, centerY)), 1);
+  EXPECT_EQ(Get(c, I16(icon_rotate::centerX)), 1);
+  EXPECT_EQ(Get(c, I16(icon_rotate::centerY)), 1);
   EXPECT_TRUE(script.Done());
 }
 

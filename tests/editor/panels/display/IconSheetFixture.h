@@ -11,6 +11,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/panels/SheetFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
@@ -24,6 +25,12 @@ using dsheet::Width;
 using sheettest::kSet;
 using sheettest::kType;
 using sheettest::Mode;
+
+// A field at its published offset (tests/editor/RecordLayout.h), with the width it has there.
+constexpr Field At(size_t offset, Width width) { return {static_cast<int>(offset), width}; }
+constexpr Field U8(size_t offset) { return At(offset, Width::U8); }
+constexpr Field U16(size_t offset) { return At(offset, Width::U16); }
+constexpr Field I16(size_t offset) { return At(offset, Width::I16); }
 
 // One edit: the field is preset, the control shown, the text entered; then the edit shows
 // `shown` and the field holds `stored`.

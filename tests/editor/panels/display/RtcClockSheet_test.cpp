@@ -5,15 +5,11 @@
 #include <cstring>
 
 #include "editor/panels/display/GetIconCoordnate.h"
-#include "tests/editor/RecordLayout.h"
 
 namespace {
 
 using namespace iconsheets;
 using namespace layout;
-
-// A 16-bit field of the record, at its published offset.
-constexpr dsheet::Field I16(size_t offset) { return {static_cast<int>(offset), Width::I16}; }
 
 constexpr int kClock = 0x5A92;
 
@@ -33,7 +29,7 @@ TEST_F(RtcClockSheetTest, PivotEditsStoreWithinTheCanvas) {
     SetField(r, I16(rtc_clock::hourIcon), -1);
     SetField(r, I16(rtc_clock::secondCenter), 1024);
     SetField(r, I16(rtc_clock::minuteCenter + 2), 0xFFFF);
-    std::memcpy(r + 10, "\xC3(", 3);  // an undecodable name is shown empty and left as it is
+    std::memcpy(r + place::name, "\xC3(", 3);  // an undecodable name is shown empty and left as it is
   });
   EXPECT_EQ(W<TEdit>(kClock, "Edit103")->Text(), "65535");
   EXPECT_EQ(W<TEdit>(kClock, "Edit110")->Text(), "800");
