@@ -6,6 +6,7 @@
 
 #include "editor/comm/CommLog.h"
 #include "editor/comm/CommText.h"
+#include "platform/console/Console.h"
 #include "shared/link/LinkStream.h"
 
 namespace {
@@ -60,26 +61,24 @@ int EmuLinkServer::Start(uint16_t port) {
     char line[64];
     switch (server->FailedStep()) {
       case plat::TcpServer::Step::Socket:
-        printf("socket() failed: %d\n", server->Error());
+        ConsolePrintf("socket() failed: %d\n", server->Error());
         snprintf(line, sizeof line, "socket() failed%d", server->Error());
         break;
       case plat::TcpServer::Step::Listen:
-        printf("listen() failed: %d\n", server->Error());
+        ConsolePrintf("listen() failed: %d\n", server->Error());
         snprintf(line, sizeof line, "listen() failed: %d", server->Error());
         break;
       default:
-        printf("bind() failed: %d\n", server->Error());
+        ConsolePrintf("bind() failed: %d\n", server->Error());
         snprintf(line, sizeof line, "bind() failed: %d", server->Error());
         break;
     }
-    fflush(stdout);
     Show(line);
     return 1;
   }
   if (server_) Stop();
   if (!server->Start([this](plat::TcpConnection& c) { ClientLoop(c); })) {
-    printf("CreateThread() failed: %d\n", server->Error());
-    fflush(stdout);
+    ConsolePrintf("CreateThread() failed: %d\n", server->Error());
     return 1;
   }
   server_ = std::move(server);
@@ -106,9 +105,8 @@ void EmuLinkServer::ClientLoop(plat::TcpConnection& connection) {
   std::string greeting;
   const int greeted = WaitClientHandshake(connection, greetingWaitMs_, &greeting);
   if (greeted != 1) {
-    printf("client %s:%d dropped: %s\n", connection.PeerAddress().c_str(), connection.PeerPort(),
-           greeted == 0 ? "no greeting in time" : "wrong greeting");
-    fflush(stdout);
+    ConsolePrintf("client %s:%d dropped: %s\n", connection.PeerAddress().c_str(),
+                  connection.PeerPort(), greeted == 0 ? "no greeting in time" : "wrong greeting");
     return;  // the server closes the connection
   }
   Show(greeting);

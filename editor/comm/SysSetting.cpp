@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "editor/comm/SysSettingTexts.h"
 #include "editor/context/EditorPaths.h"
 #include "editor/context/MainState.h"
+#include "platform/console/Console.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
 
@@ -133,9 +133,8 @@ void TSysSetting::Button1Click(TObject*) {
     return;
   }
   SetLamp(true, "RUN");
-  if (setupDCB(static_cast<int>(baud))) printf("setupDCB success\n");
-  if (setuptimeout(0, 0, 0, 0, 0)) printf("setuptimeout success\n");
-  fflush(stdout);
+  if (setupDCB(static_cast<int>(baud))) ConsoleWrite("setupDCB success\n");
+  if (setuptimeout(0, 0, 0, 0, 0)) ConsoleWrite("setuptimeout success\n");
   port_.Purge();
   port_.StartReader([this](const uint8_t* data, size_t size) { inbox_.PostBlock(data, size); });
   port_.StartWriter(slot_);

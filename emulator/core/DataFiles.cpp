@@ -1,5 +1,5 @@
 #include "emulator/core/DataFiles.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "emulator/core/DataSave.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "emulator/core/EditorLink.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <poll.h>
 #include <sys/socket.h>

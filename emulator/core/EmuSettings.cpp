@@ -1,5 +1,5 @@
 #include "emulator/core/EmuSettings.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <cerrno>
 #include <cstdio>

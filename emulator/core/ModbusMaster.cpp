@@ -1,5 +1,5 @@
 #include "emulator/core/ModbusMaster.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "emulator/core/PanelRegisters.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "emulator/core/Rules.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <cstdio>
 #include <cstring>

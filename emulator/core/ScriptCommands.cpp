@@ -1,5 +1,5 @@
 #include "emulator/core/ScriptCommands.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/RegisterFile.h"

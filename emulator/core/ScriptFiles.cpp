@@ -1,5 +1,5 @@
 #include "emulator/core/ScriptFiles.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include "emulator/core/EmuPaths.h"
 #include "emulator/core/ScriptOperands.h"

@@ -1,5 +1,5 @@
 #include "emulator/core/ScriptFlow.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include "emulator/core/ScriptOperands.h"
 #include "emulator/core/VarMemory.h"

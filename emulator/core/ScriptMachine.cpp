@@ -1,5 +1,5 @@
 #include "emulator/core/ScriptMachine.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include "emulator/core/ScriptCommands.h"
 #include "emulator/core/ScriptFiles.h"

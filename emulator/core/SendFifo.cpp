@@ -1,5 +1,5 @@
 #include "emulator/core/SendFifo.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #include "platform/net/Tcp.h"
 
+#include "platform/console/Console.h"
 #include "platform/serial/SendSlot.h"
 
 #include <arpa/inet.h>
@@ -314,7 +315,7 @@ void TcpServer::AcceptLoop() {
     int r = poll(p, 2, -1);
     if (r < 0) {
       if (errno == EINTR) continue;
-      printf("accept() failed: %d\n", errno);
+      ConsolePrintf("accept() failed: %d\n", errno);
       break;
     }
     if (p[1].revents) break;
@@ -324,7 +325,7 @@ void TcpServer::AcceptLoop() {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED ||
           errno == EPROTO)
         continue;
-      printf("accept() failed: %d\n", errno);
+      ConsolePrintf("accept() failed: %d\n", errno);
       break;
     }
     std::lock_guard<std::mutex> lock(clientsMutex_);
@@ -338,12 +339,11 @@ void TcpServer::AcceptLoop() {
         c.done = true;
       });
     } catch (const std::system_error& e) {
-      printf("CreateThread() failed: %d\n", e.code().value());
+      ConsolePrintf("CreateThread() failed: %d\n", e.code().value());
       clients_.pop_back();
       break;
     }
   }
-  fflush(stdout);
   running_ = false;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console/Console.h"
 #include "platform/serial/CustomBaud.h"
 
 namespace plat {
@@ -317,13 +318,12 @@ size_t ComPort::WriteLocked(const uint8_t* data, size_t size) {
     if (r < 0 || p[1].revents || (p[0].revents & (POLLERR | POLLHUP | POLLNVAL))) failed = true;
   }
   if (failed) {
-    fputs("GetOverlappedResults() in WriteFile()", stdout);
+    ConsoleWrite("GetOverlappedResults() in WriteFile()");
   }
   if (done != size) {
-    printf("WARNING: WriteFile() error.. Bytes Sent: %d; Message Length: %d\n",
-           static_cast<int>(done), static_cast<int>(size));
+    ConsolePrintf("WARNING: WriteFile() error.. Bytes Sent: %d; Message Length: %d\n",
+                  static_cast<int>(done), static_cast<int>(size));
   }
-  if (failed || done != size) fflush(stdout);
   return done;
 }
 

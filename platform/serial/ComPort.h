@@ -68,8 +68,8 @@ class ComPort {
   bool StartWriter(SendSlot& slot, SentHandler onSent = {});
 
   // Writes `size` bytes, waiting until they are taken or the port is closed (Close may run on
-  // another thread meanwhile and ends the wait). Prints the
-  // warnings of a failed or short write on standard output; returns the bytes written.
+  // another thread meanwhile and ends the wait). Writes the
+  // warnings of a failed or short write to the console; returns the bytes written.
   size_t Write(const uint8_t* data, size_t size);
 
   // Stops the threads (from any thread but their own), then closes the port. Safe to repeat.

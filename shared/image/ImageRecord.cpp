@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "shared/link/LinkStream.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 class ConsoleCapture {
  public:

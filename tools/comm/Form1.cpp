@@ -1,11 +1,11 @@
 #include "tools/comm/Form1.h"
 
 #include <climits>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "editor/comm/CommText.h"
+#include "platform/console/Console.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
 
@@ -121,9 +121,8 @@ void TForm1::Button1Click(TObject*) {
     return;
   }
   SetLamp(true, "RUN");
-  if (port_.SetLine(static_cast<int>(baud))) printf("setupDCB success\n");
-  printf("setuptimeout success\n");
-  fflush(stdout);
+  if (port_.SetLine(static_cast<int>(baud))) ConsoleWrite("setupDCB success\n");
+  ConsoleWrite("setuptimeout success\n");
   port_.Purge();
   port_.StartReader([this](const uint8_t* data, size_t size) { inbox_.PostBlock(data, size); });
   port_.StartWriter(slot_);

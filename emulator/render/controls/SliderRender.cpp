@@ -1,5 +1,5 @@
 #include "emulator/render/controls/SliderRender.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "emulator/render/draw/Fonts.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <sys/stat.h>
 

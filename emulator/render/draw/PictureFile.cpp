@@ -1,5 +1,5 @@
 #include "emulator/render/draw/PictureFile.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <unistd.h>
 

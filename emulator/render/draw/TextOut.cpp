@@ -1,5 +1,5 @@
 #include "emulator/render/draw/TextOut.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <algorithm>
 #include <cstdio>

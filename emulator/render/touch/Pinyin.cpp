@@ -1,6 +1,6 @@
 // Pinyin lookup over the generated dictionary (PinyinTable.cpp).
 #include "emulator/render/touch/Pinyin.h"
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // No audio is played: the player keys move the song index in the variable memory and report the
 // command on the console.
 #include <cstdio>
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include "emulator/core/EventQueue.h"
 #include "emulator/render/touch/TouchControls.h"

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/fs/Fs.h"
+#include "tests/support/ConsoleCapture.h"
 
 using namespace plat;
 using Bytes = std::vector<uint8_t>;
@@ -104,13 +105,13 @@ TEST_F(ComPortTest, PurgeDropsWhatWaitedBeforeTheReader) {
   EXPECT_EQ(std::string(got.begin(), got.end()), "new");
 }
 
-TEST_F(ComPortTest, WriteCutShortByCloseReportsOnStandardOutput) {
+TEST_F(ComPortTest, WriteCutShortByCloseReportsOnTheConsole) {
   ComPort p;
   ASSERT_TRUE(p.Open(pty.slave));
   ASSERT_TRUE(p.SetLine(115200));
   const Bytes big(1 << 20, 0x55);  // far more than the terminal buffers while nobody reads
   size_t written = 0;
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   std::thread writer([&] { written = p.Write(big.data(), big.size()); });
   uint8_t first[16];
   pollfd r{pty.master, POLLIN, 0};
@@ -118,7 +119,7 @@ TEST_F(ComPortTest, WriteCutShortByCloseReportsOnStandardOutput) {
   ASSERT_GT(read(pty.master, first, sizeof first), 0);
   p.Close();
   writer.join();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = console.Text();
   EXPECT_LT(written, big.size());
   EXPECT_NE(out.find("WARNING: WriteFile() error.. Bytes Sent: " + std::to_string(written) +
                      "; Message Length: " + std::to_string(big.size()) + "\n"),
@@ -129,10 +130,10 @@ TEST_F(ComPortTest, WriteCutShortByCloseReportsOnStandardOutput) {
 TEST_F(ComPortTest, WriteOnAClosedPortWritesNothing) {
   ComPort p;
   const uint8_t b[2] = {1, 2};
-  testing::internal::CaptureStdout();
+  ConsoleCapture console;
   EXPECT_EQ(p.Write(b, 2), 0u);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Bytes Sent: 0; Message Length: 2"),
-            std::string::npos);
+  EXPECT_NE(console.Text().find("Bytes Sent: 0; Message Length: 2"), std::string::npos)
+      << console.Text();
 }
 
 TEST(ComPortNames, PathOfAChosenOrTypedName) {

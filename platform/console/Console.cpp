@@ -1,4 +1,4 @@
-#include "shared/core/Console.h"
+#include "platform/console/Console.h"
 
 #include <atomic>
 #include <cstdio>

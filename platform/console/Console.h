@@ -1,6 +1,8 @@
-// The console lines of the emulator, the link code and the image records go through one sink:
-// standard output (flushed at each write) unless a program that embeds them (the fuzzing
-// harnesses, the replay, a test) puts a sink of its own in place or silences them.
+// Every console line of the programs (the emulator, the link code, the image records, the serial
+// port and the sockets below them, the editor's link server) goes through one sink: standard
+// output (flushed at each write) unless a program that embeds them (the fuzzing harnesses, the
+// replay, a test) puts a sink of its own in place or silences them. It sits at the bottom layer so
+// that the platform's own code reports through it as well.
 #pragma once
 #include <cstdarg>
 
