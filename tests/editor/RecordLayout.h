@@ -333,6 +333,22 @@ constexpr size_t itemSlots = 368;
 constexpr size_t size = 628;
 }  // namespace roll_text
 
+namespace memo_text {  // 0xA503
+constexpr size_t fileName = 178;  // UTF-8, NUL-terminated
+constexpr size_t fileNameSize = 66;
+constexpr size_t totalLinesAddress = 244;
+constexpr size_t currentLineAddress = 248;
+}  // namespace memo_text
+
+namespace float_text {  // 0xA504 (the head's writeMode is its write mode)
+constexpr size_t keyValue = 178;
+constexpr size_t keyIsAddress = 180;
+constexpr size_t userFunction16 = 182;
+constexpr size_t library = 184;
+constexpr size_t icon = 186;
+constexpr size_t fullScreen = 191;
+}  // namespace float_text
+
 namespace bit_operat {  // 0xA505
 constexpr size_t bitOperation = 178;
 constexpr size_t access = 179;

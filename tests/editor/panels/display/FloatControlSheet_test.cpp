@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 
 namespace {
+
+using namespace layout;
 
 constexpr int kFloat = 0xA504;
 
@@ -27,41 +30,44 @@ class FloatSheetTest : public canvastest::CanvasTest {
   static T* W(const std::string& name) {
     return MainForm->PropertySheet(kFloat)->Find<T>(name);
   }
-  tarn::FloatTextRecord& Rec() { return float_->SpecialRecord->As<tarn::FloatTextRecord>(); }
+  uint8_t* Rec() { return float_->SpecialRecord->bytes.data(); }
+  uint16_t U16(size_t offset) { return tarn::GetU16(Rec(), offset); }
+  int16_t I16(size_t offset) { return tarn::GetI16(Rec(), offset); }
+  void Put(size_t offset, int v) { tarn::PutU16(Rec(), offset, static_cast<uint16_t>(v)); }
   TMyImage* float_ = nullptr;
 };
 
 TEST_F(FloatSheetTest, NewControlAndFieldEdits) {
-  EXPECT_EQ(Rec().head.targetPage, 0xFFFF);
-  EXPECT_EQ(int16_t(Rec().head.pressEffect), -1);
-  EXPECT_EQ(Rec().library, -1);
+  EXPECT_EQ(U16(special::targetPage), 0xFFFF);
+  EXPECT_EQ(I16(special::pressEffect), -1);
+  EXPECT_EQ(I16(float_text::library), -1);
   W<TEdit>("Edit557")->SetText("12ab");
   W<TEdit>("Edit558")->SetText("00ff");
   W<TCheckBox>("CheckBox227")->SetChecked(true);
   W<TCheckBox>("CheckBox229")->SetChecked(true);
   W<TCheckBox>("CheckBox223")->SetChecked(true);
   W<TEdit>("Edit560")->SetText("7");
-  EXPECT_EQ(Rec().head.varAddress, 0x12AB);
-  EXPECT_EQ(Rec().keyValue, 0x00FF);
-  EXPECT_EQ(Rec().keyIsAddress, 1);
-  EXPECT_EQ(Rec().fullScreen, 1);
-  EXPECT_EQ(Rec().head.autoUpload, 1);
-  EXPECT_EQ(Rec().icon, 7);
+  EXPECT_EQ(U16(special::varAddress), 0x12AB);
+  EXPECT_EQ(U16(float_text::keyValue), 0x00FF);
+  EXPECT_EQ(I16(float_text::keyIsAddress), 1);
+  EXPECT_EQ(Rec()[float_text::fullScreen], 1);
+  EXPECT_EQ(I16(special::autoUpload), 1);
+  EXPECT_EQ(I16(float_text::icon), 7);
   W<TEdit>("Edit557")->SetText("");
-  EXPECT_EQ(Rec().head.varAddress, 0);
+  EXPECT_EQ(U16(special::varAddress), 0);
   // "不进行页面切换" puts -1 and stores it.
   EXPECT_TRUE(W<TCheckBox>("CheckBox226")->Checked());  // a new control switches no page
   W<TCheckBox>("CheckBox226")->SetChecked(false);
   W<TEdit>("Edit556")->SetText("1");
-  EXPECT_EQ(Rec().head.targetPage, 1);
+  EXPECT_EQ(U16(special::targetPage), 1);
   W<TCheckBox>("CheckBox226")->SetChecked(true);
   EXPECT_EQ(W<TEdit>("Edit556")->Text(), "-1");
-  EXPECT_EQ(Rec().head.targetPage, 0xFFFF);
+  EXPECT_EQ(U16(special::targetPage), 0xFFFF);
 }
 
 TEST_F(FloatSheetTest, WriteModeBitEdit) {
   W<TRadioButton>("RadioButton38")->SetChecked(true);
-  EXPECT_EQ(Rec().head.writeMode, 1);
+  EXPECT_EQ(I16(special::writeMode), 1);
   W<TRadioButton>("RadioButton40")->SetChecked(true);
   struct Case {
     const char* text;
@@ -71,16 +77,16 @@ TEST_F(FloatSheetTest, WriteModeBitEdit) {
   for (const Case& c : cases) {
     W<TEdit>("Edit559")->SetText(c.text);
     EXPECT_EQ(W<TEdit>("Edit559")->Text(), c.shown) << c.text;
-    EXPECT_EQ(Rec().head.writeMode, c.stored) << c.text;
+    EXPECT_EQ(I16(special::writeMode), c.stored) << c.text;
   }
   // A stored 0x05 shows the bit control with "05".
-  Rec().head.writeMode = 5;
+  Put(special::writeMode, 5);
   Reshow();
   EXPECT_TRUE(W<TRadioButton>("RadioButton40")->Checked());
   EXPECT_TRUE(W<TEdit>("Edit559")->Visible());
   EXPECT_EQ(W<TEdit>("Edit559")->Text(), "05");
-  EXPECT_EQ(Rec().head.writeMode, 5);
-  Rec().head.writeMode = 2;
+  EXPECT_EQ(I16(special::writeMode), 5);
+  Put(special::writeMode, 2);
   Reshow();
   EXPECT_TRUE(W<TRadioButton>("RadioButton39")->Checked());
   EXPECT_FALSE(W<TEdit>("Edit559")->Visible());
@@ -90,9 +96,9 @@ TEST_F(FloatSheetTest, ScriptFunctionShownAndCleared) {
   TComboBox* combo = W<TComboBox>("ComboBox149");
   combo->Items()->Clear();
   for (const char* f : {"none", "open", "close"}) combo->Items()->Add(f);
-  Rec().userFunction16 = 2;
-  Rec().head.pressEffect = 3;
-  Rec().head.effectFromLibrary = 1;
+  Put(float_text::userFunction16, 2);
+  Put(special::pressEffect, 3);
+  Put(special::effectFromLibrary, 1);
   const std::vector<uint8_t> before = float_->SpecialRecord->bytes;
   Reshow();
   EXPECT_EQ(float_->SpecialRecord->bytes, before);  // the show writes nothing
@@ -100,9 +106,9 @@ TEST_F(FloatSheetTest, ScriptFunctionShownAndCleared) {
   EXPECT_EQ(combo->ItemIndex(), 2);
   combo->SetItemIndex(1);
   combo->OnChange(combo);
-  EXPECT_EQ(Rec().userFunction16, 1);
+  EXPECT_EQ(I16(float_text::userFunction16), 1);
   W<TCheckBox>("CheckBox228")->SetChecked(false);
-  EXPECT_EQ(Rec().userFunction16, 0);
+  EXPECT_EQ(I16(float_text::userFunction16), 0);
   EXPECT_FALSE(combo->Enabled());
   EXPECT_EQ(combo->ItemIndex(), -1);
   combo->Items()->Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "editor/dialogs/VApplication.h"
@@ -12,10 +13,13 @@
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
 #include "shared/richtext/RichText.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace {
+
+using namespace layout;
 
 constexpr int kMemo = 0xA503;
 
@@ -39,8 +43,11 @@ class MemoSheetTest : public canvastest::CanvasTest {
     MainForm->ShowPropertyList(kMemo);
   }
   static TEdit* Edit(const std::string& name) { return MainForm->PropertySheet(kMemo)->Find<TEdit>(name); }
-  tarn::MemoTextRecord& Rec() { return memo_->SpecialRecord->As<tarn::MemoTextRecord>(); }
-  std::string FileName() { return tarn::FieldText(Rec().fileName, sizeof Rec().fileName); }
+  uint8_t* Rec() { return memo_->SpecialRecord->bytes.data(); }
+  std::string FileName() {
+    const char* p = reinterpret_cast<const char*>(Rec() + memo_text::fileName);
+    return std::string(p, strnlen(p, memo_text::fileNameSize));
+  }
   // Opens the dialog through the sheet's button; `user` plays the user inside it.
   void OpenDialog(std::function<void(TSetTmemoFile&)> user) {
     TModalScript script;
@@ -67,7 +74,7 @@ TEST_F(MemoSheetTest, FileNameIsAPlainNameCutOnACharacterBoundary) {
   Edit("Edit554")->SetText(longName);
   EXPECT_EQ(FileName().size(), 63u);
   EXPECT_TRUE(plat::IsUtf8(FileName()));
-  EXPECT_EQ(Rec().totalLinesAddress, 0);  // nothing beyond the field
+  EXPECT_EQ(tarn::GetI32(Rec(), memo_text::totalLinesAddress), 0);  // nothing beyond the field
   // Separators are refused as they are typed.
   Edit("Edit554")->SetText("");
   Edit("Edit554")->SetFocus();
@@ -80,10 +87,11 @@ TEST_F(MemoSheetTest, AddressEditsAndShow) {
   Edit("Edit547")->SetText("12ab");
   Edit("Edit549")->SetText("12345678");
   Edit("Edit550")->SetText("5");
-  EXPECT_EQ(Rec().head.varAddress, 0x12AB);
-  EXPECT_EQ(uint32_t(Rec().totalLinesAddress), 0x12345678u);
-  EXPECT_EQ(Rec().currentLineAddress, 5);
-  tarn::StoreFieldText(Rec().fileName, sizeof Rec().fileName, "a.rtf", tarn::TextCoding::Utf8);
+  EXPECT_EQ(tarn::GetU16(Rec(), special::varAddress), 0x12AB);
+  EXPECT_EQ(tarn::GetU32(Rec(), memo_text::totalLinesAddress), 0x12345678u);
+  EXPECT_EQ(tarn::GetI32(Rec(), memo_text::currentLineAddress), 5);
+  std::memset(Rec() + memo_text::fileName, 0, memo_text::fileNameSize);
+  std::memcpy(Rec() + memo_text::fileName, "a.rtf", 6);
   const std::vector<uint8_t> before = memo_->SpecialRecord->bytes;
   Reshow();
   EXPECT_EQ(memo_->SpecialRecord->bytes, before);
@@ -92,7 +100,7 @@ TEST_F(MemoSheetTest, AddressEditsAndShow) {
   EXPECT_EQ(Edit("Edit550")->Text(), "0005");
   EXPECT_EQ(Edit("Edit554")->Text(), "a.rtf");
   Edit("Edit549")->SetText("");
-  EXPECT_EQ(Rec().totalLinesAddress, 0);
+  EXPECT_EQ(tarn::GetI32(Rec(), memo_text::totalLinesAddress), 0);
 }
 
 TEST_F(MemoSheetTest, DialogSavesStyledTextUnderTheMemoFileName) {
