@@ -1,41 +1,113 @@
 #include "emulator/core/VarMemory.h"
 
-#include <atomic>
+#include <bit>
 #include <cstring>
 
 namespace {
 
-std::atomic<uint8_t> g_varMemory[kVarBytes];
+// The memory is plain bytes that are only ever touched through relaxed atomic operations of 1, 2
+// or 8 bytes (the compiler's __atomic builtins, which allow those sizes on one object). Every
+// 16-bit word lies at an even offset, so a word is loaded and stored in one operation and a
+// reader never sees half of a word; a run is copied eight bytes at a time in between.
+using Word16 = uint16_t __attribute__((may_alias));
+using Word64 = uint64_t __attribute__((may_alias));
+
+alignas(64) uint8_t g_varMemory[kVarBytes];
 
 inline uint8_t LoadByte(size_t offset) {
-  return offset < kVarBytes ? g_varMemory[offset].load(std::memory_order_relaxed) : 0;
+  return offset < kVarBytes ? __atomic_load_n(&g_varMemory[offset], __ATOMIC_RELAXED) : 0;
 }
 
 inline void StoreByte(size_t offset, uint8_t v) {
-  if (offset < kVarBytes) g_varMemory[offset].store(v, std::memory_order_relaxed);
+  if (offset < kVarBytes) __atomic_store_n(&g_varMemory[offset], v, __ATOMIC_RELAXED);
+}
+
+// Raw (memory order) 2- and 8-byte units; `offset` is a multiple of the size, inside the memory.
+inline uint16_t Load16(size_t offset) {
+  return __atomic_load_n(reinterpret_cast<Word16*>(g_varMemory + offset), __ATOMIC_RELAXED);
+}
+inline void Store16(size_t offset, uint16_t v) {
+  __atomic_store_n(reinterpret_cast<Word16*>(g_varMemory + offset), v, __ATOMIC_RELAXED);
+}
+inline uint64_t Load64(size_t offset) {
+  return __atomic_load_n(reinterpret_cast<Word64*>(g_varMemory + offset), __ATOMIC_RELAXED);
+}
+inline void Store64(size_t offset, uint64_t v) {
+  __atomic_store_n(reinterpret_cast<Word64*>(g_varMemory + offset), v, __ATOMIC_RELAXED);
+}
+
+// A word's value from its memory-order bytes (high byte first) and back.
+inline uint16_t FromMemoryOrder(uint16_t raw) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap16(raw);
+  return raw;
+}
+
+// Word a (0 past the end).
+inline uint16_t LoadWord(size_t a) { return a < kVarWords ? FromMemoryOrder(Load16(a * 2)) : 0; }
+inline void StoreWord(size_t a, uint16_t v) {
+  if (a < kVarWords) Store16(a * 2, FromMemoryOrder(v));
+}
+
+// Walks the n bytes from the even offset `at` (all inside the memory) in units no access splits:
+// 2-byte words up to an 8-byte boundary, 8-byte blocks, words, and a last odd byte.
+template <class Unit16, class Unit64, class Unit8>
+void ForRun(size_t at, size_t n, Unit16 unit16, Unit64 unit64, Unit8 unit8) {
+  size_t i = 0;
+  while (i + 2 <= n && (at + i) % 8 != 0) {
+    unit16(at + i, i);
+    i += 2;
+  }
+  for (; i + 8 <= n; i += 8) unit64(at + i, i);
+  for (; i + 2 <= n; i += 2) unit16(at + i, i);
+  if (i < n) unit8(at + i, i);
+}
+
+// The bytes from word `address` on that lie inside the memory, of `count`.
+inline size_t Inside(uint16_t address, size_t count) {
+  const size_t room = kVarBytes - size_t(address) * 2;
+  return count < room ? count : room;
+}
+
+void StoreRun(size_t at, const uint8_t* s, size_t n) {
+  ForRun(
+      at, n,
+      [s](size_t o, size_t i) {
+        uint16_t v;
+        std::memcpy(&v, s + i, 2);
+        Store16(o, v);
+      },
+      [s](size_t o, size_t i) {
+        uint64_t v;
+        std::memcpy(&v, s + i, 8);
+        Store64(o, v);
+      },
+      [s](size_t o, size_t i) { StoreByte(o, s[i]); });
+}
+
+void ZeroRun(size_t at, size_t n) {
+  ForRun(
+      at, n, [](size_t o, size_t) { Store16(o, 0); }, [](size_t o, size_t) { Store64(o, 0); },
+      [](size_t o, size_t) { StoreByte(o, 0); });
 }
 
 // The byte that holds bit n of word a, and the bit's mask in it.
 inline size_t BitByte(uint16_t a, int bit) { return size_t(a) * 2 + (bit < 8 ? 1 : 0); }
 inline uint8_t BitMask(int bit) { return uint8_t(1u << (bit & 7)); }
 
-uint64_t LoadBE(uint16_t a, int bytes) {
+// `words` words from a on, most significant first; each word is read whole.
+uint64_t LoadBE(uint16_t a, int words) {
   uint64_t v = 0;
-  size_t at = size_t(a) * 2;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | LoadByte(at + size_t(i));
+  for (int i = 0; i < words; ++i) v = (v << 16) | LoadWord(size_t(a) + size_t(i));
   return v;
 }
 
-void StoreBE(uint16_t a, uint64_t v, int bytes) {
-  size_t at = size_t(a) * 2;
-  for (int i = 0; i < bytes; ++i) StoreByte(at + size_t(i), uint8_t(v >> (8 * (bytes - 1 - i))));
+void StoreBE(uint16_t a, uint64_t v, int words) {
+  for (int i = 0; i < words; ++i) StoreWord(size_t(a) + size_t(i), uint16_t(v >> (16 * (words - 1 - i))));
 }
 
 }  // namespace
 
-void ZeroVarMemory() {
-  for (auto& b : g_varMemory) b.store(0, std::memory_order_relaxed);
-}
+void ZeroVarMemory() { ZeroRun(0, kVarBytes); }
 
 int ReadVarBit(uint16_t address, int bit) {
   if (bit < 0 || bit > 15) return 0;
@@ -44,53 +116,59 @@ int ReadVarBit(uint16_t address, int bit) {
 
 uint8_t ReadVarHighByte(uint16_t address) { return LoadByte(size_t(address) * 2); }
 uint8_t ReadVarLowByte(uint16_t address) { return LoadByte(size_t(address) * 2 + 1); }
-int16_t ReadVarInt16(uint16_t address) { return int16_t(LoadBE(address, 2)); }
-uint16_t ReadVarUInt16(uint16_t address) { return uint16_t(LoadBE(address, 2)); }
-int32_t ReadVarInt32(uint16_t address) { return int32_t(uint32_t(LoadBE(address, 4))); }
-uint32_t ReadVarUInt32(uint16_t address) { return uint32_t(LoadBE(address, 4)); }
-int64_t ReadVarInt64(uint16_t address) { return int64_t(LoadBE(address, 8)); }
+int16_t ReadVarInt16(uint16_t address) { return int16_t(LoadWord(address)); }
+uint16_t ReadVarUInt16(uint16_t address) { return LoadWord(address); }
+int32_t ReadVarInt32(uint16_t address) { return int32_t(uint32_t(LoadBE(address, 2))); }
+uint32_t ReadVarUInt32(uint16_t address) { return uint32_t(LoadBE(address, 2)); }
+int64_t ReadVarInt64(uint16_t address) { return int64_t(LoadBE(address, 4)); }
 
 void WriteVarBit(uint16_t address, int bit, int value) {
   if (bit < 0 || bit > 15) return;
-  std::atomic<uint8_t>& b = g_varMemory[BitByte(address, bit)];
+  uint8_t* b = &g_varMemory[BitByte(address, bit)];
   if (value & 1)
-    b.fetch_or(BitMask(bit), std::memory_order_relaxed);
+    __atomic_fetch_or(b, BitMask(bit), __ATOMIC_RELAXED);
   else
-    b.fetch_and(uint8_t(~BitMask(bit)), std::memory_order_relaxed);
+    __atomic_fetch_and(b, uint8_t(~BitMask(bit)), __ATOMIC_RELAXED);
 }
 
 void ToggleVarBit(uint16_t address, int bit) {
   if (bit < 0 || bit > 15) return;
-  g_varMemory[BitByte(address, bit)].fetch_xor(BitMask(bit), std::memory_order_relaxed);
+  __atomic_fetch_xor(&g_varMemory[BitByte(address, bit)], BitMask(bit), __ATOMIC_RELAXED);
 }
 
 void WriteVarHighByte(uint16_t address, int value) { StoreByte(size_t(address) * 2, uint8_t(value)); }
 void WriteVarLowByte(uint16_t address, int value) { StoreByte(size_t(address) * 2 + 1, uint8_t(value)); }
-void WriteVarInt16(uint16_t address, int value) { StoreBE(address, uint16_t(value), 2); }
-void WriteVarInt32(uint16_t address, int32_t value) { StoreBE(address, uint32_t(value), 4); }
-void WriteVarInt64(uint16_t address, int64_t value) { StoreBE(address, uint64_t(value), 8); }
+void WriteVarInt16(uint16_t address, int value) { StoreWord(address, uint16_t(value)); }
+void WriteVarInt32(uint16_t address, int32_t value) { StoreBE(address, uint32_t(value), 2); }
+void WriteVarInt64(uint16_t address, int64_t value) { StoreBE(address, uint64_t(value), 4); }
 
 size_t ReadVarBytes(void* destination, uint16_t address, size_t count) {
   uint8_t* d = static_cast<uint8_t*>(destination);
-  size_t at = size_t(address) * 2;
-  size_t inside = count < kVarBytes - at ? count : kVarBytes - at;
-  for (size_t i = 0; i < inside; ++i) d[i] = g_varMemory[at + i].load(std::memory_order_relaxed);
+  const size_t inside = Inside(address, count);
+  ForRun(
+      size_t(address) * 2, inside,
+      [d](size_t o, size_t i) {
+        const uint16_t v = Load16(o);
+        std::memcpy(d + i, &v, 2);
+      },
+      [d](size_t o, size_t i) {
+        const uint64_t v = Load64(o);
+        std::memcpy(d + i, &v, 8);
+      },
+      [d](size_t o, size_t i) { d[i] = LoadByte(o); });
   if (count > inside) std::memset(d + inside, 0, count - inside);
   return inside;
 }
 
 size_t WriteVarBytes(uint16_t address, const void* source, size_t count) {
-  const uint8_t* s = static_cast<const uint8_t*>(source);
-  size_t at = size_t(address) * 2;
-  size_t inside = count < kVarBytes - at ? count : kVarBytes - at;
-  for (size_t i = 0; i < inside; ++i) g_varMemory[at + i].store(s[i], std::memory_order_relaxed);
+  const size_t inside = Inside(address, count);
+  StoreRun(size_t(address) * 2, static_cast<const uint8_t*>(source), inside);
   return inside;
 }
 
 void WriteVarString(uint16_t address, const char* text, int capacity) {
   if (capacity < 0) return;
-  size_t at = size_t(address) * 2;
-  for (size_t i = 0; i <= size_t(capacity); ++i) StoreByte(at + i, 0);
+  ZeroRun(size_t(address) * 2, Inside(address, size_t(capacity) + 1));
   if (!text) return;
   size_t len = strnlen(text, size_t(capacity) + 1);
   if (len > size_t(capacity)) {
@@ -106,7 +184,7 @@ size_t ReadVarString(char* destination, size_t size, uint16_t address) {
   size_t at = size_t(address) * 2;
   size_t n = 0;
   while (n + 1 < size && at + n < kVarBytes) {
-    char c = char(g_varMemory[at + n].load(std::memory_order_relaxed));
+    char c = char(LoadByte(at + n));
     if (c == 0) break;
     destination[n++] = c;
   }

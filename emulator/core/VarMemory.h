@@ -1,8 +1,9 @@
 // The panel's variable memory: 65536 16-bit words, high byte first; word a is bytes 2a and 2a + 1.
 //
-// The runtime and link threads share it without a lock. Every byte is read and written with a
-// relaxed atomic operation, so there is no data race while the design stays lock-free; a
-// multi-byte value read while the other thread writes it may still mix old and new bytes.
+// The runtime and link threads share it without a lock. Every access is a relaxed atomic
+// operation, so there is no data race while the design stays lock-free. A word is always read and
+// written whole (also inside byte runs); a value of several words read while the other thread
+// writes it may still mix old and new words.
 // Accesses that run past the last word are clipped: missing bytes read as 0 and are not written.
 #pragma once
 #include <cstddef>

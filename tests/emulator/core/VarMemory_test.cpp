@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -152,6 +155,74 @@ TEST_F(VarMemoryTest, ReadVarStringStopsAtNulOrSize) {
   EXPECT_EQ(ReadVarString(buf, 3, 0x200), 2u);
   EXPECT_STREQ(buf, "he");
   EXPECT_EQ(ReadVarString(buf, 0, 0x200), 0u);
+}
+
+// Byte runs of every length from every start in and around 8-byte blocks, and runs cut at the
+// end of the memory, write exactly their bytes and read back what a plain byte array holds.
+TEST_F(VarMemoryTest, ByteRunsMatchAPlainByteArray) {
+  std::vector<uint8_t> model(kVarBytes, 0);
+  std::vector<uint8_t> source(64);
+  uint8_t fill = 1;
+  auto check = [&](uint16_t address, size_t count) {
+    for (uint8_t& b : source) b = fill++;
+    const size_t at = size_t(address) * 2;
+    const size_t inside = std::min(count, kVarBytes - at);
+    ASSERT_EQ(WriteVarBytes(address, source.data(), count), inside);
+    std::copy(source.begin(), source.begin() + long(inside), model.begin() + long(at));
+    // A window around the run: nothing beside it changed.
+    const uint16_t from = uint16_t(address >= 8 ? address - 8 : 0);
+    const size_t n = 40 + count;
+    std::vector<uint8_t> got(n, 0xEE), want(n, 0);
+    const size_t fromAt = size_t(from) * 2;
+    const size_t in = std::min(n, kVarBytes - fromAt);
+    EXPECT_EQ(ReadVarBytes(got.data(), from, n), in);
+    std::copy(model.begin() + long(fromAt), model.begin() + long(fromAt + in), want.begin());
+    EXPECT_EQ(got, want) << address << " " << count;
+  };
+  for (uint16_t address = 0x100; address < 0x108; ++address)
+    for (size_t count = 0; count <= 33; ++count) check(address, count);
+  for (uint16_t address : {uint16_t(0xFFF0), uint16_t(0xFFFB), uint16_t(0xFFFC), uint16_t(0xFFFF)})
+    for (size_t count : {size_t(1), size_t(2), size_t(7), size_t(9), size_t(31), size_t(64)}) check(address, count);
+  for (uint16_t address = 0x200; address < 0x204; ++address) {
+    std::vector<uint8_t> fillWith(40, 0xEE);
+    WriteVarBytes(0x1F8, fillWith.data(), 40);
+    WriteVarString(address, "abcdefg", 12);  // 13 bytes cleared, then the text
+    std::vector<uint8_t> want(40, 0xEE);
+    const size_t at = size_t(address - 0x1F8) * 2;
+    std::fill(want.begin() + long(at), want.begin() + long(at) + 13, 0);
+    std::memcpy(want.data() + at, "abcdefg", 7);
+    EXPECT_EQ(Bytes(0x1F8, 40), want) << address;
+  }
+}
+
+// While one thread rewrites words one by one and as runs, a reader sees every word whole: both
+// bytes of a word always come from the same write.
+TEST_F(VarMemoryTest, ConcurrentReadersSeeWholeWords) {
+  constexpr uint16_t kBase = 0x300;
+  constexpr size_t kWords = 37;  // runs that start and end between 8-byte blocks
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    std::vector<uint8_t> run(kWords * 2 + 1);
+    for (uint32_t round = 1; !stop.load(std::memory_order_relaxed); ++round) {
+      const uint8_t v = uint8_t(round);
+      for (size_t i = 0; i < run.size(); ++i) run[i] = v;
+      WriteVarBytes(uint16_t(kBase + round % 3), run.data(), run.size() - round % 2);
+      for (size_t w = 0; w < kWords; w += 5) WriteVarInt16(uint16_t(kBase + w), uint16_t(v * 0x101));
+    }
+  });
+  int torn = 0;
+  std::vector<uint8_t> seen(kWords * 2);
+  for (int pass = 0; pass < 20000; ++pass) {
+    for (size_t w = 0; w < kWords; ++w) {
+      const uint16_t x = ReadVarUInt16(uint16_t(kBase + w));
+      torn += (x >> 8) != (x & 0xFF);
+    }
+    ReadVarBytes(seen.data(), kBase, seen.size());
+    for (size_t i = 0; i < seen.size(); i += 2) torn += seen[i] != seen[i + 1];
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
 }
 
 }  // namespace
