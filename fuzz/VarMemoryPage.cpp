@@ -48,9 +48,9 @@ void Load() {
         1, false,
         [](uint16_t code) { return (code >> 8) == tarn::kDisplayGroup && SpIndex(uint8_t(code)) >= 0; },
         [](tarn::ControlRecord* r) {
-          uint8_t* d = r->bytes.data();
-          tarn::PutU16(d, kSpOffset, uint16_t(kSpBase + 0x20 * SpIndex(r->Kind())));
-          if (r->Kind() == kBaseGraphic) tarn::PutU16(d, 172, kGraphicBlock);
+          tarn::WriteField(r->bytes, &tarn::DisplayHead::descriptionPointer,
+                           uint16_t(kSpBase + 0x20 * SpIndex(r->Kind())));
+          if (r->Kind() == kBaseGraphic) tarn::WriteField(r->bytes, &tarn::DisplayHead::varAddress, kGraphicBlock);
         });
     g_staged = Stage(kProjectFile, file);
   }
@@ -63,7 +63,7 @@ EmuRecord* PageRecord(uint8_t kind) {
   if (page == nullptr) return nullptr;
   for (int i = 0; i < ListCount(page->displayList); ++i) {
     auto* r = static_cast<EmuRecord*>(ListGet(page->displayList, i));
-    if (r->data()[kDisplayKindOffset] == kind) return r;
+    if (uint8_t(FieldOf(r, &tarn::DisplayHead::typeCode)) == kind) return r;
   }
   return nullptr;
 }
@@ -109,14 +109,15 @@ Bytes Recorded(uint8_t kind, StallWriter writer, bool extreme) {
   Load();
   EmuRecord* target = PageRecord(kind);
   if (target == nullptr) return {};
-  const uint8_t* t = target->data();
-  const RectU16 box{tarn::GetU16(t, 2), tarn::GetU16(t, 4), tarn::GetU16(t, 6), tarn::GetU16(t, 8)};
+  const RectU16 box{uint16_t(FieldOf(target, &tarn::DisplayHead::x1)), uint16_t(FieldOf(target, &tarn::DisplayHead::y1)),
+                    uint16_t(FieldOf(target, &tarn::DisplayHead::x2)), uint16_t(FieldOf(target, &tarn::DisplayHead::y2))};
   ZeroVarMemory();
   CurveChannelsReset();
   EmuRecord scratch;
   writer(&scratch, extreme, box);
-  if (tarn::GetU16(scratch.data(), kSpOffset) != kNoSp) LoadSpBlock(scratch.data(), scratch.bytes.size());
-  tarn::PutU16(scratch.data(), kSpOffset, tarn::GetU16(t, kSpOffset));
+  if (FieldOf(&scratch, &tarn::DisplayHead::descriptionPointer) != kNoSp)
+    LoadSpBlock(scratch.data(), scratch.bytes.size());
+  SetFieldOf(&scratch, &tarn::DisplayHead::descriptionPointer, FieldOf(target, &tarn::DisplayHead::descriptionPointer));
   StoreSpBlock(scratch.data(), scratch.bytes.size());
 
   Bytes input;
@@ -166,7 +167,7 @@ void Seeds(std::vector<Bytes>* out) {
     EmuRecord* r = PageRecord(kind);
     if (r == nullptr) continue;
     uint8_t block[2 * kMaxSpBlockLength];
-    const uint16_t sp = tarn::GetU16(r->data(), kSpOffset);
+    const uint16_t sp = FieldOf(r, &tarn::DisplayHead::descriptionPointer);
     ReadVarBytes(block, sp, sizeof block);
     AddWrite(&base, sp, block, kMaxSpBlockLength);
   }

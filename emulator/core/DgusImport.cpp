@@ -17,8 +17,28 @@
 #include "shared/project/TypeCodes.h"
 
 using tarn::ControlList;
+using tarn::DisplayHead;
+using tarn::TouchHead;
 
 namespace {
+
+// Byte offsets inside the imported files' entries (their own format, big-endian words).
+// A variable entry (kDgusVariableEntry bytes) that describes a display control:
+constexpr size_t kDgusDisplayCode = 0;   // word 0x5Axx: the marker 0x5A, then the kind
+constexpr size_t kDgusDisplayKind = 1;
+constexpr size_t kDgusDisplaySp = 2;     // description pointer
+constexpr size_t kDgusDisplayVar = 6;    // variable address
+constexpr size_t kDgusDisplayClock = 7;  // kind 18: 1 makes it the dial clock
+constexpr uint8_t kDgusDisplayMarker = 0x5A;
+// A touch line (kDgusTouchLine bytes; an extended one is followed by more lines):
+constexpr size_t kDgusTouchPage = 0;          // then x1, y1, x2, y2: five words
+constexpr size_t kDgusTouchTarget = 10;       // page switched to
+constexpr size_t kDgusTouchEffect = 12;       // press effect page
+constexpr size_t kDgusTouchExtended = 14;     // 0xFE or 0xFD: an extended entry (0xFE uploads)
+constexpr size_t kDgusTouchType = 15;         // the extended entry's type, 0..9
+constexpr size_t kDgusTouchType6Variant = 63;  // type 6: 2 makes it the GBK input
+constexpr size_t kDgusTouchEndMark = 1;       // 0xFF ends the file
+constexpr uint8_t kDgusTouchSkipMark = 0xFE;  // at byte 0: a line passed over
 
 std::vector<FolderEntry> g_pictures;
 std::vector<FolderEntry> g_fonts;
@@ -183,9 +203,9 @@ bool SetPagePicture(EmuPage& page, int i) {
 }
 
 void ConvertDisplay(EmuPage& page, int i, const uint8_t* e) {
-  const uint8_t kind = e[1];
+  const uint8_t kind = e[kDgusDisplayKind];
   const Conversion* conv = nullptr;
-  if (kind == 18 && e[7] == 1) {
+  if (kind == 18 && e[kDgusDisplayClock] == 1) {
     conv = &kDisplayClock;
   } else {
     for (const Conversion& c : kDisplayKinds)
@@ -195,14 +215,14 @@ void ConvertDisplay(EmuPage& page, int i, const uint8_t* e) {
   EmuRecord* rec = NewRecord(ControlList::Display, conv->kind);
   if (!rec) return;
   uint8_t* r = rec->data();
-  tarn::PutU16(r, 0, static_cast<uint16_t>(i));
-  tarn::PutU16(r, kDisplayKindOffset, BE16(e));
-  tarn::PutU16(r, kSpOffset, BE16(e + 2));
-  tarn::PutU16(r, 172, BE16(e + 6));
+  SetFieldOf(rec, &DisplayHead::page, int16_t(i));
+  SetFieldOf(rec, &DisplayHead::typeCode, BE16(e + kDgusDisplayCode));
+  SetFieldOf(rec, &DisplayHead::descriptionPointer, BE16(e + kDgusDisplaySp));
+  SetFieldOf(rec, &DisplayHead::varAddress, BE16(e + kDgusDisplayVar));
   Apply(r, e, conv->fields);
   if (StoreSpBlock(r, size_t(rec->size)) < 0)
     ConsolePrintf("page %d: description block at 0x%04X does not fit the variables\n", i,
-                unsigned(tarn::GetU16(r, kSpOffset)));
+                unsigned(FieldOf(rec, &DisplayHead::descriptionPointer)));
   ++page.record.displayCount;
   ListAppend(&page.displayList, rec);
 }
@@ -283,7 +303,7 @@ void ParseDwinVariableFile(int* pageCount, const uint8_t* data, size_t size) {
     if (!SetPagePicture(page, i)) continue;
     for (size_t j = 0; j < entries; ++j) {
       const uint8_t* e = data + size_t(i) * pageBytes + j * kDgusVariableEntry;
-      if (e[0] == 0x5A) ConvertDisplay(page, i, e);
+      if (e[kDgusDisplayCode] == kDgusDisplayMarker) ConvertDisplay(page, i, e);
     }
   }
   g_pictures.clear();
@@ -294,39 +314,45 @@ void ParseDwinTouchFile(int* pageBound, const uint8_t* data, size_t size) {
   size_t at = 0;
   while (data && at + kDgusTouchLine <= size) {
     const uint8_t* e = data + at;
-    if (e[1] == 0xFF) break;
-    if (e[0] == 0xFE) {
+    if (e[kDgusTouchEndMark] == 0xFF) break;
+    if (e[0] == kDgusTouchSkipMark) {
       at += kDgusTouchLine;
       continue;
     }
-    const bool extended = e[14] == 0xFE || e[14] == 0xFD;
+    const bool extended = e[kDgusTouchExtended] == 0xFE || e[kDgusTouchExtended] == 0xFD;
+    const uint8_t type = e[kDgusTouchType];
     const Conversion* conv = &kTouchBasic;
     size_t lines = 1;
-    if (extended && e[15] <= 9) {
-      lines = size_t(kTouchLines[e[15]]);
+    if (extended && type <= 9) {
+      lines = size_t(kTouchLines[type]);
       if (at + lines * kDgusTouchLine > size) {
         ConsolePrintf("touch file: entry at %zu runs past the end\n", at);
         break;
       }
-      conv = e[15] == 6 && e[63] == 2 ? &kTouchType6Alt : &kTouchTypes[e[15]];
+      conv = type == 6 && e[kDgusTouchType6Variant] == 2 ? &kTouchType6Alt : &kTouchTypes[type];
     }
-    const int pageNo = BE16(e);
+    const int pageNo = BE16(e + kDgusTouchPage);
     GrowPageTable(pageNo + 1);
     EmuPage& page = g_PageTable[pageNo];
     page.record.pageNumber = static_cast<int16_t>(pageNo);
     bound = std::max(bound, pageNo + 1);
-    if (extended && e[15] > 9) {  // not converted: the line alone is passed over
+    if (extended && type > 9) {  // not converted: the line alone is passed over
       at += kDgusTouchLine;
       continue;
     }
     EmuRecord* rec = NewRecord(ControlList::Touch, conv->kind);
     if (!rec) break;
     uint8_t* r = rec->data();
-    for (int k = 0; k < 5; ++k) tarn::PutU16(r, size_t(2 * k), BE16(e + 2 * k));
-    tarn::PutU16(r, 166, BE16(e + 10));
-    tarn::PutU16(r, 168, BE16(e + 12));
-    tarn::PutU16(r, 170, conv->kind);
-    tarn::PutU16(r, 172, e[14] == 0xFE ? 1 : 0);
+    const uint8_t* place = e + kDgusTouchPage;
+    SetFieldOf(rec, &TouchHead::page, int16_t(BE16(place)));
+    SetFieldOf(rec, &TouchHead::x1, int16_t(BE16(place + 2)));
+    SetFieldOf(rec, &TouchHead::y1, int16_t(BE16(place + 4)));
+    SetFieldOf(rec, &TouchHead::x2, int16_t(BE16(place + 6)));
+    SetFieldOf(rec, &TouchHead::y2, int16_t(BE16(place + 8)));
+    SetFieldOf(rec, &TouchHead::targetPage, BE16(e + kDgusTouchTarget));
+    SetFieldOf(rec, &TouchHead::pressEffect, BE16(e + kDgusTouchEffect));
+    SetFieldOf(rec, &TouchHead::typeCode, conv->kind);
+    SetFieldOf(rec, &TouchHead::autoUpload, int16_t(e[kDgusTouchExtended] == 0xFE ? 1 : 0));
     Apply(r, e, conv->fields);
     ++page.record.touchCount;
     ListAppend(&page.touchList, rec);

@@ -70,9 +70,10 @@ void ReadProjectScreenSize(const char* path) {
   uint8_t head[1024];
   const size_t got = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
-  if (got < 34) return;
-  g_StartSettings.screenWidth = tarn::GetI16(head, 30);
-  g_StartSettings.screenHeight = tarn::GetI16(head, 32);
+  using tarn::ProjectRootRecord;
+  if (got < offsetof(ProjectRootRecord, screenHeight) + sizeof(int16_t)) return;
+  g_StartSettings.screenWidth = tarn::GetI16(head, offsetof(ProjectRootRecord, screenWidth));
+  g_StartSettings.screenHeight = tarn::GetI16(head, offsetof(ProjectRootRecord, screenHeight));
 }
 
 void EmuStartup() { EmuStartupWith(kEmuStartAll); }

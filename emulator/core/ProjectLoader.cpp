@@ -15,6 +15,7 @@
 #include "shared/project/ProjectFile.h"
 
 using tarn::ControlList;
+using tarn::DisplayHead;
 
 EmuProjectRoot* g_ProjectRoot = nullptr;
 EmuPage* g_PageTable = nullptr;
@@ -50,34 +51,49 @@ int SizeIn(const KindSize (&table)[N], uint8_t kind) {
   return 0;
 }
 
-void PutLE16(uint8_t* r, size_t at, uint16_t v) { tarn::PutU16(r, at, v); }
-
-void AdjustDisplay(uint8_t* r, uint8_t kind) {
+// The run-time bytes of a display kind; `r` holds at least the kind's run-time size.
+void AdjustDisplay(EmuRecord* r, uint8_t kind) {
   switch (kind) {
-    case 0: r[195] = 0xFF; break;  // last drawn value: none
-    case 2: r[202] = 0xFF; break;
-    case 5: r[206] = 0xFF; break;
-    case 34: std::memcpy(r + 186, r + 2, 8); break;  // the rectangle
-    case 146: std::memcpy(r + 180, r + 2, 4); break;  // left, top
+    // The last drawn value: none.
+    case 0: SetFieldOf(r, &tarn::VarIconRecord::runtime195, 0xFF); break;
+    case 2: SetFieldOf(r, &tarn::SliderBlockRuntime::lastValue, 0xFF); break;
+    case 5: SetFieldOf(r, &tarn::IconRotateRecord::lastValue, 0xFF); break;
+    case 34: {  // the list area is the control's rectangle
+      auto& list = r->As<tarn::ListDispRecord>();
+      const int16_t corners[4] = {list.head.x1, list.head.y1, list.head.x2, list.head.y2};
+      std::memcpy(list.area, corners, sizeof list.area);
+      break;
+    }
+    case 146: {  // the dial's centre is the control's left, top
+      auto& clock = r->As<tarn::RtcClockRecord>();
+      clock.centerX = clock.head.x1;
+      clock.centerY = clock.head.y1;
+      break;
+    }
     default: break;
   }
 }
 
-void AdjustSpecial(uint8_t* r, uint8_t kind) {
+void AdjustSpecial(EmuRecord* r, uint8_t kind) {
   switch (kind) {
-    case 1:
-      std::memset(r + offsetof(tarn::RollTextRecord, itemSlots), 0,
-                  sizeof(tarn::RollTextRecord::itemSlots));
-      r[300] = r[299];
+    case 1: {
+      auto& roll = r->As<tarn::RollTextRecord>();
+      std::memset(roll.itemSlots, 0, sizeof roll.itemSlots);
+      roll.outerFontSize = roll.nextFontSize;
       break;
-    case 2:
-      PutLE16(r, 168, tarn::kNone);  // no press effect of the dispatch
-      PutLE16(r, 166, tarn::kNone);  // no page switch of the dispatch
-      std::memset(r + 192, 0, 4);    // icon array slot
-      tarn::PutU32(r, 200, 0);       // strip slot
-      if (tarn::GetI16(r, 178) == 1) PutLE16(r, 216, 1);
+    }
+    case 2: {
+      auto& slider = r->As<tarn::IconSliderRecord>();
+      slider.head.pressEffect = tarn::kNone;  // no press effect of the dispatch
+      slider.head.targetPage = tarn::kNone;   // no page switch of the dispatch
+      std::memset(slider.itemSlot, 0, sizeof slider.itemSlot);
+      std::memset(slider.stripSlot, 0, sizeof slider.stripSlot);
+      // A slider of one icon slides vertically: the low word of the flag is set.
+      if (slider.iconCount == 1)
+        tarn::PutU16(r->data(), offsetof(tarn::IconSliderRecord, slideVertical), 1);
       break;
-    case 3: tarn::PutU32(r, 244, 0); break;
+    }
+    case 3: r->As<tarn::MemoTextRecord>().totalLinesAddress = 0; break;  // unused by the panel
     default: break;
   }
 }
@@ -103,7 +119,7 @@ std::string PicturePath(const tarn::PageRecord& page, int index) {
 }
 
 void AddSliderIcons(EmuRecord& rec, const tarn::ControlRecord& from) {
-  const bool fileMode = rec.bytes[188] != 0;  // pictures from Slider_Res.txt
+  const bool fileMode = FieldOf(&rec, &tarn::IconSliderRecord::loadSource) != 0;  // pictures from Slider_Res.txt
   for (const tarn::SliderIconEntry& e : from.sliderIcons) {
     EmuSliderIcon icon{};
     icon.item = e.icon;
@@ -157,10 +173,10 @@ EmuRecord* NewEmuRecord(ControlList list, const uint8_t* source, size_t size, in
   const size_t editorSize = static_cast<size_t>(tarn::RecordSizeOfKind(list, kind));
   rec->bytes.assign(std::max<size_t>(size_t(runSize), editorSize), 0);
   std::memcpy(rec->bytes.data(), source, std::min<size_t>(size, size_t(runSize)));
-  uint8_t* r = rec->bytes.data();  // bytes past the run-time size stay zero
-  if (list != ControlList::Special) PutLE16(r, 0, static_cast<uint16_t>(page));
-  if (list == ControlList::Display) AdjustDisplay(r, kind);
-  if (list == ControlList::Special) AdjustSpecial(r, kind);
+  // Bytes past the run-time size stay zero.
+  if (list != ControlList::Special) SetFieldOf(rec, &tarn::ControlPlace::page, static_cast<int16_t>(page));
+  if (list == ControlList::Display) AdjustDisplay(rec, kind);
+  if (list == ControlList::Special) AdjustSpecial(rec, kind);
   return rec;
 }
 
@@ -237,7 +253,7 @@ int EmuLoadProject(const char* path) {
         if (!rec) continue;  // a kind the emulator does not read
         if (l == ControlList::Display && StoreSpBlock(rec->data(), size_t(rec->size)) < 0)
           ConsolePrintf("page %d: description block at 0x%04X does not fit the variables\n", i,
-                      unsigned(tarn::GetU16(rec->data(), kSpOffset)));
+                      unsigned(FieldOf(rec, &tarn::DisplayHead::descriptionPointer)));
         if (l == ControlList::Special && rec->kind == 1) rec->items = src->rollItems;
         if (l == ControlList::Special && rec->kind == 2) AddSliderIcons(*rec, *src);
         ListAppend(&to, rec);

@@ -1,8 +1,10 @@
 #include "emulator/core/SpBlock.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "emulator/core/VarMemory.h"
+#include "shared/project/Records.h"
 
 namespace {
 
@@ -71,57 +73,119 @@ void ReadFields(const Field (&fields)[N], const uint8_t* block, uint8_t* record)
   }
 }
 
-// Block layouts: {block offset, record offset, type}. The control's rectangle is at 2, 4, 6, 8
-// and the variable address at 172 in every display record.
-constexpr Field kVarIcon[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W}, {8, 186, W},
-                              {10, 188, W}, {12, 190, W}, {14, 192, B}, {15, 193, B}};
-constexpr Field kPicMotion[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                                {8, 186, W},  {10, 188, W}, {12, 190, W}, {14, 192, W},
-                                {16, 194, W}, {18, 196, B}, {19, 197, B}};
-constexpr Field kSliderBlock[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                                  {8, 186, W},  {10, 188, W}, {12, 190, W}, {14, 192, B},
-                                  {15, 193, B}, {16, 194, B}, {17, 195, B}, {18, 196, B}};
-constexpr Field kArtWord[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                              {8, 186, B},  {9, 187, B},  {10, 188, B}, {11, 189, B},
-                              {12, 190, B}, {13, 191, B}};
-constexpr Field kAnimoIcon[] = {{0, 172, W}, {2, 182, W}, {4, 184, W}, {6, 186, BL}};
-constexpr Field kIconRotate[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                                 {8, 186, W},  {10, 188, W}, {12, 190, W}, {14, 192, W},
-                                 {16, 194, W}, {18, 196, W}, {20, 198, B}, {21, 199, B},
-                                 {22, 200, B}};
-constexpr Field kBitIcon[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, B},
-                              {7, 185, B},  {8, 187, B},  {9, 186, B},  {10, 188, W},
-                              {12, 190, W}, {14, 192, W}, {16, 194, W}, {18, 196, W},
-                              {20, 198, W}, {22, 200, W}};
-constexpr Field kValueDisp[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                                {8, 186, B},  {9, 187, B},  {10, 188, B}, {11, 189, B},
-                                {12, 190, B}, {13, 191, B}, {14, 192, B}, {15, 193, T, 11}};
-constexpr Field kTextDisp[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                               {8, 186, W},  {10, 188, W}, {12, 190, W}, {14, 192, W},
-                               {16, 194, W}, {18, 196, B}, {19, 197, B}, {20, 198, B},
-                               {21, 199, B}, {22, 200, B}, {23, 201, B}, {25, 202, B}};
-constexpr Field kRtcDisp[] = {{0, 172, W}, {2, 180, W}, {4, 182, W},
-                              {6, 184, W}, {8, 186, B}, {9, 187, B}, {16, 188, T, 16}};
-constexpr Field kRollDisp[] = {{0, 172, W},  {2, 179, B},  {3, 180, B},  {4, 181, B},
-                               {5, 182, B},  {6, 184, W},  {8, 2, W},    {10, 4, W},
-                               {12, 6, W},   {14, 8, W},   {16, 186, B}, {17, 187, B},
-                               {18, 188, B}, {19, 189, B}, {20, 190, B}, {21, 191, B}};
-constexpr Field kCurve[] = {{0, 172, W},  {2, 2, W},    {4, 4, W},    {6, 6, W},
-                            {8, 8, W},    {10, 180, W}, {12, 182, W}, {14, 184, W},
-                            {16, 186, W}, {18, 188, B}, {19, 189, B}};
-constexpr Field kBaseGraphic[] = {{0, 172, W},  {2, 2, W},    {4, 4, W},    {6, 6, W},
-                                  {8, 8, W},    {10, 179, B}, {11, 180, B}, {12, 181, B},
-                                  {13, 182, B}, {14, 183, B}};
-constexpr Field kDataList[] = {{0, 172, W},  {2, 179, B},  {3, 180, B},  {4, 181, B},
-                               {5, 182, B},  {6, 183, B},  {7, 184, B},  {8, 186, W},
-                               {10, 188, W}, {12, 190, W}, {14, 192, W}, {16, 194, W},
-                               {18, 196, W}, {20, 198, B}, {21, 199, B}, {22, 200, B},
-                               {23, 201, B}, {24, 202, B}, {25, 203, B}};
-constexpr Field kQrBar[] = {{0, 172, W}, {2, 180, W}, {4, 182, W}, {6, 184, BL}};
-constexpr Field kRtcClock[] = {{0, 172, W},  {2, 180, W},  {4, 182, W},  {6, 184, W},
-                               {8, 186, W},  {10, 188, W}, {12, 190, W}, {14, 192, W},
-                               {16, 194, W}, {18, 196, W}, {20, 198, W}, {22, 200, W},
-                               {24, 202, B}};
+// Block layouts: {offset in the block, the record's field, type}. The block offsets are the
+// block's own format; the record side names the fields of the kind's layout (head fields through
+// the display head, which starts every display record).
+#define H(field) uint16_t(offsetof(tarn::DisplayHead, field))
+#define R(Record, field) uint16_t(offsetof(tarn::Record, field))
+constexpr Field kVarIcon[] = {{0, H(varAddress), W}, {2, R(VarIconRecord, x), W}, {4, R(VarIconRecord, y), W},
+                              {6, R(VarIconRecord, minimum), W}, {8, R(VarIconRecord, maximum), W},
+                              {10, R(VarIconRecord, iconAtMinimum), W},
+                              {12, R(VarIconRecord, iconAtMaximum), W}, {14, R(VarIconRecord, library), B},
+                              {15, R(VarIconRecord, displayMode), B}};
+constexpr Field kPicMotion[] = {{0, H(varAddress), W}, {2, R(PicMotionRecord, x), W},
+                                {4, R(PicMotionRecord, y), W}, {6, R(PicMotionRecord, restart), W},
+                                {8, R(PicMotionRecord, stopValue), W},
+                                {10, R(PicMotionRecord, startValue), W},
+                                {12, R(PicMotionRecord, stopIcon), W}, {14, R(PicMotionRecord, firstIcon), W},
+                                {16, R(PicMotionRecord, lastIcon), W}, {18, R(PicMotionRecord, library), B},
+                                {19, R(PicMotionRecord, displayMode), B}};
+constexpr Field kSliderBlock[] = {{0, H(varAddress), W}, {2, R(SliderBlockRecord, startValue), W},
+                                  {4, R(SliderBlockRecord, endValue), W},
+                                  {6, R(SliderBlockRecord, startPos), W},
+                                  {8, R(SliderBlockRecord, endPos), W},
+                                  {10, R(SliderBlockRecord, sliderIcon), W},
+                                  {12, R(SliderBlockRecord, crossPos), W},
+                                  {14, R(SliderBlockRecord, iconOffset), B},
+                                  {15, R(SliderBlockRecord, scaleMode), B},
+                                  {16, R(SliderBlockRecord, library), B},
+                                  {17, R(SliderBlockRecord, displayMode), B},
+                                  {18, R(SliderBlockRecord, varPart), B}};
+constexpr Field kArtWord[] = {{0, H(varAddress), W}, {2, R(ArtWordRecord, x), W}, {4, R(ArtWordRecord, y), W},
+                              {6, R(ArtWordRecord, icon0), W}, {8, R(ArtWordRecord, library), B},
+                              {9, R(ArtWordRecord, displayMode), B}, {10, R(ArtWordRecord, intDigits), B},
+                              {11, R(ArtWordRecord, decDigits), B}, {12, R(ArtWordRecord, varType), B},
+                              {13, R(ArtWordRecord, alignment), B}};
+constexpr Field kAnimoIcon[] = {{0, H(varAddress), W}, {2, R(AnimoIconRecord, startPos), W},
+                                {4, R(AnimoIconRecord, endPos), W}, {6, R(AnimoIconRecord, displayTime), BL}};
+constexpr Field kIconRotate[] = {{0, H(varAddress), W}, {2, R(IconRotateRecord, icon), W},
+                                 {4, R(IconRotateRecord, centerX), W}, {6, R(IconRotateRecord, centerY), W},
+                                 {8, R(IconRotateRecord, x1Copy), W}, {10, R(IconRotateRecord, y1Copy), W},
+                                 {12, R(IconRotateRecord, startValue), W},
+                                 {14, R(IconRotateRecord, endValue), W},
+                                 {16, R(IconRotateRecord, startAngle), W},
+                                 {18, R(IconRotateRecord, endAngle), W},
+                                 {20, R(IconRotateRecord, varPart), B}, {21, R(IconRotateRecord, library), B},
+                                 {22, R(IconRotateRecord, displayMode), B}};
+constexpr Field kBitIcon[] = {{0, H(varAddress), W}, {2, R(BitIconRecord, auxAddress), W},
+                              {4, R(BitIconRecord, bitMask), W}, {6, R(BitIconRecord, displayMode), B},
+                              {7, R(BitIconRecord, moveMode), B}, {8, R(BitIconRecord, iconMode), B},
+                              {9, R(BitIconRecord, library), B}, {10, R(BitIconRecord, icon0Start), W},
+                              {12, R(BitIconRecord, icon0End), W}, {14, R(BitIconRecord, icon1Start), W},
+                              {16, R(BitIconRecord, icon1End), W}, {18, R(BitIconRecord, x), W},
+                              {20, R(BitIconRecord, y), W}, {22, R(BitIconRecord, moveInterval), W}};
+constexpr Field kValueDisp[] = {{0, H(varAddress), W}, {2, R(ValueDispRecord, x), W},
+                                {4, R(ValueDispRecord, y), W}, {6, R(ValueDispRecord, color), W},
+                                {8, R(ValueDispRecord, font), B}, {9, R(ValueDispRecord, fontSize), B},
+                                {10, R(ValueDispRecord, alignment), B},
+                                {11, R(ValueDispRecord, intDigits), B},
+                                {12, R(ValueDispRecord, decDigits), B}, {13, R(ValueDispRecord, varType), B},
+                                {14, R(ValueDispRecord, unitLength), B},
+                                {15, R(ValueDispRecord, unit), T, 11}};
+constexpr Field kTextDisp[] = {{0, H(varAddress), W}, {2, R(TextDispRecord, x), W},
+                               {4, R(TextDispRecord, y), W}, {6, R(TextDispRecord, color), W},
+                               {8, R(TextDispRecord, box[0]), W}, {10, R(TextDispRecord, box[1]), W},
+                               {12, R(TextDispRecord, box[2]), W}, {14, R(TextDispRecord, box[3]), W},
+                               {16, R(TextDispRecord, textLength), W}, {18, R(TextDispRecord, font0), B},
+                               {19, R(TextDispRecord, font1), B}, {20, R(TextDispRecord, charWidth), B},
+                               {21, R(TextDispRecord, charHeight), B}, {22, R(TextDispRecord, encoding), B},
+                               {23, R(TextDispRecord, hGap), B}, {25, R(TextDispRecord, vGap), B}};
+constexpr Field kRtcDisp[] = {{0, H(varAddress), W}, {2, R(RtcDispRecord, x), W}, {4, R(RtcDispRecord, y), W},
+                              {6, R(RtcDispRecord, color), W}, {8, R(RtcDispRecord, font), B},
+                              {9, R(RtcDispRecord, charWidth), B}, {16, R(RtcDispRecord, format), T, 16}};
+constexpr Field kRollDisp[] = {{0, H(varAddress), W}, {2, R(RollDispRecord, scrollMode), B},
+                               {3, R(RollDispRecord, scrollStep), B}, {4, R(RollDispRecord, alignment), B},
+                               {5, R(RollDispRecord, extra182), B}, {6, R(RollDispRecord, color), W},
+                               {8, H(x1), W}, {10, H(y1), W}, {12, H(x2), W}, {14, H(y2), W},
+                               {16, R(RollDispRecord, font0), B}, {17, R(RollDispRecord, font1), B},
+                               {18, R(RollDispRecord, charWidth), B}, {19, R(RollDispRecord, charHeight), B},
+                               {20, R(RollDispRecord, encoding), B}, {21, R(RollDispRecord, spacing), B}};
+constexpr Field kCurve[] = {{0, H(varAddress), W}, {2, H(x1), W}, {4, H(y1), W}, {6, H(x2), W}, {8, H(y2), W},
+                            {10, R(CurveRecord, centerY), W}, {12, R(CurveRecord, centerValue), W},
+                            {14, R(CurveRecord, color), W}, {16, R(CurveRecord, scale), W},
+                            {18, R(CurveRecord, channel), B}, {19, R(CurveRecord, interval), B}};
+constexpr Field kBaseGraphic[] = {{0, H(varAddress), W}, {2, H(x1), W}, {4, H(y1), W}, {6, H(x2), W},
+                                  {8, H(y2), W}, {10, R(BaseGraphicRecord, dashed), B},
+                                  {11, R(BaseGraphicRecord, dash[0]), B},
+                                  {12, R(BaseGraphicRecord, dash[1]), B},
+                                  {13, R(BaseGraphicRecord, dash[2]), B},
+                                  {14, R(BaseGraphicRecord, dash[3]), B}};
+constexpr Field kDataList[] = {{0, H(varAddress), W}, {2, R(ListDispRecord, columns), B},
+                               {3, R(ListDispRecord, rows), B}, {4, R(ListDispRecord, firstColumn), B},
+                               {5, R(ListDispRecord, firstRow), B}, {6, R(ListDispRecord, units), B},
+                               {7, R(ListDispRecord, encoding), B}, {8, R(ListDispRecord, area[0]), W},
+                               {10, R(ListDispRecord, area[1]), W}, {12, R(ListDispRecord, area[2]), W},
+                               {14, R(ListDispRecord, area[3]), W}, {16, R(ListDispRecord, frameColor), W},
+                               {18, R(ListDispRecord, textColor), W}, {20, R(ListDispRecord, font0), B},
+                               {21, R(ListDispRecord, font1), B}, {22, R(ListDispRecord, charWidth), B},
+                               {23, R(ListDispRecord, charHeight), B},
+                               {24, R(ListDispRecord, firstColumnShown), B},
+                               {25, R(ListDispRecord, firstRowShown), B}};
+constexpr Field kQrBar[] = {{0, H(varAddress), W}, {2, R(QrBarRecord, x), W}, {4, R(QrBarRecord, y), W},
+                            {6, R(QrBarRecord, modulePixels), BL}};
+constexpr Field kRtcClock[] = {{0, H(varAddress), W}, {2, R(RtcClockRecord, centerX), W},
+                               {4, R(RtcClockRecord, centerY), W}, {6, R(RtcClockRecord, hourIcon), W},
+                               {8, R(RtcClockRecord, hourCenter[0]), W},
+                               {10, R(RtcClockRecord, hourCenter[1]), W},
+                               {12, R(RtcClockRecord, minuteIcon), W},
+                               {14, R(RtcClockRecord, minuteCenter[0]), W},
+                               {16, R(RtcClockRecord, minuteCenter[1]), W},
+                               {18, R(RtcClockRecord, secondIcon), W},
+                               {20, R(RtcClockRecord, secondCenter[0]), W},
+                               {22, R(RtcClockRecord, secondCenter[1]), W},
+                               {24, R(RtcClockRecord, library), B}};
+#undef H
+#undef R
 
 }  // namespace
 
@@ -151,16 +215,21 @@ TARN_SP_KIND(QrBar, kQrBar)
 TARN_SP_KIND(RtcClock, kRtcClock)
 #undef TARN_SP_KIND
 
+namespace {
+constexpr size_t kX1 = offsetof(tarn::DisplayHead, x1), kY1 = offsetof(tarn::DisplayHead, y1);
+constexpr size_t kX1Copy = offsetof(tarn::IconRotateRecord, x1Copy), kY1Copy = offsetof(tarn::IconRotateRecord, y1Copy);
+}  // namespace
+
 void IconRotateSpWrite(uint8_t* block, uint8_t* record) {
-  std::memcpy(record + 186, record + 2, 2);  // x1
-  std::memcpy(record + 188, record + 4, 2);  // y1
+  std::memcpy(record + kX1Copy, record + kX1, sizeof(int16_t));
+  std::memcpy(record + kY1Copy, record + kY1, sizeof(int16_t));
   WriteFields(kIconRotate, block, record);
 }
 
 void IconRotateSpRead(const uint8_t* block, uint8_t* record) {
   ReadFields(kIconRotate, block, record);
-  std::memcpy(record + 2, record + 186, 2);
-  std::memcpy(record + 4, record + 188, 2);
+  std::memcpy(record + kX1, record + kX1Copy, sizeof(int16_t));
+  std::memcpy(record + kY1, record + kY1Copy, sizeof(int16_t));
 }
 
 namespace {
@@ -201,13 +270,15 @@ static_assert(BlockBytes(kRtcDisp) <= kMaxSpBlockLength);
 // The kind's block when the record has one that fits VarMemory; see StoreSpBlock for *result.
 const SpBlockKind* CheckedBlock(const uint8_t* record, size_t size, uint16_t* sp, int* result) {
   *result = 0;
-  if (size < kSpOffset + 2) {
+  constexpr size_t kSpAt = offsetof(tarn::DisplayHead, descriptionPointer);
+  constexpr size_t kKindAt = offsetof(tarn::DisplayHead, typeCode);  // its low byte
+  if (size < kSpAt + sizeof(uint16_t)) {
     *result = -1;
     return nullptr;
   }
-  *sp = static_cast<uint16_t>(record[kSpOffset] | (record[kSpOffset + 1] << 8));
+  *sp = tarn::GetU16(record, kSpAt);
   if (*sp == kNoSp) return nullptr;
-  const SpBlockKind* k = FindSpBlockKind(record[kDisplayKindOffset]);
+  const SpBlockKind* k = FindSpBlockKind(record[kKindAt]);
   if (!k) return nullptr;
   if (size < static_cast<size_t>(k->recordBytes) ||
       size_t(*sp) * 2 + size_t(k->length) > kVarBytes) {

@@ -1,5 +1,5 @@
-// Description-pointer blocks: a display control whose description pointer (SP, u16 at byte 168 of
-// its display record) is not 0xFFFF keeps a copy of its drawing parameters in VarMemory from word
+// Description-pointer blocks: a display control whose description pointer (SP, the u16
+// `descriptionPointer` of its display head) is not 0xFFFF keeps a copy of its drawing parameters in VarMemory from word
 // SP on, big-endian, one layout per display kind. The loader stores the block from the record;
 // the renderer loads it back into the record before each drawing, so the host can move, recolour
 // or re-limit a control by writing variables.
@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kDisplayKindOffset = 166;  // low byte of the display record's type code
-constexpr size_t kSpOffset = 168;           // u16 description pointer, 0xFFFF none
+// The record's kind and pointer are its head's `typeCode` and `descriptionPointer`
+// (tarn::DisplayHead).
 constexpr uint16_t kNoSp = 0xFFFF;
 constexpr int kMaxSpBlockLength = 32;
 
@@ -33,8 +33,8 @@ void ArtWordSpWrite(uint8_t* block, uint8_t* record);      // 0x5A03
 void ArtWordSpRead(const uint8_t* block, uint8_t* record);
 void AnimoIconSpWrite(uint8_t* block, uint8_t* record);    // 0x5A04
 void AnimoIconSpRead(const uint8_t* block, uint8_t* record);
-// 0x5A05: the writer first copies the control's x1, y1 into the record's centre words at 186,
-// 188; the reader sets x1, y1 from them after loading.
+// 0x5A05: the writer first copies the control's x1, y1 into the record's `x1Copy`, `y1Copy`;
+// the reader sets x1, y1 from them after loading.
 void IconRotateSpWrite(uint8_t* block, uint8_t* record);
 void IconRotateSpRead(const uint8_t* block, uint8_t* record);
 void BitIconSpWrite(uint8_t* block, uint8_t* record);      // 0x5A06

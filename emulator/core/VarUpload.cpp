@@ -17,21 +17,27 @@ constexpr int kPlain = 0;
 constexpr int kModbusMaster = 1;
 constexpr int kMaxWriteRegisters = 123;  // what one Modbus write-multiple request carries
 
-// Field offsets of the three record layouts.
-constexpr size_t kTouchRegCount = 132, kTouchStation = 152, kTouchCode = 155, kTouchUse = 156,
-                 kTouchStationFromVar = 157, kTouchModbusAddr = 158, kTouchVar = 174;
-constexpr size_t kSpecialStation = 150, kSpecialCode = 154, kSpecialUse = 156, kSpecialStationFromVar = 157,
-                 kSpecialModbusAddr = 158, kSpecialVar = 176;
-constexpr size_t kDispStation = 156, kDispCode = 159, kDispUse = 160, kDispStationFromVar = 161,
-                 kDispModbusAddr = 162, kDispVar = 172;
+using tarn::DisplayHead;
+using tarn::SpecialHead;
+using tarn::TouchHead;
 
 VarUploadModbus g_modbus{};
 
 int Protocol() { return g_ProjectRoot ? int(g_ProjectRoot->record.protocol) : -1; }
 
-int Station(const uint8_t* record, size_t stationAt, size_t fromVarAt) {
-  const uint16_t field = tarn::GetU16(record, stationAt);
-  return (record[fromVarAt] ? ReadVarUInt16(field) : field) & 0xFF;
+// A head field of the record's bytes (the caller's record holds its whole head).
+template <class Head, class F>
+F At(const uint8_t* record, F Head::*field) {
+  F v;
+  std::memcpy(&v, record + tarn::FieldOffset(field), sizeof v);
+  return v;
+}
+
+// The Modbus station of the head: the station word, or the variable it names.
+template <class Head>
+int Station(const uint8_t* record) {
+  const uint16_t field = At(record, &Head::modbusStation);
+  return (At(record, &Head::stationFromVar) ? ReadVarUInt16(field) : field) & 0xFF;
 }
 
 // Queues the 0x83 frames of `count` bytes from `address`; returns their total length.
@@ -61,18 +67,18 @@ void VarUploadSetModbus(const VarUploadModbus& modbus) { g_modbus = modbus; }
 int SendVarChange(const uint8_t* record, const uint8_t* data, int count) {
   if (!record) return 0;
   const int protocol = Protocol();
-  if (protocol == kPlain) return QueueUpload(tarn::GetU16(record, kTouchVar), data, count);
-  if (protocol != kModbusMaster || !record[kTouchUse] || !data || count <= 0) return 0;
+  if (protocol == kPlain) return QueueUpload(At(record, &TouchHead::varAddress), data, count);
+  if (protocol != kModbusMaster || !At(record, &TouchHead::useFlag) || !data || count <= 0) return 0;
   const VarUploadModbus* m = Modbus();
-  const int station = Station(record, kTouchStation, kTouchStationFromVar);
-  const uint16_t address = tarn::GetU16(record, kTouchModbusAddr);
+  const int station = Station<TouchHead>(record);
+  const uint16_t address = At(record, &TouchHead::modbusAddress);
   uint8_t value[2] = {data[0], count > 1 ? data[1] : uint8_t(0)};
-  switch (record[kTouchCode]) {
+  switch (At(record, &TouchHead::modbusWriteCode)) {
     case 5: if (m->writeCoil) m->writeCoil(5, value, station, address, 1); break;
     case 6: if (m->writeWord) m->writeWord(6, value, station, address, 1); break;
     case 15: if (m->writeCoil) m->writeCoil(15, value, station, address, 16); break;
     case 16: {
-      const int n = tarn::GetI16(record, kTouchRegCount);
+      const int n = At(record, &TouchHead::modbusLength);
       if (n <= 0 || !m->writeWord) break;
       if (n > kMaxWriteRegisters) {
         ConsolePrintf("SendVarChange: %d registers, at most %d in one write, dropped\n", n, kMaxWriteRegisters);
@@ -95,18 +101,18 @@ int SendVarChange(const uint8_t* record, const uint8_t* data, int count) {
 void SendVarChangeEx(const uint8_t* record, const uint8_t* data, int count) {
   if (!record) return;
   const int protocol = Protocol();
-  const uint16_t var = tarn::GetU16(record, kSpecialVar);
+  const uint16_t var = At(record, &SpecialHead::varAddress);
   if (protocol == kPlain) {
     QueueUpload(var, data, count);
     PostEBMessage(nullptr, EB_VAR_CHANGED, 0, var);
     return;
   }
-  if (protocol != kModbusMaster || !record[kSpecialUse] || !data || count <= 0) return;
+  if (protocol != kModbusMaster || !At(record, &SpecialHead::modbusWriteOn) || !data || count <= 0) return;
   const VarUploadModbus* m = Modbus();
-  const int station = Station(record, kSpecialStation, kSpecialStationFromVar);
-  const uint16_t address = tarn::GetU16(record, kSpecialModbusAddr);
+  const int station = Station<SpecialHead>(record);
+  const uint16_t address = At(record, &SpecialHead::modbusAddress);
   uint8_t value[2] = {data[0], count > 1 ? data[1] : uint8_t(0)};
-  switch (const int code = record[kSpecialCode]) {
+  switch (const int code = At(record, &SpecialHead::modbusWriteCode)) {
     case 5: if (m->writeCoil) m->writeCoil(5, value, station, address, 1); break;
     case 6: case 16: if (m->writeWord) m->writeWord(code, value, station, address, 1); break;
     default: break;
@@ -114,13 +120,13 @@ void SendVarChangeEx(const uint8_t* record, const uint8_t* data, int count) {
 }
 
 void ModBusPollVar(const uint8_t* record, int widthKind) {
-  if (!record || Protocol() != kModbusMaster || !record[kDispUse]) return;
+  if (!record || Protocol() != kModbusMaster || !At(record, &DisplayHead::useFlag)) return;
   const VarUploadModbus* m = Modbus();
   const int words = widthKind == 0 ? 1 : widthKind == 1 ? 2 : widthKind == 4 ? 8 : 0;
-  const int station = Station(record, kDispStation, kDispStationFromVar);
-  const uint16_t var = tarn::GetU16(record, kDispVar);
-  const uint16_t address = tarn::GetU16(record, kDispModbusAddr);
-  switch (const int code = record[kDispCode]) {
+  const int station = Station<DisplayHead>(record);
+  const uint16_t var = At(record, &DisplayHead::varAddress);
+  const uint16_t address = At(record, &DisplayHead::modbusAddress);
+  switch (const int code = At(record, &DisplayHead::modbusReadCode)) {
     case 0: if (m->readBit) m->readBit(0, var, station, address, 1); break;
     case 1: if (m->readBit) m->readBit(1, var, station, address, 2); break;
     case 2: case 3: if (m->readWord) m->readWord(code, var, station, address, words); break;

@@ -501,7 +501,8 @@ struct IconRotateRecord {  // 0x5A05
   int16_t startValue, endValue, startAngle, endAngle;
   uint8_t varPart, library, displayMode, percentIcon;
   uint8_t isAddress[4];
-  uint8_t r206[2];
+  uint8_t lastValue;  // kept by the panel: the value last drawn (255 at load); 0 in the file
+  uint8_t r207;
 };
 
 struct BitIconRecord {  // 0x5A06
@@ -533,7 +534,7 @@ struct TextDispRecord {  // 0x5A11
   int16_t box[4];
   int16_t textLength;
   uint8_t font0, font1, charWidth, charHeight, encoding, hGap, vGap;
-  uint8_t r203;
+  uint8_t hold;  // kept by the panel: 1 while an overlap redraw holds the text; 0 in the file
 };
 
 struct RtcDispRecord {  // 0x5A12
@@ -590,7 +591,8 @@ struct StaticTextRecord {  // 0x5A17
   uint16_t color, currentLineAddress, totalLinesAddress;
   uint8_t fontSize, alignment;
   int16_t source;  // 0 the text itself, 1 a text file
-  uint8_t r192[12];
+  uint8_t fileLoaded;  // kept by the panel: 1 once the text file is read; 0 in the file
+  uint8_t r193[11];
   char text[512];
 };
 
@@ -692,7 +694,7 @@ struct IconSliderRecord {  // 0xA502, the file form of a multi-icon slider
   // Kept by the panel while it runs (0 in the file): how far the strip has slid, and the size of
   // the off-screen strip of the icons laid end to end.
   int32_t slideOffset;
-  uint8_t r200[4];
+  uint8_t stripSlot[4];  // pointer slot of the strip, 0
   int16_t stripWidth, stripHeight;
   int16_t kept[4];
   int32_t slideVertical;
@@ -741,6 +743,26 @@ struct BitOperatRecord {  // 0xA505
   uint16_t library;
   uint8_t action;
   uint8_t r189;
+};
+
+// ---- Run-time forms: a file record with the bytes the emulator keeps behind it ----
+
+struct SliderBlockRuntime {  // 0x5A02 in its 204-byte buffer
+  SliderBlockRecord file;
+  uint8_t lastValue;  // the value last drawn (255 at load)
+  uint8_t r203;
+};
+
+struct VarIconRuntime {  // 0x5A00 in its 198-byte buffer
+  VarIconRecord file;  // runtime195: the value last drawn (255 at load)
+  uint8_t hold;        // 1 while an overlap redraw holds the icon
+  uint8_t r197;
+};
+
+struct ValueDispRuntime {  // 0x5A10 in its 238-byte buffer
+  ValueDispRecord file;
+  char lastText[31];  // the number text last drawn, NUL-terminated
+  uint8_t hold;       // 1 while an overlap redraw holds the text
 };
 
 #pragma pack(pop)
@@ -977,6 +999,7 @@ TARN_AT(IconRotateRecord, endAngle, 196);
 TARN_AT(IconRotateRecord, varPart, 198);
 TARN_AT(IconRotateRecord, percentIcon, 201);
 TARN_AT(IconRotateRecord, isAddress, 202);
+TARN_AT(IconRotateRecord, lastValue, 206);
 TARN_SIZE(BitIconRecord, 204);
 TARN_AT(BitIconRecord, auxAddress, 180);
 TARN_AT(BitIconRecord, bitMask, 182);
@@ -996,6 +1019,7 @@ TARN_AT(TextDispRecord, box, 186);
 TARN_AT(TextDispRecord, textLength, 194);
 TARN_AT(TextDispRecord, encoding, 200);
 TARN_AT(TextDispRecord, vGap, 202);
+TARN_AT(TextDispRecord, hold, 203);
 TARN_SIZE(RtcDispRecord, 220);
 TARN_AT(RtcDispRecord, charWidth, 187);
 TARN_AT(RtcDispRecord, format, 188);
@@ -1021,6 +1045,7 @@ TARN_AT(StaticTextRecord, font, 180);
 TARN_AT(StaticTextRecord, totalLinesAddress, 186);
 TARN_AT(StaticTextRecord, fontSize, 188);
 TARN_AT(StaticTextRecord, source, 190);
+TARN_AT(StaticTextRecord, fileLoaded, 192);
 TARN_AT(StaticTextRecord, text, 204);
 TARN_SIZE(CurveRecord, 190);
 TARN_AT(CurveRecord, scale, 186);
@@ -1085,6 +1110,7 @@ TARN_AT(IconSliderRecord, loadSource, 188);
 TARN_AT(IconSliderRecord, areaLibrary, 189);
 TARN_AT(IconSliderRecord, itemSlot, 192);
 TARN_AT(IconSliderRecord, slideOffset, 196);
+TARN_AT(IconSliderRecord, stripSlot, 200);
 TARN_AT(IconSliderRecord, stripWidth, 204);
 TARN_AT(IconSliderRecord, stripHeight, 206);
 TARN_AT(IconSliderRecord, kept, 208);
@@ -1113,6 +1139,14 @@ TARN_AT(BitOperatRecord, bitNumber, 180);
 TARN_AT(BitOperatRecord, offIcon, 184);
 TARN_AT(BitOperatRecord, library, 186);
 TARN_AT(BitOperatRecord, action, 188);
+
+TARN_SIZE(SliderBlockRuntime, 204);
+TARN_AT(SliderBlockRuntime, lastValue, 202);
+TARN_SIZE(VarIconRuntime, 198);
+TARN_AT(VarIconRuntime, hold, 196);
+TARN_SIZE(ValueDispRuntime, 238);
+TARN_AT(ValueDispRuntime, lastText, 206);
+TARN_AT(ValueDispRuntime, hold, 237);
 
 #undef TARN_AT
 #undef TARN_SIZE

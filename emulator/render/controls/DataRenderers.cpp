@@ -26,20 +26,37 @@
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
 
+using tarn::ArtWordRecord;
+using tarn::CurveRecord;
+using tarn::DisplayHead;
+using tarn::ListDispRecord;
+using tarn::Mp3DispRecord;
+using tarn::RtcDispRecord;
+
 namespace {
 
-// Record sizes of the kinds (their last field's end).
-constexpr size_t kArtBytes = 192;
-constexpr size_t kRtcBytes = 204;
-constexpr size_t kCurveBytes = 190;
-constexpr size_t kListBytes = 204;
-constexpr size_t kMp3Bytes = 202;
+// The clock shows the first 16 characters of its format field.
+constexpr size_t kRtcFormatShown = 16;
 
 constexpr uint16_t kHighlightColour = 0x001F;
 
-bool Usable(const EmuRecord* r, size_t bytes) { return r != nullptr && r->bytes.size() >= bytes; }
+// Whether the record holds the fields its renderer reads: the whole layout, or for the clock text
+// its format's shown part.
+template <class R>
+bool Usable(const EmuRecord* r) {
+  return r != nullptr && r->bytes.size() >= sizeof(R);
+}
+bool UsableClock(const EmuRecord* r) {
+  return r != nullptr && r->bytes.size() >= offsetof(RtcDispRecord, format) + kRtcFormatShown;
+}
 
-bool HasSp(const EmuRecord* r) { return tarn::GetU16(r->data(), 168) != 0xFFFF; }
+bool HasSp(const EmuRecord* r) { return FieldOf(r, &DisplayHead::descriptionPointer) != tarn::kNone; }
+
+// The head's rectangle, its words read unsigned.
+RectU16 HeadRect(const EmuRecord* r) {
+  return {uint16_t(FieldOf(r, &DisplayHead::x1)), uint16_t(FieldOf(r, &DisplayHead::y1)),
+          uint16_t(FieldOf(r, &DisplayHead::x2)), uint16_t(FieldOf(r, &DisplayHead::y2))};
+}
 
 uint16_t Clamp16(long long v) { return uint16_t(std::clamp<long long>(v, 0, 0xFFFF)); }
 
@@ -49,10 +66,10 @@ void PostRect(const RectU16& r) {
 
 // ---- ART_WORD ----
 
-std::string ArtNumberText(const uint8_t* d) {
-  const uint16_t v = tarn::GetU16(d, 172);
+std::string ArtNumberText(const EmuRecord* r) {
+  const uint16_t v = FieldOf(r, &DisplayHead::varAddress);
   char buffer[64] = {};
-  switch (d[190]) {
+  switch (FieldOf(r, &ArtWordRecord::varType)) {
     case 0:
     case 4: std::snprintf(buffer, sizeof buffer, "%d", int(ReadVarInt16(v))); break;
     case 1:
@@ -66,14 +83,14 @@ std::string ArtNumberText(const uint8_t* d) {
 }
 
 // Cell count of the digit row for the text before cutting.
-size_t ArtCells(const uint8_t* d, const std::string& text) {
-  const int decimals = d[189];
-  return size_t(d[188]) + size_t(decimals) + (decimals != 0 ? 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0);
+size_t ArtCells(const EmuRecord* r, const std::string& text) {
+  const int decimals = FieldOf(r, &ArtWordRecord::decDigits);
+  return size_t(FieldOf(r, &ArtWordRecord::intDigits)) + size_t(decimals) + (decimals != 0 ? 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0);
 }
 
-std::string ArtFullText(const uint8_t* d) {
-  std::string text = ArtNumberText(d);
-  const size_t decimals = d[189];
+std::string ArtFullText(const EmuRecord* r) {
+  std::string text = ArtNumberText(r);
+  const size_t decimals = FieldOf(r, &ArtWordRecord::decDigits);
   if (text.empty() || decimals == 0) return text;
   const bool negative = text[0] == '-';
   std::string digits = negative ? text.substr(1) : text;
@@ -101,11 +118,11 @@ struct ListLayout {
   int StartOf(int c) const { return start[size_t(std::min(std::max(c, 0), columns))]; }
 };
 
-ListLayout MakeListLayout(const uint8_t* d) {
+ListLayout MakeListLayout(const EmuRecord* r) {
   ListLayout l;
-  l.columns = d[179];
-  const int unit = d[183];
-  const uint16_t base = tarn::GetU16(d, 172);
+  l.columns = FieldOf(r, &ListDispRecord::columns);
+  const int unit = FieldOf(r, &ListDispRecord::units);
+  const uint16_t base = FieldOf(r, &DisplayHead::varAddress);
   l.width.assign(size_t(l.columns), unit);
   l.dataStart = base;
   if (unit == 0) {
@@ -141,23 +158,23 @@ void KeepLastChars(std::string* text, size_t n) {
 }
 
 std::string WordArtText(const EmuRecord* record) {
-  if (!Usable(record, kArtBytes) || record->data()[188] == 0) return {};
-  std::string text = ArtFullText(record->data());
-  KeepLastChars(&text, ArtCells(record->data(), ArtNumberText(record->data())));
+  if (!Usable<ArtWordRecord>(record) || FieldOf(record, &ArtWordRecord::intDigits) == 0) return {};
+  std::string text = ArtFullText(record);
+  KeepLastChars(&text, ArtCells(record, ArtNumberText(record)));
   return text;
 }
 
 void WordArtDisp(EmuRecord* record, int mode) {
-  if (!Usable(record, kArtBytes) || g_ScreenImage == nullptr) return;
+  if (!Usable<ArtWordRecord>(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
   if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
-  if (mode & 1) ModBusPollVar(d, d[190]);
-  const std::string number = ArtNumberText(d);
-  if (d[188] == 0) return;
-  std::string text = ArtFullText(d);
-  const size_t cells = ArtCells(d, number);
-  const int library = d[186];
-  const uint16_t zero = tarn::GetU16(d, 184);
+  if (mode & 1) ModBusPollVar(d, FieldOf(record, &ArtWordRecord::varType));
+  const std::string number = ArtNumberText(record);
+  if (FieldOf(record, &ArtWordRecord::intDigits) == 0) return;
+  std::string text = ArtFullText(record);
+  const size_t cells = ArtCells(record, number);
+  const int library = FieldOf(record, &ArtWordRecord::library);
+  const uint16_t zero = uint16_t(FieldOf(record, &ArtWordRecord::icon0));
   ImageRecord* zeroIcon = GetIconImage(library, zero);
   if (zeroIcon == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", library, unsigned(zero));
@@ -167,15 +184,15 @@ void WordArtDisp(EmuRecord* record, int mode) {
   FreeIconImage(zeroIcon);
   KeepLastChars(&text, cells);
   const bool turned = PanelDisplayRotated() != 0;
-  const bool right = d[191] == 1;
+  const bool right = FieldOf(record, &ArtWordRecord::alignment) == 1;
   const int n = int(cells);
-  int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  int x = uint16_t(FieldOf(record, &ArtWordRecord::x)), y = uint16_t(FieldOf(record, &ArtWordRecord::y));
   // Right alignment ends the row at the control's right edge (its bottom edge when turned).
-  if (right && !turned) x = int(tarn::GetU16(d, 6)) - cw * n;
-  if (right && turned) y = int(tarn::GetU16(d, 8)) - ch * n;
+  if (right && !turned) x = int(HeadRect(record).right) - cw * n;
+  if (right && turned) y = int(HeadRect(record).bottom) - ch * n;
   const int areaW = turned ? cw : cw * n, areaH = turned ? ch * n : ch;
   RestoreBackgroundRect(x, y, areaW, areaH);
-  const int opaque = d[187] == 1 ? 1 : 0;
+  const int opaque = FieldOf(record, &ArtWordRecord::displayMode) == 1 ? 1 : 0;
   int px = x, py = y;
   for (char c : text) {
     int icon = -1;
@@ -210,32 +227,34 @@ std::string RtcFormatText(const char* format, const uint8_t* clock) {
 }
 
 void RtcDisp(EmuRecord* record, int) {
-  if (!Usable(record, kRtcBytes) || g_ScreenImage == nullptr) return;
+  if (!UsableClock(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
   if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   uint8_t clock[kClockBytes];
   ClockBytesGet(clock);
-  char format[17] = {};
-  std::memcpy(format, d + 188, 16);
+  char format[kRtcFormatShown + 1] = {};
+  std::memcpy(format, d + offsetof(RtcDispRecord, format), kRtcFormatShown);
   if (format[0] == 0) return;
   const std::string text = RtcFormatText(format, clock);
-  if (d[187] < 4) d[187] = 8;
-  const int size = d[187];
-  const int x = tarn::GetU16(d, 180), y = tarn::GetU16(d, 182);
+  if (FieldOf(record, &RtcDispRecord::charWidth) < 4) SetFieldOf(record, &RtcDispRecord::charWidth, 8);
+  const int size = FieldOf(record, &RtcDispRecord::charWidth);
+  const int x = uint16_t(FieldOf(record, &RtcDispRecord::x)), y = uint16_t(FieldOf(record, &RtcDispRecord::y));
   const long long len = static_cast<long long>(text.size());
   RectU16 rect{uint16_t(x), uint16_t(y), Clamp16(x + (len + 1) * size), Clamp16(y + 2LL * size)};
-  DrawTextInRect(text.c_str(), &rect, d[186], size, tarn::GetU16(d, 184), 0, 1, 1, 0);
+  DrawTextInRect(text.c_str(), &rect, FieldOf(record, &RtcDispRecord::font), size, FieldOf(record, &RtcDispRecord::color),
+                 0, 1, 1, 0);
   PostRegionUpdate(x, y, int(len) * size, 2 * size);
 }
 
 void CurveDisp(EmuRecord* record, int) {
-  if (!Usable(record, kCurveBytes) || g_ScreenImage == nullptr) return;
+  if (!Usable<CurveRecord>(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
   if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   ModBusPollVar(d, 0);
-  const int left = tarn::GetU16(d, 2), top = tarn::GetU16(d, 4);
-  const int right = tarn::GetU16(d, 6), bottom = tarn::GetU16(d, 8);
-  const int step = d[189], channel = d[188];
+  const RectU16 place = HeadRect(record);
+  const int left = place.left, top = place.top;
+  const int right = place.right, bottom = place.bottom;
+  const int step = FieldOf(record, &CurveRecord::interval), channel = FieldOf(record, &CurveRecord::channel);
   // The polyline of the last pass goes: the area (edges included, as the lines' clip) shows the
   // background again before the new one is drawn.
   const int areaW = std::min(right, ScreenWidth() - 1) - left + 1;
@@ -249,9 +268,10 @@ void CurveDisp(EmuRecord* record, int) {
     const int ring = channel - 1;
     const long long w = CurveWriteCount(ring);
     const int start = int(((w - n) % kCurveSamples + kCurveSamples) % kCurveSamples);
-    const long long central = tarn::GetU16(d, 182), mul = tarn::GetU16(d, 186);
-    const long long yCentral = tarn::GetU16(d, 180);
-    const uint16_t colour = tarn::GetU16(d, 184);
+    const long long central = uint16_t(FieldOf(record, &CurveRecord::centerValue));
+    const long long mul = FieldOf(record, &CurveRecord::scale);
+    const long long yCentral = uint16_t(FieldOf(record, &CurveRecord::centerY));
+    const uint16_t colour = FieldOf(record, &CurveRecord::color);
     // Scaled samples reach far past the screen; the line primitive walks only their visible part.
     auto yOf = [&](uint16_t v) {
       return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30));
@@ -268,8 +288,8 @@ void CurveDisp(EmuRecord* record, int) {
 }
 
 std::string ListCellText(const EmuRecord* record, int row, int column) {
-  if (!Usable(record, kListBytes)) return {};
-  return CellText(MakeListLayout(record->data()), row, column);
+  if (!Usable<ListDispRecord>(record)) return {};
+  return CellText(MakeListLayout(record), row, column);
 }
 
 namespace {
@@ -285,14 +305,22 @@ bool HasDoubleByte(const std::string& text) {
 // is set. Each text is drawn in its cell (inside the grid lines) with ListFont0 for 8-bit text or
 // ListFont1 for GB2312/GBK by the encoding bits, glyphs ListDotsY high, from the background. With the
 // display-direction bit the rows stand leftwards from ListRight and the texts run down the screen.
-void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
-  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
-  const int dotsX = d[200], dotsY = d[201], pitch = dotsY + 2;
-  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188), listRight = tarn::GetU16(d, 190);
-  const uint16_t colour = tarn::GetU16(d, 196);
+void DrawListCells(const EmuRecord* r, const ListLayout& l, const RectU16& k) {
+  const int firstColumn = FieldOf(r, &ListDispRecord::firstColumn), firstRow = FieldOf(r, &ListDispRecord::firstRow);
+  const int rows = FieldOf(r, &ListDispRecord::rows);
+  const int dotsX = FieldOf(r, &ListDispRecord::charWidth), dotsY = FieldOf(r, &ListDispRecord::charHeight);
+  const int pitch = dotsY + 2;
+  const int listLeft = uint16_t(FieldOf(r, &ListDispRecord::area, 0));
+  const int listTop = uint16_t(FieldOf(r, &ListDispRecord::area, 1));
+  const int listRight = uint16_t(FieldOf(r, &ListDispRecord::area, 2));
+  const uint16_t colour = FieldOf(r, &ListDispRecord::textColor);
   if (dotsX == 0) return;  // every cell is 0 pixels wide
-  const int proportional = d[184] & 0x80 ? 0 : 1;
-  const int encoding = d[184] & 0x1F;
+  const uint8_t encodingByte = FieldOf(r, &ListDispRecord::encoding);
+  const int proportional = encodingByte & 0x80 ? 0 : 1;
+  const int encoding = encodingByte & 0x1F;
+  const int font0 = FieldOf(r, &ListDispRecord::font0), font1 = FieldOf(r, &ListDispRecord::font1);
+  const bool firstRowShown = FieldOf(r, &ListDispRecord::firstRowShown) != 0;
+  const bool firstColumnShown = FieldOf(r, &ListDispRecord::firstColumnShown) != 0;
   const bool turned = PanelDisplayRotated() != 0;
   // The part of K on the screen, edges included.
   const int left = k.left, top = k.top;
@@ -308,8 +336,8 @@ void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
       if (turned ? listTop + along > bottom : listLeft + along > right) break;
       const std::string text = CellText(l, row, c);
       if (text.empty()) break;
-      if (IsDgusProject()) SetGb2312Layout(d[199]);
-      if ((row == 0 && d[203] == 0) || (c == 0 && d[202] == 0)) continue;
+      if (IsDgusProject()) SetGb2312Layout(font1);
+      if ((row == 0 && !firstRowShown) || (c == 0 && !firstColumnShown)) continue;
       const int layout = SelectTextLayout(HasDoubleByte(text), encoding);
       if (layout < 0) continue;
       // Inside the lines: one pixel off the cell's corner lines, kept in K and on the screen.
@@ -327,9 +355,9 @@ void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
       x1 = std::min(x1, right + 1);
       y1 = std::min(y1, bottom + 1);
       if (x0 >= x1 || y0 >= y1) continue;
-      const int font = layout == 1 ? d[199] : d[198];
+      const int font = layout == 1 ? font1 : font0;
       if (turned) {
-        DrawTextFlow(FontHandle(d[199]), FontHandle(d[198]), text.c_str(), dotsY, x0, y0, x1, y1, colour, 0, 0,
+        DrawTextFlow(FontHandle(font1), FontHandle(font0), text.c_str(), dotsY, x0, y0, x1, y1, colour, 0, 0,
                      proportional);
         continue;
       }
@@ -342,22 +370,25 @@ void DrawListCells(const uint8_t* d, const ListLayout& l, const RectU16& k) {
 }  // namespace
 
 void DataListDisp(EmuRecord* record, int) {
-  if (!Usable(record, kListBytes) || g_ScreenImage == nullptr) return;
+  if (!Usable<ListDispRecord>(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
   if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   ModBusPollVar(d, 0);
-  const ListLayout l = MakeListLayout(d);
-  const int firstColumn = d[181], firstRow = d[182], rows = d[180];
-  const int dotsX = d[200], dotsY = d[201];
-  const int listLeft = tarn::GetU16(d, 186), listTop = tarn::GetU16(d, 188);
-  const int listRight = tarn::GetU16(d, 190), listBottom = tarn::GetU16(d, 192);
+  const ListLayout l = MakeListLayout(record);
+  const int firstColumn = FieldOf(record, &ListDispRecord::firstColumn);
+  const int firstRow = FieldOf(record, &ListDispRecord::firstRow), rows = FieldOf(record, &ListDispRecord::rows);
+  const int dotsX = FieldOf(record, &ListDispRecord::charWidth), dotsY = FieldOf(record, &ListDispRecord::charHeight);
+  const int listLeft = uint16_t(FieldOf(record, &ListDispRecord::area, 0));
+  const int listTop = uint16_t(FieldOf(record, &ListDispRecord::area, 1));
+  const int listRight = uint16_t(FieldOf(record, &ListDispRecord::area, 2));
+  const int listBottom = uint16_t(FieldOf(record, &ListDispRecord::area, 3));
   const int rowLength = l.start[size_t(l.columns)];
   const long long r = listLeft + (long long)(rowLength - l.StartOf(firstColumn)) * dotsX;
   const RectU16 k{uint16_t(listLeft), uint16_t(listTop), Clamp16(std::max<long long>(listRight, r)),
                   uint16_t(listBottom)};
-  DrawListCells(d, l, k);
-  if (!(d[184] & 0x20)) {
-    const uint16_t colour = tarn::GetU16(d, 194);
+  DrawListCells(record, l, k);
+  if (!(FieldOf(record, &ListDispRecord::encoding) & 0x20)) {
+    const uint16_t colour = FieldOf(record, &ListDispRecord::frameColor);
     const int h = dotsY + 2, n = rows - firstRow, m = l.columns - firstColumn;
     // Lines past the screen draw nothing; the count of lines is at most 256 a direction and each
     // line walks only its visible part.
@@ -381,24 +412,24 @@ void DataListDisp(EmuRecord* record, int) {
 }
 
 void Mp3Disp(EmuRecord* record, int) {
-  if (!Usable(record, kMp3Bytes) || g_ScreenImage == nullptr) return;
-  uint8_t* d = record->data();
-  const RectU16 box{tarn::GetU16(d, 2), tarn::GetU16(d, 4), tarn::GetU16(d, 6), tarn::GetU16(d, 8)};
-  const int source = tarn::GetU16(d, 200);
+  if (!Usable<Mp3DispRecord>(record) || g_ScreenImage == nullptr) return;
+  const RectU16 box = HeadRect(record);
+  const int source = uint16_t(FieldOf(record, &Mp3DispRecord::listedItems));
   const std::vector<FolderEntry>* list = source == 0 ? &SongList() : source == 1 ? &UserFileList() : nullptr;
   if (list != nullptr && !list->empty()) {
     const int count = int(list->size());
-    WriteVarInt16(tarn::GetU16(d, 180), count);
-    const int first = ReadVarInt16(tarn::GetU16(d, 182));
-    const int sel = ReadVarInt16(tarn::GetU16(d, 186));
-    int lines = tarn::GetU16(d, 184);
+    WriteVarInt16(FieldOf(record, &Mp3DispRecord::fileCountAddress), count);
+    const int first = ReadVarInt16(FieldOf(record, &Mp3DispRecord::offsetAddress));
+    const int sel = ReadVarInt16(FieldOf(record, &Mp3DispRecord::currentRowAddress));
+    // The panel takes the total rows word as the number of lines shown, not as an address.
+    int lines = FieldOf(record, &Mp3DispRecord::totalRowsAddress);
     if (count < lines) {
       lines = count;
-      tarn::PutU16(d, 184, uint16_t(lines));
+      SetFieldOf(record, &Mp3DispRecord::totalRowsAddress, uint16_t(lines));
     }
-    WriteVarInt16(tarn::GetU16(d, 188), count - lines);
-    const int lineHeight = tarn::GetU16(d, 192), size = d[194];
-    const uint16_t colour = tarn::GetU16(d, 190);
+    WriteVarInt16(FieldOf(record, &Mp3DispRecord::scrollRangeAddress), count - lines);
+    const int lineHeight = FieldOf(record, &Mp3DispRecord::rowHeight), size = FieldOf(record, &Mp3DispRecord::fontSize);
+    const uint16_t colour = FieldOf(record, &Mp3DispRecord::color);
     for (int i = 0; i < lines; ++i) {
       // Each line shows the name of entry `first` + i (none past the list), in the page's local
       // code page, on the highlight bar or the page background.

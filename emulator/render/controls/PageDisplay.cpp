@@ -35,6 +35,8 @@ std::vector<EmuRecord*> g_OverlapList;
 int g_OverlapRedrawn = 0;
 PagePlayback g_PagePlay;
 
+using tarn::DisplayHead;
+
 namespace {
 
 std::atomic<DisplayRenderer> g_renderers[256];
@@ -42,8 +44,10 @@ std::atomic<ControlHandler> g_specialHandlers[5];
 std::vector<EmuRecord*> g_pollList;
 int g_animationCounter = 0;
 
+// The low byte of the type code; -1 for a record too short to hold it.
 int DisplayKindOf(const EmuRecord* r) {
-  return r->bytes.size() > kDisplayKindOffset ? r->bytes[kDisplayKindOffset] : -1;
+  const size_t at = tarn::FieldOffset(&DisplayHead::typeCode);  // little-endian: the low byte first
+  return r->bytes.size() > at ? r->bytes[at] : -1;
 }
 
 template <class F>
@@ -135,14 +139,12 @@ void DispControl(EmuRecord* record, int mode) {
 
 void ResetDispState(EmuRecord* record) {
   if (record == nullptr) return;
-  size_t hold = 0;
   switch (DisplayKindOf(record)) {
-    case kVarIcon: hold = 196; break;
-    case kValueDisp: hold = 237; break;
-    case kTextDisp: hold = 203; break;
+    case kVarIcon: SetFieldOf(record, &tarn::VarIconRuntime::hold, 0); break;
+    case kValueDisp: SetFieldOf(record, &tarn::ValueDispRuntime::hold, 0); break;
+    case kTextDisp: SetFieldOf(record, &tarn::TextDispRecord::hold, 0); break;
     default: return;
   }
-  if (record->bytes.size() > hold) record->bytes[hold] = 0;
 }
 
 void RedrawControlsInRect(int v, const RectU16* rect) {
@@ -151,9 +153,9 @@ void RedrawControlsInRect(int v, const RectU16* rect) {
   ForEach(p->displayList, [&](EmuRecord* r) {
     const int kind = DisplayKindOf(r);
     if (kind == kRtcClock || kind == kRtcDisp) return;
-    const uint8_t* d = r->data();
-    const RectU16 rc{tarn::GetU16(d, 2), tarn::GetU16(d, 4), tarn::GetU16(d, 6), tarn::GetU16(d, 8)};
-    if (RectsOverlap(&rc, rect) && tarn::GetU16(d, 172) != uint16_t(v)) g_OverlapList.push_back(r);
+    const RectU16 rc{uint16_t(FieldOf(r, &DisplayHead::x1)), uint16_t(FieldOf(r, &DisplayHead::y1)),
+                     uint16_t(FieldOf(r, &DisplayHead::x2)), uint16_t(FieldOf(r, &DisplayHead::y2))};
+    if (RectsOverlap(&rc, rect) && FieldOf(r, &DisplayHead::varAddress) != uint16_t(v)) g_OverlapList.push_back(r);
   });
   if (g_OverlapList.empty()) return;
   for (EmuRecord* r : g_OverlapList) DispControl(r, kDispHold);
@@ -233,7 +235,7 @@ void BuildPagePollLists(int page) {
   EmuPage* p = EmuGetPage(page);
   if (p == nullptr) return;
   ForEach(p->displayList, [](EmuRecord* r) {
-    if (r->bytes.size() > 160 && r->bytes[160] != 0) g_pollList.push_back(r);
+    if (FieldOf(r, &DisplayHead::useFlag) != 0) g_pollList.push_back(r);
   });
 }
 

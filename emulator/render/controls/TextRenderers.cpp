@@ -18,37 +18,40 @@
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
 
+using tarn::CountDownRecord;
+using tarn::DisplayHead;
+using tarn::HexDisplayRecord;
+using tarn::RollDispRecord;
+using tarn::StaticTextRecord;
+using tarn::TextDispRecord;
+using tarn::ValueDispRecord;
+using tarn::ValueDispRuntime;
+
 namespace {
 
 constexpr size_t kVarMemoryBytes = 131072;
-// VALUE_DISP run-time bytes behind the file's 206: the last number text (NUL-terminated) and the
-// hold flag.
-constexpr size_t kValueLastText = 206;
-constexpr size_t kValueLastTextSize = 31;
-constexpr size_t kValueFrozen = 237;
-constexpr size_t kTextFrozen = 203;
 
 int g_scrollPosition = 0;
 
-uint8_t B(const EmuRecord* r, size_t off) { return off < r->bytes.size() ? r->bytes[off] : 0; }
-uint16_t U16(const EmuRecord* r, size_t off) {
-  return off + 1 < r->bytes.size() ? tarn::GetU16(r->data(), off) : 0;
-}
-void PutU16(EmuRecord* r, size_t off, int v) {
-  if (off + 1 < r->bytes.size()) tarn::PutU16(r->data(), off, static_cast<uint16_t>(v));
-}
-// A text field of n bytes; without a NUL all n bytes.
-std::string Field(const EmuRecord* r, size_t off, size_t n) {
-  std::string s;
-  for (size_t k = 0; k < n && off + k < r->bytes.size() && r->bytes[off + k] != 0; ++k)
-    s += static_cast<char>(r->bytes[off + k]);
-  return s;
+// A text field; without a NUL the whole field.
+template <class T, size_t N>
+std::string Text(const EmuRecord* r, char (T::*field)[N]) {
+  return tarn::FieldText(r->bytes, field);
 }
 
+// The head's rectangle, negative coordinates taken as 0.
 RectU16 RecordRect(const EmuRecord* r) {
   auto clampPos = [](int v) { return static_cast<uint16_t>(std::max(v, 0)); };
-  return {clampPos(static_cast<int16_t>(U16(r, 2))), clampPos(static_cast<int16_t>(U16(r, 4))),
-          clampPos(static_cast<int16_t>(U16(r, 6))), clampPos(static_cast<int16_t>(U16(r, 8)))};
+  return {clampPos(FieldOf(r, &DisplayHead::x1)), clampPos(FieldOf(r, &DisplayHead::y1)),
+          clampPos(FieldOf(r, &DisplayHead::x2)), clampPos(FieldOf(r, &DisplayHead::y2))};
+}
+
+// A text of the DGUS layout sets the head's rectangle from its place and extent.
+void SetRecordRect(EmuRecord* r, int x, int y, int w, int h) {
+  SetFieldOf(r, &DisplayHead::x1, int16_t(x));
+  SetFieldOf(r, &DisplayHead::y1, int16_t(y));
+  SetFieldOf(r, &DisplayHead::x2, int16_t(x + w));
+  SetFieldOf(r, &DisplayHead::y2, int16_t(y + h));
 }
 
 void PostRect(const RectU16& rc) {
@@ -58,13 +61,13 @@ void PostRect(const RectU16& rc) {
 
 // The number text of step 4-5: lowest N digits, decimal, sign.
 std::string NumberText(const EmuRecord* r) {
-  const uint16_t a = U16(r, 172);
-  const int n = B(r, 189) + B(r, 190);
+  const uint16_t a = FieldOf(r, &DisplayHead::varAddress);
+  const int n = FieldOf(r, &ValueDispRecord::intDigits) + FieldOf(r, &ValueDispRecord::decDigits);
   char buf[32];
   bool isSigned = true;
   int64_t sv = 0;
   uint64_t uv = 0;
-  switch (B(r, 191)) {
+  switch (FieldOf(r, &ValueDispRecord::varType)) {
     case 0: sv = ReadVarInt16(a); break;
     case 1: sv = ReadVarInt32(a); break;
     case 2: sv = static_cast<int8_t>(ReadVarHighByte(a)); break;
@@ -101,7 +104,7 @@ std::string NumberText(const EmuRecord* r) {
 std::string ValueDispText(const EmuRecord* r, std::string* number) {
   std::string text = NumberText(r);
   if (number != nullptr) *number = text;
-  const int intDigits = B(r, 189), d = B(r, 190);
+  const int intDigits = FieldOf(r, &ValueDispRecord::intDigits), d = FieldOf(r, &ValueDispRecord::decDigits);
   const bool neg = !text.empty() && text[0] == '-';
   if (intDigits != 0 && d != 0) {
     std::string digits = neg ? text.substr(1) : text;
@@ -109,54 +112,55 @@ std::string ValueDispText(const EmuRecord* r, std::string* number) {
     digits.insert(digits.size() - size_t(d), ".");
     text = neg ? "-" + digits : digits;
   }
-  if (B(r, 204) != 0) {
+  if (FieldOf(r, &ValueDispRecord::leadingZeros) != 0) {
     const int intPart = int(text.size()) - (d != 0 ? d + 1 : 0);
     if (intPart < 2) text.insert(0, "0");
   }
-  if (B(r, 192) != 0) text += Field(r, 193, 11);
+  if (FieldOf(r, &ValueDispRecord::unitLength) != 0) text += Text(r, &ValueDispRecord::unit);
   return text;
 }
 
 void ValueDisp(EmuRecord* r, int mode) {
-  if (r == nullptr || B(r, kValueFrozen) != 0) return;
+  if (r == nullptr || FieldOf(r, &ValueDispRuntime::hold) != 0) return;
   int fromScreen = 0;
   if (mode == kDispHold) {
-    if (r->bytes.size() > kValueFrozen) r->bytes[kValueFrozen] = 1;
+    SetFieldOf(r, &ValueDispRuntime::hold, 1);
     fromScreen = 1;
   }
-  const bool sp = U16(r, 168) != 0xFFFF;
-  if (mode != kDispRefresh) ModBusPollVar(r->data(), B(r, 191));
+  const bool sp = FieldOf(r, &DisplayHead::descriptionPointer) != tarn::kNone;
+  if (mode != kDispRefresh) ModBusPollVar(r->data(), FieldOf(r, &ValueDispRecord::varType));
   std::string number;
   const std::string text = ValueDispText(r, &number);
-  const bool keep = r->bytes.size() > kValueFrozen;
-  char* last = keep ? reinterpret_cast<char*>(r->data() + kValueLastText) : nullptr;
+  const bool keep = r->bytes.size() >= sizeof(ValueDispRuntime);
   if (keep) {
-    if (g_PageRedraw) std::memset(last, 0xFF, kValueLastTextSize);  // no text matches
-    const std::string cut = number.substr(0, kValueLastTextSize - 1);
+    char* last = r->As<ValueDispRuntime>().lastText;
+    constexpr size_t kLastSize = sizeof ValueDispRuntime::lastText;
+    if (g_PageRedraw) std::memset(last, 0xFF, kLastSize);  // no text matches
+    const std::string cut = number.substr(0, kLastSize - 1);
     if (std::memcmp(last, cut.c_str(), cut.size() + 1) == 0 && mode != kDispHold && !sp) return;
-    std::memset(last, 0, kValueLastTextSize);
+    std::memset(last, 0, kLastSize);
     std::memcpy(last, cut.c_str(), cut.size());
   }
+  const int size = FieldOf(r, &ValueDispRecord::fontSize);
   if (IsDgusProject()) {
-    const int d = B(r, 190);
-    const int cells = B(r, 189) + (d != 0 ? d + 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0) +
-                      (B(r, 192) != 0 ? int(Field(r, 193, 11).size()) : 0);
-    const int x = U16(r, 180), y = U16(r, 182), size = B(r, 187);
-    PutU16(r, 2, x);
-    PutU16(r, 4, y);
-    PutU16(r, 6, x + size * cells);
-    PutU16(r, 8, y + 2 * size);
+    const int d = FieldOf(r, &ValueDispRecord::decDigits);
+    const int cells = FieldOf(r, &ValueDispRecord::intDigits) + (d != 0 ? d + 1 : 0) +
+                      (!text.empty() && text[0] == '-' ? 1 : 0) +
+                      (FieldOf(r, &ValueDispRecord::unitLength) != 0 ? int(Text(r, &ValueDispRecord::unit).size()) : 0);
+    const int x = uint16_t(FieldOf(r, &ValueDispRecord::x)), y = uint16_t(FieldOf(r, &ValueDispRecord::y));
+    SetRecordRect(r, x, y, size * cells, 2 * size);
   }
   RectU16 rc = RecordRect(r);
-  DrawTextInRect(text.c_str(), &rc, B(r, 186), B(r, 187), U16(r, 184), fromScreen, 1, 1, B(r, 188));
+  DrawTextInRect(text.c_str(), &rc, FieldOf(r, &ValueDispRecord::font), size, FieldOf(r, &ValueDispRecord::color),
+                 fromScreen, 1, 1, FieldOf(r, &ValueDispRecord::alignment));
   PostRect(rc);
 }
 
 std::string HexDispText(const EmuRecord* r) {
-  const std::string sep = Field(r, 189, 15);
+  const std::string sep = Text(r, &HexDisplayRecord::coding);
   const size_t k = sep.size();
-  const uint16_t a = U16(r, 172);
-  size_t count = B(r, 186);
+  const uint16_t a = FieldOf(r, &DisplayHead::varAddress);
+  size_t count = FieldOf(r, &HexDisplayRecord::byteCount);
   count = std::min(count, kVarMemoryBytes - 2 * size_t(a));  // the run ends inside the memory
   uint8_t bytes[256] = {};
   ReadVarBytes(bytes, a, count);
@@ -177,17 +181,13 @@ std::string HexDispText(const EmuRecord* r) {
 void HexDisp(EmuRecord* r, int /*mode*/) {
   if (r == nullptr) return;
   const std::string text = HexDispText(r);
-  const int size = B(r, 188);
-  const int x = U16(r, 180), y = U16(r, 182);
+  const int size = FieldOf(r, &HexDisplayRecord::fontSize);
+  const int x = uint16_t(FieldOf(r, &HexDisplayRecord::x)), y = uint16_t(FieldOf(r, &HexDisplayRecord::y));
   const int len = int(text.size());
-  if (IsDgusProject()) {
-    PutU16(r, 2, x);
-    PutU16(r, 4, y);
-    PutU16(r, 6, x + len * size);
-    PutU16(r, 8, y + 2 * size);
-  }
+  if (IsDgusProject()) SetRecordRect(r, x, y, len * size, 2 * size);
   RectU16 rc = RecordRect(r);
-  DrawTextInRect(text.c_str(), &rc, B(r, 187), size, U16(r, 184), 0, 1, 1, 0);
+  DrawTextInRect(text.c_str(), &rc, FieldOf(r, &HexDisplayRecord::font), size, FieldOf(r, &HexDisplayRecord::color), 0,
+                 1, 1, 0);
   int w = len * size, h = 2 * size;
   if (PanelDisplayRotated()) std::swap(w, h);
   if (w > 0 && h > 0) PostRegionUpdate(x, y, w, h);
@@ -208,15 +208,16 @@ int SelectTextLayout(bool doubleByte, int encoding) {
 }
 
 void TextDisp(EmuRecord* r, int mode) {
-  if (r == nullptr || B(r, kTextFrozen) != 0) return;
+  if (r == nullptr || FieldOf(r, &TextDispRecord::hold) != 0) return;
   int fromScreen = 0;
   if (mode == kDispHold) {
-    if (r->bytes.size() > kTextFrozen) r->bytes[kTextFrozen] = 1;
+    SetFieldOf(r, &TextDispRecord::hold, 1);
     fromScreen = 1;
   }
   if (mode == kDispPoll) ModBusPollVar(r->data(), 0);
   char text[1024] = {};
-  ReadVarBytes(text, U16(r, 172), std::min<size_t>(U16(r, 194), 1023));
+  ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress),
+               std::min<size_t>(uint16_t(FieldOf(r, &TextDispRecord::textLength)), 1023));
   if (text[0] == 0) return;
   bool dbl = false;
   for (size_t k = 0; k < sizeof text; ++k) {
@@ -226,14 +227,14 @@ void TextDisp(EmuRecord* r, int mode) {
     else if (c >= 0x81 && c <= 0xFE) dbl = true;
   }
   if (text[0] == 0) return;
-  RectU16 box{static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 186)), 0)),
-              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 188)), 0)),
-              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 190)), 0)),
-              static_cast<uint16_t>(std::max<int>(static_cast<int16_t>(U16(r, 192)), 0))};
+  auto boxAt = [r](size_t i) { return static_cast<uint16_t>(std::max<int>(FieldOf(r, &TextDispRecord::box, i), 0)); };
+  RectU16 box{boxAt(0), boxAt(1), boxAt(2), boxAt(3)};
   const RectU16 reported = box;
-  const int layout = SelectTextLayout(dbl, B(r, 200));
-  if (layout == 0) DrawTextInRect(text, &box, B(r, 196), B(r, 198), U16(r, 184), fromScreen, 1, 0, 1);
-  if (layout == 1) DrawTextInRect(text, &box, B(r, 197), B(r, 198), U16(r, 184), fromScreen, 1, 0, 0);
+  const int layout = SelectTextLayout(dbl, FieldOf(r, &TextDispRecord::encoding));
+  const int width = FieldOf(r, &TextDispRecord::charWidth);
+  const uint16_t colour = FieldOf(r, &TextDispRecord::color);
+  if (layout == 0) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font0), width, colour, fromScreen, 1, 0, 1);
+  if (layout == 1) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font1), width, colour, fromScreen, 1, 0, 0);
   RectU16 post = reported;
   if (g_ScreenImage != nullptr) {
     post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));
@@ -249,29 +250,31 @@ void RollDisp(EmuRecord* r, int /*mode*/) {
   if (r == nullptr) return;
   ModBusPollVar(r->data(), 0);
   char text[1024] = {};
-  ReadVarBytes(text, U16(r, 172), 1023);
+  ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress), 1023);
   const int n = int(std::strlen(text));
   if (n == 0) return;
   const RectU16 rc = RecordRect(r);
-  const int size = B(r, 189);
+  const int size = FieldOf(r, &RollDispRecord::charHeight);
   if (g_scrollPosition < int(rc.left) - (size * n) / 2) g_scrollPosition = rc.right;
   if (IsDgusProject()) SetGb2312Layout(size);
   // The text's left edge stands at the scroll position: it enters at the right edge and leaves at
   // the left one, clipped to the box.
-  DrawTextScrolled(FontHandle(B(r, 187)), FontHandle(0), text, size, g_scrollPosition, rc.left, rc.top, rc.right,
-                   rc.bottom, U16(r, 184), B(r, 191));
+  DrawTextScrolled(FontHandle(FieldOf(r, &RollDispRecord::font1)), FontHandle(0), text, size, g_scrollPosition,
+                   rc.left, rc.top, rc.right, rc.bottom, FieldOf(r, &RollDispRecord::color),
+                   FieldOf(r, &RollDispRecord::spacing));
   RectU16 post = rc;
   if (g_ScreenImage != nullptr) {
     post.right = std::min<uint16_t>(post.right, static_cast<uint16_t>(g_ScreenImage->width));
     post.bottom = std::min<uint16_t>(post.bottom, static_cast<uint16_t>(g_ScreenImage->height));
   }
   PostRect(post);
-  g_scrollPosition -= B(r, 180) != 0 ? B(r, 180) : size / 2;
+  const int step = FieldOf(r, &RollDispRecord::scrollStep);
+  g_scrollPosition -= step != 0 ? step : size / 2;
 }
 
 std::string CountDownText(const EmuRecord* r) {
-  const long v = ReadVarUInt16(U16(r, 172));
-  const int base = B(r, 189), field = B(r, 188);
+  const long v = ReadVarUInt16(FieldOf(r, &DisplayHead::varAddress));
+  const int base = FieldOf(r, &CountDownRecord::base), field = FieldOf(r, &CountDownRecord::unit);
   long n = -1;
   if (base == 0) n = field == 0 ? v / 60 : field == 1 ? v : field == 2 ? v / 3600 : -1;
   else if (base == 1) n = field == 0 ? v / 64 : field == 1 ? (v & 0x3F) : field == 2 ? v / 3840 : -1;
@@ -285,14 +288,14 @@ void CountDownDisp(EmuRecord* r, int /*mode*/) {
   if (r == nullptr) return;
   const std::string text = CountDownText(r);
   RectU16 rc = RecordRect(r);
-  DrawTextInRect(text.c_str(), &rc, B(r, 186), B(r, 187), U16(r, 184), 0, 1, 1, 0);
+  DrawTextInRect(text.c_str(), &rc, FieldOf(r, &CountDownRecord::font), FieldOf(r, &CountDownRecord::fontSize),
+                 FieldOf(r, &CountDownRecord::color), 0, 1, 1, 0);
   PostRect(rc);
 }
 
 namespace {
-// Loaded static text files by control; byte 192 of the record marks its entry as current.
+// Loaded static text files by control; the record's fileLoaded byte marks its entry as current.
 std::unordered_map<const EmuRecord*, std::string> g_staticFiles;
-constexpr size_t kStaticLoaded = 192;
 
 // The content of the named file of Tarn_Files with CR LF read as LF; false when it cannot be read.
 bool ReadStaticFile(const std::string& name, std::string* out) {
@@ -312,14 +315,14 @@ bool ReadStaticFile(const std::string& name, std::string* out) {
 
 void StaticTextDisp(EmuRecord* r, int /*mode*/) {
   if (r == nullptr) return;
-  std::string text = Field(r, 204, 512);
-  if (U16(r, 190) != 0) {
-    const bool loaded = B(r, kStaticLoaded) != 0 && g_staticFiles.count(r) != 0;
+  std::string text = Text(r, &StaticTextRecord::text);
+  if (FieldOf(r, &StaticTextRecord::source) != 0) {
+    const bool loaded = FieldOf(r, &StaticTextRecord::fileLoaded) != 0 && g_staticFiles.count(r) != 0;
     if (!loaded) {
       std::string content;
       if (ReadStaticFile(text, &content)) {
         g_staticFiles[r] = content;
-        if (r->bytes.size() > kStaticLoaded) r->bytes[kStaticLoaded] = 1;
+        SetFieldOf(r, &StaticTextRecord::fileLoaded, 1);
       } else {
         g_staticFiles.erase(r);
         content.clear();
@@ -330,7 +333,8 @@ void StaticTextDisp(EmuRecord* r, int /*mode*/) {
     }
   }
   RectU16 rc = RecordRect(r);
-  DrawTextInRect(text.c_str(), &rc, static_cast<int16_t>(U16(r, 180)), B(r, 188), U16(r, 182), 0, 1, 0, B(r, 189));
+  DrawTextInRect(text.c_str(), &rc, FieldOf(r, &StaticTextRecord::font), FieldOf(r, &StaticTextRecord::fontSize),
+                 FieldOf(r, &StaticTextRecord::color), 0, 1, 0, FieldOf(r, &StaticTextRecord::alignment));
 }
 
 void InstallTextRenderers() {

@@ -8,6 +8,7 @@
 
 #include "emulator/core/VarMemory.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ constexpr size_t kRecordSize = 240;  // larger than any display record that has 
 
 Bytes DisplayRecord(uint8_t kind, uint16_t sp) {
   Bytes r(kRecordSize, 0);
-  r[kDisplayKindOffset] = kind;
-  r[kDisplayKindOffset + 1] = 0x5A;
-  PutU16(r.data(), kSpOffset, sp);
+  r[layout::display::typeCode] = kind;
+  r[layout::display::typeCode + 1] = 0x5A;
+  PutU16(r.data(), layout::display::descriptionPointer, sp);
   return r;
 }
 
@@ -75,7 +76,7 @@ TEST_F(SpBlockTest, EveryKindRoundTrips) {
         EXPECT_EQ(second[j], first[j]) << j;
       }
 
-    PutU16(second.data(), kSpOffset, b);
+    PutU16(second.data(), layout::display::descriptionPointer, b);
     ASSERT_EQ(StoreSpBlock(second.data(), second.size()), 1);
     EXPECT_EQ(VarBytes(b, size_t(k.length)), block);
   }
