@@ -2,7 +2,7 @@
 // and the sheet shows it again.
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/text/Text.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/EditorFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace canvastest {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

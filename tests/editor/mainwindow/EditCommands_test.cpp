@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editor/project/Placeholder.h"
 #include "platform/text/Text.h"
 #include "tests/editor/EditorFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

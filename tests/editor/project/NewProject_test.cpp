@@ -9,7 +9,7 @@
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "tests/editor/EditorFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

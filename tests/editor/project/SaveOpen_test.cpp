@@ -8,7 +8,7 @@
 #include "editor/project/Placeholder.h"
 #include "shared/image/PageExport.h"
 #include "tests/editor/project/ProjectFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

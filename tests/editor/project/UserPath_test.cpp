@@ -13,7 +13,7 @@
 #include "platform/vcl/Sim.h"
 #include "shared/project/ProjectFile.h"
 #include "tests/editor/project/ProjectFixture.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/SheetFixture.h"
 
 namespace {

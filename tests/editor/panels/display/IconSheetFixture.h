@@ -11,7 +11,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/SheetFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 

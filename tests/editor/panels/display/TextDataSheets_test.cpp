@@ -13,7 +13,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/display/IconSheetFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "editor/panels/display/SheetBinding.h"
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

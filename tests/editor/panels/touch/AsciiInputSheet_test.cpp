@@ -1,6 +1,6 @@
 // ASCII input sheet: the text, display and keyboard fields against their bytes, the keyboard page
 // rule, the three area pickers, the protocol groups and the show of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Key test sheet: both key values and addresses, the release and press Modbus groups with their
 // own fields and rules, the panel by protocol, the key code picker and the show.
 #include "editor/resources/KeyPadSetting.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

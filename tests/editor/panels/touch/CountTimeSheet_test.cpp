@@ -1,6 +1,6 @@
 // Timer and counter sheet: the three addresses, count or timer, precision and countdown base
 // against their bytes, the effect and switch groups, and shows of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Drag adjust sheet: the variable, the format and direction nibbles, the start and end values with
 // their relative flags, voice id and the protocol groups against their bytes; shows of
 // out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

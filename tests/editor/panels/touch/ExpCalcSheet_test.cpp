@@ -1,7 +1,7 @@
 // Math calculation sheet: the expression and its length, cut on a character boundary; the show
 // filling both the edit and the memo; the address, upload and the two groups.
 #include "platform/text/Text.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // File operation sheet: the two addresses, the operation buttons (the MP3 folder's disabled),
 // the button effect, and the show of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

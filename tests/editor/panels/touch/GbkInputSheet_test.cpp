@@ -1,6 +1,6 @@
 // GBK input sheet: the text, input-process, pinyin and keyboard fields against their bytes, the
 // four area pickers, the station rules of its Modbus group and the show of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

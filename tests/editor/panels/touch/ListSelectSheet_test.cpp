@@ -1,6 +1,6 @@
 // List selection sheet: the three addresses, the row height and count and the list combo against
 // their bytes, and the show of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // MP3 player sheet: the addresses and the mute number against their bytes, the key areas through
 // the area picker (rectangle mode with the keyboard overlay off), the key flags, the effect, and
 // the show of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

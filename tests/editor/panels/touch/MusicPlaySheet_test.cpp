@@ -1,6 +1,6 @@
 // Music player sheet: the enable rules, pause and stop excluding each other, the button IDs held
 // to a byte, the page picker per row, and a show that stores nothing (a missing picture included).
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

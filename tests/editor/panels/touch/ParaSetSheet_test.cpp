@@ -1,6 +1,6 @@
 // Parameter configuration sheet: the mode, the data pack, the parameter kind and the groups
 // against their bytes, and shows of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Password sheet: the check mode radios, the verification address stored only in the ordinary
 // mode, the fixed-value edit re-storing it under the relative flag, the effect group, and the
 // show that now fills the sheet from the selected control.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

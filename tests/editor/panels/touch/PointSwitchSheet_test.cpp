@@ -1,7 +1,7 @@
 // Indicator switch sheet: its edits against the special record, the access mode and press
 // actions, the ON and OFF pickers, the Modbus group by protocol, and a show that stores nothing.
 #include "editor/resources/LoadLibra.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 

@@ -1,6 +1,6 @@
 // Pop-up menu sheet: the variable, the write mode with its bit digit, the menu page and area and
 // the display position through the pickers, against their bytes; shows of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 #include "editor/project/MyImage.h"

@@ -1,6 +1,6 @@
 // Press return sheet: the three actions' addresses, lengths and modes against their bytes, the
 // show of out-of-range values, and the effect and switch pickers.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

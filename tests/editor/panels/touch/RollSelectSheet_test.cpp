@@ -7,7 +7,7 @@
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/text/Text.h"
 #include "shared/project/ControlRecord.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 

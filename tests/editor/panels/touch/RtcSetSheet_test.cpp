@@ -1,6 +1,6 @@
 // RTC setting sheet: the text position, colour, font, keyboard page, area and position against
 // their bytes, through the edits and the three pickers; shows of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 #include "editor/project/MyImage.h"

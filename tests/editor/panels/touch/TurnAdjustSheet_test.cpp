@@ -1,6 +1,6 @@
 // Rotary adjust sheet: the variable, centre, radii, angles and values against their bytes, the
 // centre picker, the effect and switch groups, and shows of out-of-range values.
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 namespace {

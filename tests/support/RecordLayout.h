@@ -1,6 +1,7 @@
 // The published byte layout of the project file's records, spelled once for the tests that check
-// the bytes the editor writes. It is written out here on purpose, not taken from
-// shared/project/Records.h: that header is part of the code under test. Names follow its fields.
+// the bytes the editor writes and the emulator reads (and the run-time bytes the emulator keeps in
+// its copies). It is written out here on purpose, not taken from shared/project/Records.h: that
+// header is part of the code under test. Names follow its fields.
 #pragma once
 #include <cstddef>
 
