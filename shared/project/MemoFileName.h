@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/project/Records.h"
+
 namespace tarn {
 
-constexpr size_t kMemoFileNameOffset = 178;
-constexpr size_t kMemoFileNameSize = 66;  // at most 65 bytes of UTF-8 text and the NUL
+constexpr size_t kMemoFileNameOffset = offsetof(MemoTextRecord, fileName);
+constexpr size_t kMemoFileNameSize = sizeof(MemoTextRecord::fileName);  // at most 65 bytes of UTF-8 and the NUL
 
 // A file name to join to a folder: not empty, not "." or "..", no separator, drive, control
 // character or invalid UTF-8.

@@ -66,6 +66,11 @@ size_t FieldOffset(F T::*field) {
   const T& probe = kLayoutProbe<T>;
   return size_t(reinterpret_cast<const char*>(&(probe.*field)) - reinterpret_cast<const char*>(&probe));
 }
+// The first byte after the field: a record of at least this many bytes holds it whole.
+template <class T, class F>
+size_t FieldEnd(F T::*field) {
+  return FieldOffset(field) + sizeof(F);
+}
 
 template <class T, class F>
   requires(!std::is_array_v<F>)
@@ -458,7 +463,14 @@ struct VarIconRecord {  // 0x5A00
   uint16_t minimum, maximum;
   int16_t iconAtMinimum, iconAtMaximum;
   uint8_t library, displayMode, pagePictures;
-  uint8_t runtime195;
+  uint8_t lastValue;  // kept by the panel while it runs: the value last drawn, as a signed byte
+};
+
+// The emulator's copy of a variable icon: the record and the run-time byte kept after it.
+struct VarIconRunRecord {
+  VarIconRecord record;
+  uint8_t hold;  // 1 after a draw-once redraw, until the page is shown again
+  uint8_t r197;
 };
 
 struct PicMotionRecord {  // 0x5A01
@@ -469,7 +481,8 @@ struct PicMotionRecord {  // 0x5A01
   uint16_t stopValue;
   int16_t startValue, stopIcon, firstIcon, lastIcon;
   uint8_t library, displayMode;
-  uint8_t runtime198, r199;
+  uint8_t frame;  // kept by the panel while it runs: the animation's current icon
+  uint8_t r199;
 };
 
 struct SliderBlockRecord {  // 0x5A02
@@ -509,10 +522,13 @@ struct BitIconRecord {  // 0x5A06
   DisplayHead head;
   uint8_t r179;
   uint16_t auxAddress, bitMask;
-  uint8_t displayMode, moveMode, library, iconMode;
+  uint8_t mode;  // 0..7: what a 0 bit and a 1 bit show
+  uint8_t moveMode, library;
+  uint8_t opaque;  // 0 transparent, 1 opaque
   int16_t icon0Start, icon0End, icon1Start, icon1End;
   int16_t x, y, moveInterval;
-  uint8_t r202[2];
+  uint8_t frame;  // kept by the panel while it runs: the animation counter of a draw
+  uint8_t r203;
 };
 
 struct ValueDispRecord {  // 0x5A10
@@ -970,13 +986,16 @@ TARN_SIZE(VarIconRecord, 196);
 TARN_AT(VarIconRecord, x, 180);
 TARN_AT(VarIconRecord, iconAtMinimum, 188);
 TARN_AT(VarIconRecord, library, 192);
-TARN_AT(VarIconRecord, runtime195, 195);
+TARN_AT(VarIconRecord, lastValue, 195);
+TARN_SIZE(VarIconRunRecord, 198);
+TARN_AT(VarIconRunRecord, hold, 196);
 TARN_SIZE(PicMotionRecord, 200);
 TARN_AT(PicMotionRecord, restart, 184);
 TARN_AT(PicMotionRecord, stopValue, 186);
 TARN_AT(PicMotionRecord, lastIcon, 194);
 TARN_AT(PicMotionRecord, library, 196);
-TARN_AT(PicMotionRecord, runtime198, 198);
+TARN_AT(PicMotionRecord, displayMode, 197);
+TARN_AT(PicMotionRecord, frame, 198);
 TARN_SIZE(SliderBlockRecord, 202);
 TARN_AT(SliderBlockRecord, startPos, 184);
 TARN_AT(SliderBlockRecord, endPos, 186);
@@ -1003,11 +1022,14 @@ TARN_AT(IconRotateRecord, lastValue, 206);
 TARN_SIZE(BitIconRecord, 204);
 TARN_AT(BitIconRecord, auxAddress, 180);
 TARN_AT(BitIconRecord, bitMask, 182);
-TARN_AT(BitIconRecord, iconMode, 187);
+TARN_AT(BitIconRecord, mode, 184);
+TARN_AT(BitIconRecord, moveMode, 185);
+TARN_AT(BitIconRecord, opaque, 187);
 TARN_AT(BitIconRecord, icon0Start, 188);
 TARN_AT(BitIconRecord, icon1End, 194);
 TARN_AT(BitIconRecord, x, 196);
 TARN_AT(BitIconRecord, moveInterval, 200);
+TARN_AT(BitIconRecord, frame, 202);
 TARN_SIZE(ValueDispRecord, 206);
 TARN_AT(ValueDispRecord, color, 184);
 TARN_AT(ValueDispRecord, varType, 191);

@@ -360,6 +360,13 @@ constexpr size_t library = 186;
 constexpr size_t action = 188;
 }  // namespace bit_operat
 
+namespace memo_text {  // 0xA503
+constexpr size_t fileName = 178;  // 66 bytes
+constexpr size_t totalLinesAddress = 244;
+constexpr size_t currentLineAddress = 248;
+constexpr size_t size = 252;
+}  // namespace memo_text
+
 // The display head (bytes 0..178 of every display record).
 namespace display {
 constexpr size_t bacnetTemplate = 138;
@@ -388,6 +395,8 @@ constexpr size_t iconAtMaximum = 190;
 constexpr size_t library = 192;
 constexpr size_t displayMode = 193;
 constexpr size_t pagePictures = 194;
+constexpr size_t lastValue = 195;  // run time: the value last drawn
+constexpr size_t hold = 196;       // run time, after the record in the emulator's copy
 }  // namespace var_icon
 
 namespace pic_motion {  // 0x5A01
@@ -401,6 +410,7 @@ constexpr size_t firstIcon = 192;
 constexpr size_t lastIcon = 194;
 constexpr size_t library = 196;
 constexpr size_t displayMode = 197;
+constexpr size_t frame = 198;  // run time: the animation's current icon
 }  // namespace pic_motion
 
 namespace slider_block {  // 0x5A02
@@ -459,10 +469,10 @@ constexpr size_t isAddress = 202;  // four bytes: start value, end value, start 
 namespace bit_icon {  // 0x5A06
 constexpr size_t auxAddress = 180;
 constexpr size_t bitMask = 182;
-constexpr size_t displayMode = 184;
+constexpr size_t mode = 184;  // what a 0 bit and a 1 bit show
 constexpr size_t moveMode = 185;
 constexpr size_t library = 186;
-constexpr size_t iconMode = 187;
+constexpr size_t opaque = 187;
 constexpr size_t icon0Start = 188;
 constexpr size_t icon0End = 190;
 constexpr size_t icon1Start = 192;
@@ -470,6 +480,7 @@ constexpr size_t icon1End = 194;
 constexpr size_t x = 196;
 constexpr size_t y = 198;
 constexpr size_t moveInterval = 200;
+constexpr size_t frame = 202;  // run time: the animation counter of a draw
 }  // namespace bit_icon
 
 namespace value_disp {  // 0x5A10

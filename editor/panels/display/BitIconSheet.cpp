@@ -36,7 +36,7 @@ void BuildBitIconSheet(SheetBinder& b) {
     if (uint8_t* w = b.Writable(mask.End())) SetField(w, mask, bitselectpanel->Mask);
   };
 
-  b.IndexCombo("ComboBox27", "显示模式", offsetof(R, displayMode),
+  b.IndexCombo("ComboBox27", "显示模式", offsetof(R, mode),
                {"0x00", "0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07"});
   b.IndexCombo("ComboBox28", "移动模式", offsetof(R, moveMode), {"0x00", "0x01", "0x02", "0x03"});
   b.NumberEdit("Edit144", "移动间隔", Number(SHEET_FIELD(R, moveInterval), 4));
@@ -50,7 +50,7 @@ void BuildBitIconSheet(SheetBinder& b) {
                       {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
                   },
                   4);
-  b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, iconMode), {"0x00 = 透明", "0x01 = 不透明"});
+  b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, opaque), {"0x00 = 透明", "0x01 = 不透明"});
   ModbusRules rules;
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;

@@ -233,12 +233,12 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
 }
 
 void BaseGraphicDisp(EmuRecord* record, int) {
-  if (record == nullptr || record->bytes.size() < 184) return;
-  const uint8_t* d = record->data();
-  ModBusPollVar(d, 0);
-  const uint16_t at = tarn::GetU16(d, 172);
-  const int left = tarn::GetI16(d, 2), top = tarn::GetI16(d, 4);
-  const int right = tarn::GetI16(d, 6), bottom = tarn::GetI16(d, 8);
+  using tarn::DisplayHead;
+  if (record == nullptr || record->bytes.size() < sizeof(tarn::BaseGraphicRecord)) return;
+  ModBusPollVar(record->data(), 0);
+  const uint16_t at = FieldOf(record, &DisplayHead::varAddress);
+  const int left = FieldOf(record, &DisplayHead::x1), top = FieldOf(record, &DisplayHead::y1);
+  const int right = FieldOf(record, &DisplayHead::x2), bottom = FieldOf(record, &DisplayHead::y2);
   auto u16 = [](int v) { return uint16_t(std::clamp(v, 0, 0xFFFF)); };
   const RectU16 clip{u16(left), u16(top), u16(right), u16(bottom)};
   if (uint32_t(at) + 2 <= kVarWords)

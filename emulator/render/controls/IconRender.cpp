@@ -13,10 +13,15 @@
 #include "platform/window/EmuWindow.h"
 #include "shared/project/Records.h"
 
-namespace {
+using tarn::AnimoIconRecord;
+using tarn::BitIconRecord;
+using tarn::DisplayHead;
+using tarn::FieldEnd;
+using tarn::PicMotionRecord;
+using tarn::VarIconRecord;
+using tarn::VarIconRunRecord;
 
-using tarn::GetI16;
-using tarn::GetU16;
+namespace {
 
 // Icon numbers of either library format stay far below this; a range search stops here.
 constexpr int kIconSearchLimit = 1024;
@@ -43,30 +48,35 @@ void FirstIconSize(int library, int first, int last, int* w, int* h) {
 }  // namespace
 
 void VarIconDisp(EmuRecord* record, int mode) {
-  if (!Fits(record, kVarIconHold + 1)) return;
-  uint8_t* d = record->data();
-  if (mode & 1) ModBusPollVar(d, 0);
-  if (d[kVarIconHold] != 0) return;
+  if (!Fits(record, FieldEnd(&VarIconRunRecord::hold))) return;
+  if (mode & 1) ModBusPollVar(record->data(), 0);
+  if (FieldOf(record, &VarIconRunRecord::hold) != 0) return;
 
-  const uint16_t varAddr = GetU16(d, 172);
-  const int x = GetI16(d, 180), y = GetI16(d, 182);
-  const int minValue = GetU16(d, 184), maxValue = GetU16(d, 186);
-  const int minIcon = GetI16(d, 188), maxIcon = GetI16(d, 190);
-  const int library = d[192], opaque = d[193], pagePictures = d[194];
+  const uint16_t varAddr = FieldOf(record, &DisplayHead::varAddress);
+  const int x = FieldOf(record, &VarIconRecord::x), y = FieldOf(record, &VarIconRecord::y);
+  const int minValue = FieldOf(record, &VarIconRecord::minimum);
+  const int maxValue = FieldOf(record, &VarIconRecord::maximum);
+  const int minIcon = FieldOf(record, &VarIconRecord::iconAtMinimum);
+  const int maxIcon = FieldOf(record, &VarIconRecord::iconAtMaximum);
+  const int library = FieldOf(record, &VarIconRecord::library);
+  const int opaque = FieldOf(record, &VarIconRecord::displayMode);
+  const int pagePictures = FieldOf(record, &VarIconRecord::pagePictures);
   const int step = maxValue == minValue ? 0 : (maxIcon - minIcon) / (maxValue - minValue);
+  auto setLastValue = [record](uint8_t v) { SetFieldOf(record, &VarIconRecord::lastValue, v); };
+  auto hold = [record] { SetFieldOf(record, &VarIconRunRecord::hold, uint8_t(1)); };
 
   const int v = ReadVarUInt16(varAddr);
-  if (g_PageRedraw) d[kVarIconLastValue] = 255;
-  if (v == int8_t(d[kVarIconLastValue]) && mode != kDispHold) return;
-  d[kVarIconLastValue] = uint8_t(v);
+  if (g_PageRedraw) setLastValue(255);
+  if (v == int8_t(FieldOf(record, &VarIconRecord::lastValue)) && mode != kDispHold) return;
+  setLastValue(uint8_t(v));
 
   if (pagePictures == 1) {
     int page;
     if (v == minValue) page = minIcon;
     else if (v == maxValue) page = maxIcon;
     else return;
-    const int left = GetI16(d, 2), top = GetI16(d, 4);
-    const int w = GetI16(d, 6) - left, h = GetI16(d, 8) - top;
+    const int left = FieldOf(record, &DisplayHead::x1), top = FieldOf(record, &DisplayHead::y1);
+    const int w = FieldOf(record, &DisplayHead::x2) - left, h = FieldOf(record, &DisplayHead::y2) - top;
     DrawPagePictureRect(page, left, top, left, top, w, h);
     PostRegionUpdate(left, top, w, h);
     return;
@@ -77,7 +87,7 @@ void VarIconDisp(EmuRecord* record, int mode) {
   if (icon != nullptr) {
     const int w = icon->width, h = icon->height;
     if (mode == kDispHold) {
-      d[kVarIconHold] = 1;
+      hold();
       DrawImageToScreen(icon, opaque, x, y, 0);
     } else {
       RestoreBackgroundRect(x, y, w, h);
@@ -87,7 +97,7 @@ void VarIconDisp(EmuRecord* record, int mode) {
       FreeOverlapList();
       if (g_OverlapRedrawn) {
         g_OverlapRedrawn = 0;
-        d[kVarIconLastValue] = 254;
+        setLastValue(254);
       }
     }
     PostRegionUpdate(x, y, w, h);
@@ -98,7 +108,7 @@ void VarIconDisp(EmuRecord* record, int mode) {
   int w, h;
   FirstIconSize(library, minIcon, maxIcon - 1, &w, &h);
   if (mode == kDispHold) {
-    d[kVarIconHold] = 1;
+    hold();
     return;
   }
   RestoreBackgroundRect(x, y, w, h);
@@ -106,60 +116,63 @@ void VarIconDisp(EmuRecord* record, int mode) {
 }
 
 void PicMotionDisp(EmuRecord* record, int mode) {
-  if (!Fits(record, kMotionFrame + 1)) return;
-  uint8_t* d = record->data();
-  const int v = ReadVarUInt16(GetU16(d, 172));
-  if (mode & 1) ModBusPollVar(d, 0);
+  if (!Fits(record, FieldEnd(&PicMotionRecord::frame))) return;
+  const int v = ReadVarUInt16(FieldOf(record, &DisplayHead::varAddress));
+  if (mode & 1) ModBusPollVar(record->data(), 0);
 
-  const int startIcon = GetI16(d, 192);
-  ImageRecord* sizeIcon = GetIconImage(d[196], startIcon);
+  const int library = FieldOf(record, &PicMotionRecord::library);
+  const int startIcon = FieldOf(record, &PicMotionRecord::firstIcon);
+  ImageRecord* sizeIcon = GetIconImage(library, startIcon);
   if (sizeIcon == nullptr) {
-    ConsolePrintf("open image fial %d, %d\n", d[196], startIcon);
+    ConsolePrintf("open image fial %d, %d\n", library, startIcon);
     return;
   }
   FreeIconImage(sizeIcon);
 
-  const int x = GetI16(d, 180), y = GetI16(d, 182);
-  const int library = d[196], opaque = d[197];
+  const int x = FieldOf(record, &PicMotionRecord::x), y = FieldOf(record, &PicMotionRecord::y);
+  const int opaque = FieldOf(record, &PicMotionRecord::displayMode);
+  auto frame = [record] { return int(FieldOf(record, &PicMotionRecord::frame)); };
+  auto setFrame = [record](int f) { SetFieldOf(record, &PicMotionRecord::frame, uint8_t(f)); };
   int w = 0, h = 0;
-  if (v == GetU16(d, 186)) {
-    DrawIcon(library, GetI16(d, 190), opaque, x, y, &w, &h, 0);
+  if (v == FieldOf(record, &PicMotionRecord::stopValue)) {
+    DrawIcon(library, FieldOf(record, &PicMotionRecord::stopIcon), opaque, x, y, &w, &h, 0);
     if (w > 0) PostRegionUpdate(x, y, w, h);
-    if (GetI16(d, 184) == 1) d[kMotionFrame] = uint8_t(startIcon);
+    if (FieldOf(record, &PicMotionRecord::restart) == 1) setFrame(startIcon);
     return;
   }
-  if (v == GetU16(d, 188)) {
-    if (d[kMotionFrame] < startIcon) d[kMotionFrame] = uint8_t(startIcon);
-    DrawIcon(library, d[kMotionFrame], opaque, x, y, &w, &h, 0);
+  if (v == uint16_t(FieldOf(record, &PicMotionRecord::startValue))) {
+    if (frame() < startIcon) setFrame(startIcon);
+    DrawIcon(library, frame(), opaque, x, y, &w, &h, 0);
     if (w > 0) PostRegionUpdate(x, y, w, h);
-    d[kMotionFrame] = uint8_t(d[kMotionFrame] + 1);
+    setFrame(frame() + 1);
     // A frame that wrapped past 255 has passed the end as well.
-    if (d[kMotionFrame] > GetI16(d, 194) || d[kMotionFrame] == 0) d[kMotionFrame] = uint8_t(startIcon);
+    if (frame() > FieldOf(record, &PicMotionRecord::lastIcon) || frame() == 0) setFrame(startIcon);
   }
 }
 
 void AnimoIconDisp(EmuRecord* record, int mode) {
-  if (!Fits(record, 188)) return;
-  const uint8_t* d = record->data();
-  if (mode & 1) ModBusPollVar(d, 0);
+  if (!Fits(record, sizeof(AnimoIconRecord))) return;
+  if (mode & 1) ModBusPollVar(record->data(), 0);
+  const int first = FieldOf(record, &AnimoIconRecord::startPos);
   g_PagePlay.active.store(1);
   EmuWindowResumeTicks();  // playback counts window ticks
-  g_PagePlay.first.store(GetI16(d, 182));
-  if (!g_PagePlay.inRange.load()) g_PagePlay.current.store(GetI16(d, 182));
-  g_PagePlay.last.store(GetI16(d, 184));
-  g_PagePlay.ticksPerPage.store(GetI16(d, 186));
+  g_PagePlay.first.store(first);
+  if (!g_PagePlay.inRange.load()) g_PagePlay.current.store(first);
+  g_PagePlay.last.store(FieldOf(record, &AnimoIconRecord::endPos));
+  g_PagePlay.ticksPerPage.store(FieldOf(record, &AnimoIconRecord::displayTime));
 }
 
 void BitVarIconDisp(EmuRecord* record, int mode) {
-  if (!Fits(record, kBitIconFrame + 1)) return;
-  uint8_t* d = record->data();
-  if (mode & 1) ModBusPollVar(d, 0);
-  const int v = ReadVarUInt16(GetU16(d, 172));
-  const int mask = GetU16(d, 182);
-  const int iconMode = d[184], move = d[185], library = d[186], opaque = d[187];
-  const int offStart = GetI16(d, 188), offEnd = GetI16(d, 190);
-  const int onStart = GetI16(d, 192), onEnd = GetI16(d, 194);
-  const int x0 = GetI16(d, 196), y0 = GetI16(d, 198), step = GetI16(d, 200);
+  if (!Fits(record, FieldEnd(&BitIconRecord::frame))) return;
+  if (mode & 1) ModBusPollVar(record->data(), 0);
+  const int v = ReadVarUInt16(FieldOf(record, &DisplayHead::varAddress));
+  const int mask = FieldOf(record, &BitIconRecord::bitMask);
+  const int iconMode = FieldOf(record, &BitIconRecord::mode), move = FieldOf(record, &BitIconRecord::moveMode);
+  const int library = FieldOf(record, &BitIconRecord::library), opaque = FieldOf(record, &BitIconRecord::opaque);
+  const int offStart = FieldOf(record, &BitIconRecord::icon0Start), offEnd = FieldOf(record, &BitIconRecord::icon0End);
+  const int onStart = FieldOf(record, &BitIconRecord::icon1Start), onEnd = FieldOf(record, &BitIconRecord::icon1End);
+  const int x0 = FieldOf(record, &BitIconRecord::x), y0 = FieldOf(record, &BitIconRecord::y);
+  const int step = FieldOf(record, &BitIconRecord::moveInterval);
 
   ImageRecord* sizeIcon = GetIconImage(library, onStart);
   if (sizeIcon == nullptr) {
@@ -174,7 +187,9 @@ void BitVarIconDisp(EmuRecord* record, int mode) {
   int bottom = y0 + h + (down ? 16 * step : 0);
   if (right > ScreenWidth()) right = ScreenWidth() - 1;
   if (bottom > ScreenHeight()) bottom = ScreenHeight() - 1;
-  d[kBitIconFrame] = 0;
+  auto frame = [record] { return int(FieldOf(record, &BitIconRecord::frame)); };
+  auto setFrame = [record](int f) { SetFieldOf(record, &BitIconRecord::frame, uint8_t(f)); };
+  setFrame(0);
 
   int x = x0, y = y0;
   for (int bit = 15; bit >= 0; --bit) {
@@ -188,9 +203,9 @@ void BitVarIconDisp(EmuRecord* record, int mode) {
     if (what == 1) {
       DrawIcon(library, first, opaque, x, y, nullptr, nullptr, 0);
     } else if (what == 2) {
-      DrawIcon(library, d[kBitIconFrame], opaque, x, y, nullptr, nullptr, 0);
-      d[kBitIconFrame] = uint8_t(d[kBitIconFrame] + 1);
-      if (d[kBitIconFrame] > last || d[kBitIconFrame] == 0) d[kBitIconFrame] = uint8_t(first);
+      DrawIcon(library, frame(), opaque, x, y, nullptr, nullptr, 0);
+      setFrame(frame() + 1);
+      if (frame() > last || frame() == 0) setFrame(first);
     }
     if (across) x += step;
     else if (down) y += step;

@@ -5,11 +5,8 @@
 
 struct EmuRecord;
 
-// Record bytes of the run-time state.
-constexpr int kVarIconLastValue = 195;  // last value drawn (signed byte; 255 forces a draw)
-constexpr int kVarIconHold = 196;       // 1 after a draw-once redraw until the page is shown
-constexpr int kMotionFrame = 198;       // current animation icon
-constexpr int kBitIconFrame = 202;      // animation counter of a draw
+// The run-time state they keep in their records is named in their layouts (Records.h): the
+// variable icon's last value and hold, the motion icon's and the bit icon's frames.
 
 void VarIconDisp(EmuRecord* record, int mode);
 void PicMotionDisp(EmuRecord* record, int mode);

@@ -16,18 +16,16 @@ namespace {
 constexpr size_t kStyleRunBytes = 1023;
 constexpr int kLastFontNumber = 255;  // a size above it names no font and draws nothing
 
-int Field(const EmuRecord* r, size_t at) {
-  return r->bytes.size() >= at + 2 ? int16_t(tarn::GetU16(r->data(), at)) : 0;
-}
-
 struct Box {
   int left, top, right, bottom;
 };
 
 // The control's rectangle inside the screen.
 Box RecordBox(const EmuRecord* r) {
-  return {std::max(Field(r, 2), 0), std::max(Field(r, 4), 0), std::min(Field(r, 6), ScreenWidth()),
-          std::min(Field(r, 8), ScreenHeight())};
+  using tarn::SpecialHead;
+  return {std::max<int>(FieldOf(r, &SpecialHead::x1), 0), std::max<int>(FieldOf(r, &SpecialHead::y1), 0),
+          std::min<int>(FieldOf(r, &SpecialHead::x2), ScreenWidth()),
+          std::min<int>(FieldOf(r, &SpecialHead::y2), ScreenHeight())};
 }
 
 // The staged file keeps the UTF-8 name the editor wrote (Linux file names are UTF-8 bytes).

@@ -53,10 +53,10 @@ ImageRecord* QrMatrixToImage(const QRcode* code, int margin, int n) {
 }
 
 void QrBarDisp(EmuRecord* record, int) {
-  if (record == nullptr || record->bytes.size() < 186 || g_ScreenImage == nullptr) return;
-  uint8_t* d = record->data();
+  using tarn::QrBarRecord;
+  if (record == nullptr || record->bytes.size() < sizeof(QrBarRecord) || g_ScreenImage == nullptr) return;
   std::vector<uint8_t> text(kQrMaxText);
-  ReadVarBytes(text.data(), tarn::GetU16(d, 172), text.size());
+  ReadVarBytes(text.data(), FieldOf(record, &tarn::DisplayHead::varAddress), text.size());
   const int length = int(std::find(text.begin(), text.end(), uint8_t(0)) - text.begin());
   if (length == 0) return;
 
@@ -73,16 +73,16 @@ void QrBarDisp(EmuRecord* record, int) {
     return;
   }
 
-  int module = tarn::GetU16(d, 184);
+  int module = uint16_t(FieldOf(record, &QrBarRecord::modulePixels));
   if (module < 3) module = 5;
   else if (module > 10) module = 10;
-  tarn::PutU16(d, 184, uint16_t(module));
+  SetFieldOf(record, &QrBarRecord::modulePixels, int16_t(module));
   ImageRecord* pic = QrMatrixToImage(code, 0, module);
   QRcode_free(code);
   if (pic == nullptr) return;
 
-  int x = tarn::GetU16(d, 180);
-  const int y = tarn::GetU16(d, 182);
+  int x = uint16_t(FieldOf(record, &QrBarRecord::x));
+  const int y = uint16_t(FieldOf(record, &QrBarRecord::y));
   if (PanelConfigByte(kCfgSysFlags) & kCfgRotateBit) x -= pic->width;
   // Cut at the screen's edges; a symbol turned past the left edge loses its left part.
   const int sx = x < 0 ? -x : 0;

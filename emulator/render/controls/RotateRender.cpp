@@ -147,25 +147,27 @@ void RotateIconToScreen(const ImageRecord* image, float angle, int x, int y, int
 }
 
 void IconRotateDisp(EmuRecord* record, int mode) {
-  if (record == nullptr || record->bytes.size() < 208) return;
-  uint8_t* d = record->data();
-  if (mode != 0) ModBusPollVar(d, 0);
-  const uint16_t varAddr = tarn::GetU16(d, 172);
+  using tarn::IconRotateRecord;
+  if (record == nullptr || record->bytes.size() < sizeof(IconRotateRecord)) return;
+  if (mode != 0) ModBusPollVar(record->data(), 0);
+  const uint16_t varAddr = FieldOf(record, &tarn::DisplayHead::varAddress);
   int v;
-  switch (d[198]) {
+  switch (FieldOf(record, &IconRotateRecord::varPart)) {
     case 0: v = ReadVarInt16(varAddr); break;
     case 1: v = ReadVarHighByte(varAddr); break;
     case 2: v = ReadVarLowByte(varAddr); break;
     default: return;
   }
-  const int minValue = tarn::GetU16(d, 190), maxValue = tarn::GetU16(d, 192);
+  // The layout's words are read unsigned here: a value range and angles of 0..65535.
+  auto word = [record](int16_t IconRotateRecord::*field) { return int(uint16_t(FieldOf(record, field))); };
+  const int minValue = word(&IconRotateRecord::startValue), maxValue = word(&IconRotateRecord::endValue);
   if (v > maxValue || v < minValue) return;
-  ImageRecord* icon = GetIconImage(d[199], tarn::GetU16(d, 180));
+  ImageRecord* icon = GetIconImage(FieldOf(record, &IconRotateRecord::library), word(&IconRotateRecord::icon));
   if (icon == nullptr) return;
-  int start = tarn::GetU16(d, 194), end = tarn::GetU16(d, 196);
+  int start = word(&IconRotateRecord::startAngle), end = word(&IconRotateRecord::endAngle);
   if (end < start) {
     end = uint16_t(end + 720);
-    tarn::PutU16(d, 196, uint16_t(end));
+    SetFieldOf(record, &IconRotateRecord::endAngle, int16_t(end));
   }
   // A one-value range sits at the start angle.
   const float fraction = maxValue == minValue ? 0.0f : float(v - minValue) / float(maxValue - minValue);
@@ -174,27 +176,35 @@ void IconRotateDisp(EmuRecord* record, int mode) {
   float a = std::fmod(fraction * float(end - start) / 2.0f + float(start / 2), 360.0f);
   if (a < 0.0f) a += 360.0f;
   const float angle = 360.0f - a;
-  const int cx = tarn::GetI16(d, 2), cy = tarn::GetI16(d, 4);
+  const int cx = FieldOf(record, &tarn::DisplayHead::x1), cy = FieldOf(record, &tarn::DisplayHead::y1);
   const Box box = DrawingBox(cx, cy, icon->width, icon->height);
   if (box.w <= 0 || box.h <= 0) {  // the box lies off the screen: nothing to draw or report
     FreeIconImage(icon);
     return;
   }
   RestoreBackgroundRect(box.x, box.y, box.w, box.h);
-  RotateIconToScreen(icon, angle, cx, cy, tarn::GetU16(d, 182), tarn::GetU16(d, 184));
+  RotateIconToScreen(icon, angle, cx, cy, word(&IconRotateRecord::centerX), word(&IconRotateRecord::centerY));
   PostRegionUpdate(box.x, box.y, box.w, box.h);
   FreeIconImage(icon);
 }
 
 void RtcClockDisp(EmuRecord* record, int) {
-  if (record == nullptr || record->bytes.size() < 204) return;
-  const uint8_t* d = record->data();
+  using tarn::RtcClockRecord;
+  if (record == nullptr || record->bytes.size() < sizeof(RtcClockRecord)) return;
   int h = ClockByte(kClkHour);
   const int m = ClockByte(kClkMinute), s = ClockByte(kClkSecond);
-  const int library = d[202];
+  const int library = FieldOf(record, &RtcClockRecord::library);
+  // The hour, minute and second hands: each an icon and the point it turns about.
+  struct Hand {
+    int16_t RtcClockRecord::*icon;
+    int16_t (RtcClockRecord::*center)[2];
+  };
+  static constexpr Hand kHands[3] = {{&RtcClockRecord::hourIcon, &RtcClockRecord::hourCenter},
+                                     {&RtcClockRecord::minuteIcon, &RtcClockRecord::minuteCenter},
+                                     {&RtcClockRecord::secondIcon, &RtcClockRecord::secondCenter}};
   ImageRecord* hands[3] = {};
   for (int k = 0; k < 3; ++k) {
-    hands[k] = GetIconImage(library, tarn::GetU16(d, size_t(184 + 6 * k)));
+    hands[k] = GetIconImage(library, uint16_t(FieldOf(record, kHands[k].icon)));
     if (hands[k] == nullptr) {
       for (int j = 0; j < k; ++j) FreeIconImage(hands[j]);
       return;
@@ -205,7 +215,8 @@ void RtcClockDisp(EmuRecord* record, int) {
     maxW = std::max(maxW, int(hand->width));
     maxH = std::max(maxH, int(hand->height));
   }
-  const int cx = tarn::GetU16(d, 180), cy = tarn::GetU16(d, 182);
+  const int cx = uint16_t(FieldOf(record, &RtcClockRecord::centerX));
+  const int cy = uint16_t(FieldOf(record, &RtcClockRecord::centerY));
   const Box box = DrawingBox(cx, cy, maxW, maxH);
   if (box.w <= 0 || box.h <= 0) {  // the box lies off the screen: nothing to draw or report
     for (ImageRecord* hand : hands) FreeIconImage(hand);
@@ -215,8 +226,8 @@ void RtcClockDisp(EmuRecord* record, int) {
   if (h >= 12) h -= 12;
   const int angles[3] = {(12 - h) * 30 - m / 2, (60 - m) * 6, (60 - s) * 6};
   for (int k = 0; k < 3; ++k)
-    RotateIconToScreen(hands[k], float(angles[k]), cx, cy, tarn::GetU16(d, size_t(186 + 6 * k)),
-                       tarn::GetU16(d, size_t(188 + 6 * k)));
+    RotateIconToScreen(hands[k], float(angles[k]), cx, cy, uint16_t(FieldOf(record, kHands[k].center, 0)),
+                       uint16_t(FieldOf(record, kHands[k].center, 1)));
   PostRegionUpdate(box.x, box.y, box.w, box.h);
   for (ImageRecord* hand : hands) FreeIconImage(hand);
 }

@@ -12,22 +12,25 @@
 #include "emulator/render/draw/ScreenImage.h"
 #include "shared/project/Records.h"
 
+using tarn::SliderBlockRecord;
+
 void SliderBlockDisp(EmuRecord* record, int mode) {
-  if (record == nullptr || record->bytes.size() < 202) return;
-  const uint8_t* d = record->data();
-  if (mode & 1) ModBusPollVar(d, 0);
-  const uint16_t varAddr = tarn::GetU16(d, 172);
+  if (record == nullptr || record->bytes.size() < sizeof(SliderBlockRecord)) return;
+  if (mode & 1) ModBusPollVar(record->data(), 0);
+  const uint16_t varAddr = FieldOf(record, &tarn::DisplayHead::varAddress);
   int v;
-  switch (d[196]) {
+  switch (FieldOf(record, &SliderBlockRecord::varPart)) {
     case 0: v = ReadVarUInt16(varAddr); break;
     case 1: v = ReadVarHighByte(varAddr); break;
     case 2: v = ReadVarLowByte(varAddr); break;
     default: v = 0; break;
   }
-  const int minValue = tarn::GetU16(d, 180), maxValue = tarn::GetU16(d, 182);
+  // The layout's words are read unsigned here: values and screen positions of 0..65535.
+  auto word = [record](int16_t SliderBlockRecord::*field) { return int(uint16_t(FieldOf(record, field))); };
+  const int minValue = word(&SliderBlockRecord::startValue), maxValue = word(&SliderBlockRecord::endValue);
   if (v < minValue) v = minValue;
   if (v > maxValue) v = maxValue;
-  const int library = d[194], thumbIcon = tarn::GetU16(d, 188);
+  const int library = FieldOf(record, &SliderBlockRecord::library), thumbIcon = word(&SliderBlockRecord::sliderIcon);
   ImageRecord* thumb = GetIconImage(library, thumbIcon);
   if (thumb == nullptr) {
     ConsolePrintf("open image fial %d, %d\n", library, thumbIcon);
@@ -38,11 +41,13 @@ void SliderBlockDisp(EmuRecord* record, int mode) {
     return;
   }
   const float f = float(v - minValue) / float(maxValue - minValue);
-  const int start = tarn::GetU16(d, 184), end = tarn::GetU16(d, 186), cross = tarn::GetU16(d, 190);
-  const int span = end - start, offset = d[192], opaque = d[195];
+  const int start = word(&SliderBlockRecord::startPos), end = word(&SliderBlockRecord::endPos);
+  const int cross = word(&SliderBlockRecord::crossPos);
+  const int span = end - start, offset = FieldOf(record, &SliderBlockRecord::iconOffset);
+  const int opaque = FieldOf(record, &SliderBlockRecord::displayMode);
   const int tw = thumb->width, th = thumb->height;
 
-  if (d[193] != 0) {
+  if (FieldOf(record, &SliderBlockRecord::scaleMode) != 0) {  // vertical
     const int pos = int(f * float(span)) + start;
     int rows = span;
     if (span + th + start > ScreenHeight()) rows = ScreenHeight() - start;
@@ -57,14 +62,14 @@ void SliderBlockDisp(EmuRecord* record, int mode) {
   int pos = int(f * float(span)) + start;
   if (PanelConfigByte(kCfgSysFlags) & kCfgRotateBit) pos = int(float(end) - f * float(span) - float(tw));
   const int rows = th;
-  if (d[198] == 0) {
+  if (FieldOf(record, &SliderBlockRecord::progressBar) == 0) {
     RestoreBackgroundRect(start - offset, cross, span + tw, rows);
-  } else if (ImageRecord* bar = GetIconImage(library, d[199])) {
+  } else if (ImageRecord* bar = GetIconImage(library, FieldOf(record, &SliderBlockRecord::progressIcon))) {
     DrawImageTailToScreen(bar, opaque, start, cross, pos - start, 0, 0);
     PostRegionUpdate(start, cross, bar->width, rows);
     FreeIconImage(bar);
   }
-  if (d[197] != 1) {
+  if (FieldOf(record, &SliderBlockRecord::sliderHidden) != 1) {
     DrawImageToScreen(thumb, opaque, pos - offset, cross, 0);
     const int left = std::max(start - tw, 0), right = std::min(end + tw, ScreenWidth());
     if (right > left) PostRegionUpdate(left, cross, right - left, rows);

@@ -91,7 +91,7 @@ Bytes SampleFile() {
   icon.iconAtMaximum = 9;
   icon.library = 2;
   icon.displayMode = 1;
-  icon.runtime195 = 7;
+  icon.lastValue = 7;
   Add(p0, 0x5A10);                     // 206 bytes in the file, 238 at run time
   Add(p0, 0x5A22, 30, 40);             // rectangle copied to 186..193
   Add(p0, 0x5A92, 11, 22);             // left, top copied to 180, 182

@@ -14,6 +14,7 @@
 #include "shared/fonts/FontRes.h"
 #include "shared/image/ImageLibrary.h"
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace rfix {
 
@@ -68,12 +69,12 @@ class RenderFixture : public rtfix::RuntimeFixture {
     r.kind = uint8_t(kind);
     r.bytes.assign(256, 0);
     uint8_t* d = r.data();
-    tarn::PutU16(d, 2, uint16_t(x1));
-    tarn::PutU16(d, 4, uint16_t(y1));
-    tarn::PutU16(d, 6, uint16_t(x2));
-    tarn::PutU16(d, 8, uint16_t(y2));
-    tarn::PutU16(d, 166, uint16_t(0x5A00 | kind));
-    tarn::PutU16(d, 168, 0xFFFF);
+    tarn::PutU16(d, layout::place::x1, uint16_t(x1));
+    tarn::PutU16(d, layout::place::y1, uint16_t(y1));
+    tarn::PutU16(d, layout::place::x2, uint16_t(x2));
+    tarn::PutU16(d, layout::place::y2, uint16_t(y2));
+    tarn::PutU16(d, layout::display::typeCode, uint16_t(0x5A00 | kind));
+    tarn::PutU16(d, layout::display::descriptionPointer, 0xFFFF);
   }
   // Columns x0 .. x1 - 1 and rows y0 .. y1 - 1 of the screen take the colour.
   static void Paint(int x0, int y0, int x1, int y1, uint16_t colour) {

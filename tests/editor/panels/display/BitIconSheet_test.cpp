@@ -29,15 +29,15 @@ TEST_F(BitIconSheetTest, EditsStoreTheirFields) {
   Pick(W<TComboBox>(kBit, "ComboBox27"), 7);
   Pick(W<TComboBox>(kBit, "ComboBox28"), 3);
   Pick(W<TComboBox>(kBit, "ComboBox30"), 0);
-  EXPECT_EQ(Rec(c)[bit_icon::displayMode], 7);
+  EXPECT_EQ(Rec(c)[bit_icon::mode], 7);
   EXPECT_EQ(Rec(c)[bit_icon::moveMode], 3);
-  EXPECT_EQ(Rec(c)[bit_icon::iconMode], 0);
+  EXPECT_EQ(Rec(c)[bit_icon::opaque], 0);
 }
 
 TEST_F(BitIconSheetTest, NewControlAndOutOfRangeRecordsShowWithoutStoring) {
   TMyImage* c = Select(kBit);
   EXPECT_EQ(Get(c, U16(bit_icon::bitMask)), 0);
-  EXPECT_EQ(Rec(c)[bit_icon::displayMode], 0);
+  EXPECT_EQ(Rec(c)[bit_icon::mode], 0);
   EXPECT_EQ(Rec(c)[bit_icon::moveMode], 0);
   EXPECT_EQ(Get(c, I16(bit_icon::moveInterval)), 0);
   for (const char* e : {"Edit145", "Edit146", "Edit147", "Edit148"}) EXPECT_EQ(W<TEdit>(kBit, e)->Text(), "0");
@@ -47,9 +47,9 @@ TEST_F(BitIconSheetTest, NewControlAndOutOfRangeRecordsShowWithoutStoring) {
 
   // Modes beyond the lists, disabled icons, a full mask: shown, and nothing written back.
   TMyImage* odd = Select(kBit, [](uint8_t* r) {
-    r[bit_icon::displayMode] = 9;
+    r[bit_icon::mode] = 9;
     r[bit_icon::moveMode] = 200;
-    r[bit_icon::iconMode] = 2;
+    r[bit_icon::opaque] = 2;
     SetField(r, I16(bit_icon::icon0Start), -1);
     SetField(r, I16(bit_icon::icon1End), 0x7FFF);
     SetField(r, U16(bit_icon::bitMask), 0xFFFF);

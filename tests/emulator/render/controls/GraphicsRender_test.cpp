@@ -21,12 +21,12 @@ class GraphicsRenderTest : public RenderFixture {
     // A plain screen makes changed pixels easy to find.
     Paint(0, 0, kW, kH, kPaper);
     MakeRecord(rec_, kBaseGraphic, 0, 0, 100, 100);
-    Put(rec_, 172, kBlock);
+    Put(rec_, layout::display::varAddress, kBlock);
   }
   // Writes the block (command word, item count, items) and runs the control.
   void Run(std::vector<int> words, uint16_t at = kBlock) {
     for (size_t i = 0; i < words.size(); ++i) WriteVarInt16(uint16_t(at + i), words[i]);
-    Put(rec_, 172, at);
+    Put(rec_, layout::display::varAddress, at);
     BaseGraphicDisp(&rec_, 0);
   }
   // The pixels that no longer show the paper colour.
@@ -154,7 +154,7 @@ TEST_F(GraphicsRenderTest, BlockAtTheEndOfMemoryStopsThere) {
   // A block whose count word is the last word has no items.
   WriteVarInt16(65534, 0x0004);
   WriteVarInt16(65535, 1);
-  Put(rec_, 172, 65534);
+  Put(rec_, layout::display::varAddress, 65534);
   BaseGraphicDisp(&rec_, 0);
   EXPECT_TRUE(Changed().empty());
 }
@@ -186,7 +186,7 @@ TEST_F(GraphicsRenderTest, CirclesArcsAndVerticalLinesKeepToTheControl) {
   }
   EXPECT_TRUE(arc.count({55, 50}));
   // A vertical line of a control lower on the screen starts at the control's top.
-  Put(rec_, 4, 20);
+  Put(rec_, layout::place::y1, 20);
   Paint(0, 0, kW, kH, kPaper);
   Run({0x0009, 2, 0x07E0, 5, 2, 30, 0x07E0, 7, 25, 400});
   EXPECT_EQ(Changed(), Join({Box(5, 20, 6, 30), Box(7, 25, 8, 100)}));
@@ -257,7 +257,7 @@ TEST_F(JpegCutsTest, CutsOfAJpegPageDecodeItOncePerBlock) {
   // patched as by single cuts.
   EmuRecord rec;
   MakeRecord(rec, kBaseGraphic, 0, 0, 100, 100);
-  Put(rec, 172, kBlock);
+  Put(rec, layout::display::varAddress, kBlock);
   std::vector<int> block = {0x0006, 2000};
   for (int k = 0; k < 2000; ++k) {
     const int y = k % kH;

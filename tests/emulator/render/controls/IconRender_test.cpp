@@ -7,21 +7,22 @@
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 class IconRenderTest : public RenderFixture {
  protected:
   // VAR_ICON at (100, 50) of variable 0x20, library 0, drawn with its background.
   void VarIcon(int minValue, int maxValue, int minIcon, int maxIcon) {
     MakeRecord(rec_, kVarIcon, 100, 50, 140, 80);
-    Put(rec_, 172, 0x20);
-    Put(rec_, 180, 100);
-    Put(rec_, 182, 50);
-    Put(rec_, 184, minValue);
-    Put(rec_, 186, maxValue);
-    Put(rec_, 188, minIcon);
-    Put(rec_, 190, maxIcon);
-    rec_.bytes[193] = 1;
-    rec_.bytes[kVarIconLastValue] = 255;
+    Put(rec_, display::varAddress, 0x20);
+    Put(rec_, var_icon::x, 100);
+    Put(rec_, var_icon::y, 50);
+    Put(rec_, var_icon::minimum, minValue);
+    Put(rec_, var_icon::maximum, maxValue);
+    Put(rec_, var_icon::iconAtMinimum, minIcon);
+    Put(rec_, var_icon::iconAtMaximum, maxIcon);
+    rec_.bytes[var_icon::displayMode] = 1;
+    rec_.bytes[var_icon::lastValue] = 255;
   }
   EmuRecord rec_;
 };
@@ -74,7 +75,7 @@ TEST_F(IconRenderTest, VariableIconRedrawsOnChangeAndHolds) {
                {"value 200 does not fit the signed byte", 200, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rec_.bytes[kVarIconLastValue] = 255;
+    rec_.bytes[var_icon::lastValue] = 255;
     WriteVarInt16(0x20, c.value);
     VarIconDisp(&rec_, kDispRefresh);
     Paint(100, 50, 101, 51, 0xABCD);
@@ -90,7 +91,7 @@ TEST_F(IconRenderTest, VariableIconRedrawsOnChangeAndHolds) {
   WriteVarInt16(0x20, 5);
   VarIconDisp(&rec_, kDispHold);
   EXPECT_EQ(Screen(100, 50), IconColour(5));
-  EXPECT_EQ(rec_.bytes[kVarIconHold], 1);
+  EXPECT_EQ(rec_.bytes[var_icon::hold], 1);
   WriteVarInt16(0x20, 6);
   VarIconDisp(&rec_, kDispRefresh);
   EXPECT_EQ(Screen(100, 50), IconColour(5));
@@ -102,7 +103,7 @@ TEST_F(IconRenderTest, VariableIconRedrawsOnChangeAndHolds) {
 TEST_F(IconRenderTest, VariableIconInPagePictureMode) {
   Stage(1, 6);
   VarIcon(1, 2, 3, 5);
-  rec_.bytes[194] = 1;
+  rec_.bytes[var_icon::pagePictures] = 1;
   const auto page5 = rtfix::Expected565(kW, kH, 5);
   auto page5At = [&](int x, int y) {
     const size_t i = (size_t(y) * kW + x) * 2;
@@ -123,15 +124,15 @@ TEST_F(IconRenderTest, MotionIconStepsThroughItsFrames) {
   Stage(13);
   EmuRecord r;
   MakeRecord(r, kPicMotion, 10, 10, 30, 30);
-  Put(r, 172, 0x30);
-  Put(r, 180, 10);
-  Put(r, 182, 10);
-  Put(r, 186, 0);   // stop value
-  Put(r, 188, 1);   // start value
-  Put(r, 190, 5);   // stop icon
-  Put(r, 192, 10);  // frames 10..12
-  Put(r, 194, 12);
-  r.bytes[197] = 1;
+  Put(r, display::varAddress, 0x30);
+  Put(r, pic_motion::x, 10);
+  Put(r, pic_motion::y, 10);
+  Put(r, pic_motion::stopValue, 0);
+  Put(r, pic_motion::startValue, 1);
+  Put(r, pic_motion::stopIcon, 5);
+  Put(r, pic_motion::firstIcon, 10);  // frames 10..12
+  Put(r, pic_motion::lastIcon, 12);
+  r.bytes[pic_motion::displayMode] = 1;
   struct Step {
     int value, icon;
   } steps[] = {{1, 10}, {1, 11}, {1, 12}, {1, 10}, {0, 5}, {2, 5}, {1, 11}};
@@ -141,14 +142,14 @@ TEST_F(IconRenderTest, MotionIconStepsThroughItsFrames) {
     EXPECT_EQ(Screen(10, 10), IconColour(s.icon)) << s.value;
   }
   // Reset on stop rewinds the animation.
-  Put(r, 184, 1);
+  Put(r, pic_motion::restart, 1);
   WriteVarInt16(0x30, 0);
   PicMotionDisp(&r, kDispRefresh);
   WriteVarInt16(0x30, 1);
   PicMotionDisp(&r, kDispRefresh);
   EXPECT_EQ(Screen(10, 10), IconColour(10));
   // Without its start icon nothing is drawn.
-  Put(r, 192, 40);
+  Put(r, pic_motion::firstIcon, 40);
   Paint(10, 10, 11, 11, 0x4321);
   ConsoleCapture console;
   PicMotionDisp(&r, kDispRefresh);
@@ -160,16 +161,16 @@ TEST_F(IconRenderTest, BitIconDrawsSelectedBits) {
   Stage(8);
   EmuRecord r;
   MakeRecord(r, kBitIcon, 400, 100, 420, 120);
-  Put(r, 172, 0x40);
-  Put(r, 182, 0x0005);
-  r.bytes[187] = 1;
-  Put(r, 188, 1);  // off 1..3
-  Put(r, 190, 3);
-  Put(r, 192, 2);  // on 2..4
-  Put(r, 194, 4);
-  Put(r, 196, 400);
-  Put(r, 198, 100);
-  Put(r, 200, 20);
+  Put(r, display::varAddress, 0x40);
+  Put(r, bit_icon::bitMask, 0x0005);
+  r.bytes[bit_icon::opaque] = 1;
+  Put(r, bit_icon::icon0Start, 1);  // off 1..3
+  Put(r, bit_icon::icon0End, 3);
+  Put(r, bit_icon::icon1Start, 2);  // on 2..4
+  Put(r, bit_icon::icon1End, 4);
+  Put(r, bit_icon::x, 400);
+  Put(r, bit_icon::y, 100);
+  Put(r, bit_icon::moveInterval, 20);
   WriteVarInt16(0x40, 0x0004);
   struct Case {
     int mode;
@@ -186,7 +187,7 @@ TEST_F(IconRenderTest, BitIconDrawsSelectedBits) {
     SCOPED_TRACE(c.mode);
     ShowPage(0, 0);
     Posted();
-    r.bytes[184] = uint8_t(c.mode);
+    r.bytes[bit_icon::mode] = uint8_t(c.mode);
     BitVarIconDisp(&r, kDispRefresh);
     EXPECT_EQ(Screen(400, 100), c.first < 0 ? Back(400, 100) : IconColour(c.first));
     EXPECT_EQ(Screen(420, 100), c.second < 0 ? Back(420, 100) : IconColour(c.second));
@@ -196,8 +197,8 @@ TEST_F(IconRenderTest, BitIconDrawsSelectedBits) {
   // Vertical move.
   ShowPage(0, 0);
   Posted();
-  r.bytes[184] = 0;
-  r.bytes[185] = 1;
+  r.bytes[bit_icon::mode] = 0;
+  r.bytes[bit_icon::moveMode] = 1;
   BitVarIconDisp(&r, kDispRefresh);
   EXPECT_EQ(Screen(400, 100), IconColour(2));
   EXPECT_EQ(Screen(400, 120), IconColour(1));
@@ -208,9 +209,9 @@ TEST_F(IconRenderTest, AnimatedIconArmsThePagePlayback) {
   Stage(0);
   EmuRecord r;
   MakeRecord(r, kAnimoIcon, 0, 0, 10, 10);
-  Put(r, 182, 3);
-  Put(r, 184, 6);
-  Put(r, 186, 25);
+  Put(r, animo_icon::startPos, 3);
+  Put(r, animo_icon::endPos, 6);
+  Put(r, animo_icon::displayTime, 25);
   AnimoIconDisp(&r, kDispRefresh);
   EXPECT_EQ(g_PagePlay.active.load(), 1);
   EXPECT_EQ(g_PagePlay.first.load(), 3);
@@ -228,14 +229,14 @@ TEST_F(IconRenderTest, AnimatedIconArmsThePagePlayback) {
 TEST_F(IconRenderTest, StagedControlFollowsItsDescriptionBlock) {
   tarn::ProjectPage* page = AddPage();
   uint8_t* d = Add(page, 0x5A00, "icon", 100, 50, 140, 80)->bytes.data();
-  tarn::PutU16(d, 168, 0x2000);  // description block
-  tarn::PutU16(d, 172, 0x20);
-  tarn::PutU16(d, 180, 100);
-  tarn::PutU16(d, 182, 50);
-  tarn::PutU16(d, 186, 10);  // values 0..10 on icons 0..10
-  tarn::PutU16(d, 190, 10);
-  d[192] = 0;
-  d[193] = 1;
+  tarn::PutU16(d, display::descriptionPointer, 0x2000);
+  tarn::PutU16(d, display::varAddress, 0x20);
+  tarn::PutU16(d, var_icon::x, 100);
+  tarn::PutU16(d, var_icon::y, 50);
+  tarn::PutU16(d, var_icon::maximum, 10);  // values 0..10 on icons 0..10
+  tarn::PutU16(d, var_icon::iconAtMaximum, 10);
+  d[var_icon::library] = 0;
+  d[var_icon::displayMode] = 1;
   Load();
   StageLibrary(11);
   InstallDisplayRenderers();

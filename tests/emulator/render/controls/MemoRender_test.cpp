@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace layout;
+
 constexpr uint16_t kRed = 0xF800, kBlue = 0x001F;
 
 const std::string kHead =
@@ -38,13 +40,13 @@ class MemoRenderTest : public rfix::RenderFixture {
   static void MakeMemo(EmuRecord& m, const std::string& file, int l, int t, int r, int b) {
     m.list = tarn::ControlList::Special;
     m.kind = 3;
-    m.bytes.assign(252, 0);
-    Put(m, 2, l);
-    Put(m, 4, t);
-    Put(m, 6, r);
-    Put(m, 8, b);
-    Put(m, 170, 0xA503);
-    std::copy(file.begin(), file.end(), m.bytes.begin() + 178);
+    m.bytes.assign(memo_text::size, 0);
+    Put(m, place::x1, l);
+    Put(m, place::y1, t);
+    Put(m, place::x2, r);
+    Put(m, place::y2, b);
+    Put(m, special::typeCode, 0xA503);
+    std::copy(file.begin(), file.end(), m.bytes.begin() + memo_text::fileName);
   }
   void Start() {
     Stage(0);

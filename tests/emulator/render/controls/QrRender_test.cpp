@@ -13,6 +13,7 @@
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 constexpr uint16_t kText = 0x1000;
 
@@ -22,7 +23,7 @@ class QrRenderTest : public RenderFixture {
     RenderFixture::SetUp();
     Stage(0);
     MakeRecord(rec_, kQrBarDisp, 10, 20, 40, 50);
-    Put(rec_, 172, kText);
+    Put(rec_, display::varAddress, kText);
   }
   void TearDown() override {
     SetPanelConfigByte(kCfgSysFlags, 0);
@@ -32,9 +33,9 @@ class QrRenderTest : public RenderFixture {
     ShowPage(0, 0);
     Posted();
     WriteVarBytes(kText, text.c_str(), text.size() + 1);
-    Put(rec_, 180, x);
-    Put(rec_, 182, y);
-    Put(rec_, 184, module);
+    Put(rec_, qr_bar::x, x);
+    Put(rec_, qr_bar::y, y);
+    Put(rec_, qr_bar::modulePixels, module);
     ConsoleCapture console;
     QrBarDisp(&rec_, 0);
     out_ = console.Text();
@@ -81,7 +82,7 @@ TEST_F(QrRenderTest, SymbolMatchesTheEncodersMatrix) {
     QRcode* code = Reference(c.text);
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->width, c.side);
-    EXPECT_EQ(tarn::GetU16(rec_.data(), 184), c.drawnModule);
+    EXPECT_EQ(tarn::GetU16(rec_.data(), qr_bar::modulePixels), c.drawnModule);
     ExpectSymbol(code, 30, 40, c.drawnModule);
     const int side = c.side * c.drawnModule;
     EXPECT_EQ(Posted(), (Box4{30, 40, 30 + side, 40 + side}));
@@ -128,7 +129,7 @@ TEST_F(QrRenderTest, TextsThatDrawNothing) {
   // A text running into the end of memory ends there.
   const std::string tail(20, 'z');
   WriteVarBytes(uint16_t(65536 - 10), tail.c_str(), tail.size());
-  Put(rec_, 172, 65536 - 10);
+  Put(rec_, display::varAddress, 65536 - 10);
   Posted();
   QrBarDisp(&rec_, 0);
   QRcode* code = Reference(std::string(20, 'z'));

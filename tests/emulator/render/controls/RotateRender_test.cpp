@@ -10,6 +10,7 @@
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 constexpr uint16_t kBody = 0x39E7, kTip = 0xF800, kKey = 0x07E0;
 
@@ -80,9 +81,9 @@ class RotateRenderTest : public RenderFixture {
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/needle.ilib", lib.Bytes()));
     IconLibSetList({"needle.ilib"});
     MakeRecord(*r, kIconRotate, 200, 100, 210, 110);
-    Put(*r, 172, 0x50);
-    Put(*r, 182, 4);
-    Put(*r, 184, 4);
+    Put(*r, display::varAddress, 0x50);
+    Put(*r, icon_rotate::centerX, 4);
+    Put(*r, icon_rotate::centerY, 4);
   }
   // A dial clock at (300, 150) whose hands turn about (4, 4), over the library "hands.ilib" of two
   // icons: 0 a fully keyed blank (draws nothing), 1 a hand.
@@ -103,12 +104,17 @@ class RotateRenderTest : public RenderFixture {
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/hands.ilib", lib.Bytes()));
     IconLibSetList({"hands.ilib"});
     MakeRecord(*r, kRtcClock, 300, 150, 310, 160);
-    Put(*r, 180, 300);
-    Put(*r, 182, 150);
-    for (int k = 0; k < 3; ++k) {
-      Put(*r, 186 + 6 * k, 4);
-      Put(*r, 188 + 6 * k, 4);
+    Put(*r, rtc_clock::centerX, 300);
+    Put(*r, rtc_clock::centerY, 150);
+    for (size_t center : {rtc_clock::hourCenter, rtc_clock::minuteCenter, rtc_clock::secondCenter}) {
+      Put(*r, center, 4);
+      Put(*r, center + 2, 4);
     }
+  }
+  // Hand `shown` (0 hour, 1 minute, 2 second) is the hand icon, the other two the blank.
+  static void ShowOnly(EmuRecord& r, int shown) {
+    const size_t icons[3] = {rtc_clock::hourIcon, rtc_clock::minuteIcon, rtc_clock::secondIcon};
+    for (int k = 0; k < 3; ++k) Put(r, icons[k], k == shown ? 1 : 0);
   }
   static void SetClock(int hour, int minute, int second) {
     EmuLocalTime t{};
@@ -158,8 +164,8 @@ TEST_F(RotateRenderTest, KeyColourLeavesTheBackground) {
 TEST_F(RotateRenderTest, RotatingIconFollowsTheValue) {
   EmuRecord r;
   StageNeedle(&r);
-  Put(r, 192, 100);  // values 0..100
-  Put(r, 196, 720);  // half degrees 0..720
+  Put(r, icon_rotate::endValue, 100);  // values 0..100
+  Put(r, icon_rotate::endAngle, 720);  // half degrees 0..720
   struct Case {
     int type, word;
     int tipX, tipY;  // 99: nothing drawn
@@ -172,7 +178,7 @@ TEST_F(RotateRenderTest, RotatingIconFollowsTheValue) {
     ShowPage(0, 0);
     Paint(200, 97, 201, 98, 0x1234);  // an older picture at the upright tip
     Posted();
-    r.bytes[198] = uint8_t(c.type);
+    r.bytes[icon_rotate::varPart] = uint8_t(c.type);
     WriteVarInt16(0x50, c.word);
     IconRotateDisp(&r, 0);
     if (c.tipX == 99) {
@@ -185,12 +191,12 @@ TEST_F(RotateRenderTest, RotatingIconFollowsTheValue) {
     EXPECT_EQ(Posted(), (Box4{200 - 12, 100 - 12, 200 + 13, 100 + 13}));
   }
   // A sweep through 0: the end angle is raised by 720 and kept.
-  Put(r, 194, 600);
-  Put(r, 196, 120);
-  r.bytes[198] = 0;
+  Put(r, icon_rotate::startAngle, 600);
+  Put(r, icon_rotate::endAngle, 120);
+  r.bytes[icon_rotate::varPart] = 0;
   WriteVarInt16(0x50, 0);
   IconRotateDisp(&r, 0);
-  EXPECT_EQ(tarn::GetU16(r.data(), 196), 840);
+  EXPECT_EQ(tarn::GetU16(r.data(), icon_rotate::endAngle), 840);
 }
 
 TEST_F(RotateRenderTest, DialClockHands) {
@@ -205,7 +211,7 @@ TEST_F(RotateRenderTest, DialClockHands) {
   } cases[] = {{"hour", 0, 303, 150}, {"minute", 1, 300, 147}, {"second", 2, 297, 150}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == c.shown ? 1 : 0);
+    ShowOnly(r, c.shown);
     ShowPage(0, 0);
     Posted();
     RtcClockDisp(&r, 0);
@@ -213,7 +219,7 @@ TEST_F(RotateRenderTest, DialClockHands) {
     EXPECT_EQ(Posted(), (Box4{300 - 12, 150 - 12, 300 + 13, 150 + 13}));
   }
   // A missing hand draws nothing.
-  Put(r, 196, 7);
+  Put(r, rtc_clock::secondIcon, 7);
   ShowPage(0, 0);
   Posted();
   RtcClockDisp(&r, 0);
@@ -232,7 +238,7 @@ TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
   const int angles[3] = {255, 180, 90};
   for (int shown = 0; shown < 3; ++shown) {
     SCOPED_TRACE(shown);
-    for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == shown ? 1 : 0);
+    ShowOnly(r, shown);
     ShowPage(0, 0);
     Posted();
     RtcClockDisp(&r, 0);
@@ -248,7 +254,7 @@ TEST_F(RotateRenderTest, ClockAtHalfPastThreeAndAlphaIcons) {
     ReleaseImage(&one);
   }
   // The hour hand at 255 points right and a little down (105 degrees clockwise from 12).
-  for (int k = 0; k < 3; ++k) Put(r, 184 + 6 * k, k == 0 ? 1 : 0);
+  ShowOnly(r, 0);
   ShowPage(0, 0);
   RtcClockDisp(&r, 0);
   EXPECT_TRUE(ShowsBack(288, 138, 12, 12));  // nothing up and to the left
@@ -294,12 +300,12 @@ TEST_F(RotateRenderTest, OneValueRangeLargeAnglesAndCentresOffTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Put(r, 2, c.left);
-    Put(r, 4, c.top);
-    Put(r, 190, c.min);
-    Put(r, 192, c.max);
-    Put(r, 194, c.start);
-    Put(r, 196, c.end);
+    Put(r, place::x1, c.left);
+    Put(r, place::y1, c.top);
+    Put(r, icon_rotate::startValue, c.min);
+    Put(r, icon_rotate::endValue, c.max);
+    Put(r, icon_rotate::startAngle, c.start);
+    Put(r, icon_rotate::endAngle, c.end);
     WriteVarInt16(0x50, c.value);
     ShowPage(0, 0);
     Paint(0, 0, kW, kH, 0x1234);

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 constexpr int kThumb = 2, kBar = 5;  // icons of the staged library (6 pixels wide)
 
@@ -17,15 +18,15 @@ class SliderRenderTest : public RenderFixture {
     RenderFixture::SetUp();
     Stage(8);
     MakeRecord(rec_, kSliderBlock, 10, 50, 210, 60);
-    Put(rec_, 172, 0x60);
-    Put(rec_, 180, 0);
-    Put(rec_, 182, 100);
-    Put(rec_, 184, 10);   // start
-    Put(rec_, 186, 210);  // end
-    Put(rec_, 188, kThumb);
-    Put(rec_, 190, 50);  // cross
-    rec_.bytes[195] = 1;
-    rec_.bytes[199] = kBar;
+    Put(rec_, display::varAddress, 0x60);
+    Put(rec_, slider_block::startValue, 0);
+    Put(rec_, slider_block::endValue, 100);
+    Put(rec_, slider_block::startPos, 10);
+    Put(rec_, slider_block::endPos, 210);
+    Put(rec_, slider_block::sliderIcon, kThumb);
+    Put(rec_, slider_block::crossPos, 50);
+    rec_.bytes[slider_block::displayMode] = 1;
+    rec_.bytes[slider_block::progressIcon] = kBar;
   }
   void TearDown() override {
     SetPanelConfigByte(kCfgSysFlags, 0);
@@ -62,10 +63,10 @@ TEST_F(SliderRenderTest, HorizontalThumbPosition) {
     ShowPage(0, 0);
     Paint(0, 50, kW, 53, 0x1234);  // an older thumb anywhere on the strip
     Posted();
-    Put(rec_, 180, c.minValue);
-    Put(rec_, 182, c.maxValue);
-    rec_.bytes[192] = uint8_t(c.offset);
-    rec_.bytes[196] = uint8_t(c.type);
+    Put(rec_, slider_block::startValue, c.minValue);
+    Put(rec_, slider_block::endValue, c.maxValue);
+    rec_.bytes[slider_block::iconOffset] = uint8_t(c.offset);
+    rec_.bytes[slider_block::varPart] = uint8_t(c.type);
     SetPanelConfigByte(kCfgSysFlags, c.turned ? kCfgRotateBit : 0);
     WriteVarInt16(0x60, c.word);
     SliderBlockDisp(&rec_, 0);
@@ -81,10 +82,10 @@ TEST_F(SliderRenderTest, HorizontalThumbPosition) {
 
 TEST_F(SliderRenderTest, VerticalScaleAndBar) {
   // Vertical from 20 to 220 at x 30: the thumb moves down; the restore covers rows 20..219.
-  rec_.bytes[193] = 1;
-  Put(rec_, 184, 20);
-  Put(rec_, 186, 220);
-  Put(rec_, 190, 30);
+  rec_.bytes[slider_block::scaleMode] = 1;
+  Put(rec_, slider_block::startPos, 20);
+  Put(rec_, slider_block::endPos, 220);
+  Put(rec_, slider_block::crossPos, 30);
   WriteVarInt16(0x60, 100);
   SliderBlockDisp(&rec_, 0);
   EXPECT_EQ(Screen(30, 220), IconColour(kThumb));
@@ -96,12 +97,12 @@ TEST_F(SliderRenderTest, VerticalScaleAndBar) {
   EXPECT_EQ(Posted(), (Box4{30, 20, 36, 223}));
 
   // Horizontal with the bar: its last pos - start columns from the start; no strip restore.
-  rec_.bytes[193] = 0;
-  Put(rec_, 184, 10);
-  Put(rec_, 186, 210);
-  Put(rec_, 190, 50);
-  rec_.bytes[198] = 1;
-  rec_.bytes[197] = 1;  // thumb hidden
+  rec_.bytes[slider_block::scaleMode] = 0;
+  Put(rec_, slider_block::startPos, 10);
+  Put(rec_, slider_block::endPos, 210);
+  Put(rec_, slider_block::crossPos, 50);
+  rec_.bytes[slider_block::progressBar] = 1;
+  rec_.bytes[slider_block::sliderHidden] = 1;
   struct Case {
     int value, barColumns;
   } cases[] = {{2, 4}, {0, 0}, {1, 2}};
@@ -123,8 +124,8 @@ TEST_F(SliderRenderTest, NothingDrawn) {
   } cases[] = {{"missing thumb", 40, 100, "open image fial 0, 40\n"}, {"equal limits", kThumb, 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Put(rec_, 188, c.thumb);
-    Put(rec_, 182, c.maxValue);
+    Put(rec_, slider_block::sliderIcon, c.thumb);
+    Put(rec_, slider_block::endValue, c.maxValue);
     Paint(0, 50, kW, 53, 0x1234);
     Posted();
     ConsoleCapture console;
