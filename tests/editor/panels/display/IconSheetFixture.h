@@ -26,7 +26,7 @@ using sheettest::kSet;
 using sheettest::kType;
 using sheettest::Mode;
 
-// A field at its published offset (tests/editor/RecordLayout.h), with the width it has there.
+// A field at its published offset (tests/support/RecordLayout.h), with the width it has there.
 constexpr Field At(size_t offset, Width width) { return {static_cast<int>(offset), width}; }
 constexpr Field U8(size_t offset) { return At(offset, Width::U8); }
 constexpr Field U16(size_t offset) { return At(offset, Width::U16); }
