@@ -339,6 +339,7 @@ constexpr size_t fileName = 178;  // UTF-8, NUL-terminated
 constexpr size_t fileNameSize = 66;
 constexpr size_t totalLinesAddress = 244;
 constexpr size_t currentLineAddress = 248;
+constexpr size_t size = 252;
 }  // namespace memo_text
 
 namespace float_text {  // 0xA504 (the head's writeMode is its write mode)
@@ -359,13 +360,6 @@ constexpr size_t offIcon = 184;
 constexpr size_t library = 186;
 constexpr size_t action = 188;
 }  // namespace bit_operat
-
-namespace memo_text {  // 0xA503
-constexpr size_t fileName = 178;  // 66 bytes
-constexpr size_t totalLinesAddress = 244;
-constexpr size_t currentLineAddress = 248;
-constexpr size_t size = 252;
-}  // namespace memo_text
 
 // The display head (bytes 0..178 of every display record).
 namespace display {

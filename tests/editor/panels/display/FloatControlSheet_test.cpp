@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 
 namespace {

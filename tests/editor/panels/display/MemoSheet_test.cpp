@@ -13,7 +13,7 @@
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
 #include "shared/richtext/RichText.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
 
