@@ -55,7 +55,7 @@ int SizeIn(const KindSize (&table)[N], uint8_t kind) {
 void AdjustDisplay(EmuRecord* r, uint8_t kind) {
   switch (kind) {
     // The last drawn value: none.
-    case 0: SetFieldOf(r, &tarn::VarIconRecord::runtime195, 0xFF); break;
+    case 0: SetFieldOf(r, &tarn::VarIconRecord::lastValue, 0xFF); break;
     case 2: SetFieldOf(r, &tarn::SliderBlockRuntime::lastValue, 0xFF); break;
     case 5: SetFieldOf(r, &tarn::IconRotateRecord::lastValue, 0xFF); break;
     case 34: {  // the list area is the control's rectangle

@@ -466,13 +466,6 @@ struct VarIconRecord {  // 0x5A00
   uint8_t lastValue;  // kept by the panel while it runs: the value last drawn, as a signed byte
 };
 
-// The emulator's copy of a variable icon: the record and the run-time byte kept after it.
-struct VarIconRunRecord {
-  VarIconRecord record;
-  uint8_t hold;  // 1 after a draw-once redraw, until the page is shown again
-  uint8_t r197;
-};
-
 struct PicMotionRecord {  // 0x5A01
   DisplayHead head;
   uint8_t r179;
@@ -770,7 +763,7 @@ struct SliderBlockRuntime {  // 0x5A02 in its 204-byte buffer
 };
 
 struct VarIconRuntime {  // 0x5A00 in its 198-byte buffer
-  VarIconRecord file;  // runtime195: the value last drawn (255 at load)
+  VarIconRecord file;  // lastValue: the value last drawn (255 at load)
   uint8_t hold;        // 1 while an overlap redraw holds the icon
   uint8_t r197;
 };
@@ -987,8 +980,6 @@ TARN_AT(VarIconRecord, x, 180);
 TARN_AT(VarIconRecord, iconAtMinimum, 188);
 TARN_AT(VarIconRecord, library, 192);
 TARN_AT(VarIconRecord, lastValue, 195);
-TARN_SIZE(VarIconRunRecord, 198);
-TARN_AT(VarIconRunRecord, hold, 196);
 TARN_SIZE(PicMotionRecord, 200);
 TARN_AT(PicMotionRecord, restart, 184);
 TARN_AT(PicMotionRecord, stopValue, 186);

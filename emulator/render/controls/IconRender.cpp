@@ -19,7 +19,7 @@ using tarn::DisplayHead;
 using tarn::FieldEnd;
 using tarn::PicMotionRecord;
 using tarn::VarIconRecord;
-using tarn::VarIconRunRecord;
+using tarn::VarIconRuntime;
 
 namespace {
 
@@ -48,9 +48,9 @@ void FirstIconSize(int library, int first, int last, int* w, int* h) {
 }  // namespace
 
 void VarIconDisp(EmuRecord* record, int mode) {
-  if (!Fits(record, FieldEnd(&VarIconRunRecord::hold))) return;
+  if (!Fits(record, FieldEnd(&VarIconRuntime::hold))) return;
   if (mode & 1) ModBusPollVar(record->data(), 0);
-  if (FieldOf(record, &VarIconRunRecord::hold) != 0) return;
+  if (FieldOf(record, &VarIconRuntime::hold) != 0) return;
 
   const uint16_t varAddr = FieldOf(record, &DisplayHead::varAddress);
   const int x = FieldOf(record, &VarIconRecord::x), y = FieldOf(record, &VarIconRecord::y);
@@ -63,7 +63,7 @@ void VarIconDisp(EmuRecord* record, int mode) {
   const int pagePictures = FieldOf(record, &VarIconRecord::pagePictures);
   const int step = maxValue == minValue ? 0 : (maxIcon - minIcon) / (maxValue - minValue);
   auto setLastValue = [record](uint8_t v) { SetFieldOf(record, &VarIconRecord::lastValue, v); };
-  auto hold = [record] { SetFieldOf(record, &VarIconRunRecord::hold, uint8_t(1)); };
+  auto hold = [record] { SetFieldOf(record, &VarIconRuntime::hold, uint8_t(1)); };
 
   const int v = ReadVarUInt16(varAddr);
   if (g_PageRedraw) setLastValue(255);
