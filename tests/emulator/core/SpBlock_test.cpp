@@ -8,7 +8,7 @@
 
 #include "emulator/core/VarMemory.h"
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
