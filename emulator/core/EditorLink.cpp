@@ -93,7 +93,7 @@ void ReadRegisters(const uint8_t* data) {
     return;
   }
   uint8_t registers[kRegisterCount];
-  RegReadBytes(registers, reg, count);
+  HostReadRegisters(registers, reg, count);
   uint8_t out[kSendMessageBytes];
   PushFrame(out, emulink::BuildRegReadReply(out, sizeof out, EmuLinkFormat(), uint8_t(reg), registers, count),
             emulink::kReadRegister);

@@ -22,6 +22,10 @@ struct EBQueue {
   int regionPending = 0;
   int updataPending = 0;
   int tickPending = 0;
+  // While the reader holds ticks, tick posts are only counted (no wake); they are delivered first,
+  // as one tick event standing for them all.
+  bool holdTicks = false;
+  int heldTicks = 0;
   RegionRect* regions = nullptr;
   std::mutex lock;
   std::condition_variable posted;  // the reader sleeps on it in WaitForEBMessage
@@ -53,7 +57,8 @@ void AddRegion(RegionRect* r) {
 
 // Under the lock: something for GetEBMessage.
 bool AnythingPending() {
-  return g_queue.head != g_queue.tail || g_queue.regionPending || g_queue.updataPending || g_queue.tickPending;
+  return g_queue.head != g_queue.tail || g_queue.regionPending || g_queue.updataPending || g_queue.tickPending ||
+         (g_queue.heldTicks != 0 && !g_queue.holdTicks);
 }
 
 }  // namespace
@@ -89,6 +94,8 @@ void InitEBMessageQueue() {
   }
   g_queue.head = g_queue.tail = g_queue.ring;
   g_queue.regionPending = g_queue.updataPending = g_queue.tickPending = 0;
+  g_queue.holdTicks = false;
+  g_queue.heldTicks = 0;
   FreeRegionList(g_queue.regions);
   g_queue.regions = nullptr;
 }
@@ -109,6 +116,8 @@ void PostEBMessage(void* target, int code, int param1, int param2) {
         AddRegion(r);
       }
       // Without memory for the rectangle the flag alone still brings a whole-screen refresh.
+    } else if (code == EB_TICK && g_queue.holdTicks) {
+      if (g_queue.heldTicks < kEBHeldTicksMax) ++g_queue.heldTicks;
     } else if (code == EB_TICK) {
       g_queue.tickPending = 1;
     } else if (code == EB_UPDATA) {
@@ -119,7 +128,10 @@ void PostEBMessage(void* target, int code, int param1, int param2) {
       g_queue.tail->msg = EBMessage{target, code, param1, param2, nullptr};
       g_queue.tail = g_queue.tail->next;
     }
-    wake = !refused && g_queue.readerWaiting;
+    const bool held = code == EB_TICK && g_queue.holdTicks;
+    wake = !refused && !held && g_queue.readerWaiting;
+    // Anything else ends the hold: ticks posted after it are delivered in their order again.
+    if (!held) g_queue.holdTicks = false;
   }
   if (wake) g_queue.posted.notify_one();
   if (refused) ConsolePrintf("event queue full: event 0x%x dropped\n", unsigned(code));
@@ -129,6 +141,11 @@ int GetEBMessage(EBMessage* out) {
   if (!out) return -1;
   std::lock_guard<std::mutex> guard(g_queue.lock);
   if (!g_queue.ring) return -1;
+  if (g_queue.heldTicks != 0) {
+    *out = EBMessage{nullptr, EB_TICK, g_queue.heldTicks, 10, nullptr};
+    g_queue.heldTicks = 0;
+    return 1;
+  }
   if (g_queue.head != g_queue.tail) {
     *out = g_queue.head->msg;
     g_queue.head = g_queue.head->next;
@@ -153,9 +170,16 @@ int GetEBMessage(EBMessage* out) {
   return -1;
 }
 
-void WaitForEBMessage(unsigned timeoutMs) {
+void WaitForEBMessage(unsigned timeoutMs, bool holdTicks) {
   std::unique_lock<std::mutex> hold(g_queue.lock);
   g_queue.readerWaiting = true;
+  g_queue.holdTicks = holdTicks;
   g_queue.posted.wait_for(hold, std::chrono::milliseconds(timeoutMs), [] { return AnythingPending(); });
+  g_queue.holdTicks = false;
   g_queue.readerWaiting = false;
+}
+
+void HoldEBTicks(bool hold) {
+  std::lock_guard<std::mutex> guard(g_queue.lock);
+  g_queue.holdTicks = hold;
 }

@@ -24,6 +24,7 @@ constexpr int EB_SECOND = 0x8005;
 constexpr int EB_AUDIO = 0x8006;
 
 constexpr int kEBQueueNodes = 1024;  // at most 1023 events wait
+constexpr int kEBHeldTicksMax = 1 << 20;  // held tick posts counted at most
 
 // One pending rectangle of a region update; the delivered list belongs to the reader.
 struct RegionRect {
@@ -50,12 +51,20 @@ void InitEBMessageQueue();
 // Any thread. Ignored before InitEBMessageQueue. A full ring refuses the event with a console line.
 void PostEBMessage(void* target, int code, int param1, int param2);
 
-// Runtime thread only. 1 an event was taken, 0 it was EB_QUIT, -1 nothing pending.
+// Runtime thread only. 1 an event was taken, 0 it was EB_QUIT, -1 nothing pending. Held ticks come
+// first: one EB_TICK with param1 = the number of tick posts it stands for (a tick posted by the
+// flag has param1 0).
 int GetEBMessage(EBMessage* out);
 
 // Runtime thread only. Returns once an event is pending (at once when one is) or `timeoutMs` passed;
-// every post wakes it.
-void WaitForEBMessage(unsigned timeoutMs);
+// every post wakes it, except, with `holdTicks`, a tick: ticks posted meanwhile are counted (see
+// HoldEBTicks) and the hold ends with the wait.
+void WaitForEBMessage(unsigned timeoutMs, bool holdTicks = false);
+
+// Runtime thread only (tests). While held, a tick post neither wakes the reader nor sets the tick
+// flag: it is counted, and the count is delivered before everything else. Any other post ends the
+// hold, so ticks posted after it keep their place behind it.
+void HoldEBTicks(bool hold);
 
 // Frees a rectangle list delivered with event 24.
 void FreeRegionList(RegionRect* list);

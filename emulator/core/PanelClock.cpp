@@ -15,6 +15,8 @@ constexpr uint8_t kInitialBytes[kClockBytes] = {20, 17, 5, 6, 11, 57, 52, 0};
 std::atomic<uint8_t> g_clock[kClockBytes];
 std::atomic<uint8_t> g_localCopy[7];
 int64_t g_lastCalendar = INT64_MIN;
+// The local second seen when the calendar time last moved (-1: never).
+int g_lastChangeSecond = -1;
 int g_idleCounter = 0;
 std::atomic<int> g_pressFlag{0};
 
@@ -56,6 +58,7 @@ void PanelClockReset() {
   for (int i = 0; i < kClockBytes; ++i) g_clock[i].store(kInitialBytes[i], std::memory_order_relaxed);
   for (auto& b : g_localCopy) b.store(0, std::memory_order_relaxed);
   g_lastCalendar = INT64_MIN;
+  g_lastChangeSecond = -1;
   g_idleCounter = 0;
   g_pressFlag.store(0, std::memory_order_relaxed);
 }
@@ -78,6 +81,7 @@ void ClockRefresh() {
                            uint8_t(lt.minute), uint8_t(lt.second), uint8_t(lt.dayOfWeek)};
   for (int i = 0; i < 7; ++i) g_localCopy[i].store(copy[i], std::memory_order_relaxed);
   if (now != g_lastCalendar) {
+    g_lastChangeSecond = lt.second;
     const uint8_t bytes[kClockBytes - 1] = {uint8_t(lt.year % 100), uint8_t(lt.month), uint8_t(lt.day),
                                             uint8_t(lt.hour), uint8_t(lt.minute), uint8_t(lt.second),
                                             uint8_t(lt.dayOfWeek)};
@@ -97,6 +101,14 @@ void ClockRefresh() {
     if (g_hooks.notifyTimers) g_hooks.notifyTimers();
   }
   g_lastCalendar = now;
+}
+
+int ClockRefreshPending() {
+  if (EmuCalendarTime() != g_lastCalendar) return 1;
+  // The calendar clock may lag the local time's second by a few milliseconds.
+  EmuLocalTime lt;
+  EmuGetLocalTime(&lt);
+  return lt.second != g_lastChangeSecond ? 1 : 0;
 }
 
 void BuzzerStart(int duration) {

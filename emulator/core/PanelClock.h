@@ -41,6 +41,9 @@ void PanelClockNotePress();
 // bytes, runs the idle page return (posts 0x8001 with the current page and the return page) and
 // calls the once-a-second hooks.
 void ClockRefresh();
+// 1 while the next refresh has work: the calendar time moved since the last one, or the local
+// time's second did and the calendar time is about to follow.
+int ClockRefreshPending();
 
 // Buzzer: register 2 starts it for `duration` window-timer steps; BuzzerStep is the window timer's.
 void BuzzerStart(int duration);

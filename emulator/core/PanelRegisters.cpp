@@ -17,6 +17,12 @@ void NoPlayback(int) {}
 std::atomic<int (*)()> g_keyboardOpen{NoKeyboard};
 std::atomic<int (*)()> g_currentPage{PanelCurrentPage};
 std::atomic<void (*)(int)> g_setPlaybackPage{NoPlayback};
+void NoCatchUp() {}
+std::atomic<void (*)()> g_timersCatchUp{NoCatchUp};
+
+// The count-down registers 0x4A-0x4E: brought up to date before the host writes or reads them.
+bool TimerRegister(int reg) { return reg == 0x4A || reg == 0x4B || (reg >= 0x4C && reg <= 0x4E); }
+void CatchUpTimers() { g_timersCatchUp.load(std::memory_order_acquire)(); }
 
 std::atomic<int> g_touchEnabled{1};
 std::atomic<int> g_configLock{0};
@@ -93,7 +99,10 @@ void WriteCommon(int reg, int value) {
       if (value == 0x5A) g_configLock.store(1, std::memory_order_relaxed);
       else if (value == 0xA5) g_configLock.store(0, std::memory_order_relaxed);
       return;
-    case 0x4C: case 0x4D: case 0x4E: RegSet(reg, v); return;
+    case 0x4C: case 0x4D: case 0x4E:
+      CatchUpTimers();
+      RegSet(reg, v);
+      return;
     case 0x4F: PostEBMessage(nullptr, EB_KEY_CODE, value, 0); return;
     default: break;
   }
@@ -116,6 +125,7 @@ void PanelRegistersSetHooks(const PanelRegisterHooks& hooks) {
   g_currentPage.store(hooks.currentPage ? hooks.currentPage : PanelCurrentPage, std::memory_order_release);
   g_setPlaybackPage.store(hooks.setPlaybackPage ? hooks.setPlaybackPage : NoPlayback,
                           std::memory_order_release);
+  g_timersCatchUp.store(hooks.timersCatchUp ? hooks.timersCatchUp : NoCatchUp, std::memory_order_release);
 }
 
 void PanelRegistersReset() {
@@ -126,6 +136,15 @@ void PanelRegistersReset() {
 int PanelTouchEnabled() { return g_touchEnabled.load(std::memory_order_relaxed); }
 void SetPanelTouchEnabled(int on) { g_touchEnabled.store(on != 0, std::memory_order_relaxed); }
 int PanelConfigLocked() { return g_configLock.load(std::memory_order_relaxed); }
+
+size_t HostReadRegisters(uint8_t* destination, int reg, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (TimerRegister(reg + int(i))) {
+      CatchUpTimers();
+      break;
+    }
+  return RegReadBytes(destination, reg, count);
+}
 
 int HostWriteRegister(int reg, const uint8_t* values, int count) {
   if (reg < 0 || reg >= kRegisterCount) return 0;
@@ -147,6 +166,7 @@ int HostWriteRegister(int reg, const uint8_t* values, int count) {
     case 0x12: WriteConfigBit(kCfgSysFlags, d0, values[1], 0x80); break;
     case 0x1C: WriteConfigBit(kCfgRC, d0, values[1], 0x40); break;
     case 0x4A:
+      CatchUpTimers();
       RegSet(0x4A, d0);
       RegSet(0x4B, values[1]);
       break;

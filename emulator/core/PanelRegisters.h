@@ -6,14 +6,19 @@
 // run on the runtime thread. Writes with no effect, and values outside a register's range, are
 // ignored without a message.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-// What the page switch of registers 3 and 4 needs of the page display; null members restore the
-// defaults (no keyboard open, the current page of PanelCurrentPage, no page playback).
+// What the page switch of registers 3 and 4 needs of the page display, and the runtime's catch-up
+// of the count-down registers 0x4A-0x4E (any thread; it steps them for the time gone since their
+// last step, so a write or read by the host finds them where a loop never asleep would have);
+// null members restore the defaults (no keyboard open, the current page of PanelCurrentPage, no
+// page playback, no catch-up).
 struct PanelRegisterHooks {
   int (*keyboardOpen)();              // 1 while an input keyboard or menu is open
   int (*currentPage)();               // the page shown
   void (*setPlaybackPage)(int page);  // page playback page = page; stops when outside its range
+  void (*timersCatchUp)() = nullptr;
 };
 void PanelRegistersSetHooks(const PanelRegisterHooks& hooks);
 
@@ -30,6 +35,9 @@ int PanelConfigLocked();          // register 0x1D
 // which runs the request. Returns 0 (with a console line) when the frame carried fewer bytes than
 // the register takes, else 1.
 int HostWriteRegister(int reg, const uint8_t* values, int count);
+// The host's read of `count` registers from `reg` (as RegReadBytes), the count-down registers
+// caught up first.
+size_t HostReadRegisters(uint8_t* destination, int reg, size_t count);
 
 // The script's write: `value` stands for D0 and is compared whole (registers 3 and 4: the page;
 // 0x4A: high and low byte; 0x4F: the key code posted); registers 0x12 and 0x1C take their bit

@@ -1,7 +1,11 @@
 #include "emulator/core/RuntimeThread.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <mutex>
 
+#include "emulator/core/DataFiles.h"
 #include "emulator/core/DataSave.h"
 #include "emulator/core/EmuClock.h"
 #include "emulator/core/ModbusPoll.h"
@@ -11,6 +15,7 @@
 #include "emulator/core/RegisterFile.h"
 #include "emulator/core/Rules.h"
 #include "emulator/core/ScriptMachine.h"
+#include "emulator/core/EventQueue.h"
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/ScreenImage.h"
@@ -48,22 +53,80 @@ bool g_touchHandedOver = false;
 
 int g_tickCount = 0;
 int g_modbusTicks = 0;
-EmuLocalTime g_tickClock{};
-// The timer registers step once per kTimerStepMs of the steady clock since this base.
+
+// The loop's own tick: one once the local time's milliseconds field moved by more than 10 from
+// its value at the last tick, the field compared as it stands (so at its wrap from 999 to 0 the
+// tick comes at once). Seen every millisecond, that puts a tick 11 ms after the last one, or at
+// the wrap if that comes first: 91 a second, the wrap's tick at the start of each second. Idle
+// ticks (nothing but their counters would change) are left out and counted when the loop next
+// looks, from that pattern, so the ticks keep their count and place however long it slept.
+constexpr int kTickMs = 11;
+constexpr int kTicksPerSecond = 91;  // 90 every 11 ms, then the wrap's
+int g_tickMs = 0;                    // the milliseconds field at the last tick
+uint64_t g_tickSteadyMs = 0;         // the steady clock at the last tick
+// Whether the panel clock had nothing to do at the loop's last look: then it has nothing before
+// the next wrap of the field (its second).
+bool g_clockSettled = false;
+// Whether tick posts may wait while the loop sleeps (no tick-counting job is waiting for one).
+bool g_holdTicks = false;
+bool g_tickStarted = false;
+
+// The timer registers step once per kTimerStepMs of the steady clock since this base; the host's
+// writes and reads catch them up first, from the link thread.
 constexpr uint64_t kTimerStepMs = 5;
-constexpr int kTickAfterMs = 10;  // a tick once the milliseconds moved by more than this
+std::mutex g_timerLock;
 uint64_t g_timerBaseMs = 0;
 bool g_timerStarted = false;
 
-// Whether the tick is due at milliseconds field `ms`, the tick clock having been saved at `saved`.
-bool TickDue(int ms, int saved) { return std::abs(ms - saved) > kTickAfterMs; }
+void StepTimersTo(uint64_t tick) {
+  std::lock_guard<std::mutex> hold(g_timerLock);
+  if (!g_timerStarted) {
+    g_timerBaseMs = tick;
+    g_timerStarted = true;
+  }
+  // Every whole step since the base, however long the loop was away: a wait of several steps
+  // keeps the counters' rate.
+  const uint64_t steps = tick >= g_timerBaseMs ? (tick - g_timerBaseMs) / kTimerStepMs : 0;
+  if (steps != 0) {
+    g_timerBaseMs += steps * kTimerStepMs;
+    StepTimerRegistersBy(steps);
+  }
+}
 
-// Milliseconds from `ms` until the tick falls due (the field wraps at 1000, where it can fall due
-// sooner).
-int MsUntilTick(int ms, int saved) {
-  for (int d = 1; d <= kTickAfterMs; ++d)
-    if (TickDue((ms + d) % 1000, saved)) return d;
-  return kTickAfterMs + 1;
+void CatchUpTimers() { StepTimersTo(EmuTickMs()); }
+
+// The ticks in the first `offset` ms after a tick at field value `saved`: how many, and the
+// offset of the last one (0 without any).
+struct TickRun {
+  int64_t count;
+  int64_t last;
+};
+int64_t TicksBeforeWrap(int saved) { return (999 - saved) / kTickMs; }
+TickRun TicksWithin(int saved, int64_t offset) {
+  const int64_t wrap = 1000 - saved;
+  const int64_t before = TicksBeforeWrap(saved);
+  if (offset < wrap) {
+    const int64_t n = std::min(before, offset / kTickMs);
+    return {n, n * kTickMs};
+  }
+  const int64_t after = offset - wrap;
+  const int64_t inSecond = (after % 1000) / kTickMs;
+  return {before + 1 + after / 1000 * kTicksPerSecond + inSecond, wrap + after / 1000 * 1000 + inSecond * kTickMs};
+}
+// Offset of the j-th tick (j >= 1) after a tick at field value `saved`.
+int64_t TickOffset(int saved, int64_t j) {
+  const int64_t before = TicksBeforeWrap(saved);
+  if (j <= before) return j * kTickMs;
+  j -= before + 1;
+  return 1000 - saved + j / kTicksPerSecond * 1000 + j % kTicksPerSecond * kTickMs;
+}
+// Milliseconds of the field since the last tick: the field's own difference, its whole seconds
+// taken from the steady clock.
+int64_t FieldOffset(int ms, uint64_t steadyNow) {
+  const int64_t within = ((ms - g_tickMs) % 1000 + 1000) % 1000;
+  const int64_t steady = steadyNow >= g_tickSteadyMs ? int64_t(steadyNow - g_tickSteadyMs) : 0;
+  const int64_t seconds = steady > within ? (steady - within + 500) / 1000 : 0;
+  return within + seconds * 1000;
 }
 
 // Field access on a record's bytes; fields past its end read 0.
@@ -277,6 +340,46 @@ void OnTick() {
   g_hooks.modbusTablePoll(g_tickCount);
 }
 
+// Ticks before the tick count next reaches a multiple of `every`.
+int TicksBeforeMultiple(int every) { return every - 1 - int(unsigned(g_tickCount) % unsigned(every)); }
+
+// Ticks from now on that would do nothing but move the tick counters, by the jobs that count
+// ticks (the panel clock's second is looked at apart): INT_MAX when none counts them, 0 when the
+// next tick has work.
+int CounterIdleTicks() {
+  if (!RuleList().empty() || SaveDataActive() || ModbusMaster()) return 0;
+  if (g_hooks.modbusTablePoll != kDefaultHooks.modbusTablePoll || !ModbusPageList().empty() ||
+      !ModbusGlobalList().empty())
+    return 0;
+  int idle = PageTimerIdleTicks();
+  if (g_hooks.runScriptMain != kDefaultHooks.runScriptMain || ScriptNodeCount() > 0)
+    idle = std::min(idle, TicksBeforeMultiple(5));
+  if (g_PopupOpen.load() && g_TextCursorFlag.load()) idle = std::min(idle, TicksBeforeMultiple(25));
+  return idle;
+}
+
+// Moves the counters as `ticks` idle ticks would.
+void SkipIdleTicks(int64_t ticks) {
+  if (ticks <= 0) return;
+  g_tickCount = int(unsigned(g_tickCount) + unsigned(ticks));
+  PageTimerSkip(int(ticks % 5));
+}
+
+// Tick posts that waited while the loop slept: each is a tick, idle ones only counted.
+void TakeHeldTicks(int ticks) {
+  while (ticks > 0) {
+    const int idle = ClockRefreshPending() ? 0 : CounterIdleTicks();
+    if (idle == 0) {
+      OnTick();
+      --ticks;
+    } else {
+      const int n = std::min(idle, ticks);
+      SkipIdleTicks(n);
+      ticks -= n;
+    }
+  }
+}
+
 void OnRegisterEvent(const EBMessage& e) {
   if (e.param1 == 3) {
     const int page = RegGet16(3);
@@ -350,8 +453,15 @@ void ResetRuntimeState() {
   g_DisplayPollList.clear();
   g_tickCount = 0;
   g_modbusTicks = 0;
-  g_tickClock = EmuLocalTime{};
-  g_timerStarted = false;
+  g_tickMs = 0;
+  g_tickSteadyMs = 0;
+  g_tickStarted = false;
+  g_clockSettled = false;
+  g_holdTicks = false;
+  {
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    g_timerStarted = false;
+  }
   PageDisplayReset();
 }
 
@@ -364,7 +474,7 @@ void RuntimeSetHooks(const RuntimeHooks& hooks) {
 }
 
 void RuntimeInstallHooks() {
-  PanelRegistersSetHooks({KeyboardOpen, CurrentPage, SetPlaybackPage});
+  PanelRegistersSetHooks({KeyboardOpen, CurrentPage, SetPlaybackPage, CatchUpTimers});
   PanelClockSetHooks({CurrentPage, RedrawClockDisplay, NotifyTimerControls});
 }
 
@@ -375,7 +485,10 @@ void HandleEvent(const EBMessage& e) {
       CopyScreenToWindow();
       return;
     case EB_TICK:
-      OnTick();
+      if (e.param1 > 0)
+        TakeHeldTicks(e.param1);
+      else
+        OnTick();
       return;
     case EB_KEY:
       if (g_PopupOpen.load()) TouchControl(static_cast<EmuRecord*>(e.target), e.code, e.param1, e.param2);
@@ -416,31 +529,50 @@ void HandleEvent(const EBMessage& e) {
 }
 
 void RuntimeClocksStart() {
-  EmuGetLocalTime(&g_tickClock);
-  g_timerBaseMs = EmuTickMs();
-  g_timerStarted = true;
+  EmuLocalTime now;
+  EmuGetLocalTime(&now);
+  g_tickMs = now.milliseconds;
+  g_tickSteadyMs = EmuTickMs();
+  g_tickStarted = true;
+  g_clockSettled = false;
+  {
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    g_timerBaseMs = g_tickSteadyMs;
+    g_timerStarted = true;
+  }
 }
 
 int RuntimeClockStep() {
   EmuLocalTime now;
   EmuGetLocalTime(&now);
-  if (TickDue(now.milliseconds, g_tickClock.milliseconds)) {
-    g_tickClock = now;
-    PostEBMessage(nullptr, EB_TICK, 0, 100);
+  const uint64_t steady = EmuTickMs();
+  if (!g_tickStarted) {
+    // Not started: the last tick is taken at field value g_tickMs within the last second.
+    g_tickSteadyMs = steady - uint64_t(((now.milliseconds - g_tickMs) % 1000 + 1000) % 1000);
+    g_tickStarted = true;
   }
-  // Every whole step since the base, however long the loop was away: a wait of several steps
-  // keeps the counters' rate.
-  const uint64_t tick = EmuTickMs();
-  if (!g_timerStarted) {
-    g_timerBaseMs = tick;
-    g_timerStarted = true;
+  int64_t offset = FieldOffset(now.milliseconds, steady);
+  const TickRun run = TicksWithin(g_tickMs, offset);
+  if (run.count > 0) {
+    // Ticks before the field's wrap are idle for the panel clock when it had nothing to do at the
+    // last look; the one that works is posted, the ticks after it (a loop held up) are not made up.
+    const int64_t clockIdle = g_clockSettled ? TicksBeforeWrap(g_tickMs) : 0;
+    const int64_t idle = std::min({run.count, clockIdle, int64_t(CounterIdleTicks())});
+    SkipIdleTicks(idle);
+    if (idle < run.count) PostEBMessage(nullptr, EB_TICK, 0, 100);
+    g_tickMs = int((g_tickMs + run.last) % 1000);
+    g_tickSteadyMs = steady - uint64_t(offset - run.last);
+    offset -= run.last;
   }
-  const uint64_t steps = (tick - g_timerBaseMs) / kTimerStepMs;
-  if (steps != 0) {
-    g_timerBaseMs += steps * kTimerStepMs;
-    StepTimerRegistersBy(steps);
-  }
-  return MsUntilTick(now.milliseconds, g_tickClock.milliseconds);
+  StepTimersTo(steady);
+
+  // The wait: until the next tick with work, at the latest the wrap's (the panel clock's second).
+  const int counterIdle = CounterIdleTicks();
+  g_clockSettled = !ClockRefreshPending();
+  g_holdTicks = counterIdle == INT_MAX && g_clockSettled;
+  int64_t next = 1;
+  if (g_clockSettled) next = std::min(int64_t(counterIdle), TicksBeforeWrap(g_tickMs)) + 1;
+  return int(std::max<int64_t>(TickOffset(g_tickMs, next) - offset, 1));
 }
 
 int RuntimeLoopStep() {
@@ -449,10 +581,10 @@ int RuntimeLoopStep() {
   const int got = GetEBMessage(&e);
   if (got == 0) return 0;
   if (got < 0) {
-    // A test's clock moves by the sleep; the system clock lets the loop sleep until the tick
-    // or the next post.
+    // A test's clock moves by the sleep; the system clock lets the loop sleep until the next tick
+    // with work or the next post (tick posts may wait while no tick-counting job waits for them).
     if (EmuClockIsSystem())
-      WaitForEBMessage(unsigned(untilTick));
+      WaitForEBMessage(unsigned(untilTick), g_holdTicks);
     else
       EmuSleepMs(1);
     return -1;
@@ -469,6 +601,7 @@ void* RuntimeThread(void*) {
 }
 
 int RuntimeTickCount() { return g_tickCount; }
+int RuntimeTicksMayWait() { return g_holdTicks ? 1 : 0; }
 int RuntimeModbusTicks() { return g_modbusTicks; }
 
 void StepTimerRegisters() { StepTimerRegistersBy(1); }

@@ -4,8 +4,8 @@
 // HandleEvent does the whole work of one event; RuntimeLoopStep is one pass of the loop (its two
 // software clocks, then one event or a wait), so tests drive the thread's work on their own
 // thread with the manual clock of EmuClock.h. With the system clock an idle loop sleeps until its
-// next tick is due or an event is posted; under any other clock it sleeps 1 ms, so a manual clock
-// whose sleeps advance it moves as before.
+// next tick with work is due or an event is posted; under any other clock it sleeps 1 ms, so a
+// manual clock whose sleeps advance it moves as before.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -57,11 +57,16 @@ void RuntimeInstallHooks();
 void HandleEvent(const EBMessage& event);
 // Takes the local time into both saved times (the thread does this first).
 void RuntimeClocksStart();
-// Step 2 of the loop: posts the tick (37, param2 100) when the local time's milliseconds field
-// moved by more than 10, and steps the timer registers once for every 5 ms of the steady clock
-// since their last step (so they keep their rate however long the loop slept). Returns the
-// milliseconds until the tick falls due.
+// Step 2 of the loop: counts the loop's own ticks since the last look (one once the local time's
+// milliseconds field moved by more than 10, the field compared as it stands), posts the tick (37,
+// param2 100) when one of them has work and only counts the idle ones (those that would change
+// nothing but the tick counters), and steps the timer registers once for every 5 ms of the steady
+// clock since their last step. Returns the milliseconds until the next tick with work, at the
+// latest the one at the start of the next second (the panel clock's).
 int RuntimeClockStep();
+// Whether, by the last RuntimeClockStep, tick posts may wait while the loop sleeps (no job that
+// counts ticks waits for one): the loop then holds them (HoldEBTicks) and takes them on waking.
+int RuntimeTicksMayWait();
 // Clocks, then one event: 1 handled, -1 nothing pending (waited), 0 EB_QUIT taken.
 int RuntimeLoopStep();
 // The thread function: clocks started, loop steps until EB_QUIT; returns (void*)1 then.

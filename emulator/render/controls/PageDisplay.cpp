@@ -1,4 +1,6 @@
 #include "emulator/render/controls/PageDisplay.h"
+
+#include <climits>
 #include "platform/console/Console.h"
 
 #include <cstdio>
@@ -227,6 +229,20 @@ void PageTimerTick() {
   g_animationCounter = 0;
   RefreshAnimatedControls(g_PopupOpen.load() ? g_PreviousPage.load() : g_CurrentPage.load(), kDispRefresh);
 }
+
+int PageTimerIdleTicks() {
+  if (g_PagePlay.active.load()) return 0;
+  EmuPage* p = EmuGetPage(g_PopupOpen.load() ? g_PreviousPage.load() : g_CurrentPage.load());
+  bool animated = false;
+  if (p != nullptr)
+    ForEach(p->displayList, [&](EmuRecord* r) {
+      const int kind = DisplayKindOf(r);
+      animated = animated || kind == kPicMotion || kind == kRollDisp || kind == kCurveDisp;
+    });
+  return animated ? 4 - g_animationCounter : INT_MAX;
+}
+
+void PageTimerSkip(int ticks) { g_animationCounter = int((g_animationCounter + int64_t(ticks)) % 5); }
 
 void BuildPagePollLists(int page) {
   ModbusShowPage(page);

@@ -88,6 +88,10 @@ void PagePlayTick();
 // call redraws the animated controls of the current page (of the page under the keyboard while one
 // is open).
 void PageTimerTick();
+// Ticks from now on that PageTimerTick would only count (INT_MAX: all, 0: the next one works), and
+// the count moved by `ticks` such ticks left out.
+int PageTimerIdleTicks();
+void PageTimerSkip(int ticks);
 
 // Rebuilds the page poll list (the page's display controls with their Modbus link on) and the page
 // Modbus list, and empties the queue of controls waiting for a Modbus refresh.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "emulator/core/EmuStartup.h"
 #include "emulator/core/PanelClock.h"
+#include "emulator/core/PanelRegisters.h"
 #include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"
@@ -288,6 +293,32 @@ TEST_F(RuntimeTest, TimerStepsFromElapsedTimeEqualStepsEveryMillisecond) {
   }
 }
 
+// The host's writes and reads of the count-down registers find them where a loop that never
+// slept would have left them: the steps gone before a write do not count against the new value.
+TEST_F(RuntimeTest, HostTimerWritesAndReadsCatchUpASleepingLoop) {
+  AddPage();
+  Load();
+  RuntimeClocksStart();
+  EmuManualClockAdvance(703);  // the loop sleeps: no pass
+  const uint8_t one[1] = {100}, two[2] = {0x01, 0x2C};
+  ASSERT_EQ(HostWriteRegister(0x4C, one, 1), 1);
+  ASSERT_EQ(HostWriteRegister(0x4A, two, 2), 1);
+  EmuManualClockAdvance(52);
+  uint8_t got[5] = {};
+  HostReadRegisters(got, 0x4A, 5);
+  EXPECT_EQ(got[0] << 8 | got[1], 300 - 11);
+  EXPECT_EQ(got[2], 100 - 11);
+  RuntimeClockStep();
+  EXPECT_EQ(RegGet(0x4C), 100 - 11);
+  EmuManualClockAdvance(4);  // 759: the next step of the 5 ms grid (760) not yet
+  RuntimeClockStep();
+  EXPECT_EQ(RegGet(0x4C), 100 - 11);
+  EmuManualClockAdvance(1);
+  RuntimeClockStep();
+  EXPECT_EQ(RegGet(0x4C), 100 - 12);
+  EXPECT_EQ(RegGet16(0x4A), 300 - 12);
+}
+
 // The wait an idle pass may take ends exactly when the tick falls due, also where the
 // milliseconds field wraps; under a clock whose sleeps advance it, an idle pass sleeps 1 ms.
 TEST_F(RuntimeTest, IdleWaitEndsWhenTheTickIsDue) {
@@ -315,6 +346,101 @@ TEST_F(RuntimeTest, IdleWaitEndsWhenTheTickIsDue) {
   const uint64_t before = EmuTickMs();
   EXPECT_EQ(RuntimeLoopStep(), -1);
   EXPECT_EQ(EmuTickMs(), before + 1);
+}
+
+// What the tick-counting jobs did: the tick count each ran at (script, cursor, animation) and
+// the time of each clock redraw.
+std::vector<std::string> g_jobLog;
+void LogScript() { g_jobLog.push_back("script " + std::to_string(RuntimeTickCount())); }
+void LogCursor() { g_jobLog.push_back("cursor " + std::to_string(RuntimeTickCount())); }
+void LogRenderer(EmuRecord* r, int) {
+  const std::string name = NameOf(r);
+  g_jobLog.push_back(name + " " + std::to_string(name == "clock" ? int(EmuTickMs()) : RuntimeTickCount()));
+}
+
+// A loop that sleeps until its next tick with work (or less: any wake-up pattern) leaves the
+// same trace as one that looks every millisecond: every job runs at the same tick count, the
+// clock redraws at the same times, the ticks add up, also with the window's ticks posted (and held
+// while no job counts them) and across the wrap of the milliseconds field.
+TEST_F(RuntimeTest, IdleTicksLeftOutKeepEveryJobsTicks) {
+  tarn::ProjectPage* p0 = AddPage();
+  Add(p0, 0x5A92, "clock", 0, 0, 10, 10);
+  tarn::ProjectPage* p1 = AddPage();
+  Add(p1, 0x5A01, "motion", 0, 0, 10, 10);
+  Add(p1, 0x5A92, "clock", 0, 20, 10, 30);
+  Load();
+  for (int k : {kRtcClock, kPicMotion}) SetDisplayRenderer(k, LogRenderer);
+  struct Setup {
+    const char* name;
+    int page;
+    bool script, cursor;
+  };
+  const Setup setups[] = {{"idle", 0, false, false},   {"script", 0, true, false}, {"animation", 1, false, false},
+                          {"cursor", 0, false, true},  {"all", 1, true, true}};
+  constexpr int kTotalMs = 2345;
+  // One pass of the loop after another until nothing is left; the last pass's wait.
+  auto passes = [] {
+    for (;;) {
+      const int wait = RuntimeClockStep();
+      EBMessage e{};
+      if (GetEBMessage(&e) != 1) return wait;
+      HandleEvent(e);
+    }
+  };
+  auto run = [&](const Setup& s, int startMs, const std::vector<int>& gaps, int* ownTicks) {
+    EmuManualClockStart(EmuLocalTime{2024, 3, 0, 9, 12, 0, 0, startMs}, 0);
+    Events();
+    ResetRuntimeState();
+    PanelClockReset();
+    g_CurrentPage = s.page;
+    g_PopupOpen = s.cursor ? 1 : 0;
+    g_TextCursorFlag = s.cursor ? 1 : 0;
+    RuntimeSetHooks({s.script ? LogScript : nullptr, nullptr, nullptr, s.cursor ? LogCursor : nullptr, nullptr});
+    g_jobLog.clear();
+    // The old rule seen every millisecond gives the own ticks; the window's come every 40 ms, never
+    // in the same millisecond as one of them (posts in one pass make one tick).
+    std::vector<bool> ownAt(kTotalMs + 1, false), windowAt(kTotalMs + 1, false);
+    for (int t = 1, saved = startMs; t <= kTotalMs; ++t) {
+      const int ms = (startMs + t) % 1000;
+      if (std::abs(ms - saved) > 10) {
+        ownAt[size_t(t)] = true;
+        saved = ms;
+      }
+    }
+    *ownTicks = int(std::count(ownAt.begin(), ownAt.end(), true));
+    for (int t = 5; t <= kTotalMs; t += 40) windowAt[size_t(ownAt[size_t(t)] ? t + 1 : t)] = true;
+    RuntimeClocksStart();
+    int wait = passes();
+    size_t g = 0;
+    for (int t = 0; t < kTotalMs;) {
+      // Sleep until the wait ends, a post wakes the loop, or the pattern's own wake-up.
+      const int until = std::min({t + wait, t + gaps[g++ % gaps.size()], kTotalMs});
+      const bool hold = RuntimeTicksMayWait() != 0;
+      HoldEBTicks(hold);
+      while (t < until) {
+        EmuManualClockAdvance(1);
+        ++t;
+        if (!windowAt[size_t(t)]) continue;
+        PostEBMessage(nullptr, EB_TICK, 0, 10);
+        if (!hold) break;
+      }
+      HoldEBTicks(false);
+      wait = passes();
+    }
+    g_jobLog.push_back("ticks " + std::to_string(RuntimeTickCount()));
+    return g_jobLog;
+  };
+  const std::vector<int> patterns[] = {{1}, {2, 3}, {7, 1, 6}, {10}, {11, 13}, {23}, {97, 3}, {5000}};
+  for (const Setup& s : setups)
+    for (int startMs : {0, 7, 990, 999}) {
+      int own = 0;
+      const std::vector<std::string> everyMs = run(s, startMs, {1}, &own);
+      const int window = (kTotalMs - 5) / 40 + 1;
+      EXPECT_EQ(everyMs.back(), "ticks " + std::to_string(own + window)) << s.name << " " << startMs;
+      for (const std::vector<int>& gaps : patterns)
+        EXPECT_EQ(run(s, startMs, gaps, &own), everyMs) << s.name << " " << startMs << " " << gaps[0];
+    }
+  RuntimeSetHooks({});
 }
 
 TEST_F(RuntimeTest, WindowTimerPostsTickOnFirstAndEverySixthTick) {
