@@ -23,6 +23,7 @@
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/Rect.h"
 #include "shared/project/Records.h"
+#include "tests/support/RecordLayout.h"
 
 namespace stall {
 
@@ -35,13 +36,13 @@ inline void Record(EmuRecord* r, int kind, const RectU16& box, uint16_t sp) {
   r->kind = uint8_t(kind);
   r->bytes.assign(256, 0);
   uint8_t* d = r->data();
-  tarn::PutU16(d, 2, box.left);
-  tarn::PutU16(d, 4, box.top);
-  tarn::PutU16(d, 6, box.right);
-  tarn::PutU16(d, 8, box.bottom);
-  tarn::PutU16(d, 166, uint16_t(0x5A00 | kind));
-  tarn::PutU16(d, 168, sp);
-  tarn::PutU16(d, 172, kBlock);
+  tarn::PutU16(d, layout::place::x1, box.left);
+  tarn::PutU16(d, layout::place::y1, box.top);
+  tarn::PutU16(d, layout::place::x2, box.right);
+  tarn::PutU16(d, layout::place::y2, box.bottom);
+  tarn::PutU16(d, layout::display::typeCode, uint16_t(0x5A00 | kind));
+  tarn::PutU16(d, layout::display::descriptionPointer, sp);
+  tarn::PutU16(d, layout::display::varAddress, kBlock);
 }
 
 // Big-endian words and bytes of a description block, written from word kSp on.
