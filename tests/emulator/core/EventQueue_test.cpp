@@ -61,6 +61,8 @@ std::vector<Got> Drain() {
   return got;
 }
 
+constexpr int kHold = -1;  // not a post: the reader starts holding ticks
+
 struct QueueCase {
   const char* name;
   std::vector<Post> posts;
@@ -108,11 +110,23 @@ TEST(EventQueue, PendingFlagsMergesAndOrder) {
        {{0x8002, -1, -2}, {420, 3, 4}, {EB_VAR_CHANGED, 0, 0x1234}},
        {{1, 0x8002, -1, -2, {}}, {1, 420, 3, 4, {}}, {1, EB_VAR_CHANGED, 0, 0x1234, {}}}},
       {"quit gives 0", {{EB_QUIT, 0, 0}}, {{0, EB_QUIT, 0, 0, {}}}},
+      {"held ticks are counted and come first; any other post ends the hold",
+       {{kHold, 0, 0}, {EB_TICK, 0, 10}, {EB_TICK, 0, 100}, {EB_TICK, 0, 10}, {EB_PRESS, 1, XY(5, 6)},
+        {EB_TICK, 0, 10}, {EB_TICK, 0, 10}},
+       {{1, EB_TICK, 3, 10, {}}, {1, EB_PRESS, 1, XY(5, 6), {}}, {1, EB_TICK, 0, 10, {}}}},
+      {"a region ends the hold too",
+       {{kHold, 0, 0}, {EB_TICK, 0, 10}, Region(1, 2, 3, 4), {EB_TICK, 0, 10}},
+       {{1, EB_TICK, 1, 10, {}}, {1, EB_REGION, 0, 10, {{1, 2, 3, 4}}}, {1, EB_TICK, 0, 10, {}}}},
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.name);
     InitEBMessageQueue();
-    for (const Post& p : c.posts) PostEBMessage(nullptr, p.code, p.p1, p.p2);
+    for (const Post& p : c.posts) {
+      if (p.code == kHold)
+        HoldEBTicks(true);
+      else
+        PostEBMessage(nullptr, p.code, p.p1, p.p2);
+    }
     std::vector<Got> got = Drain();
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i) {

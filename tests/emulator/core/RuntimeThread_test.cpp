@@ -320,7 +320,8 @@ TEST_F(RuntimeTest, HostTimerWritesAndReadsCatchUpASleepingLoop) {
 }
 
 // The wait an idle pass may take ends exactly when the tick falls due, also where the
-// milliseconds field wraps; under a clock whose sleeps advance it, an idle pass sleeps 1 ms.
+// milliseconds field wraps, while every tick has work (here: the panel clock's first refresh is
+// still to come); under a clock whose sleeps advance it, an idle pass sleeps 1 ms.
 TEST_F(RuntimeTest, IdleWaitEndsWhenTheTickIsDue) {
   AddPage();
   Load();
