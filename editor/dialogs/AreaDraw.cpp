@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 
@@ -150,18 +150,18 @@ TAreaDraw::TAreaDraw(TComponent* owner) : TForm(owner, "AreaDraw") {
 }
 
 std::string TAreaDraw::Prefix() const {
-  return MainForm && MainForm->LanguageFlag() == 1 ? "Get to：" : "获取到的：坐标值:";
+  return EditorHost() && EditorHost()->LanguageFlag() == 1 ? "Get to：" : "获取到的：坐标值:";
 }
 
 int TAreaDraw::PictureWidth() const { return Image1->Width(); }
 int TAreaDraw::PictureHeight() const { return Image1->Height(); }
 
 void TAreaDraw::LoadInto(const std::string& path) {
-  if (!Image1->Picture()->LoadFromFile(path) && MainForm) MainForm->ShowUnreadablePicture(path);
+  if (!Image1->Picture()->LoadFromFile(path) && EditorHost()) EditorHost()->ShowUnreadablePicture(path);
 }
 
 void TAreaDraw::FormShow(TObject*) {
-  switch (MainForm ? MainForm->LanguageFlag() : 0) {
+  switch (EditorHost() ? EditorHost()->LanguageFlag() : 0) {
     case 0:
       SetCaption("范围选择");
       Button1->SetCaption("确认");
@@ -177,13 +177,13 @@ void TAreaDraw::FormShow(TObject*) {
     default: break;
   }
   Accepted = 0;
-  TImage* mainPicture = MainForm ? MainForm->Image1 : nullptr;
+  TImage* mainPicture = EditorHost() ? EditorHost()->PagePicture() : nullptr;
   const int mainW = mainPicture ? mainPicture->Width() : Image1->Width();
   const int mainH = mainPicture ? mainPicture->Height() : Image1->Height();
   if (CallerSized == 0) {
-    if (MainForm) {
-      SetLeft(MainForm->Left() + MainForm->Panel3->Left() + mainPicture->Left());
-      SetTop(MainForm->Top() + MainForm->Panel3->Top() + mainPicture->Top());
+    if (EditorHost()) {
+      SetLeft(EditorHost()->Window()->Left() + EditorHost()->CanvasBox()->Left() + mainPicture->Left());
+      SetTop(EditorHost()->Window()->Top() + EditorHost()->CanvasBox()->Top() + mainPicture->Top());
     }
     Image1->SetBounds(Image1->Left(), Image1->Top(), mainW, mainH);
     if (mainW > 499) {
@@ -218,9 +218,9 @@ void TAreaDraw::FormShow(TObject*) {
     ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), w + 50, h + 50);
     ScrollBox1->HorzScrollBar()->SetRange(w);
     ScrollBox1->VertScrollBar()->SetRange(h);
-    if (MainForm) {
-      SetLeft(MainForm->Left() + MainForm->Panel3->Left() + mainPicture->Left());
-      SetTop(MainForm->Top() + MainForm->Panel3->Top() + mainPicture->Top());
+    if (EditorHost()) {
+      SetLeft(EditorHost()->Window()->Left() + EditorHost()->CanvasBox()->Left() + mainPicture->Left());
+      SetTop(EditorHost()->Window()->Top() + EditorHost()->CanvasBox()->Top() + mainPicture->Top());
     }
     SetWidth(ScrollBox1->Width() + 100);
     SetHeight(ScrollBox1->Height() + 100);
@@ -364,10 +364,10 @@ void TAreaDraw::CheckBox1Click(TObject*) {
 
 void TAreaDraw::ShowHideKeyPad() {
   auto loadPage = [this](int page) {
-    if (MainForm && page >= 0 && MainForm->IsPageIndexValid(static_cast<unsigned>(page)))
-      LoadInto(MainForm->GetPagePicturePath(page));
+    if (EditorHost() && page >= 0 && EditorHost()->IsPageIndexValid(static_cast<unsigned>(page)))
+      LoadInto(EditorHost()->GetPagePicturePath(page));
   };
-  const int currentPage = MainForm ? MainForm->CurrentPageIndex : -1;
+  const int currentPage = EditorHost() ? EditorHost()->CurrentPageIndex : -1;
   if (!CheckBox1->Checked()) {
     loadPage(Mode == 0 && ImageSelect ? ImageSelect->PageIndex : currentPage);
   } else if (KeyboardOff) {
@@ -375,8 +375,8 @@ void TAreaDraw::ShowHideKeyPad() {
   } else if (KeyboardValid) {
     LoadInto(PicturePath);
     TPicture keyboard;
-    if (MainForm && MainForm->IsPageIndexValid(static_cast<unsigned>(KeyboardPage)) &&
-        keyboard.LoadFromFile(MainForm->GetPagePicturePath(KeyboardPage)) &&
+    if (EditorHost() && EditorHost()->IsPageIndexValid(static_cast<unsigned>(KeyboardPage)) &&
+        keyboard.LoadFromFile(EditorHost()->GetPagePicturePath(KeyboardPage)) &&
         !Image1->Picture()->Empty()) {
       // The keyboard page as the panel shows it: stretched to the screen.
       int sw = keyboard.Width(), sh = keyboard.Height();
@@ -394,7 +394,7 @@ void TAreaDraw::ShowHideKeyPad() {
       Image1->Picture()->SetRgba(target.width, target.height, target.rgba.data());
     }
   } else {
-    const bool english = MainForm && MainForm->LanguageFlag() == 1;
+    const bool english = EditorHost() && EditorHost()->LanguageFlag() == 1;
     VApplication->ShowMsg(english ? "Please set the keyboard area or the parameters of the keyboard "
                                     "area correctly first."
                                   : "请先正确设置键盘区域或键盘区域参数不正确。",

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/RectBand.h"
+#include "editor/dialogs/RectBand.h"
 #include "platform/vcl/Vcl.h"
 
 class TAreaDraw : public TForm {

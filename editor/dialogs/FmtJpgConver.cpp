@@ -1,6 +1,6 @@
 #include "editor/dialogs/FmtJpgConver.h"
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 
 TFmtJpgConver* FmtJpgConver = nullptr;
 
@@ -36,7 +36,7 @@ TFmtJpgConver::TFmtJpgConver(TComponent* owner) : TForm(owner, "FmtJpgConver") {
 }
 
 void TFmtJpgConver::FormShow(TObject*) {
-  const int language = MainForm ? MainForm->LanguageFlag() : 0;
+  const int language = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   if (language != 0 && language != 1) return;
   const bool en = language == 1;
   SetCaption(en ? "format conversion" : "格式转换");

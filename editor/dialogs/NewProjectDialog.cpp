@@ -7,7 +7,7 @@
 
 #include "editor/dialogs/NewProjTexts.h"
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "platform/fs/Fs.h"
 
 TNewProj* NewProj = nullptr;
@@ -132,7 +132,7 @@ TNewProj::TNewProj(TComponent* owner) : TForm(owner, "NewProj") {
 }
 
 void TNewProj::FormShow(TObject*) {
-  const int language = MainForm ? MainForm->LanguageFlag() : 0;
+  const int language = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   if (language == 0)
     Label4->SetCaption("提示:如果选择的路径下已有工程则覆盖该路径工程");
   else if (language == 1)
@@ -187,7 +187,7 @@ void TNewProj::Button2Click(TObject*) {
   if (!plat::FolderExists(folder)) MakeFolder(folder);
 
   // Replacing a project always releases the previous root record.
-  MainForm->ReleaseProject();
+  EditorHost()->ReleaseProject();
   ProjectRootRecord = new tarn::ProjectRoot;
   tarn::ProjectRootRecord& root = ProjectRootRecord->record;
   std::memcpy(root.magic, "TARN", 4);
@@ -209,12 +209,12 @@ void TNewProj::Button2Click(TObject*) {
     root.screenHeight = kResolutions[row].height;
   }
 
-  MainForm->SettingsFolderPath = plat::EnsureSlash(folder) + "Tarn_Set/";
-  MakeFolder(MainForm->SettingsFolderPath);
-  MakeFolder(MainForm->SettingsFolderPath + "Tarn_Res/");
-  MainForm->ProjectFilePath = MainForm->SettingsFolderPath + "tarnuart.prj";
+  EditorHost()->SettingsFolderPath = plat::EnsureSlash(folder) + "Tarn_Set/";
+  MakeFolder(EditorHost()->SettingsFolderPath);
+  MakeFolder(EditorHost()->SettingsFolderPath + "Tarn_Res/");
+  EditorHost()->ProjectFilePath = EditorHost()->SettingsFolderPath + "tarnuart.prj";
   // A new project has its texts drawn from the start, not only once it is reopened.
-  MainForm->CopyDefaultFont();
+  EditorHost()->CopyDefaultFont();
   AcceptedFlag = 1;
   root.protocol = 0;
   root.imageFormat = 0;
@@ -223,8 +223,8 @@ void TNewProj::Button2Click(TObject*) {
     case 1: root.protocol = 1; break;
     case 2:
       root.protocol = 2;
-      MainForm->CreateExcelAutomationObject();
-      MakeFolder(MainForm->SettingsFolderPath + "Tarn_BACNet");
+      EditorHost()->CreateExcelAutomationObject();
+      MakeFolder(EditorHost()->SettingsFolderPath + "Tarn_BACNet");
       break;
     case 3:
       root.protocol = 3;
@@ -233,7 +233,7 @@ void TNewProj::Button2Click(TObject*) {
     default: root.protocol = 0; break;
   }
   root.imageFormat = 1;
-  MainForm->Panel3->VertScrollBar()->SetRange(root.screenHeight);
+  EditorHost()->CanvasBox()->VertScrollBar()->SetRange(root.screenHeight);
   Close();
-  MainForm->ResetPageList();
+  EditorHost()->ResetPageList();
 }

@@ -1,8 +1,8 @@
 #include "editor/dialogs/ProtocolSW.h"
 
 #include "editor/dialogs/ProtocolSWTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 
 TProtocolSW* ProtocolSW = nullptr;
 
@@ -60,7 +60,7 @@ void TProtocolSW::FormShow(TObject*) {
     case 2:
       RadioButton4->SetChecked(true);
       Edit4->SetText(std::to_string(root.modbusSlaveStation));
-      if (MainForm) MainForm->CreateExcelAutomationObject();
+      if (EditorHost()) EditorHost()->CreateExcelAutomationObject();
       Edit4->Hide();
       break;
     default: break;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"
@@ -154,8 +154,8 @@ void TFormLook::ShowControlList() {
 }
 
 void TFormLook::FillControlList() {
-  if (MainForm) {
-    const auto& pages = MainForm->PageVector;
+  if (EditorHost()) {
+    const auto& pages = EditorHost()->PageVector;
     for (size_t p = 0; p < pages.size(); ++p) {
       if (!pages[p]) continue;
       for (const TMyImage* c : pages[p]->Controls) {
@@ -189,7 +189,7 @@ void TFormLook::ShowRows() {
 }
 
 void TFormLook::FormShow(TObject*) {
-  const int flag = MainForm ? MainForm->LanguageFlag() : 0;
+  const int flag = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   static const char* const kChinese[4] = {"页面号", "名称", "变量类型", "变量地址"};
   static const char* const kEnglish[4] = {"Page number", "Name", "Variable type", "Variable address"};
   if (flag == 0 || flag == 1)
@@ -203,18 +203,18 @@ void TFormLook::Button1Click(TObject*) {
 }
 
 std::string TFormLook::ExportPath() const {
-  const bool english = MainForm && MainForm->LanguageFlag() == 1;
-  const std::string folder = MainForm ? plat::EnsureSlash(MainForm->SettingsFolderPath) : std::string();
+  const bool english = EditorHost() && EditorHost()->LanguageFlag() == 1;
+  const std::string folder = EditorHost() ? plat::EnsureSlash(EditorHost()->SettingsFolderPath) : std::string();
   return folder + (english ? "ControlAddress.xls" : "控件地址.xls");
 }
 
 bool TFormLook::ExportToExcel() {
   if (Rows.empty()) return false;
-  const bool english = MainForm && MainForm->LanguageFlag() == 1;
+  const bool english = EditorHost() && EditorHost()->LanguageFlag() == 1;
   const std::vector<std::string> headers =
       english ? std::vector<std::string>{"Page number", "Name", "Variable type", "Variable address"}
               : std::vector<std::string>{"页面号", "名称", "变量类型", "控件地址"};
-  if (!MainForm || MainForm->SettingsFolderPath.empty()) {
+  if (!EditorHost() || EditorHost()->SettingsFolderPath.empty()) {
     ShowMessage(english ? "No project is open." : "没有打开的工程。");
     return false;
   }

@@ -2,7 +2,7 @@
 
 #include "editor/help/Document.h"
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "platform/vcl/Vcl.h"
 
 const std::vector<HelpButtonEntry>& HelpButtonTable() {
@@ -46,10 +46,10 @@ void OpenHelpPage(const std::string& pageFile) {
   Document->ShowModal();
 }
 
-void InstallHelpButtons(TMainForm* form) {
-  if (!form || !form->pageControl) return;
+void InstallHelpButtons(TPageControl* sheets) {
+  if (!sheets) return;
   for (const HelpButtonEntry& e : HelpButtonTable()) {
-    auto* sheet = form->pageControl->Find<TTabSheet>(e.sheet);
+    auto* sheet = sheets->Find<TTabSheet>(e.sheet);
     if (!sheet) continue;
     auto* button = sheet->Find<TButton>(e.button);
     if (!button) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class TMainForm;
+class TPageControl;
 
 struct HelpButtonEntry {
   const char* button;    // button name on the main window
@@ -18,5 +18,6 @@ std::string HelpPageOfButton(const std::string& button);
 // modally; the path is taken at the moment of the call.
 void OpenHelpPage(const std::string& pageFile);
 // Gives every tab sheet of the table its "?" button: a button of that name already on the sheet
-// is wired to its page, a missing one is made at the sheet's top right.
-void InstallHelpButtons(TMainForm* form);
+// is wired to its page, a missing one is made at the sheet's top right. `sheets`: the property
+// sheets of the main window.
+void InstallHelpButtons(TPageControl* sheets);

@@ -1,6 +1,6 @@
 #include "editor/help/ImageSelect.h"
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "platform/fs/Fs.h"
 
 TImageSelect* ImageSelect = nullptr;
@@ -38,7 +38,7 @@ void TImageSelect::ClearThumbnails() {
 }
 
 void TImageSelect::FormShow(TObject*) {
-  const int flag = MainForm ? MainForm->LanguageFlag() : 0;
+  const int flag = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   if (flag == 0) {
     Button1->SetCaption("选择");
     Button2->SetCaption("取消");
@@ -51,9 +51,9 @@ void TImageSelect::FormShow(TObject*) {
   ClearThumbnails();
   PageIndex = -1;
   Selected = 0;
-  if (!MainForm) return;
-  const int pages = static_cast<int>(MainForm->PageVector.size());
-  const int names = MainForm->ListBox1->Items()->Count();
+  if (!EditorHost()) return;
+  const int pages = static_cast<int>(EditorHost()->PageVector.size());
+  const int names = EditorHost()->PageList()->Items()->Count();
   int x = kMargin, y = kMargin;
   for (int i = 0; i < pages; ++i) {
     auto* thumb = new TImage(ScrollBox1);
@@ -61,14 +61,14 @@ void TImageSelect::FormShow(TObject*) {
     thumb->SetStretch(true);
     thumb->OnClick = [this](TObject* s) { Image1Click(s); };
     // A picture that cannot be loaded leaves the thumbnail blank; its label still names it.
-    thumb->Picture()->LoadFromFile(MainForm->GetPagePicturePath(i));
+    thumb->Picture()->LoadFromFile(EditorHost()->GetPagePicturePath(i));
     auto* label = new TLabel(ScrollBox1);
     label->SetAutoSize(false);
     label->SetBounds(x, y + kLabelOffset, kThumbWidth, 17);
     label->SetTransparent(false);
     label->SetColor(clWhite);
     label->SetAlignment(taCenter);
-    label->SetCaption(i < names ? MainForm->ListBox1->Items()->Strings(i) : std::string());
+    label->SetCaption(i < names ? EditorHost()->PageList()->Items()->Strings(i) : std::string());
     ListAppend(&ThumbnailList, thumb);
     ListAppend(&ThumbnailList, label);
     x += kThumbWidth + kGapX;
@@ -87,7 +87,7 @@ void TImageSelect::Image1Click(TObject* sender) {
   const int a = ListIndexOf(ThumbnailList, sender);
   if (a < 0 || a % 2 != 0 || a + 1 >= count) return;
   static_cast<TLabel*>(ListGet(ThumbnailList, a + 1))->SetColor(kSkyBlue);
-  PageName = MainForm ? plat::FileNameOf(MainForm->GetPagePicturePath(a / 2)) : std::string();
+  PageName = EditorHost() ? plat::FileNameOf(EditorHost()->GetPagePicturePath(a / 2)) : std::string();
   PageIndex = a / 2;
   Selected = 1;
 }

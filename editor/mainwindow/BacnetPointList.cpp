@@ -1,8 +1,10 @@
 // Reading the points of a BACnet template workbook into the main window's point table.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/mainwindow/MainForm.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/GetBACNet.h"
 #include "platform/fs/Fs.h"
@@ -88,4 +90,27 @@ void TMainForm::LoadBacnetPointList(const std::string& templatePath, TComboBox* 
     pointList->Items()->Clear();
     for (const std::string& name : BacnetPointTable[0]) pointList->Items()->Add(name);
   }
+}
+
+int TMainForm::FindBacnetPointIndex(int first, int second) {
+  if (first == 0) return -1;
+  const int rows = std::min(BacnetPointRows, kBacnetRows);
+  for (int row = 0; row < rows; ++row) {
+    const auto cell = [&](int column) -> const std::string& {
+      static const std::string empty;
+      const auto& c = BacnetPointTable[column];
+      return static_cast<size_t>(row) < c.size() ? c[static_cast<size_t>(row)] : empty;
+    };
+    const std::string& a = cell(1);
+    const std::string& b = cell(2);
+    if (a.empty() || b.empty()) continue;
+    int va = 0, vb = 0;
+    if (!ParseDecimalText(a, &va) || !ParseDecimalText(b, &vb)) {
+      MessageBox("'" + (ParseDecimalText(a, &va) ? b : a) + "' is not a valid integer value.",
+                 "Error", mbOK);
+      return -1;
+    }
+    if (va == first && vb == second) return row;
+  }
+  return -1;
 }

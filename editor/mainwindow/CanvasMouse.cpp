@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"

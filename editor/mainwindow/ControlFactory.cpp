@@ -5,14 +5,29 @@
 #include "editor/project/PageManage.h"
 #include "editor/project/Placeholder.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "platform/text/Text.h"
 #include "shared/project/TypeCodes.h"
+
+void WireCanvasMouse(TMyImage* control) {
+  control->OnMouseDown = [control](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    control->MyImageMouseDown(s, b, sh, x, y);
+  };
+  control->OnMouseMove = [control](TObject* s, TShiftState sh, int x, int y) {
+    control->MyImageMouseMove(s, sh, x, y);
+  };
+  control->OnMouseUp = [control](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    control->MyImageMouseUp(s, b, sh, x, y);
+  };
+  control->OnClick = [control](TObject* s) { control->MyImageClick(s); };
+  control->OnDblClick = [control](TObject* s) { control->MyImageDblClick(s); };
+}
 
 TMyImage* TMainForm::NewImage4Form(const std::u16string& name, int typeCode, int left, int top,
                                    int right, int bottom, const tarn::ControlRecord* record,
                                    bool shown) {
   auto* control = new TMyImage(Panel3, shown);
+  WireCanvasMouse(control);
   control->ControlName = name;
   BuildControlRecord(control, plat::Utf16ToUtf8(name), typeCode,
                      static_cast<int16_t>(CurrentPageIndex), left, top, right, bottom, record);

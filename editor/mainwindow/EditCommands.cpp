@@ -10,7 +10,7 @@
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/text/Text.h"
 

@@ -71,5 +71,5 @@ void CreateEditorForms() {
   Application->CreateForm(PassWordSet);
   Application->CreateForm(ProtocolCon);
   Application->CreateForm(VApplication);
-  InstallHelpButtons(MainForm);
+  InstallHelpButtons(MainForm ? MainForm->pageControl : nullptr);
 }

@@ -13,7 +13,6 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 
-tarn::ProjectRoot* ProjectRootRecord = nullptr;
 int EditState = 0;
 int PendingTypeCode = 0;
 int ControlNameCounter = 0;
@@ -23,6 +22,7 @@ TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   if (!MainForm) MainForm = this;
+  if (!EditorHost()) SetEditorHost(this);
   CurrentPageIndex = -1;
   SelectedControl = nullptr;
   SetLanguageFlag(0);
@@ -45,9 +45,14 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnMessage = nullptr;
   FreeImageLibraryList(&ImageLibraryList);
   if (MainForm == this) MainForm = nullptr;
+  if (EditorHost() == this) SetEditorHost(nullptr);
 }
 
-int TMainForm::LanguageFlag() const { return MainState().languageFlag; }
+TEdit* TMainForm::PositionEdit(int which) {
+  TEdit* const edits[] = {Edit15, Edit16, Edit17, Edit18};
+  return which >= 0 && which < 4 ? edits[which] : nullptr;
+}
+
 void TMainForm::SetLanguageFlag(int flag) { MainState().languageFlag = flag; }
 
 void TMainForm::BuildMenus() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/project/EditorHost.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/core/GenericList.h"
 #include "shared/project/ProjectFile.h"
@@ -15,8 +16,6 @@ class CMyPageManage;
 class TMyImage;
 
 // ---- State of the main window's unit
-// The open project's root record; null while no project is open.
-extern tarn::ProjectRoot* ProjectRootRecord;
 // 0 idle, 1 placing a control of PendingTypeCode, 2 single selection or rubber band, 6 a
 // multi-selection exists.
 extern int EditState;
@@ -32,37 +31,32 @@ int PointInRect(int x, int y, int left, int top, int right, int bottom);
 int RectsOverlap(int left1, int top1, int right1, int bottom1, int left2, int top2, int right2,
                  int bottom2);
 
-class TMainForm : public TForm {
+// The open project's state (ProjectFilePath, SettingsFolderPath, ImageLibraryList, PageVector,
+// SelectedControl, CurrentPageIndex, the BACnet point table, RollItemTexts) is the host's, which
+// the editor's parts below the window read.
+class TMainForm : public TForm, public TEditorHost {
  public:
   explicit TMainForm(TComponent* owner);
   ~TMainForm() override;
 
   // ---- Project state
-  std::string ProjectFilePath;     // settings folder + "tarnuart.prj" for a new project
-  std::string SettingsFolderPath;  // the project's "Tarn_Set" folder, ending in '/'
-  GenericList ImageLibraryList = nullptr;  // CMyImageLib*, library number = position
-  std::vector<CMyPageManage*> PageVector;
   std::vector<TMyImage*> SelectionList;
-  TMyImage* SelectedControl = nullptr;
   std::u16string TitleText;
-  int CurrentPageIndex = -1;
-  // The BACnet point table of the last template read: names, object IDs and object types as
-  // the workbook's cell texts, BacnetPointRows rows each.
-  static constexpr int kBacnetRows = 1024;
-  std::vector<std::string> BacnetPointTable[3];
-  int BacnetPointRows = 0;
-  int BacnetFirstDataRow = 0;
-  int BacnetInstanceValue = 0;
-  std::string BacnetObjectTypeNames[6];
   std::string RecentList[10];
   int RecentCount = 0;
-  std::vector<std::string> RollItemTexts;
   int16_t ToolbarOpenFlag = 0;
   int PropertyPanelRange = -1;
   int EmulatorPid = -1;  // the emulator the run command started last; -1 none
-  // 0 Chinese texts, 1 English texts.
-  int LanguageFlag() const;
   void SetLanguageFlag(int flag);
+
+  // ---- The host's view of the window
+  TForm* Window() override { return this; }
+  TScrollBox* CanvasBox() override { return Panel3; }
+  TImage* PagePicture() override { return Image1; }
+  TListBox* PageList() override { return ListBox1; }
+  TListBox* ControlList() override { return ListBox4; }
+  TGroupBox* AreaGroup() override { return GroupBox1; }
+  TEdit* PositionEdit(int which) override;
 
   // ---- Start-up
   void FormCreate(TObject* sender);
@@ -71,12 +65,13 @@ class TMainForm : public TForm {
   void MoveSelectionByKey(TMsg& msg, bool& handled);
   // Creates the spreadsheet automation object of a BACnet project. The template workbooks are
   // read by the workbook reader each time instead: nothing is made and nothing can fail.
-  void CreateExcelAutomationObject();
+  void CreateExcelAutomationObject() override;
   // Reads the points of a BACnet template workbook (its copy in Tarn_Set/Tarn_BACNet) into the
   // point table, the instance cell into `instanceEdit` and the names into `pointList`; in a
   // BACnet project only. A missing workbook, unset parameters or a workbook that cannot be read
   // are reported and leave the table and the widgets as they were.
-  void LoadBacnetPointList(const std::string& templatePath, TComboBox* pointList, TEdit* instanceEdit);
+  void LoadBacnetPointList(const std::string& templatePath, TComboBox* pointList,
+                           TEdit* instanceEdit) override;
 
   // ---- Page controls
   void EnableSomeCtrl();
@@ -89,12 +84,12 @@ class TMainForm : public TForm {
   // Frees the UI model and resets the window; the root record and the library list stay.
   void CloseProject();
   // Releases the root record and empties the image-library list.
-  void ReleaseProject();
+  void ReleaseProject() override;
   // The tool-bar save.
   void FileSaveItemClick(TObject* sender);
   void FormResize(TObject* sender);
   // The message for a picture file that cannot be read, in the editor's language.
-  void ShowUnreadablePicture(const std::string& path);
+  void ShowUnreadablePicture(const std::string& path) override;
   void Splitter1Moved(TObject* sender);
   void Splitter2Moved(TObject* sender);
   // The open command (menu and tool bar).
@@ -134,7 +129,7 @@ class TMainForm : public TForm {
   std::vector<std::string> ExportedPictureNames;
   // The open from the layout check on (the open dialog and the recent list).
   void OpenProjectFile(const std::string& path, bool fromRecentList = false);
-  void CopyDefaultFont();
+  void CopyDefaultFont() override;
   // The run-emulator command: stages the project into tmpEmu/Tarn_Set and starts the emulator.
   void ToolButton95Click(TObject* sender);
 
@@ -170,8 +165,8 @@ class TMainForm : public TForm {
   void FreeSelectionMarkers();
   void ListPageControls(CMyPageManage* page);
   void AddPageListRow(int n, const std::string& pictureFileName);
-  void ResetPageList();
-  std::string GetPagePicturePath(int n) const;
+  void ResetPageList() override;
+  std::string GetPagePicturePath(int n) const override;
   void Button5Click(TObject* sender);
 
   // ---- Controls
@@ -185,7 +180,7 @@ class TMainForm : public TForm {
   std::u16string NextControlName(int typeCode);
   // Shows entry `entry` of library `library` on the selected control (show != 0), or its
   // placeholder without the name (show == 0).
-  void UpdateControlPreview(int show, int library, int entry);
+  void UpdateControlPreview(int show, int library, int entry) override;
 
   // ---- Property panel
   void ShowPropertyList(int typeCode);
@@ -205,7 +200,7 @@ class TMainForm : public TForm {
   void BuildCanvasEditing();
   void BuildPositionFields();
   // Drops every reference of the editing state to a control that is being destroyed.
-  void ForgetControl(TMyImage* control);
+  void ForgetControl(TMyImage* control) override;
   void Image1MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
   void Image1MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
@@ -281,10 +276,9 @@ class TMainForm : public TForm {
   void PageControl1Change(TObject* sender);
   void ListBox4Click(TObject* sender);
   void ListBox4MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  int PageNumberOfRow(int row) const { return row; }
   int PageIndexByName(const std::string& name) const;
   // ExtractFileName of GetPagePicturePath: "0" for a position outside the page vector.
-  std::string PageNameOf(int position) const;
+  std::string PageNameOf(int position) const override;
   void LinkTouchPageNames();
   void LinkSliderPageNames();
   void RelinkPageReferences();
@@ -356,14 +350,8 @@ class TMainForm : public TForm {
   void FitPropertyPage(TTabSheet* sheet);
   static constexpr int kPropertyPageHeight = 600;
   void ShowPageProperty();
-  bool IsPageIndexValid(unsigned position) const;
-  static int ModbusReadCodeOfIndex(int row);
-  static int ModbusReadIndexOfCode(int code);
-  static int ModbusWriteCodeOfIndex(int row);
-  static int ModbusWriteIndexOfCode(int code);
-  // Row of the BACnet point table whose second and third columns are `first` and `second`;
-  // -1 when none or `first` is 0. Only the rows of the last read are searched.
-  int FindBacnetPointIndex(int first, int second);
+  bool IsPageIndexValid(unsigned position) const override;
+  int FindBacnetPointIndex(int first, int second) override;
   // Page properties and the key and voice fields of the area group.
   void CheckBox259Click(TObject* sender);
   void Button161Click(TObject* sender);
@@ -410,3 +398,6 @@ class TMainForm : public TForm {
 };
 
 extern TMainForm* MainForm;
+
+// Gives a canvas control the canvas's mouse handling (press, drag, release, click).
+void WireCanvasMouse(TMyImage* control);

@@ -11,7 +11,7 @@
 #include "editor/project/PageManage.h"
 #include "editor/resources/GetBACNet.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "editor/script/Commonsand.h"
 #include "platform/fs/Fs.h"

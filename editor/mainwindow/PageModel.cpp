@@ -77,6 +77,8 @@ void TMainForm::ResetPageList() {
   PageVector.clear();
 }
 
+bool TMainForm::IsPageIndexValid(unsigned position) const { return position < PageVector.size(); }
+
 std::string TMainForm::GetPagePicturePath(int n) const {
   if (n < 0 || n >= static_cast<int>(PageVector.size())) return "0";
   return PageVector[static_cast<size_t>(n)]->PicturePath;

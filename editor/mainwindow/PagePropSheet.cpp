@@ -2,7 +2,7 @@
 // fields of the area group.
 #include "editor/help/ImageSelect.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 

@@ -1,9 +1,10 @@
 // The property sheets of the right-hand panel and the switch that shows the selected control's.
 #include <algorithm>
+#include <utility>
 
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
-#include "editor/panels/display/SheetRegistry.h"
+#include "editor/dialogs/SheetHelpers.h"
+#include "editor/panels/SheetRegistry.h"
 #include "shared/project/TypeCodes.h"
 
 namespace {
@@ -77,7 +78,10 @@ void TMainForm::BuildPropertySheets() {
   PageProp->SetTabVisible(false);
   BuildPagePropSheet();
   BuildAreaKeyFields();
-  dsheet::BuildSheets(this);
+  dsheet::BuildSheets([this](int kind) { return PropertySheet(kind); },
+                      [this](int kind, std::function<void()> show) {
+                        SetSheetShowFunction(kind, std::move(show));
+                      });
 }
 
 TTabSheet* TMainForm::PropertySheet(int typeCode) const {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/panels/display/SliderResources.h"
+#include "editor/project/SliderResources.h"
 #include "editor/project/MyImage.h"
 
 void BuildControlRecord(TMyImage* control, const std::string& nameUtf8, int typeCode, int16_t page,

@@ -2,22 +2,13 @@
 
 #include <string>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/project/Placeholder.h"
 #include "editor/project/TypeGeometry.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 
 TMyImage::TMyImage(TWinControl* parent, bool shown) : TImage(parent, {}, shown) {
   OnResize = [this](TObject* s) { MyImageResize(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    MyImageMouseDown(s, b, sh, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { MyImageMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    MyImageMouseUp(s, b, sh, x, y);
-  };
-  OnClick = [this](TObject* s) { MyImageClick(s); };
-  OnDblClick = [this](TObject* s) { MyImageDblClick(s); };
   PreviewFromLib = 0;
   FirstResize = 1;
   PreviewMode = 0;
@@ -26,7 +17,7 @@ TMyImage::TMyImage(TWinControl* parent, bool shown) : TImage(parent, {}, shown) 
 
 TMyImage::~TMyImage() {
   OnResize = nullptr;
-  if (MainForm) MainForm->ForgetControl(this);
+  if (EditorHost()) EditorHost()->ForgetControl(this);
 }
 
 void TMyImage::SetBounds(int left, int top, int width, int height) {
@@ -128,17 +119,17 @@ void TMyImage::MyImageResize(TObject*) {
       ShowBitmap(*pic);
     }
   }
-  TMainForm* main = MainForm;
+  TEditorHost* main = EditorHost();
   if (!main) return;
-  const int x1 = Left() - main->Image1->Left();
-  const int y1 = Top() - main->Image1->Top();
+  const int x1 = Left() - main->PagePicture()->Left();
+  const int y1 = Top() - main->PagePicture()->Top();
   // The position edits follow the controls on the canvas; the hidden controls an open places on
   // the other pages leave them alone.
   if (Visible()) {
-    main->Edit15->SetText(std::to_string(x1));
-    main->Edit16->SetText(std::to_string(y1));
-    main->Edit17->SetText(std::to_string(Width()));
-    main->Edit18->SetText(std::to_string(Height()));
+    main->PositionEdit(0)->SetText(std::to_string(x1));
+    main->PositionEdit(1)->SetText(std::to_string(y1));
+    main->PositionEdit(2)->SetText(std::to_string(Width()));
+    main->PositionEdit(3)->SetText(std::to_string(Height()));
   }
   if (!hasRecord) return;
   if (TouchRecord) StoreRect(TouchRecord->bytes.data(), x1, y1, Width(), Height());

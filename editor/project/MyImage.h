@@ -24,7 +24,9 @@ class TMyImage : public TImage {
 
   // Keeps the placeholder at the control's size and writes the canvas rectangle into the record.
   void MyImageResize(TObject* sender);
-  // Canvas mouse: press, drag, release, click (selection and dragging on the page canvas).
+  // Canvas mouse: press, drag, release, click (selection and dragging on the page canvas). The
+  // canvas's editing code (mainwindow/CanvasMouse.cpp) defines them and wires them to the mouse
+  // events when it makes the control (WireCanvasMouse).
   void MyImageMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void MyImageMouseMove(TObject* sender, TShiftState shift, int x, int y);
   void MyImageMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
@@ -19,11 +19,11 @@ using vcl::Make;
 constexpr int kAddresses = 8;
 
 bool ProjectOpen() {
-  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
-         MainForm->SettingsFolderPath != "0";
+  return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
+         EditorHost()->SettingsFolderPath != "0";
 }
 
-std::string Settings() { return plat::EnsureSlash(MainForm->SettingsFolderPath); }
+std::string Settings() { return plat::EnsureSlash(EditorHost()->SettingsFolderPath); }
 std::string SongFolder() { return Settings() + "Tarn_Mp3/"; }
 std::string ParaPath() { return Settings() + "Tarn_Res/PlayerPara.res"; }
 std::string ListPath() { return Settings() + "Tarn_Res/MediaFile.res"; }
@@ -35,7 +35,7 @@ void EnsureSongFolder() {
 bool Write(const std::string& path, const std::string& bytes) {
   std::string reason;
   if (plat::WriteFile(path, bytes.data(), bytes.size(), &reason)) return true;
-  const bool en = MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost()->LanguageFlag() == 1;
   if (VApplication) VApplication->ShowMsg((en ? "Could not write: " : "无法写入文件：") + reason, en ? "Tips" : "提醒", 0);
   return false;
 }
@@ -169,7 +169,7 @@ void TAddMediaSet::Button1Click(TObject*) {
     ListBox1->Items()->Add(name);
   }
   if (!failed.empty() && VApplication) {
-    const bool en = MainForm->LanguageFlag() == 1;
+    const bool en = EditorHost()->LanguageFlag() == 1;
     VApplication->ShowMsg((en ? "Could not copy into " : "无法复制到 ") + SongFolder() + ":" + failed,
                           en ? "Tips" : "提醒", 0);
   }

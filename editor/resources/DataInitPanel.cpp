@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -122,9 +122,9 @@ void TDataInitPanel::Edit1Change(TObject*) {
 }
 
 std::string TDataInitPanel::ResFolder() const {
-  if (!ProjectRootRecord || !MainForm || MainForm->SettingsFolderPath.empty() || MainForm->SettingsFolderPath == "0")
+  if (!ProjectRootRecord || !EditorHost() || EditorHost()->SettingsFolderPath.empty() || EditorHost()->SettingsFolderPath == "0")
     return {};
-  const std::string folder = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
+  const std::string folder = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/";
   if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   return folder;
 }
@@ -164,7 +164,7 @@ void TDataInitPanel::Button1Click(TObject*) {
     const std::string text = Edit3->Text();
     if (text.empty()) return;
     if (script::CheckHexByteText(text) != 0) {
-      const bool en = MainForm && MainForm->LanguageFlag() == 1;
+      const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
       if (VApplication)
         VApplication->ShowMsg(en ? "Input data format incorrect." : "输入数据格式不正确。", en ? "Tips" : "提示", 0);
       return;
@@ -202,7 +202,7 @@ void TDataInitPanel::Button3Click(TObject*) {
   const std::vector<uint8_t> bytes = tarn::BuildInitDataFile(entries_);
   std::string error;
   if (!plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error);
-  const bool en = MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost()->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Initialization data generation file completed!" : "初始化数据生成文件已完成!",
                           en ? "Tips" : "提醒", 0);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
@@ -92,15 +92,15 @@ void TDataTransfer::Button3Click(TObject*) {
 
 void TDataTransfer::Button4Click(TObject*) {
   if (entries_.empty()) return;
-  if (!ProjectRootRecord || !MainForm || MainForm->SettingsFolderPath.empty() || MainForm->SettingsFolderPath == "0")
+  if (!ProjectRootRecord || !EditorHost() || EditorHost()->SettingsFolderPath.empty() || EditorHost()->SettingsFolderPath == "0")
     return;
-  const std::string folder = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
+  const std::string folder = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/";
   if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
   const std::string path = folder + "tarntrans.data";
   const std::vector<uint8_t> bytes = tarn::BuildTransDataFile(entries_);
   std::string error;
   if (bytes.empty() || !plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error.empty() ? path : error);
-  const bool en = MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost()->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Data transfer file generated!" : "总传数据生成文件已完成!", en ? "Tips" : "提醒", 0);
 }

@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -27,11 +27,11 @@ constexpr const char* kTemplateBoxes[] = {
 };
 
 bool ProjectOpen() {
-  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
-         MainForm->SettingsFolderPath != "0";
+  return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
+         EditorHost()->SettingsFolderPath != "0";
 }
 
-bool English() { return MainForm && MainForm->LanguageFlag() == 1; }
+bool English() { return EditorHost() && EditorHost()->LanguageFlag() == 1; }
 
 void Tell(const std::string& cn, const std::string& en, const std::string& cnCaption, const std::string& enCaption,
           unsigned kind = 0) {
@@ -170,7 +170,7 @@ TGetBACNet::TGetBACNet(TComponent* owner) : TForm(owner, "GetBACNet") {
   EnableTemplateEdits(false);
 }
 
-std::string TGetBACNet::TemplateFolder() { return plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_BACNet/"; }
+std::string TGetBACNet::TemplateFolder() { return plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_BACNet/"; }
 
 void TGetBACNet::FormShow(TObject*) {
   ApplyGetBACNetTexts(this);
@@ -330,7 +330,7 @@ void TGetBACNet::Button1Click(TObject*) {
     if (!plat::CopyFile(path, copy, false)) failed += "\n" + path;
   }
   WriteTemplateNames(&failed);
-  const std::string data = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/BacNet.data";
+  const std::string data = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/BacNet.data";
   std::string reason;
   if (!plat::WriteFile(data, Settings.Bytes().data(), Settings.Bytes().size(), &reason)) failed += "\n" + reason;
   FillBacnetTemplateBoxes();
@@ -357,7 +357,7 @@ void TGetBACNet::ResetTemplateTable() {
 
 void LoadBacnetResources() {
   if (!ProjectOpen() || !GetBACNet) return;
-  const std::string settings = plat::EnsureSlash(MainForm->SettingsFolderPath);
+  const std::string settings = plat::EnsureSlash(EditorHost()->SettingsFolderPath);
   std::vector<uint8_t> names;
   if (!plat::ReadFile(settings + "Tarn_BACNet/BacNet.res", names)) return;
   size_t from = 0;
@@ -382,9 +382,9 @@ void LoadBacnetResources() {
 }
 
 void FillBacnetTemplateBoxes() {
-  if (!MainForm || !GetBACNet) return;
+  if (!EditorHost() || !GetBACNet) return;
   for (const char* name : kTemplateBoxes) {
-    auto* box = MainForm->Find<TComboBox>(name);
+    auto* box = EditorHost()->Window()->Find<TComboBox>(name);
     if (!box) continue;  // a sheet not built
     box->Items()->Clear();
     for (const std::string& path : GetBACNet->Templates) box->Items()->Add(plat::FileNameOf(plat::ToSlashes(path)));

@@ -2,7 +2,7 @@
 
 #include "editor/lang/DialogTexts.h"
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
@@ -16,10 +16,10 @@ using vcl::Make;
 constexpr int kListLimit = 100;  // files of one extension listed beside the program
 
 bool ProjectOpen() {
-  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
-         MainForm->SettingsFolderPath != "0";
+  return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
+         EditorHost()->SettingsFolderPath != "0";
 }
-std::string Settings() { return plat::EnsureSlash(MainForm->SettingsFolderPath); }
+std::string Settings() { return plat::EnsureSlash(EditorHost()->SettingsFolderPath); }
 std::string ResFolder() { return Settings() + "Tarn_Res/"; }
 std::string ProgramFolder() {
   const std::string& d = EditorPaths().programDirectory;
@@ -27,7 +27,7 @@ std::string ProgramFolder() {
 }
 
 void Say(const std::string& text) {
-  if (VApplication) VApplication->ShowMsg(text, MainForm->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
+  if (VApplication) VApplication->ShowMsg(text, EditorHost()->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
 }
 
 bool ReadHeader(const std::string& path, uint8_t header[4]) {
@@ -165,7 +165,7 @@ void TgetFontFile::Button1Click(TObject*) {
     return;
   }
   if (!plat::CopyFile(ProgramFolder() + name, Settings() + name, false)) {
-    Say((MainForm->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
+    Say((EditorHost()->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
     return;
   }
   ListBox1->Items()->Add(name);
@@ -194,7 +194,7 @@ void TgetFontFile::Button6Click(TObject*) {
   }
   uint8_t header[4];
   if (!ReadHeader(path, header) || !plat::CopyFile(path, Settings() + name, false)) {
-    Say((MainForm->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
+    Say((EditorHost()->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
     return;
   }
   const int row = ListBox1->Items()->IndexOf(name);
@@ -220,7 +220,7 @@ void TgetFontFile::Button5Click(TObject*) {
   if (!plat::FolderExists(ResFolder())) plat::CreateFolder(ResFolder());
   std::string error;
   if (!fonts::WriteFontResFiles(ResFolder(), files, &error)) {
-    Say((MainForm->LanguageFlag() == 1 ? "Could not write: " : "无法写入文件：") + error);
+    Say((EditorHost()->LanguageFlag() == 1 ? "Could not write: " : "无法写入文件：") + error);
     return;
   }
   Close();

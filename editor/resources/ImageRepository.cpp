@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
@@ -19,7 +19,7 @@ TImageRepository* ImageRepository = nullptr;
 
 namespace {
 
-bool English() { return MainForm && MainForm->LanguageFlag() == 1; }
+bool English() { return EditorHost() && EditorHost()->LanguageFlag() == 1; }
 
 int Say(const std::string& zh, const std::string& en, const std::string& zhCaption,
         const std::string& enCaption, unsigned kind) {
@@ -168,8 +168,8 @@ const ColourKeyRecord* TImageRepository::FindColourKey(int position) const {
 void TImageRepository::Button1Click(TObject*) {
   ClearEntries();
   if (!OpenPicture->Execute()) return;
-  const int screenW = MainForm ? MainForm->Image1->Width() : 0;
-  const int screenH = MainForm ? MainForm->Image1->Height() : 0;
+  const int screenW = EditorHost() ? EditorHost()->PagePicture()->Width() : 0;
+  const int screenH = EditorHost() ? EditorHost()->PagePicture()->Height() : 0;
   for (int i = 0; i < OpenPicture->Files.Count(); ++i) {
     const std::string path = OpenPicture->Files.Strings(i);
     const std::string name = plat::FileNameOf(path);
@@ -329,7 +329,7 @@ bool TImageRepository::SaveImageReportery(const std::string& path) {
   input.sourceLibrary = SourceLibrary;
   input.colourKeys = ColourKeys;
   input.resourceListOnly = CheckBox3->Checked();
-  input.settingsFolder = MainForm ? MainForm->SettingsFolderPath : std::string();
+  input.settingsFolder = EditorHost() ? EditorHost()->SettingsFolderPath : std::string();
   const LibraryWriteResult result = ::SaveImageReportery(path, input);
   EntryCount = result.entries;
   for (const ImageMessage& m : result.messages) Say(m.zh, m.en, "创建图标库提醒", "Tips", 0);
@@ -358,7 +358,7 @@ bool TImageRepository::SaveImageReportery(const std::string& path) {
 }
 
 void TImageRepository::Button5Click(TObject*) {
-  if (!ProjectRootRecord || !MainForm) return;
+  if (!ProjectRootRecord || !EditorHost()) return;
   const std::string name = Edit1->Text();
   const size_t dot = name.find('.', 1);
   if (name.size() < 2 || dot == std::string::npos || !plat::IsPlainName(name)) {
@@ -378,14 +378,14 @@ void TImageRepository::Button5Click(TObject*) {
           "Please confirm whether to use:" + name + "Save as a file name? If the same file name is overwritten!",
           "文件保存提醒", "Tips", 4) != mrYes)
     return;
-  const std::string res = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
+  const std::string res = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/";
   plat::CreateFolder(res);
   if (!SaveImageReportery(res + name)) return;  // an unwritten library is not added
   // A resource list is not a library the project can show, so only a built library is added.
   if (!CheckBox1->Checked() || CheckBox3->Checked()) return;
-  for (ListNode* n = MainForm->ImageLibraryList; n; n = n->next)
+  for (ListNode* n = EditorHost()->ImageLibraryList; n; n = n->next)
     if (plat::Utf16ToUtf8(static_cast<CMyImageLib*>(n->data)->FileName) == name) return;
-  ListAppend(&MainForm->ImageLibraryList, new CMyImageLib{plat::Utf8ToUtf16(name), plat::Utf8ToUtf16(res + name)});
+  ListAppend(&EditorHost()->ImageLibraryList, new CMyImageLib{plat::Utf8ToUtf16(name), plat::Utf8ToUtf16(res + name)});
   if (LoadLibra) {
     LoadLibra->ListBox1->Items()->Add(name);
     LoadLibra->UpdateLibraryCombos();

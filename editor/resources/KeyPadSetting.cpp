@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/fs/IniFile.h"
@@ -113,7 +113,7 @@ TKeyPadSetting::TKeyPadSetting(TComponent* owner) : TForm(owner, "KeyPadSetting"
 }
 
 void TKeyPadSetting::FormShow(TObject*) {
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
   SetCaption(en ? "Code Instruction Settings" : "代码指令设置");
   const struct {
     TControl* control;
@@ -145,7 +145,7 @@ void TKeyPadSetting::KeyButtonClick(TObject* sender) {
 void TKeyPadSetting::Button60Click(TObject*) {
   TListItem* item = ListView1->Selected();
   if (!item) {
-    const bool en = MainForm && MainForm->LanguageFlag() == 1;
+    const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
     if (VApplication)
       VApplication->ShowMsg(en ? "Please select the item of the custom function box before submitting it."
                                : "请选择自定义功能框的项再提交",

@@ -1,7 +1,7 @@
 #include "editor/resources/LoadLibra.h"
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "platform/fs/Fs.h"
@@ -47,17 +47,17 @@ TLoadLibra::TLoadLibra(TComponent* owner) : TForm(owner, "LoadLibra") {
 }
 
 void TLoadLibra::ClearLibraries() {
-  if (MainForm) FreeImageLibraryList(&MainForm->ImageLibraryList);
+  if (EditorHost()) FreeImageLibraryList(&EditorHost()->ImageLibraryList);
   ListBox1->Clear();
   RemoveThumbnails();
 }
 
 TLoadLibra::TIconPick TLoadLibra::PickIcon(int row, bool negativeTakesFirst) {
   TIconPick pick;
-  if (!MainForm || !MainForm->ImageLibraryList) return pick;
+  if (!EditorHost() || !EditorHost()->ImageLibraryList) return pick;
   if (row < 0 && negativeTakesFirst) row = 0;
-  if (row < 0 || row >= ListCount(MainForm->ImageLibraryList)) return pick;
-  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, row));
+  if (row < 0 || row >= ListCount(EditorHost()->ImageLibraryList)) return pick;
+  auto* lib = static_cast<CMyImageLib*>(ListGet(EditorHost()->ImageLibraryList, row));
   if (!lib) return pick;
   if (row < ListBox1->Items()->Count()) ListBox1->SetItemIndex(row);
   pick.library = row;
@@ -90,20 +90,20 @@ void TLoadLibra::FormClose(TObject*, TCloseAction&) {
 }
 
 void TLoadLibra::Button1Click(TObject*) {
-  if (!ProjectRootRecord || !MainForm) return;
+  if (!ProjectRootRecord || !EditorHost()) return;
   if (!OpenDialog1->Execute()) return;
   RemoveThumbnails();
   const std::string path = OpenDialog1->FileName;
   const std::string name = plat::FileNameOf(path);
   if (ListBox1->Items()->IndexOf(name) >= 0) {
-    const bool english = MainForm->LanguageFlag() == 1;
+    const bool english = EditorHost()->LanguageFlag() == 1;
     VApplication->ShowMsg(english ? "This Gallery already exists, please select another gallery to add."
                                   : "该图库已经存在，请选择其他图库添加",
                           english ? "Tips" : "添加图库提醒", 0);
     return;
   }
   auto* lib = new CMyImageLib{plat::Utf8ToUtf16(name), plat::Utf8ToUtf16(path)};
-  ListAppend(&MainForm->ImageLibraryList, lib);
+  ListAppend(&EditorHost()->ImageLibraryList, lib);
   ListBox1->Items()->Add(name);
   LoadImageLibrary(path);
   UpdateLibraryCombos();
@@ -111,16 +111,16 @@ void TLoadLibra::Button1Click(TObject*) {
 
 void TLoadLibra::ListBox1Click(TObject*) {
   RemoveThumbnails();
-  if (!MainForm || !MainForm->ImageLibraryList) return;
-  if (auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, ListBox1->ItemIndex())))
+  if (!EditorHost() || !EditorHost()->ImageLibraryList) return;
+  if (auto* lib = static_cast<CMyImageLib*>(ListGet(EditorHost()->ImageLibraryList, ListBox1->ItemIndex())))
     LoadImageLibrary(plat::Utf16ToUtf8(lib->FullPath));
 }
 
 void TLoadLibra::Button2Click(TObject*) {
   const int at = ListBox1->ItemIndex();
-  if (MainForm && at >= 0 && at < ListBox1->Items()->Count()) {
-    if (auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, at))) {
-      ListRemove(&MainForm->ImageLibraryList, lib);
+  if (EditorHost() && at >= 0 && at < ListBox1->Items()->Count()) {
+    if (auto* lib = static_cast<CMyImageLib*>(ListGet(EditorHost()->ImageLibraryList, at))) {
+      ListRemove(&EditorHost()->ImageLibraryList, lib);
       delete lib;
     }
     ListBox1->Items()->Delete(at);
@@ -133,10 +133,10 @@ namespace {
 
 // Swaps library `at` with library `at + 1` and lists the names again without a selection.
 void SwapLibraries(TLoadLibra* form, int at) {
-  if (!MainForm || at < 0 || at + 1 >= ListCount(MainForm->ImageLibraryList)) return;
-  ListSwap(MainForm->ImageLibraryList, at, at + 1);
+  if (!EditorHost() || at < 0 || at + 1 >= ListCount(EditorHost()->ImageLibraryList)) return;
+  ListSwap(EditorHost()->ImageLibraryList, at, at + 1);
   form->ListBox1->Clear();
-  for (ListNode* n = MainForm->ImageLibraryList; n; n = n->next)
+  for (ListNode* n = EditorHost()->ImageLibraryList; n; n = n->next)
     form->ListBox1->Items()->Add(plat::Utf16ToUtf8(static_cast<CMyImageLib*>(n->data)->FileName));
   form->ListBox1->SetItemIndex(-1);
   form->UpdateLibraryCombos();

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/EditorHost.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/ImageLibrary.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
@@ -23,8 +23,8 @@ std::string Hex0x(unsigned v) {
 }
 
 bool ProjectOpen() {
-  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
-         MainForm->SettingsFolderPath != "0";
+  return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
+         EditorHost()->SettingsFolderPath != "0";
 }
 
 // The class library's conversion error for a text that is not a number; false then.
@@ -131,7 +131,7 @@ void TModbusset::FormCreate(TObject*) { SetGridHeader(); }
 void TModbusset::SetGridHeader() {
   static const char* const kCn[] = {"序号", "站号", "页号", "操作", "命令", "存储地址", "Mod地址", "数据长度", "刷新时间", "读取模式"};
   static const char* const kEn[] = {"Index", "StatNum", "PageNum", "Operation", "Cmd", "StorAddr", "ModAddr", "DataLen", "RefTime", "ReadMode"};
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
   StringGrid1->SetRowCount(1);
   for (int c = 0; c < 10; ++c) StringGrid1->SetCells(c, 0, en ? kEn[c] : kCn[c]);
   ComboBox2->SetVisible(false);
@@ -186,8 +186,8 @@ void TModbusset::Button1Click(TObject*) {
   r.station = int16_t(station);
   r.page = int16_t(page);
   r.operation = int16_t(ComboBox1->ItemIndex() < 0 ? 0 : ComboBox1->ItemIndex());
-  r.functionCode = int16_t(r.operation != 0 ? TMainForm::ModbusWriteCodeOfIndex(ComboBox2->ItemIndex())
-                                            : TMainForm::ModbusReadCodeOfIndex(ComboBox3->ItemIndex()));
+  r.functionCode = int16_t(r.operation != 0 ? ModbusWriteCodeOfIndex(ComboBox2->ItemIndex())
+                                            : ModbusReadCodeOfIndex(ComboBox3->ItemIndex()));
   r.storageAddress = uint16_t(storage);
   r.modbusAddress = uint16_t(modbus);
   r.dataLength = int16_t(length);
@@ -231,7 +231,7 @@ void TModbusset::LoadFile(const std::string& path) {
 
 void TModbusset::ClickStartModbus() {
   if (!ProjectOpen()) return;
-  const std::string path = plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/tarnmodbus.data";
+  const std::string path = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/tarnmodbus.data";
   if (!plat::FileExists(path)) return;
   LoadFile(path);
 }
@@ -249,7 +249,7 @@ void TModbusset::Button2Click(TObject*) {
 
 void TModbusset::Button4Click(TObject*) {
   if (!ProjectOpen() || table_.empty()) return;
-  const std::string settings = plat::EnsureSlash(MainForm->SettingsFolderPath);
+  const std::string settings = plat::EnsureSlash(EditorHost()->SettingsFolderPath);
   if (!plat::FolderExists(settings)) plat::CreateFolder(settings);
   if (!plat::FolderExists(settings + "Tarn_Res")) plat::CreateFolder(settings + "Tarn_Res");
   const std::vector<uint8_t> bytes = tarn::BuildModbusTableFile(table_);

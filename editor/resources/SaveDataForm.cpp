@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -288,7 +288,7 @@ void TSaveDataForm::Edit3NumChange(TObject*) {
 
 void TSaveDataForm::FormShow(TObject*) {
   ApplySaveDataFormTexts(this);
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
   Memo1->Lines()->Clear();
   for (const char* line : en ? kHelpEn : kHelpCn) Memo1->Lines()->Add(line);
   settings_ = tarn::SaveSettings{};
@@ -362,9 +362,9 @@ void TSaveDataForm::Button2Click(TObject*) {
 }
 
 std::string TSaveDataForm::ResFolder() const {
-  if (!ProjectRootRecord || !MainForm || MainForm->SettingsFolderPath.empty() || MainForm->SettingsFolderPath == "0")
+  if (!ProjectRootRecord || !EditorHost() || EditorHost()->SettingsFolderPath.empty() || EditorHost()->SettingsFolderPath == "0")
     return {};
-  return plat::EnsureSlash(MainForm->SettingsFolderPath) + "Tarn_Res/";
+  return plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "Tarn_Res/";
 }
 
 void TSaveDataForm::Button3Click(TObject*) {
@@ -377,7 +377,7 @@ void TSaveDataForm::Button3Click(TObject*) {
   const std::vector<uint8_t> bytes = tarn::BuildSaveDataFile(settings_, entries_);
   std::string error;
   if (!plat::WriteFile(path, bytes, &error)) return ShowWriteFailure(error);
-  const bool en = MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost()->LanguageFlag() == 1;
   if (VApplication)
     VApplication->ShowMsg(en ? "Save data generation file completed" : "保存数据生成文件已完成！ ", en ? "Tips" : "提醒 ", 0);
 }

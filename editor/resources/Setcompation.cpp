@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -31,8 +31,8 @@ std::string Hex2(unsigned v) {
 std::string ValueLine(const char* key, unsigned v) { return std::string(key) + "=" + Hex2(v) + "\t\t;"; }
 
 bool ProjectOpen() {
-  return ProjectRootRecord && MainForm && !MainForm->SettingsFolderPath.empty() &&
-         MainForm->SettingsFolderPath != "0";
+  return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
+         EditorHost()->SettingsFolderPath != "0";
 }
 
 // Decimal text of at most 16 bits; larger numbers give 65535.
@@ -261,7 +261,7 @@ void TSetcompation::SetRotation(int rotation) {
 }
 
 void TSetcompation::Note(const std::string& chinese, const std::string& english) {
-  const bool en = MainForm && MainForm->LanguageFlag() == 1;
+  const bool en = EditorHost() && EditorHost()->LanguageFlag() == 1;
   if (VApplication) VApplication->ShowMsg(en ? english : chinese, en ? "Tips" : "提醒", 0);
 }
 
@@ -272,7 +272,7 @@ std::string TSetcompation::BaudRateLine(int index) {
 
 void TSetcompation::Button1Click(TObject*) {
   if (!ProjectOpen()) return;
-  const std::string settings = plat::EnsureSlash(MainForm->SettingsFolderPath);
+  const std::string settings = plat::EnsureSlash(EditorHost()->SettingsFolderPath);
   if (!plat::FolderExists(settings + "Tarn_Res")) plat::CreateFolder(settings + "Tarn_Res");
 
   const int baud = ComboBox1->ItemIndex() < 0 ? 0 : ComboBox1->ItemIndex();
@@ -313,7 +313,7 @@ void TSetcompation::Button1Click(TObject*) {
 
 void TSetcompation::FormShow(TObject*) {
   if (ProjectOpen()) {
-    const std::string path = plat::EnsureSlash(MainForm->SettingsFolderPath) + "CONFIG.txt";
+    const std::string path = plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "CONFIG.txt";
     if (!plat::FileExists(path)) {
       Edit1->SetText("5A");
       Edit2->SetText("A5");
@@ -334,7 +334,7 @@ void TSetcompation::FormShow(TObject*) {
 void TSetcompation::ReadConfigTxt() {
   if (!ProjectOpen()) return;
   std::vector<uint8_t> data;
-  if (!plat::ReadFile(plat::EnsureSlash(MainForm->SettingsFolderPath) + "CONFIG.txt", data)) return;
+  if (!plat::ReadFile(plat::EnsureSlash(EditorHost()->SettingsFolderPath) + "CONFIG.txt", data)) return;
   config_ = ParseConfigText(std::string(data.begin(), data.end()));
   const ScreenConfigRecord read = config_;
 

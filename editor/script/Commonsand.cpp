@@ -4,7 +4,7 @@
 
 #include "editor/lang/DialogTexts.h"
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "platform/text/Text.h"
 #include "shared/script/ScriptTable.h"
@@ -40,7 +40,7 @@ bool ReadTextLines(const std::string& path, size_t maxLines, std::vector<std::st
   return true;
 }
 
-int LanguageFlag() { return MainForm ? MainForm->LanguageFlag() : 0; }
+int LanguageFlag() { return EditorHost() ? EditorHost()->LanguageFlag() : 0; }
 
 const char* const kTypeItems[5] = {"立即数", "寄存器", "系统寄存器", "内部储存器", "文本内容"};
 const char* const kFunctionCombos[13] = {
@@ -216,9 +216,9 @@ void TCommonsand::LoadAsmFile() {
   Lines.clear();
   Symbols = {};
   ListBox1->Clear();
-  if (MainForm && !MainForm->SettingsFolderPath.empty()) {
+  if (EditorHost() && !EditorHost()->SettingsFolderPath.empty()) {
     std::vector<script::ScriptMessage> messages;
-    script::LoadScriptSource(script::ScriptFilePath(MainForm->SettingsFolderPath, script::kSourceFileName),
+    script::LoadScriptSource(script::ScriptFilePath(EditorHost()->SettingsFolderPath, script::kSourceFileName),
                              Lines, &messages);
     for (const script::ScriptMessage& m : messages) ShowScriptMessage(m);
   }
@@ -237,9 +237,9 @@ void TCommonsand::ClearScript() {
 }
 
 void TCommonsand::FillFunctionCombos() {
-  if (!MainForm) return;
+  if (!EditorHost()) return;
   for (const char* name : kFunctionCombos) {
-    TComboBox* box = MainForm->Find<TComboBox>(name);
+    TComboBox* box = EditorHost()->Window()->Find<TComboBox>(name);
     if (!box) continue;
     box->Items()->Clear();
     for (const script::FunctionEntry& f : Symbols.functions) box->Items()->Add(plat::GbkToUtf8(f.name));
@@ -385,17 +385,17 @@ void TCommonsand::RadioButton4Click(TObject*) {
 }
 
 void TCommonsand::Button10Click(TObject*) {
-  if (!ProjectRootRecord || !MainForm) return;
+  if (!ProjectRootRecord || !EditorHost()) return;
   script::ScriptMessage m;
-  if (!script::SaveScriptSource(MainForm->SettingsFolderPath, Lines, &m)) ShowScriptMessage(m);
+  if (!script::SaveScriptSource(EditorHost()->SettingsFolderPath, Lines, &m)) ShowScriptMessage(m);
   script::CollectSymbols(Lines, Symbols);
   FillFunctionCombos();
 }
 
 void TCommonsand::Button1Click(TObject*) {
-  if (!ProjectRootRecord || !MainForm) return;
+  if (!ProjectRootRecord || !EditorHost()) return;
   script::ScriptMessage m;
-  if (script::WriteCompiledScript(MainForm->SettingsFolderPath, Lines, Symbols, &m) ==
+  if (script::WriteCompiledScript(EditorHost()->SettingsFolderPath, Lines, Symbols, &m) ==
       script::AssembleResult::Refused)
     ShowScriptMessage(m);
   FillFunctionCombos();

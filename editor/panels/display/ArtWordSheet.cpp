@@ -1,7 +1,7 @@
 // Art text sheet (0x5A03): a number drawn with library icons, the digit d being icon ICON0 + d.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"
 

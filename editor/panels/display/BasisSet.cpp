@@ -8,8 +8,8 @@
 #include "editor/help/ImageSelect.h"
 #include "editor/lang/DialogTexts.h"
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/LoadLibra.h"
 #include "editor/project/MyImage.h"
@@ -75,7 +75,7 @@ bool Hex(const TEdit* e, int* v) {
 }
 
 void Tell(const std::string& zh, const std::string& en) {
-  if (MainForm && MainForm->LanguageFlag() == 1) VApplication->ShowMsg(en, "Tips", 0);
+  if (EditorHost() && EditorHost()->LanguageFlag() == 1) VApplication->ShowMsg(en, "Tips", 0);
   else VApplication->ShowMsg(zh, "提醒", 0);
 }
 
@@ -93,7 +93,7 @@ void PutAreaFields(tarn::TD_IconOperat* a, const AreaFields& f) {
   a->AreaDisplayIcon = int16_t(f.display);
   a->AreaKeyValue = uint16_t(f.key);
   a->AreaPage = int16_t(f.page);
-  a->AreaPagePath = f.page >= 0 && MainForm ? MainForm->PageNameOf(f.page) : std::string();
+  a->AreaPagePath = f.page >= 0 && EditorHost() ? EditorHost()->PageNameOf(f.page) : std::string();
   for (int i = 0; i < 4; ++i) a->AreaRect[i] = f.rect[i];
 }
 
@@ -236,7 +236,7 @@ bool TBasisSet::FileMode() const {
   return s && s->LoadSource != 0;
 }
 
-std::string TBasisSet::ResourceFolder() const { return MainForm ? MainForm->SettingsFolderPath + "Tarn_Res/" : ""; }
+std::string TBasisSet::ResourceFolder() const { return EditorHost() ? EditorHost()->SettingsFolderPath + "Tarn_Res/" : ""; }
 
 int TBasisSet::AreaCount() const { return std::min(ListBox1->Items()->Count(), kSlots); }
 
@@ -324,7 +324,7 @@ void TBasisSet::PickPicture(TEdit* edit, std::string* path) {
 
 void TBasisSet::PickLibraryIcon(int library, TEdit* edit) {
   // Nothing when the slider's library has no entry in the project's list.
-  if (!LoadLibra || !MainForm || library < 0 || library >= ListCount(MainForm->ImageLibraryList)) return;
+  if (!LoadLibra || !EditorHost() || library < 0 || library >= ListCount(EditorHost()->ImageLibraryList)) return;
   const TLoadLibra::TIconPick pick = LoadLibra->PickIcon(library, false);
   edit->SetText(pick.picked ? std::to_string(pick.icon) : "-1");
 }
@@ -348,19 +348,19 @@ void TBasisSet::Button8Click(TObject*) {
 }
 
 void TBasisSet::Button4Click(TObject*) {
-  if (!ImageSelect || !MainForm) return;
+  if (!ImageSelect || !EditorHost()) return;
   ImageSelect->Selected = 0;
   ImageSelect->ShowModal();
   // The icon takes the page when the dialog is stored.
   if (ImageSelect->Selected && Slider() && !Slider()->icons.empty())
-    Edit20->SetText(std::to_string(MainForm->PageNumberOfRow(ImageSelect->PageIndex)));
+    Edit20->SetText(std::to_string(EditorHost()->PageNumberOfRow(ImageSelect->PageIndex)));
 }
 
 void TBasisSet::Button11Click(TObject*) {
-  if (!ImageSelect || !MainForm) return;
+  if (!ImageSelect || !EditorHost()) return;
   ImageSelect->Selected = 0;
   ImageSelect->ShowModal();
-  if (ImageSelect->Selected) Edit10->SetText(std::to_string(MainForm->PageNumberOfRow(ImageSelect->PageIndex)));
+  if (ImageSelect->Selected) Edit10->SetText(std::to_string(EditorHost()->PageNumberOfRow(ImageSelect->PageIndex)));
 }
 
 // ---- Area mode and the area list
@@ -599,7 +599,7 @@ void TBasisSet::Button1Click(TObject*) {
     icon->Areas.clear();
   }
   icon->TargetPage = int16_t(target);
-  icon->TargetPagePath = target >= 0 && MainForm ? MainForm->PageNameOf(target) : std::string();
+  icon->TargetPagePath = target >= 0 && EditorHost() ? EditorHost()->PageNameOf(target) : std::string();
   icon->KeyValue = uint16_t(key);
   std::vector<std::string> cells;
   if (fileMode) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/RectBand.h"
+#include "editor/dialogs/RectBand.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/project/IconSlider.h"

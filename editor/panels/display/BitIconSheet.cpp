@@ -2,7 +2,7 @@
 // with separate icons for 0 bits and 1 bits; the bit mask is chosen in the bit selection dialog.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/BitSelectPanel.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/panels/display/IconSlotRows.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 
 Tbitselectpanel* bitselectpanel = nullptr;
 
@@ -52,7 +52,7 @@ uint16_t Tbitselectpanel::SetBitFunc(uint16_t value, bool on, int bit) {
 
 void Tbitselectpanel::FormShow(TObject*) {
   Accepted = false;
-  const int flag = MainForm ? MainForm->LanguageFlag() : 0;
+  const int flag = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   if (flag == 0) {
     Label17->SetCaption("每个寄存器共有16个位，选择需要使用的位");
     Button1->SetCaption("确定");

@@ -1,15 +1,15 @@
 #include "editor/panels/display/CentrePoint.h"
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/display/GetIconCoordnate.h"
 
 namespace dsheet {
 
 NumberSpec PivotSpec(Field f, bool horizontal, Empty empty) {
   NumberSpec s = Number(f, 4, empty);
-  if (horizontal) s.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
-  else s.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Height()); };
+  if (horizontal) s.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Width()); };
+  else s.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Height()); };
   s.clampOnShow = true;
   return s;
 }

@@ -2,7 +2,7 @@
 // and the spacing of a real-time curve, and its protocol groups.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 
 namespace dsheet {
@@ -15,7 +15,7 @@ void BuildCurveSheet(SheetBinder& b) {
   b.Swatch("Shape6", colour, offsetof(R, color));
   b.NumberEdit("Edit114", "Y_Central", Number(SHEET_FIELD(R, centerY), 5));
   NumberSpec vd = Number(SHEET_FIELD(R, centerValue), 5, Empty::SetZero);
-  vd.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
+  vd.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Width()); };
   b.NumberEdit("Edit115", "VD_Central", vd);
   b.HexEdit("Edit117", "纵轴放大倍数", HexBounded(Hex(SHEET_FIELD(R, scale), Empty::SetZero), 0x7FFF, "7FFF"));
   b.Note("Label117Note", "单位1/256,取值范围0x0000-0x7FFF");

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "platform/text/Text.h"
 #include "shared/core/GenericList.h"
 
@@ -47,9 +47,9 @@ TGetIconCoordnate::TGetIconCoordnate(TComponent* owner) : TForm(owner, "GetIconC
 }
 
 void TGetIconCoordnate::LoadIcon(int library, int icon) {
-  if (library < 0 || icon < 0 || !MainForm || !MainForm->ImageLibraryList) return;
-  if (library >= ListCount(MainForm->ImageLibraryList)) return;
-  auto* lib = static_cast<CMyImageLib*>(ListGet(MainForm->ImageLibraryList, library));
+  if (library < 0 || icon < 0 || !EditorHost() || !EditorHost()->ImageLibraryList) return;
+  if (library >= ListCount(EditorHost()->ImageLibraryList)) return;
+  auto* lib = static_cast<CMyImageLib*>(ListGet(EditorHost()->ImageLibraryList, library));
   if (!lib) return;
   std::unique_ptr<TPicture> picture = LibraryEntryToPicture(plat::Utf16ToUtf8(lib->FullPath), icon);
   if (!picture || picture->Empty()) return;
@@ -58,7 +58,7 @@ void TGetIconCoordnate::LoadIcon(int library, int icon) {
 }
 
 void TGetIconCoordnate::FormShow(TObject*) {
-  const int flag = MainForm ? MainForm->LanguageFlag() : 0;
+  const int flag = EditorHost() ? EditorHost()->LanguageFlag() : 0;
   if (flag == 0) {
     SetCaption("中心坐标确认");
     Button1->SetCaption("确认");
@@ -79,7 +79,7 @@ void TGetIconCoordnate::ImageMouseDown(TObject*, TMouseButton, TShiftState, int 
   Shape2->SetTop(y);
   Shape2->SetVisible(true);
   const std::string at = std::to_string(x) + " y1:" + std::to_string(y);
-  if (MainForm && MainForm->LanguageFlag() == 1) Label1->SetCaption("Get to: x1:" + at);
+  if (EditorHost() && EditorHost()->LanguageFlag() == 1) Label1->SetCaption("Get to: x1:" + at);
   else Label1->SetCaption("获取到的：坐标值: x1:" + at);
 }
 

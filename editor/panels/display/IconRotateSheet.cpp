@@ -2,7 +2,7 @@
 // from a start to an end angle as its variable goes from a start to an end value.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/CentrePoint.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"

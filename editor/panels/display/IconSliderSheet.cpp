@@ -2,8 +2,8 @@
 // geometry, where the pictures come from, orientation and loading mode, and the icon grid whose
 // "基础图标" opens the icon settings dialog. The slider's settings are bound as its record
 // (tarn::SliderSettings); the icon count also sizes the icon list.
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/display/BasisSet.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/project/MyImage.h"
@@ -26,7 +26,7 @@ tarn::TD_MultiIconSlider* SliderOf(TMyImage* c) { return c ? c->IconSlider.get()
 std::string OrNone(const std::string& name) { return name.empty() ? "-1" : name; }
 
 void SetIconSliderGridHeader(TStringGrid* grid) {
-  const bool english = MainForm->LanguageFlag() == 1;
+  const bool english = EditorHost()->LanguageFlag() == 1;
   for (int col = 0; col < 6; ++col) grid->SetCells(col, 0, english ? kHeaderEnglish[col] : kHeaderChinese[col]);
 }
 

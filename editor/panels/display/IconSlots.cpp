@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editor/help/ImageSelect.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/project/MyImage.h"
 #include "editor/resources/LoadLibra.h"
@@ -78,7 +78,7 @@ void IconSlots::Pick(size_t i) {
     if (!ImageSelect) return;
     ImageSelect->Selected = 0;
     ImageSelect->ShowModal();
-    if (ImageSelect->Selected) SheetBinder::PutText(s.edit, std::to_string(MainForm->PageNumberOfRow(ImageSelect->PageIndex)));
+    if (ImageSelect->Selected) SheetBinder::PutText(s.edit, std::to_string(EditorHost()->PageNumberOfRow(ImageSelect->PageIndex)));
     else cancel();
     return;
   }
@@ -109,10 +109,10 @@ void IconSlots::PreviewClicked(Slot& s) {
       else if (!exclusive_ && other->spec.selector && other->spec.selector != s.spec.selector) c->*other->spec.selector = 0;
     }
     c->*s.spec.selector = s.spec.selectorValue;
-    MainForm->UpdateControlPreview(1, library, icon);
+    EditorHost()->UpdateControlPreview(1, library, icon);
   } else {
     if (c->*s.spec.selector == s.spec.selectorValue) c->*s.spec.selector = 0;
-    MainForm->UpdateControlPreview(0, library, icon);
+    EditorHost()->UpdateControlPreview(0, library, icon);
   }
 }
 
@@ -126,7 +126,7 @@ void IconSlots::DisableClicked(Slot& s) {
   s.edit->SetText("-1");
   s.edit->OnChange = handler;
   if (uint8_t* r = b_.Writable(s.spec.field.End())) SetField(r, s.spec.field, s.spec.disableValue);
-  MainForm->UpdateControlPreview(0, library_ ? library_->ItemIndex() : -1, -1);
+  EditorHost()->UpdateControlPreview(0, library_ ? library_->ItemIndex() : -1, -1);
 }
 
 void IconSlots::AddDisableReset() {
@@ -144,7 +144,7 @@ void IconSlots::AddPreviewRestore() {
       if (!s->preview || !s->spec.selector) continue;
       const bool on = c->*s->spec.selector == s->spec.selectorValue;
       s->preview->SetChecked(on);
-      if (on) MainForm->UpdateControlPreview(1, library_ ? library_->ItemIndex() : -1, EditNumber(s->edit));
+      if (on) EditorHost()->UpdateControlPreview(1, library_ ? library_->ItemIndex() : -1, EditNumber(s->edit));
     }
   });
 }

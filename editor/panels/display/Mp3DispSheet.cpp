@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 
 namespace dsheet {
@@ -22,7 +22,7 @@ void BuildMp3DispSheet(SheetBinder& b) {
   b.HexEdit("Edit401", "滚动条区间:(0x)", Hex(SHEET_FIELD(R, scrollRangeAddress), Empty::SetZero));
   b.ColourShape("Shape14", "颜色:", offsetof(R, color));
   NumberSpec x = Number(SHEET_FIELD(R, x), 5, Empty::PutZero);
-  x.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
+  x.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Width()); };
   TEdit* editX = b.NumberEdit("Edit399", "显示位置", x);
   TEdit* editY = b.NumberEdit("Edit398", "", Number(SHEET_FIELD(R, y), 5, Empty::PutZero));
   // The point picker: a click on the current page's picture gives the text position.
@@ -31,7 +31,7 @@ void BuildMp3DispSheet(SheetBinder& b) {
   pick->SetBounds(editX->Left() + editX->Width() + 8, editX->Top(), 60, 24);
   pick->OnClick = [editX, editY, &b](TObject*) {
     if (!AreaDraw || !b.Record(sizeof(R))) return;
-    SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(MainForm->CurrentPageIndex));
+    SetAreaDrawPicture(AreaDraw, EditorHost()->GetPagePicturePath(EditorHost()->CurrentPageIndex));
     AreaDraw->Mode = 1;
     AreaDraw->Accepted = 0;
     AreaDraw->ShowModal();

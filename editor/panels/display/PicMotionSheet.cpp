@@ -2,7 +2,7 @@
 // animation from a start icon to an end icon.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/panels/display/IconSlotRows.h"
 

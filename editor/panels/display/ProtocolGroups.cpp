@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/resources/GetBACNet.h"
 #include "shared/project/Records.h"
@@ -278,7 +278,7 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   };
   function->OnChange = [this](TObject*) {
     if (uint8_t* r = Writable(); r && ModbusWrites())
-      r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusReadCodeOfIndex(function->ItemIndex()));
+      r[at_.function] = static_cast<uint8_t>(ModbusReadCodeOfIndex(function->ItemIndex()));
   };
   if (readWrite) {
     readUseCheck->OnClick = [this](TObject*) {
@@ -287,7 +287,7 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
     writeFunctionCombo->OnChange = [this](TObject*) {
       if (uint8_t* r = Writable(); r && ModbusWrites())
         r[at_.writeFunction] =
-            static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(writeFunctionCombo->ItemIndex()));
+            static_cast<uint8_t>(ModbusWriteCodeOfIndex(writeFunctionCombo->ItemIndex()));
     };
   }
 }
@@ -305,9 +305,9 @@ void ProtocolGroups::ShowReadModbus() {
   SheetBinder::PutText(refresh, std::to_string(static_cast<int16_t>(GetField(r, at_.objectId, Width::I32) & 0xFFFF)));
   SheetBinder::PutCheck(autoRefresh, r[at_.autoRefresh] != 0);
   if (rules_.linkCheck) SheetBinder::PutCheck(use, r[at_.use] != 0);
-  function->SetItemIndex(TMainForm::ModbusReadIndexOfCode(r[at_.function]));
+  function->SetItemIndex(ModbusReadIndexOfCode(r[at_.function]));
   if (readUseCheck) SheetBinder::PutCheck(readUseCheck, r[at_.readUse] != 0);
-  if (writeFunctionCombo) writeFunctionCombo->SetItemIndex(TMainForm::ModbusWriteIndexOfCode(r[at_.writeFunction]));
+  if (writeFunctionCombo) writeFunctionCombo->SetItemIndex(ModbusWriteIndexOfCode(r[at_.writeFunction]));
   SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
 }
 
@@ -394,7 +394,7 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
     if (!Readable()) return;
     const int row = function->ItemIndex();
     uint8_t* r = Writable();
-    if (r) r[at_.function] = static_cast<uint8_t>(TMainForm::ModbusWriteCodeOfIndex(row));
+    if (r) r[at_.function] = static_cast<uint8_t>(ModbusWriteCodeOfIndex(row));
     if (!length) return;
     length->SetVisible(row == 3);
     lengthLabel->SetVisible(row == 3);
@@ -412,7 +412,7 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
 void ProtocolGroups::ShowWriteModbus() {
   const uint8_t* r = Readable();
   if (!r) return;
-  const int row = TMainForm::ModbusWriteIndexOfCode(r[at_.function]);
+  const int row = ModbusWriteIndexOfCode(r[at_.function]);
   SheetBinder::PutText(reg, Hex4(GetField(r, at_.registerOrTime, Width::U16)));
   function->SetItemIndex(row);
   if (length) {
@@ -500,9 +500,9 @@ void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
   };
   bPoint->OnChange = [this](TObject*) {
     const int row = bPoint->ItemIndex();
-    const auto& ids = MainForm->BacnetPointTable[1];
-    const auto& types = MainForm->BacnetPointTable[2];
-    if (row < 0 || row >= MainForm->BacnetPointRows || static_cast<size_t>(row) >= ids.size() ||
+    const auto& ids = EditorHost()->BacnetPointTable[1];
+    const auto& types = EditorHost()->BacnetPointTable[2];
+    if (row < 0 || row >= EditorHost()->BacnetPointRows || static_cast<size_t>(row) >= ids.size() ||
         static_cast<size_t>(row) >= types.size())
       return;
     // A row of the workbook with an empty or non-numeric cell binds nothing.
@@ -524,7 +524,7 @@ void ProtocolGroups::LoadPoints(long templateIndex) {
     bPoint->Items()->Clear();
     return;
   }
-  MainForm->LoadBacnetPointList(GetBACNet->Templates[static_cast<size_t>(templateIndex)], bPoint, bDevice);
+  EditorHost()->LoadBacnetPointList(GetBACNet->Templates[static_cast<size_t>(templateIndex)], bPoint, bDevice);
 }
 
 void ProtocolGroups::ShowBacnetObject() {
@@ -532,7 +532,7 @@ void ProtocolGroups::ShowBacnetObject() {
   if (!r) return;
   const long objectId = GetField(r, at_.objectId, Width::I32);
   const long objectType = GetField(r, at_.spareOrType, Width::I16);
-  bType->SetText(objectType >= 0 && objectType < 6 ? MainForm->BacnetObjectTypeNames[objectType] : std::string());
+  bType->SetText(objectType >= 0 && objectType < 6 ? EditorHost()->BacnetObjectTypeNames[objectType] : std::string());
   bId->SetText(std::to_string(objectId));
 }
 
@@ -542,7 +542,7 @@ void ProtocolGroups::ShowBacnet() {
   const long tmpl = GetField(r, at_.bacnetTemplate, Width::I16);
   LoadPoints(tmpl);
   bTemplate->SetItemIndex(tmpl >= 0 && tmpl < bTemplate->Items()->Count() ? static_cast<int>(tmpl) : -1);
-  bPoint->SetItemIndex(MainForm->FindBacnetPointIndex(static_cast<int>(GetField(r, at_.objectId, Width::I32)),
+  bPoint->SetItemIndex(EditorHost()->FindBacnetPointIndex(static_cast<int>(GetField(r, at_.objectId, Width::I32)),
                                                       static_cast<int>(GetField(r, at_.spareOrType, Width::I16))));
   SheetBinder::PutCheck(bUse, r[at_.use] != 0);
   SheetBinder::PutCheck(bAuto, r[at_.autoRefresh] != 0);

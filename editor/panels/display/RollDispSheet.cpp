@@ -2,7 +2,7 @@
 // encoding, fonts and glyph sizes.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 
 namespace dsheet {
@@ -26,11 +26,11 @@ void BuildRollDispSheet(SheetBinder& b) {
   // Glyph sizes are bounded by the page canvas (and by the byte that holds them).
   NumberSpec x = Number(SHEET_FIELD(R, charWidth), 4, Empty::PutZero);
   x.input = Input::Filtered;
-  x.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
+  x.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Width()); };
   b.NumberEdit("Edit302", "X方向点阵数", x);
   NumberSpec y = Number(SHEET_FIELD(R, charHeight), 4, Empty::PutZero);
   y.input = Input::Any;
-  y.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Height()); };
+  y.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Height()); };
   b.NumberEdit("Edit303", "Y方向点阵数", y);
   NumberSpec gap = Number(SHEET_FIELD(R, spacing), 2, Empty::PutZero);
   gap.input = Input::Any;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/CentrePoint.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "editor/lang/DialogTexts.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/fs/Fs.h"
@@ -149,9 +149,9 @@ void TSetTmemoFile::PrepareEditor() {
 
 std::string TSetTmemoFile::MemoFilePath() const {
   const uint8_t* r = dsheet::SelectedRecord(tarn::kMemoTextCode, tarn::kMemoFileNameOffset + tarn::kMemoFileNameSize);
-  if (!r || !MainForm) return {};
+  if (!r || !EditorHost()) return {};
   const std::string name = tarn::MemoFileNameOf(r, tarn::kMemoFileNameOffset + tarn::kMemoFileNameSize);
-  return name.empty() ? std::string() : MainForm->SettingsFolderPath + "Tarn_Res/" + name;
+  return name.empty() ? std::string() : EditorHost()->SettingsFolderPath + "Tarn_Res/" + name;
 }
 
 bool TSetTmemoFile::LoadFile(const std::string& path) {

@@ -7,8 +7,8 @@
 
 #include "editor/help/Document.h"
 #include "editor/context/EditorPaths.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/text/Text.h"
@@ -61,8 +61,8 @@ long HighOf(const NumberSpec& spec) {
 // ---- Record access
 
 TMyImage* SelectedOfKind(int kind) {
-  if (!MainForm || !MainForm->SelectedControl) return nullptr;
-  TMyImage* c = MainForm->SelectedControl;
+  if (!EditorHost() || !EditorHost()->SelectedControl) return nullptr;
+  TMyImage* c = EditorHost()->SelectedControl;
   return c->TypeCode == kind ? c : nullptr;
 }
 
@@ -329,13 +329,13 @@ TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& 
 namespace {
 // The canvas and the control list show a control's new name as it is typed.
 void RenameSelectedControl(const std::string& name) {
-  TMyImage* c = MainForm ? MainForm->SelectedControl : nullptr;
+  TMyImage* c = EditorHost() ? EditorHost()->SelectedControl : nullptr;
   if (!c) return;
   const std::u16string wide = plat::Utf8ToUtf16(name);
   if (wide == c->ControlName) return;
   const std::string old = plat::Utf16ToUtf8(c->ControlName);
   c->Rename(wide);
-  TStrings* rows = MainForm->ListBox4->Items();
+  TStrings* rows = EditorHost()->ControlList()->Items();
   for (int i = 0; i < rows->Count(); ++i)
     if (rows->Strings(i) == old) {
       rows->SetStrings(i, name);
@@ -359,7 +359,7 @@ TEdit* SheetBinder::NameEdit(const std::string& name, const std::string& label,
     const std::string text = e->Text();
     if (text.empty()) {
       e->SetText(chinese);
-      if (MainForm->LanguageFlag() == 1) e->SetText(english);
+      if (EditorHost()->LanguageFlag() == 1) e->SetText(english);
       return;
     }
     // The default name is the one store a show makes: an empty or undecodable name is replaced.
@@ -636,7 +636,7 @@ TComboBox* SheetBinder::LibraryCombo(const std::string& name, const std::string&
   steps_.push_back([c, offset, width, need, kind] {
     const uint8_t* r = SelectedRecord(kind, need);
     if (!r) return;
-    const long count = MainForm->ImageLibraryList ? ListCount(MainForm->ImageLibraryList) : 0;
+    const long count = EditorHost()->ImageLibraryList ? ListCount(EditorHost()->ImageLibraryList) : 0;
     const long v = GetField(r, offset, width);
     c->SetItemIndex(v >= 0 && v < count && v < c->Items()->Count() ? static_cast<int>(v) : -1);
   });

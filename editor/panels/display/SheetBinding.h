@@ -17,7 +17,6 @@
 
 #include "platform/vcl/Vcl.h"
 
-class TMainForm;
 class TMyImage;
 
 namespace dsheet {

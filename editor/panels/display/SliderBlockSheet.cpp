@@ -2,7 +2,7 @@
 // value, with an optional progress bar picture.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"
 

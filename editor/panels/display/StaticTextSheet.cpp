@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
@@ -33,11 +33,11 @@ void StoreText(uint8_t* r, const std::string& utf8, size_t bytes) {
   std::memcpy(r + kTextOffset, local.data(), local.size());
 }
 
-std::string FilesFolder() { return MainForm->SettingsFolderPath + "Tarn_Files/"; }
+std::string FilesFolder() { return EditorHost()->SettingsFolderPath + "Tarn_Files/"; }
 
 // Whether a static text control other than `self` reads its text from the file `name`.
 bool NamedByAnother(const TMyImage* self, const std::string& name) {
-  for (const CMyPageManage* page : MainForm->PageVector)
+  for (const CMyPageManage* page : EditorHost()->PageVector)
     for (const TMyImage* c : page->Controls) {
       if (c == self || c->TypeCode != 0x5A17 || !c->DisplayRecord) continue;
       const auto& bytes = c->DisplayRecord->bytes;
@@ -47,7 +47,7 @@ bool NamedByAnother(const TMyImage* self, const std::string& name) {
   return false;
 }
 
-bool English() { return MainForm->LanguageFlag() == 1; }
+bool English() { return EditorHost()->LanguageFlag() == 1; }
 
 }  // namespace
 

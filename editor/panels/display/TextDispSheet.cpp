@@ -1,7 +1,7 @@
 // Text display sheet (0x5A11): a text variable in its encoding, font pair and glyph sizes.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 
 namespace dsheet {
@@ -28,10 +28,10 @@ void BuildTextDispSheet(SheetBinder& b) {
   if (auto* l = b.Container()->Find<TLabel>("Edit38Label")) l->SetVisible(false);
   b.Skip(-28);
   NumberSpec h = Number(SHEET_FIELD(R, hGap), 4, Empty::SetZero);
-  h.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Width()); };
+  h.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Width()); };
   b.NumberEdit("Edit39", "水平间隔", h);
   NumberSpec v = Number(SHEET_FIELD(R, vGap), 4);
-  v.dynamicHigh = [] { return static_cast<long>(MainForm->Image1->Height()); };
+  v.dynamicHigh = [] { return static_cast<long>(EditorHost()->PagePicture()->Height()); };
   b.NumberEdit("Edit41", "垂直间隔", v);
   b.FlagCheck("CheckBox6", "字符间距不自动调整", offsetof(R, encoding), 0x80);
   b.IndexCombo("ComboBox5", "编码方式", offsetof(R, encoding),

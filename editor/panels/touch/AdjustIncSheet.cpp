@@ -4,8 +4,8 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "shared/project/Records.h"

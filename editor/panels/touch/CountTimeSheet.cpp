@@ -2,7 +2,7 @@
 // start, 0 stop, 2 pause) and an initial-value variable.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 

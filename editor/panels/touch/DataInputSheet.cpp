@@ -4,8 +4,8 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
 #include "shared/project/Records.h"
@@ -104,12 +104,12 @@ void BuildDataInputSheet(SheetBinder& binder) {
     }
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
-    if (v < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(v))) {
+    if (v < 0 || !EditorHost()->IsPageIndexValid(static_cast<unsigned>(v))) {
       if (text != "-1") kbPage->SetText("-1");
     } else if (uint8_t* r = Writable(kind, kSize)) {
       SetField(r, SHEET_FIELD(R, keyboardPage), v);
     }
-    where->SetItemIndex(v == MainForm->PageNumberOfRow(MainForm->CurrentPageIndex) ? 0 : 1);
+    where->SetItemIndex(v == EditorHost()->PageNumberOfRow(EditorHost()->CurrentPageIndex) ? 0 : 1);
   };
   TEdit* area[6];
   const char* areaNames[] = {"Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
@@ -126,12 +126,12 @@ void BuildDataInputSheet(SheetBinder& binder) {
   keyboard->OnClick = [kbPage, area](TObject*) { PickKeyboardArea(kbPage, area, false); };
   // The display position on the current page, with the keyboard laid over it.
   pickDisplay->OnClick = [kbPage, area, displayX, displayY](TObject*) {
-    if (!AreaDraw || !SetKeyboardOverlay(kbPage, area) || !RunAreaPicker(MainForm->CurrentPageIndex, 2)) return;
+    if (!AreaDraw || !SetKeyboardOverlay(kbPage, area) || !RunAreaPicker(EditorHost()->CurrentPageIndex, 2)) return;
     displayX->SetText(std::to_string(AreaDraw->ResultX1));
     displayY->SetText(std::to_string(AreaDraw->ResultY1));
   };
   pickKeyboardAt->OnClick = [area](TObject*) {
-    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
+    if (!RunAreaPicker(EditorHost()->CurrentPageIndex, 1)) return;
     area[4]->SetText(std::to_string(AreaDraw->ResultX1));
     area[5]->SetText(std::to_string(AreaDraw->ResultY1));
   };

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 

@@ -2,8 +2,8 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 
 namespace tsheet {
@@ -29,9 +29,9 @@ TEdit* KeyboardPageEdit(SheetBinder& b, const std::string& name, const std::stri
       if (text != "-1") e->SetText("-1");
       return;
     }
-    if (!MainForm->IsPageIndexValid(static_cast<unsigned>(v))) v = -1;
+    if (!EditorHost()->IsPageIndexValid(static_cast<unsigned>(v))) v = -1;
     if (uint8_t* r = dsheet::WritableRecord(kind, field.End())) SetField(r, field, v);
-    where->SetItemIndex(v == MainForm->PageNumberOfRow(MainForm->CurrentPageIndex) ? 0 : 1);
+    where->SetItemIndex(v == EditorHost()->PageNumberOfRow(EditorHost()->CurrentPageIndex) ? 0 : 1);
     if (v < 0) e->SetText("-1");
   };
   b.AddShowStep([e, field, kind] {
@@ -58,7 +58,7 @@ void PickOnCurrentPage(const Keyboard* k, int mode, const std::vector<TEdit*>& o
     if (!SetKeyboardOverlay(k->page, edits)) return;
     AreaDraw->CheckBox1->SetEnabled(true);
   }
-  if (!RunAreaPicker(MainForm->CurrentPageIndex, mode)) return;
+  if (!RunAreaPicker(EditorHost()->CurrentPageIndex, mode)) return;
   const int values[] = {AreaDraw->ResultX1, AreaDraw->ResultY1, AreaDraw->ResultX2, AreaDraw->ResultY2};
   for (size_t i = 0; i < out.size() && i < 4; ++i) out[i]->SetText(std::to_string(values[i]));
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 
@@ -65,7 +65,7 @@ void BuildMp3SetSheet(SheetBinder& b) {
       if (!AreaDraw || !b.Record(sizeof(R))) return;
       if (k > 0) AreaDraw->CheckBox1->SetEnabled(true);
       AreaDraw->KeyboardOff = 1;
-      const bool picked = RunAreaPicker(MainForm->CurrentPageIndex, 3);
+      const bool picked = RunAreaPicker(EditorHost()->CurrentPageIndex, 3);
       AreaDraw->KeyboardOff = 0;
       if (!picked) return;
       const int v[4] = {AreaDraw->ResultX1, AreaDraw->ResultY1, AreaDraw->ResultX2, AreaDraw->ResultY2};

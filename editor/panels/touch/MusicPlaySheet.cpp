@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"
 

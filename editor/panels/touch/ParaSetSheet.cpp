@@ -2,8 +2,8 @@
 // of up to 14 bytes for the panel.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 

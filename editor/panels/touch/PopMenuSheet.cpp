@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 
@@ -58,7 +58,7 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   b->Skip(kRow + 4);
   menuPick->OnClick = [menuPage, area](TObject*) { PickKeyboardArea(menuPage, area, true); };
   positionPick->OnClick = [showX, showY](TObject*) {
-    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
+    if (!RunAreaPicker(EditorHost()->CurrentPageIndex, 1)) return;
     showX->SetText(std::to_string(AreaDraw->ResultX1));
     showY->SetText(std::to_string(AreaDraw->ResultY1));
   };

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
@@ -42,7 +42,7 @@ void RebuildRollItems(tarn::ControlRecord& rec, TListBox* list) {
   r.itemCount = 0;
   std::memset(r.itemLength, 0, sizeof r.itemLength);
   rec.rollItems.clear();
-  for (const std::string& gbk : MainForm->RollItemTexts) {
+  for (const std::string& gbk : EditorHost()->RollItemTexts) {
     tarn::AddRollItem(rec, gbk);
     list->Items()->Add(plat::GbkToUtf8(gbk));
   }
@@ -142,12 +142,12 @@ void BuildRollSelectSheet(SheetBinder& b) {
   // The working item list mirrors the selected control's items.
   b.AddShowStep([list, &b] {
     list->Clear();
-    MainForm->RollItemTexts.clear();
+    EditorHost()->RollItemTexts.clear();
     const TMyImage* c = b.Control();
     if (!c || !c->SpecialRecord || c->SpecialRecord->bytes.size() < sizeof(R)) return;
     for (const auto& item : c->SpecialRecord->rollItems) {
       const std::string text(reinterpret_cast<const char*>(item.data()), strnlen(reinterpret_cast<const char*>(item.data()), item.size()));
-      MainForm->RollItemTexts.push_back(text);
+      EditorHost()->RollItemTexts.push_back(text);
       list->Items()->Add(plat::GbkToUtf8(text));
     }
   });
@@ -156,23 +156,23 @@ void BuildRollSelectSheet(SheetBinder& b) {
     const std::string text = itemEdit->Text();
     if (text.empty() || !c || !c->SpecialRecord || !b.Writable(sizeof(R))) return;
     const std::string gbk = plat::Utf8ToGbk(text);
-    const bool english = MainForm->LanguageFlag() == 1;
+    const bool english = EditorHost()->LanguageFlag() == 1;
     const std::string refusal = RefusalOf(*c->SpecialRecord, gbk, plat::GbkToUtf8(gbk) == text, english);
     if (!refusal.empty()) {
       VApplication->ShowMsg(refusal, english ? "Tips" : "提醒", 0);
       return;
     }
     if (!tarn::AddRollItem(*c->SpecialRecord, gbk)) return;
-    MainForm->RollItemTexts.push_back(gbk);
+    EditorHost()->RollItemTexts.push_back(gbk);
     list->Items()->Add(text);
   };
   remove->OnClick = [list, &b](TObject*) {
     TMyImage* c = b.Control();
     const int i = list->ItemIndex();
     if (!c || !c->SpecialRecord || !b.Writable(sizeof(R))) return;
-    if (i < 0 || i >= c->SpecialRecord->As<R>().itemCount || static_cast<size_t>(i) >= MainForm->RollItemTexts.size())
+    if (i < 0 || i >= c->SpecialRecord->As<R>().itemCount || static_cast<size_t>(i) >= EditorHost()->RollItemTexts.size())
       return;
-    MainForm->RollItemTexts.erase(MainForm->RollItemTexts.begin() + i);
+    EditorHost()->RollItemTexts.erase(EditorHost()->RollItemTexts.begin() + i);
     list->Clear();
     RebuildRollItems(*c->SpecialRecord, list);
   };

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/project/EditorHost.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 
@@ -62,7 +62,7 @@ void BuildRtcSetSheet(SheetBinder& binder) {
     }
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
-    if (v < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(v))) {
+    if (v < 0 || !EditorHost()->IsPageIndexValid(static_cast<unsigned>(v))) {
       if (dsheet::Showing()) return;  // a show leaves the stored page as it is
       if (text != "-1") {
         kbPage->SetText("-1");
@@ -90,13 +90,13 @@ void BuildRtcSetSheet(SheetBinder& binder) {
   b->Skip(kRow + 4);
   keyboardPick->OnClick = [kbPage, area](TObject*) { PickKeyboardArea(kbPage, area, false); };
   kbPositionPick->OnClick = [area](TObject*) {
-    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
+    if (!RunAreaPicker(EditorHost()->CurrentPageIndex, 1)) return;
     area[4]->SetText(std::to_string(AreaDraw->ResultX1));
     area[5]->SetText(std::to_string(AreaDraw->ResultY1));
   };
   textPick->OnClick = [kbPage, area, textX, textY](TObject*) {
     if (!AreaDraw || !SetKeyboardOverlay(kbPage, area)) return;
-    if (!RunAreaPicker(MainForm->CurrentPageIndex, 2)) return;
+    if (!RunAreaPicker(EditorHost()->CurrentPageIndex, 2)) return;
     textX->SetText(std::to_string(AreaDraw->ResultX1));
     textY->SetText(std::to_string(AreaDraw->ResultY1));
   };

@@ -7,13 +7,13 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/KeyValueEdit.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "editor/resources/ImageLib.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/KeyPadSetting.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
@@ -82,14 +82,14 @@ TButton* Button(SheetBinder& b, const std::string& name, const std::string& capt
 // Page picture of page n into a preview, stretched, when the page and its file exist.
 void PreviewPage(TImage* preview, int n) {
   preview->Picture()->Clear();
-  if (n < 0 || !MainForm->IsPageIndexValid(static_cast<unsigned>(n))) return;
-  const std::string path = MainForm->GetPagePicturePath(n);
+  if (n < 0 || !EditorHost()->IsPageIndexValid(static_cast<unsigned>(n))) return;
+  const std::string path = EditorHost()->GetPagePicturePath(n);
   if (plat::FileExists(path)) preview->Picture()->LoadFromFile(path);
 }
 
 std::string PageNameOf(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= MainForm->PageVector.size()) return {};
-  return MainForm->PageVector[static_cast<size_t>(index)]->PictureFileName;
+  if (index < 0 || static_cast<size_t>(index) >= EditorHost()->PageVector.size()) return {};
+  return EditorHost()->PageVector[static_cast<size_t>(index)]->PictureFileName;
 }
 
 // The name edit of a touch record: 119 bytes of UTF-8 and the NUL; an emptied edit takes the
@@ -150,9 +150,9 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
   if (!ImageSelect) return false;
   ImageSelect->Selected = 0;
   ImageSelect->ShowModal();
-  if (!ImageSelect->Selected || !MainForm->SelectedControl) return false;
-  MainForm->SelectedControl->*pageName = PageNameOf(ImageSelect->PageIndex);
-  index->SetText(std::to_string(MainForm->PageNumberOfRow(ImageSelect->PageIndex)));
+  if (!ImageSelect->Selected || !EditorHost()->SelectedControl) return false;
+  EditorHost()->SelectedControl->*pageName = PageNameOf(ImageSelect->PageIndex);
+  index->SetText(std::to_string(EditorHost()->PageNumberOfRow(ImageSelect->PageIndex)));
   return true;
 }
 
@@ -218,8 +218,8 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
       if (uint8_t* r = Writable(kind, kEffect + 2)) {
         SetField(r, kEffect, Width::I16, -1);
         SetField(r, kEffectLib, Width::I16, 0);
-        MainForm->SelectedControl->PreviewFromLib = 0;
-        MainForm->SelectedControl->PreviewIcon = -1;
+        EditorHost()->SelectedControl->PreviewFromLib = 0;
+        EditorHost()->SelectedControl->PreviewIcon = -1;
       }
     } else {
       fx.index->SetEnabled(true);
@@ -237,7 +237,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
     if (uint8_t* r = Writable(kind, kEffect + 2)) {
       SetField(r, kEffectLib, Width::I16, 0);
       if (basic) SetField(r, kEffect, Width::I16, -1);
-      MainForm->SelectedControl->PreviewFromLib = 0;
+      EditorHost()->SelectedControl->PreviewFromLib = 0;
     }
     fx.index->SetText("-1");
     fx.preview->Picture()->Clear();
@@ -653,8 +653,8 @@ void ShowProtocolVisibility(const Protocol& p) {
 
 // The key-control and voice fields of the area group, from the selected control.
 void ShowTouchCommonFields() {
-  TMyImage* c = MainForm->SelectedControl;
-  TWinControl* g = MainForm->GroupBox1;
+  TMyImage* c = EditorHost()->SelectedControl;
+  TWinControl* g = EditorHost()->AreaGroup();
   if (!c || !g) return;
   auto check = [g](const char* name, bool on) {
     if (auto* box = g->Find<TCheckBox>(name)) box->SetChecked(on);
@@ -768,13 +768,13 @@ dsheet::NumberSpec CanvasNumber(int offset, bool x, dsheet::Empty empty, int max
   n.width = Width::I16;
   n.empty = empty;
   n.maxChars = maxChars;
-  n.dynamicHigh = [x]() -> long { return x ? MainForm->Image1->Width() : MainForm->Image1->Height(); };
+  n.dynamicHigh = [x]() -> long { return x ? EditorHost()->PagePicture()->Width() : EditorHost()->PagePicture()->Height(); };
   return n;
 }
 
 bool RunAreaPicker(int page, int mode) {
   if (!AreaDraw) return false;
-  SetAreaDrawPicture(AreaDraw, MainForm->GetPagePicturePath(page));
+  SetAreaDrawPicture(AreaDraw, EditorHost()->GetPagePicturePath(page));
   AreaDraw->Mode = mode;
   AreaDraw->Accepted = 0;
   AreaDraw->ShowModal();
@@ -782,7 +782,7 @@ bool RunAreaPicker(int page, int mode) {
 }
 
 void PickKeyboardArea(TEdit* page, TEdit* const area[4], bool cancelEmpties) {
-  if (!ImageSelect || !MainForm->SelectedControl) return;
+  if (!ImageSelect || !EditorHost()->SelectedControl) return;
   ImageSelect->Selected = 0;
   ImageSelect->ShowModal();
   if (!ImageSelect->Selected) {
@@ -790,8 +790,8 @@ void PickKeyboardArea(TEdit* page, TEdit* const area[4], bool cancelEmpties) {
     return;
   }
   const int picked = ImageSelect->PageIndex;
-  MainForm->SelectedControl->KeyboardPageName = PageNameOf(picked);
-  page->SetText(std::to_string(MainForm->PageNumberOfRow(picked)));
+  EditorHost()->SelectedControl->KeyboardPageName = PageNameOf(picked);
+  page->SetText(std::to_string(EditorHost()->PageNumberOfRow(picked)));
   if (!RunAreaPicker(picked, 0)) return;
   area[0]->SetText(std::to_string(AreaDraw->ResultX1));
   area[1]->SetText(std::to_string(AreaDraw->ResultY1));

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "editor/dialogs/AreaDraw.h"
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "shared/project/Records.h"
 
@@ -39,7 +39,7 @@ void BuildTurnAdjustSheet(SheetBinder& binder) {
   auto* centrePick = Button(*b, "Button57", "设置", 8);
   b->Skip(kRow + 4);
   centrePick->OnClick = [centreX, centreY](TObject*) {
-    if (!RunAreaPicker(MainForm->CurrentPageIndex, 1)) return;
+    if (!RunAreaPicker(EditorHost()->CurrentPageIndex, 1)) return;
     centreX->SetText(std::to_string(AreaDraw->ResultX1));
     centreY->SetText(std::to_string(AreaDraw->ResultY1));
   };

@@ -15,7 +15,7 @@
 #include "editor/lang/LangFiles.h"
 #include "editor/lang/LangTable.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/panels/display/SheetRegistry.h"
+#include "editor/panels/SheetRegistry.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"

@@ -11,7 +11,7 @@
 
 #include "editor/help/ImageSelect.h"
 #include "editor/mainwindow/Palette.h"
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "shared/project/TypeCodes.h"
@@ -224,18 +224,18 @@ TEST(SheetHelpers, EdgeCases) {
 
   const int readCodes[] = {0x01, 0x02, 0x03, 0x04, 0x07, 0x11};
   for (int row = 0; row < 6; ++row) {
-    EXPECT_EQ(TMainForm::ModbusReadCodeOfIndex(row), readCodes[row]);
-    EXPECT_EQ(TMainForm::ModbusReadIndexOfCode(readCodes[row]), row);
+    EXPECT_EQ(ModbusReadCodeOfIndex(row), readCodes[row]);
+    EXPECT_EQ(ModbusReadIndexOfCode(readCodes[row]), row);
   }
   const int writeCodes[] = {0x05, 0x06, 0x0F, 0x10};
   for (int row = 0; row < 4; ++row) {
-    EXPECT_EQ(TMainForm::ModbusWriteCodeOfIndex(row), writeCodes[row]);
-    EXPECT_EQ(TMainForm::ModbusWriteIndexOfCode(writeCodes[row]), row);
+    EXPECT_EQ(ModbusWriteCodeOfIndex(row), writeCodes[row]);
+    EXPECT_EQ(ModbusWriteIndexOfCode(writeCodes[row]), row);
   }
-  for (int row : {-1, 6, 100}) EXPECT_EQ(TMainForm::ModbusReadCodeOfIndex(row), 0x01);
-  for (int row : {-1, 4, 100}) EXPECT_EQ(TMainForm::ModbusWriteCodeOfIndex(row), 0x05);
-  for (int code : {0x0B, 0x05, 0, -1}) EXPECT_EQ(TMainForm::ModbusReadIndexOfCode(code), 0);
-  for (int code : {0x01, 0x11, 0}) EXPECT_EQ(TMainForm::ModbusWriteIndexOfCode(code), 0);
+  for (int row : {-1, 6, 100}) EXPECT_EQ(ModbusReadCodeOfIndex(row), 0x01);
+  for (int row : {-1, 4, 100}) EXPECT_EQ(ModbusWriteCodeOfIndex(row), 0x05);
+  for (int code : {0x0B, 0x05, 0, -1}) EXPECT_EQ(ModbusReadIndexOfCode(code), 0);
+  for (int code : {0x01, 0x11, 0}) EXPECT_EQ(ModbusWriteIndexOfCode(code), 0);
 
   ASSERT_TRUE(MainForm->PageVector.empty());
   MainForm->PageVector.push_back(new CMyPageManage);

@@ -2,7 +2,7 @@
 // names given back at the open.
 #include <gtest/gtest.h>
 
-#include "editor/panels/display/SliderResources.h"
+#include "editor/project/SliderResources.h"
 #include "tests/editor/project/ProjectFixture.h"
 
 namespace {

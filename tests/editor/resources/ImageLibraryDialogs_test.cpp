@@ -13,7 +13,7 @@
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/ImageRepository.h"
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 #include "editor/panels/display/SheetBinding.h"
-#include "editor/panels/display/SheetRegistry.h"
+#include "editor/panels/SheetRegistry.h"
 #include "editor/resources/GetBACNet.h"
 #include "editor/resources/LoadLibra.h"
 #include "shared/project/Records.h"

@@ -3,7 +3,7 @@
 // function), and the press effect and page switch of the touch delivery.
 #include <cstddef>
 
-#include "editor/mainwindow/MainForm.h"
+#include "editor/project/EditorHost.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"

@@ -1,4 +1,4 @@
-// Checks and conversions that the property sheets share.
+// Checks and conversions that the property sheets, the dialogs and the resource forms share.
 #pragma once
 #include <string>
 
@@ -33,3 +33,11 @@ class TSheetShowGuard {
 };
 // The class library's conversion error for a text that is not a number, in a plain message box.
 void ShowConversionError(const std::string& text);
+
+// The Modbus function codes of the sheets' and the Modbus table's function lists: the read list
+// (01 02 03 04 07 11) and the write list (05 06 0F 10), position to code and back; a position
+// outside a list gives its first code, a code outside it the first position.
+int ModbusReadCodeOfIndex(int row);
+int ModbusReadIndexOfCode(int code);
+int ModbusWriteCodeOfIndex(int row);
+int ModbusWriteIndexOfCode(int code);

@@ -1,10 +1,10 @@
-#include "editor/mainwindow/SheetHelpers.h"
+#include "editor/dialogs/SheetHelpers.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "editor/mainwindow/MainForm.h"
-#include "editor/dialogs/VApplication.h"
+#include "platform/vcl/Vcl.h"
+
 
 namespace {
 
@@ -61,14 +61,12 @@ bool ParseDecimalText(const std::string& text, int* value) {
   return true;
 }
 
-bool TMainForm::IsPageIndexValid(unsigned position) const { return position < PageVector.size(); }
-
-int TMainForm::ModbusReadCodeOfIndex(int row) {
+int ModbusReadCodeOfIndex(int row) {
   static const int kCodes[] = {0x01, 0x02, 0x03, 0x04, 0x07, 0x11};
   return row >= 0 && row < 6 ? kCodes[row] : 0x01;
 }
 
-int TMainForm::ModbusReadIndexOfCode(int code) {
+int ModbusReadIndexOfCode(int code) {
   switch (code) {
     case 0x02: return 1;
     case 0x03: return 2;
@@ -79,39 +77,16 @@ int TMainForm::ModbusReadIndexOfCode(int code) {
   }
 }
 
-int TMainForm::ModbusWriteCodeOfIndex(int row) {
+int ModbusWriteCodeOfIndex(int row) {
   static const int kCodes[] = {0x05, 0x06, 0x0F, 0x10};
   return row >= 0 && row < 4 ? kCodes[row] : 0x05;
 }
 
-int TMainForm::ModbusWriteIndexOfCode(int code) {
+int ModbusWriteIndexOfCode(int code) {
   switch (code) {
     case 0x06: return 1;
     case 0x0F: return 2;
     case 0x10: return 3;
     default: return 0;
   }
-}
-
-int TMainForm::FindBacnetPointIndex(int first, int second) {
-  if (first == 0) return -1;
-  const int rows = std::min(BacnetPointRows, kBacnetRows);
-  for (int row = 0; row < rows; ++row) {
-    const auto cell = [&](int column) -> const std::string& {
-      static const std::string empty;
-      const auto& c = BacnetPointTable[column];
-      return static_cast<size_t>(row) < c.size() ? c[static_cast<size_t>(row)] : empty;
-    };
-    const std::string& a = cell(1);
-    const std::string& b = cell(2);
-    if (a.empty() || b.empty()) continue;
-    int va = 0, vb = 0;
-    if (!ParseDecimalText(a, &va) || !ParseDecimalText(b, &vb)) {
-      MessageBox("'" + (ParseDecimalText(a, &va) ? b : a) + "' is not a valid integer value.",
-                 "Error", mbOK);
-      return -1;
-    }
-    if (va == first && vb == second) return row;
-  }
-  return -1;
 }

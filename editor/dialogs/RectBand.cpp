@@ -1,4 +1,4 @@
-#include "editor/mainwindow/RectBand.h"
+#include "editor/dialogs/RectBand.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "editor/resources/LibraryEntry.h"
+#include "editor/project/LibraryEntry.h"
 
 #include <cstdio>
 

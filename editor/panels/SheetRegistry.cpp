@@ -2,12 +2,11 @@
 // (editor/panels/display/<Name>Sheet.cpp or editor/panels/touch/<Name>Sheet.cpp) defining its
 // build function, one declaration and one row here. The stanzas are kept apart by blank lines
 // so that sheets added at once merge without touching each other's lines.
-#include "editor/panels/display/SheetRegistry.h"
+#include "editor/panels/SheetRegistry.h"
 
 #include <map>
 #include <memory>
 
-#include "editor/mainwindow/MainForm.h"
 #include "editor/panels/display/SheetBinding.h"
 
 namespace dsheet {
@@ -220,15 +219,16 @@ SheetBinder* BinderOf(int kind) {
   return it == Binders().end() ? nullptr : it->second.get();
 }
 
-void BuildSheets(TMainForm* form) {
+void BuildSheets(const std::function<TTabSheet*(int kind)>& sheetOf,
+                 const std::function<void(int kind, std::function<void()> show)>& giveShow) {
   for (const SheetRow& row : kRows) {
-    TTabSheet* sheet = form->PropertySheet(row.kind);
+    TTabSheet* sheet = sheetOf(row.kind);
     if (!sheet) continue;
     auto binder = std::make_unique<SheetBinder>(sheet, row.kind);
     SheetBinder* b = binder.get();
     Binders()[row.kind] = std::move(binder);
     row.build(*b);
-    form->SetSheetShowFunction(row.kind, [b] { b->Show(); });
+    giveShow(row.kind, [b] { b->Show(); });
   }
 }
 

@@ -1,10 +1,10 @@
 // The slider resource list: the picture file names of the multi-icon sliders in file mode, named in
 // the project file by their position in Tarn_Res/Slider_Res.txt.
 //
-// The save rebuilds the list from the icons' names (TMainForm::ResolveSliderResources) and writes
-// it (TMainForm::SaveSliderResList); the open reads the file into the name buffer
-// (TMainForm::LoadSliderResList), from which the control factory takes the names back
-// (SliderResourceName). The TMainForm members are defined in SliderResources.cpp.
+// The save rebuilds the list from the icons' names and writes it, the open reads the file into
+// the name buffer (the main window's ResolveSliderResources, SaveSliderResList and
+// LoadSliderResList, in mainwindow/SliderResourceList.cpp), from which the control factory takes
+// the names back (SliderResourceName).
 #pragma once
 #include <cstddef>
 #include <cstdint>
