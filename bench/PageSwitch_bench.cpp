@@ -149,20 +149,19 @@ double LibjpegSeconds(const std::string& path) {
   return benchratio::FastestCall([&] { benchjpeg::LibjpegRgb888(path, &out); }, 20);
 }
 
-// Switches between two pages, every switch timed; `between` runs untimed before each one.
+// Switches from page b to page a, timed, and back to b untimed (the fastest of the timed ones
+// would otherwise be the cheaper direction); `between` runs untimed before each timed switch.
 template <class Between, class After>
 void Switch(benchmark::State& state, int a, int b, double baseline, Between between, After after) {
-  Show(b);
   benchratio::Fastest fastest;
-  int page = a;
   for (auto _ : state) {
+    Show(b);
     between();
     fastest.Start();
-    Show(page);
+    Show(a);
     after();
     benchmark::ClobberMemory();
     fastest.Stop();
-    page = page == a ? b : a;
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_w * g_h * 2);
   benchratio::Report(state, fastest.Seconds(), baseline);

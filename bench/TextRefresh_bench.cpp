@@ -72,8 +72,9 @@ void BM_TextControlRefresh(benchmark::State& state) {
   PanelConfigReset();
   ResetFonts();
   CreateScreenImages(kW, kH);
+  ImageRecord* back = WritablePageBackImage();
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < 2 * kW; ++x) g_PageBackImage->cptr[size_t(y) * g_PageBackImage->stride + x] = uint8_t(x + y);
+    for (int x = 0; x < 2 * kW; ++x) back->cptr[size_t(y) * back->stride + x] = uint8_t(x + y);
   EmuFontStartup();
 
   EmuRecord r;

@@ -116,12 +116,15 @@ void ShowPage(int previous, int page) {
   }
   if (shown->image != nullptr) CopyWholeImage(g_ScreenImage, shown->image);
   g_TextCursorFlag.store(0);
-  std::memcpy(g_PageBackImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
+  SetPageBackImage(shown->image != nullptr ? shown : nullptr);
   g_PopupOpen.store(0);
 
-  ForEach(p->displayList, [](EmuRecord* r) { DispControl(r, kDispPoll); });
-  ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });
-  ForEach(p->specialList, [](EmuRecord* r) { SpecialControlEvent(r, EB_SHOW_PAGE); });
+  {
+    const RegionUpdateHold hold;  // the whole screen is posted below
+    ForEach(p->displayList, [](EmuRecord* r) { DispControl(r, kDispPoll); });
+    ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });
+    ForEach(p->specialList, [](EmuRecord* r) { SpecialControlEvent(r, EB_SHOW_PAGE); });
+  }
   CopyRenderToWindowBuffer();
   g_PageRedraw = 0;
   // Every road to a page (start-up, host, script, rules, idle return, playback, touch) polls the

@@ -17,12 +17,22 @@
 #include "shared/image/RowConvert.h"
 
 ImageRecord* g_ScreenImage = nullptr;
-ImageRecord* g_PageBackImage = nullptr;
+const ImageRecord* g_PageBackImage = nullptr;
 ImageRecord* g_WindowImage = nullptr;
 ImageRecord* g_WindowBuffer = nullptr;
 ScreenDescriptor g_ScreenDesc{};
 
 namespace {
+
+ImageRecord* g_ownBack = nullptr;                   // the background's own pixels
+std::shared_ptr<const ScreenPicture> g_sharedBack;  // the picture it shows while it shares one
+// Pictures that belong in the window buffer's slots, copied in when the buffer is next read: the
+// swipe neighbours of a page are only looked at once it is dragged.
+std::shared_ptr<const ScreenPicture> g_slotDue[3];
+
+void ForgetDueSlots() {
+  for (auto& due : g_slotDue) due.reset();
+}
 
 // The window buffer may be wider than an image record made by CreatImage may be, so it is made
 // here: 3 x width by height, 2 bytes per pixel.
@@ -54,7 +64,10 @@ void FreeRecord(ImageRecord** holder) {
 
 void FreeAll() {
   ReleaseImage(&g_WindowImage);
-  ReleaseImage(&g_PageBackImage);
+  g_sharedBack.reset();
+  ForgetDueSlots();
+  g_PageBackImage = nullptr;
+  ReleaseImage(&g_ownBack);
   FreeRecord(&g_WindowBuffer);
   ReleaseImage(&g_ScreenImage);
   g_ScreenDesc = ScreenDescriptor{};
@@ -63,8 +76,9 @@ void FreeAll() {
 int MakeAll(int width, int height) {
   FreeAll();
   g_WindowImage = CreatImage(width, height, 2);
-  g_PageBackImage = g_WindowImage ? CreatImage(width, height, 2) : nullptr;
-  if (g_PageBackImage) InitWindowBuffer();
+  g_ownBack = g_WindowImage ? CreatImage(width, height, 2) : nullptr;
+  g_PageBackImage = g_ownBack;
+  if (g_ownBack) InitWindowBuffer();
   g_ScreenImage = g_WindowBuffer ? CreatImage(width, height, 2) : nullptr;
   if (g_ScreenImage == nullptr) {
     FreeAll();
@@ -100,7 +114,43 @@ int CreateScreenImages(int width, int height) {
 int ScreenWidth() { return g_ScreenDesc.width; }
 int ScreenHeight() { return g_ScreenDesc.height; }
 
+namespace {
+bool SameForm(const ImageRecord* a, const ImageRecord* b) {
+  return a != nullptr && b != nullptr && a->cptr != nullptr && b->cptr != nullptr && a->width == b->width &&
+         a->height == b->height && a->nchannels == b->nchannels && a->stride == b->stride;
+}
+}  // namespace
+
+void SetPageBackImage(std::shared_ptr<const ScreenPicture> shown) {
+  if (g_ownBack == nullptr) return;
+  if (shown != nullptr && SameForm(shown->image, g_ownBack)) {
+    g_sharedBack = std::move(shown);
+    g_PageBackImage = g_sharedBack->image;
+    return;
+  }
+  g_sharedBack.reset();
+  g_PageBackImage = g_ownBack;
+  if (g_ScreenImage != nullptr) CopyWholeImage(g_ownBack, g_ScreenImage);
+}
+
+ImageRecord* WritablePageBackImage() {
+  if (g_sharedBack != nullptr) {
+    CopyWholeImage(g_ownBack, g_sharedBack->image);
+    g_sharedBack.reset();
+    g_PageBackImage = g_ownBack;
+  }
+  return g_ownBack;
+}
+
+namespace {
+thread_local int t_regionHolds = 0;
+}
+
+RegionUpdateHold::RegionUpdateHold() { ++t_regionHolds; }
+RegionUpdateHold::~RegionUpdateHold() { --t_regionHolds; }
+
 void PostRegionUpdate(int x, int y, int w, int h) {
+  if (t_regionHolds > 0) return;
   const unsigned x1 = unsigned(x + w), y1 = unsigned(y + h);
   PostEBMessage(nullptr, EB_REGION, int((unsigned(x) & 0xFFFF) | (unsigned(y) << 16)),
                 int((x1 & 0xFFFF) | (y1 << 16)));
@@ -216,7 +266,7 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
     if (bmp) {
       PostRegionUpdate(dx, dy, w, h);
     } else {
-      CopyImageRect(g_PageBackImage, dx, dy, shown->image, sx, sy, w, h);
+      CopyImageRect(WritablePageBackImage(), dx, dy, shown->image, sx, sy, w, h);
       PostRegionUpdate(0, 0, width, height);
     }
     return;
@@ -243,11 +293,12 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
   if (pic == nullptr) return;
   w = std::min(w, pic->width - sx);
   h = std::min(h, pic->height - sy);
+  ImageRecord* back = WritablePageBackImage();
   for (int i = 0; i < h; ++i) {
     const uint8_t* s = pic->pixels + size_t(sy + i) * size_t(pic->stride) + size_t(sx) * 3;
     uint8_t* d = Row(g_ScreenImage, dy + i) + size_t(dx) * 2;
     RowToRgb565(RowPixels::kBgr24, Rgb565Bytes::kLowFirst, s, d, w);
-    std::memcpy(Row(g_PageBackImage, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
+    if (back != nullptr) std::memcpy(Row(back, dy + i) + size_t(dx) * 2, d, size_t(w) * 2);
   }
   if (cache == nullptr) FreeDecodedPicture(pic);
   PostRegionUpdate(0, 0, width, height);
@@ -266,6 +317,7 @@ int InitWindowBuffer() {
     std::free(g_WindowBuffer);
     g_WindowBuffer = nullptr;
   }
+  ForgetDueSlots();
   if (g_WindowImage == nullptr) return 0;
   g_WindowBuffer = MakeWindowBuffer(g_WindowImage->width, g_WindowImage->height);
   return g_WindowBuffer != nullptr;
@@ -273,11 +325,13 @@ int InitWindowBuffer() {
 
 void CopyRenderToWindowBuffer() {
   if (g_ScreenImage == nullptr || g_WindowBuffer == nullptr) return;
+  g_slotDue[1].reset();
   CopyImageRect(g_WindowBuffer, ScreenWidth(), 0, g_ScreenImage, 0, 0, ScreenWidth(), ScreenHeight());
 }
 
 void CopyImageToWindowSlot(const ImageRecord* image, int slot) {
   if (image == nullptr || g_WindowBuffer == nullptr || slot < 0 || slot > 2 || image->nchannels != 2) return;
+  g_slotDue[slot].reset();
   CopyImageRect(g_WindowBuffer, slot * ScreenWidth(), 0, image, 0, 0, std::min(image->width, ScreenWidth()),
                 image->height);
 }
@@ -293,7 +347,13 @@ void LoadPageIntoWindowSlot(int page, int slot) {
     ConsoleWrite("decode bitmap file fail!!!\n");
     return;
   }
-  if (shown->image != nullptr) CopyImageToWindowSlot(shown->image, slot);
+  // A picture the screen does not show leaves the slot as it was.
+  if (shown->image != nullptr && g_WindowBuffer != nullptr && slot >= 0 && slot <= 2) g_slotDue[slot] = shown;
+}
+
+void FillWindowBufferSlots() {
+  for (int slot = 0; slot < 3; ++slot)
+    if (g_slotDue[slot] != nullptr) CopyImageToWindowSlot(g_slotDue[slot]->image, slot);
 }
 
 DecodedPicture* DecodePagePicture(const std::string& path) {
@@ -335,6 +395,7 @@ void UpdateWindowBuffer(int column) {
   if (g_WindowBuffer == nullptr || g_WindowImage == nullptr) return;
   const int width = ScreenWidth();
   column = std::clamp(column, 0, 2 * width);
+  FillWindowBufferSlots();
   CopyImageRect(g_WindowImage, 0, 0, g_WindowBuffer, column, 0, width, ScreenHeight());
   HandToWindow();
 }

@@ -7,6 +7,7 @@
 // threads) and the readers of the sizes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "emulator/render/draw/Rect.h"
@@ -26,7 +27,7 @@ struct ScreenDescriptor {
 // Each screen-sized image as an image record (2 bytes per pixel, RGB565 low byte first); null
 // until CreateScreenImages succeeded.
 extern ImageRecord* g_ScreenImage;    // render image
-extern ImageRecord* g_PageBackImage;  // background image
+extern const ImageRecord* g_PageBackImage;  // background image (read-only: see WritablePageBackImage)
 extern ImageRecord* g_WindowImage;    // window frame
 extern ImageRecord* g_WindowBuffer;   // 3 x width by height; slot 0 right-drag page, 1 current, 2 left-drag page
 extern ScreenDescriptor g_ScreenDesc; // the render image's descriptor
@@ -43,8 +44,26 @@ int CreateScreenImages(int width, int height);
 int ScreenWidth();   // 0 before CreateScreenImages
 int ScreenHeight();
 
+// The background image shares the pixels of the shown page's picture in memory while nothing
+// has drawn into it, so a page show does not copy them. SetPageBackImage makes it the picture
+// (shared when the picture has the screen's form, else a copy of the render image); whatever
+// writes into the background takes it through WritablePageBackImage, which first gives it its
+// own copy of those pixels (the picture in memory and the other pages keep theirs). Runtime
+// thread only; null before CreateScreenImages.
+struct ScreenPicture;
+void SetPageBackImage(std::shared_ptr<const ScreenPicture> shown);
+ImageRecord* WritablePageBackImage();
+
 // Posts a region update: event 24 with (x | y << 16, (x + w) | (y + h) << 16).
 void PostRegionUpdate(int x, int y, int w, int h);
+// While one lives, this thread's region updates are not posted: a page draw that posts the whole
+// screen when it is done holds those of its controls.
+struct RegionUpdateHold {
+  RegionUpdateHold();
+  ~RegionUpdateHold();
+  RegionUpdateHold(const RegionUpdateHold&) = delete;
+  RegionUpdateHold& operator=(const RegionUpdateHold&) = delete;
+};
 
 // Copies the whole render image into the window frame and hands the frame to the window
 // (EmuWindowCopyIn, which repaints it); without a window only the frame is written.
@@ -104,10 +123,14 @@ int PutPictureOnScreenImage(ImageRecord* destination, const DecodedPicture* pict
 int InitWindowBuffer();
 void CopyRenderToWindowBuffer();
 void CopyImageToWindowSlot(const ImageRecord* image, int slot);
-// Decodes the page's picture (DecodePagePicture) into the slot, scaled to the screen when its
-// size differs. "fileName is NULL" for a page outside the table or without a
-// picture, "decode bitmap file fail!!!" when it cannot be decoded; the slot is kept then.
+// Puts the page's picture (LoadScreenPicture: scaled to the screen when its size differs) into the
+// slot. "fileName is NULL" for a page outside the table or without a picture, "decode bitmap file
+// fail!!!" when it cannot be read; the slot is kept then. The picture is read at once but copied
+// into the buffer only when the buffer is next read (UpdateWindowBuffer, FillWindowBufferSlots),
+// so a page that is never dragged does not pay for its neighbours.
 void LoadPageIntoWindowSlot(int page, int slot);
+// Copies the pictures LoadPageIntoWindowSlot left due into their slots.
+void FillWindowBufferSlots();
 // Copies the screen-wide view of the window buffer from column `column` (held to 0 .. 2 * width)
 // into the window frame and hands it to the window.
 void UpdateWindowBuffer(int column);

@@ -54,7 +54,7 @@ inline void StoreTextField(uint16_t address, const char* text, int length, int c
 // render image into the background image, so that later restores keep what is shown there.
 inline void KeepRenderInBackground(int left, int top, int right, int bottom) {
   const ImageRecord* from = g_ScreenImage;
-  ImageRecord* to = g_PageBackImage;
+  ImageRecord* to = WritablePageBackImage();
   if (from == nullptr || to == nullptr || from->width != to->width || from->height != to->height) return;
   if (left < 0) left = 0;
   if (top < 0) top = 0;

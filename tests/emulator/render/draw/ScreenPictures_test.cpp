@@ -144,6 +144,7 @@ TEST_F(ScreenPicturesTest, PageShowsReadEachPictureOnce) {
     EXPECT_EQ(ScreenRows(), jpeg);
     ShowPage(1, 2);
     EXPECT_EQ(ScreenRows(), third);
+    FillWindowBufferSlots();
     for (int slot = 0; slot < 3; ++slot) {
       ImageRecord* view = CreatImage(kW, kH, 2);
       CopyImageRect(view, 0, 0, g_WindowBuffer, slot * kW, 0, kW, kH);

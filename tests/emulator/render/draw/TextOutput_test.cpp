@@ -49,7 +49,7 @@ class TextOutputTest : public testing::Test {
     EmuSetRoot(root_);
     g_PageRedraw = 0;
     ASSERT_EQ(CreateScreenImages(kW, kH), 1);
-    Fill(g_PageBackImage, kBack);
+    Fill(WritablePageBackImage(), kBack);
     Fill(g_ScreenImage, 0);
   }
   void TearDown() override {
@@ -295,10 +295,11 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
 // every edge of the screen: what lies off the screen reads 0 and is not written.
 TEST_F(TextOutputTest, WorkCopiesFollowTheirPixelRuleAtEveryEdge) {
   auto pattern = [](int x, int y, int k) { return uint16_t(x * 37 + y * 1031 + k); };
+  ImageRecord* backImage = WritablePageBackImage();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      g_PageBackImage->cptr[size_t(y) * g_PageBackImage->stride + 2 * x] = uint8_t(pattern(x, y, 1));
-      g_PageBackImage->cptr[size_t(y) * g_PageBackImage->stride + 2 * x + 1] = uint8_t(pattern(x, y, 1) >> 8);
+      backImage->cptr[size_t(y) * backImage->stride + 2 * x] = uint8_t(pattern(x, y, 1));
+      backImage->cptr[size_t(y) * backImage->stride + 2 * x + 1] = uint8_t(pattern(x, y, 1) >> 8);
     }
   auto back = [&](int x, int y) -> uint16_t {
     if (x < 0 || y < 0 || x >= kW || y >= kH) return 0;
