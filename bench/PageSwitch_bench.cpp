@@ -1,5 +1,6 @@
 // Full-screen page switches of 1024 x 600 and 800 x 480 projects (picture into the render image,
-// the background copy, the window buffer, the region event), each printing its ratio to the
+// the controls, the window buffer of a page that can be dragged, the region event that copies
+// the frame for the window), each printing its ratio to the
 // in-cache memcpy of one frame: pictures already in memory (BMP and JPEG pages), the same with the
 // copy into the window and its paint, a page with swipe neighbours, a page of 64 controls; and
 // first shows (nothing in memory) beside the plain work they cannot avoid.
@@ -192,8 +193,8 @@ void BM_SwitchInMemoryWindow(benchmark::State& state) {
   EmuWindowDestroy();
 }
 // First shows: nothing in memory. The JPEG page against its plain libjpeg-turbo decode plus four
-// frame copies (render image, background, window buffer, window frame); the BMP page against the
-// read of its file plus the same copies.
+// frame copies (what a show once copied: render image, background, window buffer, window frame);
+// the BMP page against the read of its file plus the same copies.
 void BM_FirstShowJpeg(benchmark::State& state) {
   StageFromArgs(state);
   const double baseline = LibjpegSeconds(PicturePath(kJpegA)) + 4 * FrameMemcpySeconds(g_w, g_h);

@@ -97,7 +97,9 @@ void ShowPage(int previous, int page) {
     return;
   }
   g_PageRedraw = 1;
-  if (p->record.swipeEnabled != 0) {
+  // Only a drag reads the window buffer, and only a page with a neighbour to drag to is dragged.
+  const bool draggable = p->record.swipeEnabled != 0 && (p->record.swipeLeftPage >= 0 || p->record.swipeRightPage >= 0);
+  if (draggable) {
     if (p->record.swipeLeftPage >= 0) LoadPageIntoWindowSlot(p->record.swipeLeftPage, 2);
     if (p->record.swipeRightPage >= 0) LoadPageIntoWindowSlot(p->record.swipeRightPage, 0);
   }
@@ -125,7 +127,7 @@ void ShowPage(int previous, int page) {
     ForEach(p->displayList, [](EmuRecord* r) { ResetDispState(r); });
     ForEach(p->specialList, [](EmuRecord* r) { SpecialControlEvent(r, EB_SHOW_PAGE); });
   }
-  CopyRenderToWindowBuffer();
+  if (draggable) CopyRenderToWindowBuffer();
   g_PageRedraw = 0;
   // Every road to a page (start-up, host, script, rules, idle return, playback, touch) polls the
   // page it shows.

@@ -176,6 +176,16 @@ TEST_F(RuntimeTest, PageDragReleaseEdges) {
     EXPECT_EQ(0, std::memcmp(&view[size_t(y) * kW * 2], &page0[(size_t(y) * kW + 300) * 2], 180 * 2)) << y;
     EXPECT_EQ(0, std::memcmp(&view[(size_t(y) * kW + 180) * 2], &page1[size_t(y) * kW * 2], 300 * 2)) << y;
   }
+  // And to the right, after a show from another page: page 2's last columns, then page 0's first.
+  Handle(EB_RELEASE, 0, XY(350, 100));
+  ShowPage(1, 0);
+  Handle(EB_PRESS, kEmuMouseLeft, XY(100, 100));
+  Handle(EB_MOVE, 1, XY(400, 100));
+  const Bytes page2 = Expected565(kW, kH, 2), right = Rows(g_WindowImage);
+  for (int y : {0, 100, kH - 1}) {
+    EXPECT_EQ(0, std::memcmp(&right[size_t(y) * kW * 2], &page2[(size_t(y) * kW + 180) * 2], 300 * 2)) << y;
+    EXPECT_EQ(0, std::memcmp(&right[(size_t(y) * kW + 300) * 2], &page0[size_t(y) * kW * 2], 180 * 2)) << y;
+  }
 }
 
 TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {

@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
+#include "emulator/render/touch/TouchFields.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
 namespace {
@@ -40,6 +43,10 @@ class ScreenPicturesTest : public rtfix::RuntimeFixture {
     return rows;
   }
   static Bytes ScreenRows() { return rtfix::Rows(g_ScreenImage); }
+  static uint16_t At(const Bytes& rows, int x, int y) {
+    const size_t i = (size_t(y) * kW + x) * 2;
+    return uint16_t(rows[i] | rows[i + 1] << 8);
+  }
 };
 
 TEST_F(ScreenPicturesTest, ReadOnceThenFromMemoryUntilTheFileChanges) {
@@ -154,6 +161,70 @@ TEST_F(ScreenPicturesTest, PageShowsReadEachPictureOnce) {
     Events();
     EXPECT_EQ(Reads(), start + 3);
   }
+}
+
+// The background of a shown page is the picture in memory itself until something draws into
+// it: a cut from a JPEG page (which also goes into the background) and a pop-up keeping the
+// screen as background each give it its own copy first, so the picture in memory, the other
+// pages and the next show of the page keep their pixels. A reload drops the pictures; the next
+// show reads the file again.
+TEST_F(ScreenPicturesTest, BackgroundSharesThePictureUntilSomethingDrawsIntoIt) {
+  AddPage();
+  AddPage(true);
+  AddPage();
+  Load();
+  const Bytes page0 = rtfix::Expected565(kW, kH, 0), page2 = rtfix::Expected565(kW, kH, 2);
+  const Bytes jpeg = Decoded(PathOf(1), kW, kH);
+  const RectU16 cut{20, 10, 120, 60};
+  struct Writer {
+    const char* what;
+    std::function<void()> draw;
+    std::function<uint16_t(int, int)> expected;  // the background inside the cut afterwards
+  } writers[] = {
+      {"cut from a JPEG page", [&] { RestoreRectFromBack(&cut, 0, 0, 1); },
+       [&](int x, int y) { return At(jpeg, x, y); }},
+      {"screen kept under a pop-up",
+       [&] {
+         for (int y = cut.top; y < cut.bottom; ++y)
+           for (int x = cut.left; x < cut.right; ++x) {
+             g_ScreenImage->cptr[size_t(y) * g_ScreenImage->stride + 2 * x] = 0x34;
+             g_ScreenImage->cptr[size_t(y) * g_ScreenImage->stride + 2 * x + 1] = 0x12;
+           }
+         touchf::KeepRenderInBackground(0, 0, kW, kH);
+       },
+       [](int, int) { return uint16_t(0x1234); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    ShowPage(0, 0);
+    const auto shown = Get(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(g_PageBackImage->cptr, shown->image->cptr);  // no copy made
+    EXPECT_EQ(rtfix::Rows(g_PageBackImage), page0);
+    w.draw();
+    EXPECT_NE(g_PageBackImage->cptr, shown->image->cptr);
+    EXPECT_EQ(rtfix::Rows(shown->image), page0);
+    EXPECT_EQ(rtfix::Rows(Get(2)->image), page2);
+    const Bytes back = rtfix::Rows(g_PageBackImage);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool inside = x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom;
+        const uint16_t want = inside ? w.expected(x, y) : At(page0, x, y);
+        ASSERT_EQ(At(back, x, y), want) << x << "," << y;
+      }
+    ShowPage(0, 2);
+    EXPECT_EQ(rtfix::Rows(g_PageBackImage), page2);
+    ShowPage(2, 0);
+    EXPECT_EQ(rtfix::Rows(g_PageBackImage), page0);
+    EXPECT_EQ(ScreenRows(), page0);
+  }
+  const size_t reads = Reads();
+  ASSERT_EQ(EmuLoadProject(kEmuProjectPath), 1);
+  EXPECT_EQ(ScreenPictureTally().entries, 0u);
+  ShowPage(0, 0);
+  EXPECT_EQ(Reads(), reads + 1);
+  EXPECT_EQ(g_PageBackImage->cptr, Get(0)->image->cptr);
+  EXPECT_EQ(rtfix::Rows(g_PageBackImage), page0);
 }
 
 }  // namespace
