@@ -266,7 +266,9 @@ void DrawPagePictureRect(int page, int dx, int dy, int sx, int sy, int w, int h,
     if (bmp) {
       PostRegionUpdate(dx, dy, w, h);
     } else {
-      CopyImageRect(WritablePageBackImage(), dx, dy, shown->image, sx, sy, w, h);
+      // A cut of the shared picture at its own place is already in the background.
+      if (shown != g_sharedBack || dx != sx || dy != sy)
+        CopyImageRect(WritablePageBackImage(), dx, dy, shown->image, sx, sy, w, h);
       PostRegionUpdate(0, 0, width, height);
     }
     return;

@@ -164,8 +164,8 @@ TEST_F(ScreenPicturesTest, PageShowsReadEachPictureOnce) {
 }
 
 // The background of a shown page is the picture in memory itself until something draws into
-// it: a cut from a JPEG page (which also goes into the background) and a pop-up keeping the
-// screen as background each give it its own copy first, so the picture in memory, the other
+// it: a cut from another JPEG page (which also goes into the background) and a pop-up keeping
+// the screen as background each give it its own copy first, so the picture in memory, the other
 // pages and the next show of the page keep their pixels. A reload drops the pictures; the next
 // show reads the file again.
 TEST_F(ScreenPicturesTest, BackgroundSharesThePictureUntilSomethingDrawsIntoIt) {
@@ -218,6 +218,11 @@ TEST_F(ScreenPicturesTest, BackgroundSharesThePictureUntilSomethingDrawsIntoIt) 
     EXPECT_EQ(rtfix::Rows(g_PageBackImage), page0);
     EXPECT_EQ(ScreenRows(), page0);
   }
+  // A JPEG page's cut of itself at its own place leaves the background shared.
+  ShowPage(0, 1);
+  RestoreRectFromBack(&cut, 0, 0, 1);
+  EXPECT_EQ(g_PageBackImage->cptr, Get(1)->image->cptr);
+  EXPECT_EQ(rtfix::Rows(g_PageBackImage), jpeg);
   const size_t reads = Reads();
   ASSERT_EQ(EmuLoadProject(kEmuProjectPath), 1);
   EXPECT_EQ(ScreenPictureTally().entries, 0u);
