@@ -41,9 +41,9 @@ function(tarn_library name)
   endif()
 endfunction()
 
-# tarn_check_not_linked(<target> <forbidden>...): stops the configuration when <target> links any
-# of the forbidden libraries, directly or through the libraries it links.
-function(tarn_check_not_linked target)
+# tarn_link_closure(<var> <target>): <target> and every library it links, directly or through the
+# libraries it links (targets only).
+function(tarn_link_closure var target)
   set(seen "")
   set(queue ${target})
   while(queue)
@@ -52,9 +52,6 @@ function(tarn_check_not_linked target)
       continue()
     endif()
     list(APPEND seen ${t})
-    if(t IN_LIST ARGN)
-      message(FATAL_ERROR "${target} links ${t}, which it must not carry")
-    endif()
     get_target_property(type ${t} TYPE)
     set(links "")
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -69,4 +66,16 @@ function(tarn_check_not_linked target)
     endif()
     list(APPEND queue ${links})
   endwhile()
+  set(${var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# tarn_check_not_linked(<target> <forbidden>...): stops the configuration when <target> links any
+# of the forbidden libraries, directly or through the libraries it links.
+function(tarn_check_not_linked target)
+  tarn_link_closure(closure ${target})
+  foreach(t IN LISTS closure)
+    if(t IN_LIST ARGN)
+      message(FATAL_ERROR "${target} links ${t}, which it must not carry")
+    endif()
+  endforeach()
 endfunction()
