@@ -76,49 +76,79 @@ Field Z(uint16_t to, uint16_t from) { return {Op::ByteWord, to, from, 1}; }
 Field L(uint16_t to, uint16_t from) { return {Op::Long, to, from, 1}; }
 Field C(uint16_t to, uint16_t value) { return {Op::Constant, to, value, 1}; }
 
-// Touch entries: common fields first (page, rectangle, 166, 168, kind at 170, 172), then these.
-const Conversion kTouchBasic = {15, {C(172, 0), W(178, 14)}};
+// The record side of a conversion names the field (the first of a run) in the kind's layout; the
+// entry side is the imported file's own offsets.
+#define AT(Record, field) uint16_t(offsetof(tarn::Record, field))
+
+// Touch entries: the head's common fields first (page, rectangle, switch page, press effect, type
+// code, upload flag; ParseDwinTouchFile), then these.
+const Conversion kTouchBasic = {15, {C(AT(TouchHead, autoUpload), 0), W(AT(BaseTouchRecord, keyValue), 14)}};
 const Conversion kTouchTypes[10] = {
-    {0, {W(174, 17), Z(176, 19), B(178, 20, 2), W(180, 22, 3), B(186, 28, 4), B(191, 33),
-         W(192, 34, 7), B(207, 49), L(208, 50), L(212, 54), B(216, 58), W(218, 59), W(220, 61)}},
-    {1, {W(174, 17), Z(176, 19), W(178, 20, 6), W(192, 33)}},
-    {2, {W(174, 17), Z(176, 19), B(178, 20, 2), W(180, 22, 3), B(186, 28)}},
-    {3, {W(174, 17), B(178, 19), W(180, 20, 6)}},
-    {4, {C(172, 0), W(178, 20, 3), B(184, 26, 4), W(188, 30), W(192, 33, 6)}},
-    {5, {W(174, 17), Z(176, 19), W(178, 20)}},
-    {6, {W(174, 17), Z(176, 19), B(178, 20, 5), W(184, 25, 3), B(190, 31), W(192, 33, 2),
-         B(196, 37), W(198, 38, 5), W(210, 49, 2), B(214, 53)}},
-    {7, {B(178, 17), B(179, 18, 14)}},
-    {8, {B(178, 17), W(180, 18, 2), B(185, 23), B(187, 25), W(188, 26, 2), B(193, 31),
-         B(195, 33), W(196, 34, 2), B(201, 39)}},
-    {9, {W(174, 17), Z(182, 19), W(178, 20, 2), W(184, 24, 4), W(192, 33, 2)}},
+    {0, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), B(AT(VarInputRecord, intDigits), 20, 2),
+         W(AT(VarInputRecord, textX), 22, 3), B(AT(VarInputRecord, font), 28, 4),
+         B(AT(VarInputRecord, keyboardPosition), 33), W(AT(VarInputRecord, keyboardPage), 34, 7),
+         B(AT(VarInputRecord, rangeCheck), 49), L(AT(VarInputRecord, maximum), 50), L(AT(VarInputRecord, minimum), 54),
+         // Three entry fields the input does not use land in its reserved bytes.
+         B(AT(VarInputRecord, r216), 58), W(AT(VarInputRecord, r216) + 2, 59), W(AT(VarInputRecord, r216) + 4, 61)}},
+    {1, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), W(AT(PopMenuRecord, menuPage), 20, 6),
+         W(AT(PopMenuRecord, showY), 33)}},
+    {2, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), B(AT(StepAdjustRecord, direction), 20, 2),
+         W(AT(StepAdjustRecord, step), 22, 3), B(AT(StepAdjustRecord, keyEffect), 28)}},
+    {3, {W(AT(TouchHead, varAddress), 17), B(AT(DragAdjustRecord, formatDirection), 19),
+         W(AT(DragAdjustRecord, dragArea), 20, 6)}},
+    {4, {C(AT(TouchHead, autoUpload), 0), W(AT(RtcSettingRecord, textX), 20, 3), B(AT(RtcSettingRecord, font), 26, 4),
+         W(AT(RtcSettingRecord, keyboardPage), 30), W(AT(RtcSettingRecord, keyboardArea), 33, 6)}},
+    {5, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), W(AT(ButtonReturnRecord, keyValue), 20)}},
+    {6, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), B(AT(AsciiInputRecord, entryMode), 20, 5),
+         W(AT(AsciiInputRecord, color), 25, 3), B(AT(AsciiInputRecord, reportState), 31),
+         W(AT(AsciiInputRecord, areaX2), 33, 2), B(AT(AsciiInputRecord, keyboardPosition), 37),
+         W(AT(AsciiInputRecord, keyboardPage), 38, 5), W(AT(AsciiInputRecord, keyboardShow), 49, 2),
+         B(AT(AsciiInputRecord, echo), 53)}},
+    {7, {B(AT(HardParaRecord, mode), 17), B(AT(HardParaRecord, data), 18, 14)}},
+    {8, {B(AT(PressSyncRecord, pressMode), 17), W(AT(PressSyncRecord, pressSource), 18, 2),
+         B(AT(PressSyncRecord, pressLength), 23), B(AT(PressSyncRecord, holdMode), 25),
+         W(AT(PressSyncRecord, holdSource), 26, 2), B(AT(PressSyncRecord, holdLength), 31),
+         B(AT(PressSyncRecord, releaseMode), 33), W(AT(PressSyncRecord, releaseSource), 34, 2),
+         B(AT(PressSyncRecord, releaseLength), 39)}},
+    {9, {W(AT(TouchHead, varAddress), 17), Z(AT(TurnAdjustRecord, mode), 19), W(AT(TurnAdjustRecord, centerX), 20, 2),
+         W(AT(TurnAdjustRecord, innerRadius), 24, 4), W(AT(TurnAdjustRecord, endAngle), 33, 2)}},
 };
 // Type 6 with byte 63 = 2.
 const Conversion kTouchType6Alt = {
-    153, {W(174, 17), Z(176, 19), B(178, 20, 6), W(184, 26, 2), B(188, 30, 2), W(192, 33, 6),
-          B(204, 45), B(206, 47), W(208, 49, 7), B(222, 63)}};
+    153, {W(AT(TouchHead, varAddress), 17), Z(AT(TouchHead, kindWord), 19), B(AT(GbkInputRecord, entryMode), 20, 6),
+          W(AT(GbkInputRecord, color), 26, 2), B(AT(GbkInputRecord, pinyinPlace), 30, 2),
+          W(AT(GbkInputRecord, area), 33, 6), B(AT(GbkInputRecord, spacing), 45),
+          B(AT(GbkInputRecord, keyboardPosition), 47), W(AT(GbkInputRecord, keyboardPage), 49, 7),
+          B(AT(GbkInputRecord, r222), 63)}};
 constexpr int kTouchLines[10] = {4, 3, 2, 2, 3, 2, 4, 2, 3, 3};
 
-// Display entries: common fields first (type code at 166, SP at 168, VP at 172), then these.
+// Display entries: the head's type code, description pointer and variable address first
+// (ConvertDisplay), then these.
 const Conversion kDisplayKinds[] = {
-    {0, {W(180, 8, 6), B(192, 20, 2)}},
-    {1, {W(180, 8, 8), B(196, 24, 2)}},
-    {2, {W(180, 8, 6), B(192, 20, 5)}},
-    {3, {W(180, 8, 3), B(186, 14, 6)}},
-    {4, {W(182, 8, 2), Z(186, 12)}},
-    {5, {W(180, 8, 9), B(198, 26, 3), W(2, 14, 2)}},
-    {6, {W(180, 8, 2), B(184, 12, 2), W(186, 14), W(188, 16, 7)}},
-    {16, {W(180, 8, 3), B(186, 14, 7), B(193, 21, 11)}},
-    {17, {W(180, 8, 8), B(196, 24, 6), B(202, 31)}},
-    {18, {W(180, 8, 3), B(186, 14, 2), B(188, 16, 16)}},
-    {20, {W(2, 14, 4), B(179, 8, 4), W(184, 12), B(186, 22, 6)}},
-    {32, {W(2, 8, 4), W(180, 16, 4), B(188, 24, 2)}},
-    {33, {W(2, 8, 4), B(179, 16, 5)}},
-    {34, {B(179, 8, 6), W(186, 14, 6), B(198, 26, 6)}},
-    {37, {W(180, 8, 2), Z(184, 12)}},
+    {0, {W(AT(VarIconRecord, x), 8, 6), B(AT(VarIconRecord, library), 20, 2)}},
+    {1, {W(AT(PicMotionRecord, x), 8, 8), B(AT(PicMotionRecord, library), 24, 2)}},
+    {2, {W(AT(SliderBlockRecord, startValue), 8, 6), B(AT(SliderBlockRecord, iconOffset), 20, 5)}},
+    {3, {W(AT(ArtWordRecord, x), 8, 3), B(AT(ArtWordRecord, library), 14, 6)}},
+    {4, {W(AT(AnimoIconRecord, startPos), 8, 2), Z(AT(AnimoIconRecord, displayTime), 12)}},
+    {5, {W(AT(IconRotateRecord, icon), 8, 9), B(AT(IconRotateRecord, varPart), 26, 3), W(AT(DisplayHead, x1), 14, 2)}},
+    // The library arrives as a word: its high byte lands in the icon mode.
+    {6, {W(AT(BitIconRecord, auxAddress), 8, 2), B(AT(BitIconRecord, displayMode), 12, 2),
+         W(AT(BitIconRecord, library), 14), W(AT(BitIconRecord, icon0Start), 16, 7)}},
+    {16, {W(AT(ValueDispRecord, x), 8, 3), B(AT(ValueDispRecord, font), 14, 7), B(AT(ValueDispRecord, unit), 21, 11)}},
+    {17, {W(AT(TextDispRecord, x), 8, 8), B(AT(TextDispRecord, font0), 24, 6), B(AT(TextDispRecord, vGap), 31)}},
+    {18, {W(AT(RtcDispRecord, x), 8, 3), B(AT(RtcDispRecord, font), 14, 2), B(AT(RtcDispRecord, format), 16, 16)}},
+    {20, {W(AT(DisplayHead, x1), 14, 4), B(AT(RollDispRecord, scrollMode), 8, 4), W(AT(RollDispRecord, color), 12),
+          B(AT(RollDispRecord, font0), 22, 6)}},
+    {32, {W(AT(DisplayHead, x1), 8, 4), W(AT(CurveRecord, centerY), 16, 4), B(AT(CurveRecord, channel), 24, 2)}},
+    {33, {W(AT(DisplayHead, x1), 8, 4), B(AT(BaseGraphicRecord, dashed), 16, 5)}},
+    {34, {B(AT(ListDispRecord, columns), 8, 6), W(AT(ListDispRecord, area), 14, 6), B(AT(ListDispRecord, font0), 26, 6)}},
+    {37, {W(AT(QrBarRecord, x), 8, 2), Z(AT(QrBarRecord, modulePixels), 12)}},
 };
 // Kind 18 with byte 7 = 1: the clock dial.
-const Conversion kDisplayClock = {146, {C(166, 0x5A92), W(180, 8, 11), B(202, 30)}};
+const Conversion kDisplayClock = {
+    146, {C(AT(DisplayHead, typeCode), 0x5A92), W(AT(RtcClockRecord, centerX), 8, 11), B(AT(RtcClockRecord, library), 30)}};
+
+#undef AT
 
 uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
