@@ -15,11 +15,22 @@ constexpr size_t screenHeight = 32;
 constexpr size_t iconLibraryCount = 236;
 constexpr size_t protocol = 240;
 constexpr size_t imageFormat = 244;
+constexpr size_t legacyPageCount = 44;
 constexpr size_t controlNameCounter = 248;
+constexpr size_t pageCount = 256;
 constexpr size_t version = 260;
 constexpr size_t modbusSlaveStation = 264;
 constexpr size_t size = 268;
 }  // namespace root
+
+// The page record at the start of a page's block.
+namespace page {
+constexpr size_t pictureName = 2;  // 134 bytes, NUL-terminated
+constexpr size_t touchCount = 136;
+constexpr size_t displayCount = 140;
+constexpr size_t specialCount = 152;
+constexpr size_t size = 172;
+}  // namespace page
 
 // The start every control record shares: its page and rectangle, then its name.
 namespace place {
@@ -74,6 +85,7 @@ constexpr size_t keyboardShow = 202;  // two words: x, y
 constexpr size_t rangeCheck = 207;
 constexpr size_t maximum = 208;
 constexpr size_t minimum = 212;
+constexpr size_t r216 = 216;  // reserved; an imported entry fills 216..221
 constexpr size_t direction = 223;
 constexpr size_t ownAttributes = 224;
 constexpr size_t userFunction = 228;
@@ -182,6 +194,7 @@ constexpr size_t userFunction = 204;
 namespace turn_adjust {  // 0xFE09
 constexpr size_t centerX = 178;
 constexpr size_t centerY = 180;
+constexpr size_t mode = 182;  // what the panel writes: the word, its high or its low byte
 constexpr size_t innerRadius = 184;
 constexpr size_t outerRadius = 186;
 constexpr size_t startAngle = 188;
@@ -286,6 +299,7 @@ constexpr size_t keyboardPosition = 206;
 constexpr size_t keyboardPage = 208;
 constexpr size_t keyboardArea = 210;  // four words: x1, y1, x2, y2
 constexpr size_t keyboardShow = 218;  // two words: x, y
+constexpr size_t r222 = 222;  // reserved; an imported entry fills it
 constexpr size_t userFunction = 224;
 }  // namespace gbk_input
 
@@ -333,6 +347,18 @@ constexpr size_t itemLength = 302;  // one byte per item
 constexpr size_t itemSlots = 368;
 constexpr size_t size = 628;
 }  // namespace roll_text
+
+namespace icon_slider {  // 0xA502, the file form of a multi-icon slider
+constexpr size_t iconCount = 178;
+constexpr size_t loadSource = 188;  // 1: pictures named in the resource list
+constexpr size_t itemSlot = 192;    // pointer slot, 0
+constexpr size_t slideOffset = 196;  // run time
+constexpr size_t stripSlot = 200;    // pointer slot, 0
+constexpr size_t stripWidth = 204;   // run time
+constexpr size_t stripHeight = 206;  // run time
+constexpr size_t slideVertical = 216;
+constexpr size_t size = 224;
+}  // namespace icon_slider
 
 namespace memo_text {  // 0xA503
 constexpr size_t fileName = 178;  // UTF-8, NUL-terminated
@@ -423,6 +449,9 @@ constexpr size_t sliderHidden = 197;
 constexpr size_t progressBar = 198;
 constexpr size_t progressIcon = 199;
 constexpr size_t pixelOffset = 200;
+constexpr size_t size = 202;
+constexpr size_t lastValue = 202;  // in the emulator's buffer
+constexpr size_t runtimeSize = 204;
 }  // namespace slider_block
 
 namespace art_word {  // 0x5A03
@@ -435,6 +464,7 @@ constexpr size_t intDigits = 188;
 constexpr size_t decDigits = 189;
 constexpr size_t varType = 190;
 constexpr size_t alignment = 191;
+constexpr size_t size = 192;
 }  // namespace art_word
 
 namespace animo_icon {  // 0x5A04
@@ -458,6 +488,8 @@ constexpr size_t library = 199;
 constexpr size_t displayMode = 200;
 constexpr size_t percentIcon = 201;
 constexpr size_t isAddress = 202;  // four bytes: start value, end value, start angle, end angle
+constexpr size_t lastValue = 206;  // the emulator's last drawn value
+constexpr size_t size = 208;
 }  // namespace icon_rotate
 
 namespace bit_icon {  // 0x5A06
@@ -491,6 +523,11 @@ constexpr size_t unitLength = 192;
 constexpr size_t unit = 193;  // 11 bytes
 constexpr size_t leadingZeros = 204;
 constexpr size_t floatValue = 205;
+constexpr size_t size = 206;
+// The emulator's buffer: the file record, the last number text and the hold byte.
+constexpr size_t lastText = 206;  // 31 bytes, NUL-terminated
+constexpr size_t hold = 237;
+constexpr size_t runtimeSize = 238;
 }  // namespace value_disp
 
 namespace text_disp {  // 0x5A11
@@ -506,6 +543,8 @@ constexpr size_t charHeight = 199;
 constexpr size_t encoding = 200;  // bits 0-6 the coding, bit 7 spacing not adjusted
 constexpr size_t hGap = 201;
 constexpr size_t vGap = 202;
+constexpr size_t hold = 203;  // the emulator's hold byte
+constexpr size_t size = 204;
 }  // namespace text_disp
 
 namespace rtc_disp {  // 0x5A12
@@ -515,6 +554,7 @@ constexpr size_t color = 184;
 constexpr size_t font = 186;
 constexpr size_t charWidth = 187;
 constexpr size_t format = 188;  // 32 bytes, NUL-terminated; the sheet fills at most 16
+constexpr size_t size = 220;
 }  // namespace rtc_disp
 
 namespace hex_display {  // 0x5A13
@@ -553,6 +593,7 @@ constexpr size_t fontSize = 194;
 constexpr size_t x = 196;
 constexpr size_t y = 198;
 constexpr size_t listedItems = 200;
+constexpr size_t size = 202;
 }  // namespace mp3_disp
 
 namespace count_down {  // 0x5A16
@@ -573,8 +614,9 @@ constexpr size_t currentLineAddress = 184;
 constexpr size_t totalLinesAddress = 186;
 constexpr size_t fontSize = 188;
 constexpr size_t alignment = 189;
-constexpr size_t source = 190;  // 0 the text itself, 1 a text file
-constexpr size_t text = 204;    // NUL-terminated
+constexpr size_t source = 190;      // 0 the text itself, 1 a text file
+constexpr size_t fileLoaded = 192;  // the emulator's mark: the text file is read
+constexpr size_t text = 204;        // NUL-terminated
 constexpr size_t textSize = 512;
 }  // namespace static_text
 
@@ -585,6 +627,7 @@ constexpr size_t color = 184;
 constexpr size_t scale = 186;
 constexpr size_t channel = 188;
 constexpr size_t interval = 189;
+constexpr size_t size = 190;
 }  // namespace curve
 
 namespace base_graphic {  // 0x5A21
@@ -608,6 +651,7 @@ constexpr size_t charWidth = 200;
 constexpr size_t charHeight = 201;
 constexpr size_t firstColumnShown = 202;
 constexpr size_t firstRowShown = 203;
+constexpr size_t size = 204;
 }  // namespace list_disp
 
 namespace qr_bar {  // 0x5A25

@@ -17,10 +17,12 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using namespace layout;
 
 // Filler of the type-specific bytes: byte k of an entry holds 0x40 + k.
 uint8_t Fill(int k) { return uint8_t(0x40 + k); }
@@ -86,8 +88,8 @@ Bytes TouchEntry(const TouchCase& c) {
 
 Bytes ExpectTouch(const TouchCase& c) {
   const Bytes e = TouchEntry(c);
-  std::vector<F> fields = {{'w', 0, 0, 5}, {'w', 166, 10}, {'w', 168, 12}, {'c', 170, c.kind},
-                           {'c', 172, c.flag == 0xFE ? 1 : 0}};
+  std::vector<F> fields = {{'w', place::page, 0, 5}, {'w', touch::targetPage, 10}, {'w', touch::pressEffect, 12},
+                           {'c', touch::typeCode, c.kind}, {'c', touch::autoUpload, c.flag == 0xFE ? 1 : 0}};
   fields.insert(fields.end(), c.fields.begin(), c.fields.end());
   return Expect(size_t(c.size), e, fields);
 }
@@ -95,35 +97,52 @@ Bytes ExpectTouch(const TouchCase& c) {
 // The kinds the touch file converts, in file order.
 const std::vector<TouchCase>& TouchCases() {
   static const std::vector<TouchCase> cases = {
-      {"basic", 0, 0, 0, 1, 0, 15, 194, {{'c', 172, 0}, {'w', 178, 14}}},
+      {"basic", 0, 0, 0, 1, 0, 15, 194, {{'c', touch::autoUpload, 0}, {'w', base_touch::keyValue, 14}}},
       {"type 0", 0, 0xFE, 0, 4, 0, 0, 232,
-       {{'w', 174, 17}, {'z', 176, 19}, {'b', 178, 20}, {'b', 179, 21}, {'w', 180, 22}, {'w', 182, 24},
-        {'w', 184, 26}, {'b', 186, 28}, {'b', 187, 29}, {'b', 188, 30}, {'b', 189, 31}, {'b', 191, 33},
-        {'w', 192, 34, 7}, {'b', 207, 49}, {'l', 208, 50}, {'l', 212, 54}, {'b', 216, 58},
-        {'w', 218, 59}, {'w', 220, 61}}},
-      {"type 1", 2, 0xFD, 1, 3, 0, 1, 200, {{'w', 174, 17}, {'z', 176, 19}, {'w', 178, 20, 6}, {'w', 192, 33}}},
+       {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19}, {'b', var_input::intDigits, 20},
+        {'b', var_input::decDigits, 21}, {'w', var_input::textX, 22}, {'w', var_input::textY, 24},
+        {'w', var_input::color, 26}, {'b', var_input::font, 28}, {'b', var_input::fontSize, 29},
+        {'b', var_input::cursorColor, 30}, {'b', var_input::echo, 31}, {'b', var_input::keyboardPosition, 33},
+        {'w', var_input::keyboardPage, 34, 7}, {'b', var_input::rangeCheck, 49}, {'l', var_input::maximum, 50},
+        {'l', var_input::minimum, 54}, {'b', var_input::r216, 58},
+        {'w', var_input::r216 + 2, 59}, {'w', var_input::r216 + 4, 61}}},
+      {"type 1", 2, 0xFD, 1, 3, 0, 1, 200, {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19},
+                                            {'w', pop_menu::menuPage, 20, 6}, {'w', pop_menu::showY, 33}}},
       {"type 2", 2, 0xFE, 2, 2, 0, 2, 196,
-       {{'w', 174, 17}, {'z', 176, 19}, {'b', 178, 20}, {'b', 179, 21}, {'w', 180, 22}, {'w', 182, 24},
-        {'w', 184, 26}, {'b', 186, 28}}},
-      {"type 3", 2, 0xFE, 3, 2, 0, 3, 200, {{'w', 174, 17}, {'b', 178, 19}, {'w', 180, 20, 6}}},
+       {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19}, {'b', step_adjust::direction, 20},
+        {'b', step_adjust::wrap, 21}, {'w', step_adjust::step, 22}, {'w', step_adjust::minimum, 24},
+        {'w', step_adjust::maximum, 26}, {'b', step_adjust::keyEffect, 28}}},
+      {"type 3", 2, 0xFE, 3, 2, 0, 3, 200, {{'w', touch::varAddress, 17}, {'b', drag_adjust::formatDirection, 19},
+                                            {'w', drag_adjust::dragArea, 20, 6}}},
       {"type 4", 3, 0xFE, 4, 3, 0, 4, 212,
-       {{'c', 172, 0}, {'w', 178, 20}, {'w', 180, 22}, {'w', 182, 24}, {'b', 184, 26, 4}, {'w', 188, 30},
-        {'w', 192, 33, 6}}},
-      {"type 5", 3, 0xFD, 5, 2, 0, 5, 194, {{'w', 174, 17}, {'z', 176, 19}, {'w', 178, 20}}},
+       {{'c', touch::autoUpload, 0}, {'w', rtc_setting::textX, 20}, {'w', rtc_setting::textY, 22},
+        {'w', rtc_setting::color, 24}, {'b', rtc_setting::font, 26, 4}, {'w', rtc_setting::keyboardPage, 30},
+        {'w', rtc_setting::keyboardArea, 33, 6}}},
+      {"type 5", 3, 0xFD, 5, 2, 0, 5, 194, {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19},
+                                            {'w', button_return::keyValue, 20}}},
       {"type 6", 3, 0xFE, 6, 4, 1, 6, 220,
-       {{'w', 174, 17}, {'z', 176, 19}, {'b', 178, 20, 5}, {'w', 184, 25}, {'w', 186, 27}, {'w', 188, 29},
-        {'b', 190, 31}, {'w', 192, 33}, {'w', 194, 35}, {'b', 196, 37}, {'w', 198, 38, 5}, {'w', 210, 49},
-        {'w', 212, 51}, {'b', 214, 53}}},
+       {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19}, {'b', ascii_input::entryMode, 20, 5},
+        {'w', ascii_input::color, 25}, {'w', ascii_input::areaX1, 27}, {'w', ascii_input::areaY1, 29},
+        {'b', ascii_input::reportState, 31}, {'w', ascii_input::areaX2, 33}, {'w', ascii_input::areaY2, 35},
+        {'b', ascii_input::keyboardPosition, 37}, {'w', ascii_input::keyboardPage, 38, 5},
+        {'w', ascii_input::keyboardShow, 49},
+        {'w', ascii_input::keyboardShow + 2, 51}, {'b', ascii_input::echo, 53}}},
       {"type 6, byte 63 = 2", 3, 0xFE, 6, 4, 2, 153, 228,
-       {{'w', 174, 17}, {'z', 176, 19}, {'b', 178, 20, 6}, {'w', 184, 26}, {'w', 186, 28}, {'b', 188, 30},
-        {'b', 189, 31}, {'w', 192, 33, 6}, {'b', 204, 45}, {'b', 206, 47}, {'w', 208, 49, 7}, {'b', 222, 63}}},
-      {"type 7", 5, 0xFE, 7, 2, 0, 7, 204, {{'b', 178, 17}, {'b', 179, 18, 14}}},
+       {{'w', touch::varAddress, 17}, {'z', touch::kindWord, 19}, {'b', gbk_input::entryMode, 20, 6},
+        {'w', gbk_input::color, 26}, {'w', gbk_input::pinyinColor, 28}, {'b', gbk_input::pinyinPlace, 30},
+        {'b', gbk_input::reportState, 31}, {'w', gbk_input::area, 33, 6}, {'b', gbk_input::spacing, 45},
+        {'b', gbk_input::keyboardPosition, 47}, {'w', gbk_input::keyboardPage, 49, 7}, {'b', gbk_input::r222, 63}}},
+      {"type 7", 5, 0xFE, 7, 2, 0, 7, 204, {{'b', hard_para::mode, 17}, {'b', hard_para::data, 18, 14}}},
       {"type 8", 5, 0xFE, 8, 3, 0, 8, 208,
-       {{'b', 178, 17}, {'w', 180, 18}, {'w', 182, 20}, {'b', 185, 23}, {'b', 187, 25}, {'w', 188, 26},
-        {'w', 190, 28}, {'b', 193, 31}, {'b', 195, 33}, {'w', 196, 34}, {'w', 198, 36}, {'b', 201, 39}}},
+       {{'b', press_sync::pressMode, 17}, {'w', press_sync::pressSource, 18}, {'w', press_sync::pressTarget, 20},
+        {'b', press_sync::pressLength, 23}, {'b', press_sync::holdMode, 25}, {'w', press_sync::holdSource, 26},
+        {'w', press_sync::holdTarget, 28}, {'b', press_sync::holdLength, 31}, {'b', press_sync::releaseMode, 33},
+        {'w', press_sync::releaseSource, 34}, {'w', press_sync::releaseTarget, 36},
+        {'b', press_sync::releaseLength, 39}}},
       {"type 9", 5, 0xFD, 9, 3, 0, 9, 200,
-       {{'w', 174, 17}, {'z', 182, 19}, {'w', 178, 20}, {'w', 180, 22}, {'w', 184, 24, 4}, {'w', 192, 33},
-        {'w', 194, 35}}},
+       {{'w', touch::varAddress, 17}, {'z', turn_adjust::mode, 19}, {'w', turn_adjust::centerX, 20},
+        {'w', turn_adjust::centerY, 22}, {'w', turn_adjust::innerRadius, 24, 4}, {'w', turn_adjust::endAngle, 33},
+        {'w', turn_adjust::endValue, 35}}},
   };
   return cases;
 }
@@ -176,33 +195,48 @@ Bytes DisplayEntry(uint8_t b0, uint8_t kind, uint16_t sp, uint16_t vp) {
 
 const std::vector<DisplayCase>& DisplayCases() {
   static const std::vector<DisplayCase> cases = {
-      {"kind 0", 0, 0x2000, 0, 198, {{'w', 180, 8, 6}, {'b', 192, 20}, {'b', 193, 21}}},
-      {"kind 1", 1, 0x2001, 1, 200, {{'w', 180, 8, 8}, {'b', 196, 24}, {'b', 197, 25}}},
-      {"kind 2", 2, 0x2002, 2, 204, {{'w', 180, 8, 6}, {'b', 192, 20, 5}}},
-      {"kind 3", 3, 0x2003, 3, 192, {{'w', 180, 8}, {'w', 182, 10}, {'w', 184, 12}, {'b', 186, 14, 6}}},
-      {"kind 4", 4, 0x2004, 4, 188, {{'w', 182, 8}, {'w', 184, 10}, {'z', 186, 12}}},
+      {"kind 0", 0, 0x2000, 0, 198, {{'w', var_icon::x, 8, 6}, {'b', var_icon::library, 20},
+                                     {'b', var_icon::displayMode, 21}}},
+      {"kind 1", 1, 0x2001, 1, 200, {{'w', pic_motion::x, 8, 8}, {'b', pic_motion::library, 24},
+                                     {'b', pic_motion::displayMode, 25}}},
+      {"kind 2", 2, 0x2002, 2, 204, {{'w', slider_block::startValue, 8, 6}, {'b', slider_block::iconOffset, 20, 5}}},
+      {"kind 3", 3, 0x2003, 3, 192, {{'w', art_word::x, 8}, {'w', art_word::y, 10}, {'w', art_word::icon0, 12},
+                                     {'b', art_word::library, 14, 6}}},
+      {"kind 4", 4, 0x2004, 4, 188, {{'w', animo_icon::startPos, 8}, {'w', animo_icon::endPos, 10},
+                                     {'z', animo_icon::displayTime, 12}}},
       {"kind 5", 5, 0x2005, 5, 208,
-       {{'w', 180, 8, 9}, {'b', 198, 26}, {'b', 199, 27}, {'b', 200, 28}, {'w', 2, 14}, {'w', 4, 16}}},
+       {{'w', icon_rotate::icon, 8, 9}, {'b', icon_rotate::varPart, 26}, {'b', icon_rotate::library, 27},
+        {'b', icon_rotate::displayMode, 28}, {'w', place::x1, 14}, {'w', place::y1, 16}}},
       {"kind 6", 6, 0x2006, 6, 204,
-       {{'w', 180, 8}, {'w', 182, 10}, {'b', 184, 12}, {'b', 185, 13}, {'w', 186, 14}, {'w', 188, 16, 7}}},
+       {{'w', bit_icon::auxAddress, 8}, {'w', bit_icon::bitMask, 10}, {'b', bit_icon::displayMode, 12},
+        {'b', bit_icon::moveMode, 13}, {'w', bit_icon::library, 14}, {'w', bit_icon::icon0Start, 16, 7}}},
       {"kind 16", 16, 0x2010, 16, 238,
-       {{'w', 180, 8}, {'w', 182, 10}, {'w', 184, 12}, {'b', 186, 14, 7}, {'b', 193, 21, 11}}},
-      {"kind 17", 17, 0x2011, 17, 204, {{'w', 180, 8, 8}, {'b', 196, 24, 6}, {'b', 202, 31}}},
-      {"kind 18, byte 7 = 1", 18, 0x3001, 146, 204, {{'c', 166, 0x5A92}, {'w', 180, 8, 11}, {'b', 202, 30}}},
+       {{'w', value_disp::x, 8}, {'w', value_disp::y, 10}, {'w', value_disp::color, 12},
+        {'b', value_disp::font, 14, 7}, {'b', value_disp::unit, 21, 11}}},
+      {"kind 17", 17, 0x2011, 17, 204, {{'w', text_disp::x, 8, 8}, {'b', text_disp::font0, 24, 6},
+                                        {'b', text_disp::vGap, 31}}},
+      {"kind 18, byte 7 = 1", 18, 0x3001, 146, 204, {{'c', display::typeCode, 0x5A92},
+                                                     {'w', rtc_clock::centerX, 8, 11},
+                                                     {'b', rtc_clock::library, 30}}},
       {"kind 18", 18, 0x3000, 18, 220,
-       {{'w', 180, 8}, {'w', 182, 10}, {'w', 184, 12}, {'b', 186, 14}, {'b', 187, 15}, {'b', 188, 16, 16}}},
-      {"kind 20", 20, 0x2020, 20, 192, {{'w', 2, 14, 4}, {'b', 179, 8, 4}, {'w', 184, 12}, {'b', 186, 22, 6}}},
-      {"kind 32", 32, 0x2032, 32, 190, {{'w', 2, 8, 4}, {'w', 180, 16, 4}, {'b', 188, 24}, {'b', 189, 25}}},
-      {"kind 33", 33, 0x2033, 33, 184, {{'w', 2, 8, 4}, {'b', 179, 16, 5}}},
-      {"kind 34", 34, 0x2034, 34, 204, {{'b', 179, 8, 6}, {'w', 186, 14, 6}, {'b', 198, 26, 6}}},
-      {"kind 37", 37, 0x2037, 37, 186, {{'w', 180, 8}, {'w', 182, 10}, {'z', 184, 12}}},
+       {{'w', rtc_disp::x, 8}, {'w', rtc_disp::y, 10}, {'w', rtc_disp::color, 12}, {'b', rtc_disp::font, 14},
+        {'b', rtc_disp::charWidth, 15}, {'b', rtc_disp::format, 16, 16}}},
+      {"kind 20", 20, 0x2020, 20, 192, {{'w', place::x1, 14, 4}, {'b', roll_disp::scrollMode, 8, 4},
+                                        {'w', roll_disp::color, 12}, {'b', roll_disp::font0, 22, 6}}},
+      {"kind 32", 32, 0x2032, 32, 190, {{'w', place::x1, 8, 4}, {'w', curve::centerY, 16, 4},
+                                        {'b', curve::channel, 24}, {'b', curve::interval, 25}}},
+      {"kind 33", 33, 0x2033, 33, 184, {{'w', place::x1, 8, 4}, {'b', base_graphic::dashed, 16, 5}}},
+      {"kind 34", 34, 0x2034, 34, 204, {{'b', list_disp::columns, 8, 6}, {'w', list_disp::area, 14, 6},
+                                        {'b', list_disp::font0, 26, 6}}},
+      {"kind 37", 37, 0x2037, 37, 186, {{'w', qr_bar::x, 8}, {'w', qr_bar::y, 10}, {'z', qr_bar::modulePixels, 12}}},
   };
   return cases;
 }
 
 Bytes ExpectDisplay(const DisplayCase& c, int page, uint16_t sp) {
   const Bytes e = DisplayEntry(0x5A, c.kind, sp, c.vp);
-  std::vector<F> fields = {{'c', 0, page}, {'w', 166, 0}, {'w', 168, 2}, {'w', 172, 6}};
+  std::vector<F> fields = {{'c', place::page, page}, {'w', display::typeCode, 0},
+                           {'w', display::descriptionPointer, 2}, {'w', display::varAddress, 6}};
   fields.insert(fields.end(), c.fields.begin(), c.fields.end());
   return Expect(size_t(c.size), e, fields);
 }
@@ -336,9 +370,9 @@ TEST_F(DgusImportTest, FolderBuildsPagesRecordsListsAndVariables) {
   // kind 7 are not there.
   const std::vector<const EmuRecord*> displays = Records(EmuGetPage(0)->displayList);
   ASSERT_EQ(displays.size(), DisplayCases().size() + 2);
-  EXPECT_EQ(tarn::GetU16(displays[0]->data(), 172), 0x2100);
+  EXPECT_EQ(tarn::GetU16(displays[0]->data(), display::varAddress), 0x2100);
   EXPECT_EQ(displays[1]->kind, 0);
-  EXPECT_EQ(tarn::GetU16(displays[1]->data(), 166), 0x5A00);
+  EXPECT_EQ(tarn::GetU16(displays[1]->data(), display::typeCode), 0x5A00);
   for (size_t k = 0; k < DisplayCases().size(); ++k) {
     const DisplayCase& c = DisplayCases()[k];
     SCOPED_TRACE(c.name);
@@ -359,11 +393,11 @@ TEST_F(DgusImportTest, FolderBuildsPagesRecordsListsAndVariables) {
   block[0] = 0x21;
   block[1] = 0x00;
   for (int k = 0; k < 6; ++k) {
-    block[2 + 2 * k] = rec[180 + 2 * k + 1];
-    block[3 + 2 * k] = rec[180 + 2 * k];
+    block[2 + 2 * k] = rec[var_icon::x + 2 * k + 1];
+    block[3 + 2 * k] = rec[var_icon::x + 2 * k];
   }
-  block[14] = rec[192];
-  block[15] = rec[193];
+  block[14] = rec[var_icon::library];
+  block[15] = rec[var_icon::displayMode];
   Bytes memory(kVarBytes);
   ASSERT_EQ(ReadVarBytes(memory.data(), 0, kVarBytes), kVarBytes);
   EXPECT_EQ(memory, expected);

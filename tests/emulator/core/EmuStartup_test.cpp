@@ -13,6 +13,7 @@
 #include "shared/datafiles/ModbusTableFile.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "platform/window/PaintConvert.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ class StartupTest : public RuntimeFixture {
   void SetUp() override {
     RuntimeFixture::SetUp();
     probe_.bytes.assign(256, 0);
-    tarn::WriteField(probe_.bytes, &tarn::TouchHead::typeCode, 0xFE17);  // kind 23: no handler of its own
+    tarn::PutU16(probe_.bytes.data(), layout::touch::typeCode, 0xFE17);  // kind 23: no handler of its own
     SetTouchHandler(23, ProbeHandler);
     EmuHeadlessSetManualClock(1);
     EmuWindowSelect(kEmuWindowHeadless);
@@ -66,7 +67,7 @@ class StartupTest : public RuntimeFixture {
   void Stage() {
     tarn::ProjectPage* p0 = AddPage();
     AddPage(true);
-    tarn::WriteField(Add(p0, 0xFE0F, "next", 100, 100, 200, 150)->bytes, &tarn::TouchHead::targetPage, 1);
+    tarn::PutU16(Add(p0, 0xFE0F, "next", 100, 100, 200, 150)->bytes.data(), layout::touch::targetPage, 1);
     Bytes file;
     ASSERT_EQ(tarn::BuildProjectFile(project_, file), 1);
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/tarnuart.prj", file));

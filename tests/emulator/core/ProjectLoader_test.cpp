@@ -15,6 +15,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/ProjectFile.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -186,36 +187,37 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   EXPECT_EQ(KindsAndSizes(p1.displayList), (KS{{5, 208}}));
   EXPECT_EQ(KindsAndSizes(p1.specialList), (KS{{2, 220}, {4, 192}}));
 
-  for (EmuRecord* r : Records(p1.touchList)) EXPECT_EQ(GetU16(r->data(), 0), 1);
-  for (EmuRecord* r : Records(p1.displayList)) EXPECT_EQ(GetU16(r->data(), 0), 1);
-  EXPECT_EQ(Records(p0.touchList)[0]->As<VarInputRecord>().head.varAddress, 0x100);
+  for (EmuRecord* r : Records(p1.touchList)) EXPECT_EQ(GetU16(r->data(), layout::place::page), 1);
+  for (EmuRecord* r : Records(p1.displayList)) EXPECT_EQ(GetU16(r->data(), layout::place::page), 1);
+  EXPECT_EQ(GetU16(Records(p0.touchList)[0]->data(), layout::touch::varAddress), 0x100);
 
   // Display adjustments.
   const std::vector<EmuRecord*> d0 = Records(p0.displayList);
-  EXPECT_EQ(d0[0]->data()[195], 0xFF);
+  EXPECT_EQ(d0[0]->data()[layout::var_icon::pagePictures + 1], 0xFF);  // the last drawn value
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(GetU16(d0[2]->data(), 186 + 2 * i), GetU16(d0[2]->data(), 2 + 2 * i));
-  EXPECT_EQ(GetU16(d0[2]->data(), 186), 30);
-  EXPECT_EQ(GetI16(d0[3]->data(), 180), 11);
-  EXPECT_EQ(GetI16(d0[3]->data(), 182), 22);
-  EXPECT_EQ(Records(p1.displayList)[0]->data()[206], 0xFF);
+    EXPECT_EQ(GetU16(d0[2]->data(), layout::list_disp::area + 2 * i), GetU16(d0[2]->data(), layout::place::x1 + 2 * i));
+  EXPECT_EQ(GetU16(d0[2]->data(), layout::list_disp::area), 30);
+  EXPECT_EQ(GetI16(d0[3]->data(), layout::rtc_clock::centerX), 11);
+  EXPECT_EQ(GetI16(d0[3]->data(), layout::rtc_clock::centerY), 22);
+  EXPECT_EQ(Records(p1.displayList)[0]->data()[layout::icon_rotate::lastValue], 0xFF);
 
-  // Roll selection: items beside the bytes, slots zero, byte 300 from 299.
+  // Roll selection: items beside the bytes, slots zero, the outer font size from the next one.
   const std::vector<EmuRecord*> s0 = Records(p0.specialList);
   const EmuRecord& roll = *s0[0];
   ASSERT_EQ(roll.items.size(), 2u);
-  EXPECT_EQ(roll.data()[301], 2);
+  EXPECT_EQ(roll.data()[layout::roll_text::itemCount], 2);
   EXPECT_EQ(roll.items[0].size(), 10u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(roll.items[1].data())), "abcdefghijklmnopqr");
-  EXPECT_EQ(roll.data()[300], 5);
-  EXPECT_EQ(Bytes(roll.data() + 368, roll.data() + 628), Bytes(260, 0));
+  EXPECT_EQ(roll.data()[layout::roll_text::outerFontSize], 5);
+  EXPECT_EQ(Bytes(roll.data() + layout::roll_text::itemSlots, roll.data() + layout::roll_text::size),
+            Bytes(layout::roll_text::size - layout::roll_text::itemSlots, 0));
 
   // Slider in file mode: names by position, press name from byte 4, display name from byte 2.
   const EmuRecord& slider = *s0[1];
-  EXPECT_EQ(GetU16(slider.data(), 166), 0xFFFF);
-  EXPECT_EQ(GetU16(slider.data(), 168), 0xFFFF);
-  EXPECT_EQ(GetU32(slider.data(), 200), 0u);
-  EXPECT_EQ(GetU16(slider.data(), 216), 0);  // two icons: the file's value
+  EXPECT_EQ(GetU16(slider.data(), layout::special::targetPage), 0xFFFF);
+  EXPECT_EQ(GetU16(slider.data(), layout::special::pressEffect), 0xFFFF);
+  EXPECT_EQ(GetU32(slider.data(), layout::icon_slider::stripSlot), 0u);
+  EXPECT_EQ(GetU16(slider.data(), layout::icon_slider::slideVertical), 0);  // two icons: the file's value
   ASSERT_EQ(slider.icons.size(), 2u);
   EXPECT_STREQ(slider.icons[0].displayName, "n0.png");
   EXPECT_STREQ(slider.icons[0].pressName, "n1.png");
@@ -224,14 +226,14 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   EXPECT_EQ(slider.icons[1].item.keyValue, 0xA001);
   ASSERT_EQ(slider.icons[1].areas.size(), 2u);
   EXPECT_EQ(slider.icons[1].areas[1].keyValue, 0x101);
-  EXPECT_EQ(GetU32(s0[2]->data(), 244), 0u);  // memo
+  EXPECT_EQ(GetU32(s0[2]->data(), layout::memo_text::totalLinesAddress), 0u);
 
-  // Slider in library mode with one icon: no names, u16 at 216 set to 1.
+  // Slider in library mode with one icon: no names, the low word of the vertical flag set to 1.
   const EmuRecord& one = *Records(p1.specialList)[0];
   ASSERT_EQ(one.icons.size(), 1u);
   EXPECT_EQ(one.icons[0].displayName, nullptr);
   EXPECT_EQ(one.icons[0].pressName, nullptr);
-  EXPECT_EQ(GetU16(one.data(), 216), 1);
+  EXPECT_EQ(GetU16(one.data(), layout::icon_slider::slideVertical), 1);
 
   // The timer list holds the kind-16 records of both pages, in load order.
   const std::vector<EmuRecord*> timers = Records(g_TimerList);
@@ -284,7 +286,7 @@ TEST_F(LoaderTest, MagicAndVersionDecideWhetherAnythingLoads) {
   for (const Case& c : cases) {
     Bytes file = SampleFile();
     std::memcpy(file.data(), c.magic, 4);
-    PutU32(file.data(), 260, c.version);
+    PutU32(file.data(), layout::root::version, c.version);
     EXPECT_EQ(Load(file), c.result) << c.magic << std::hex << c.version;
     EXPECT_EQ(g_ProjectRoot != nullptr, c.result == 1);
     EXPECT_EQ(EmuPageCount(), c.result == 1 ? 2 : 0);
@@ -300,7 +302,7 @@ TEST_F(LoaderTest, LegacyPageCountIsTakenWhenThePageCountIsZero) {
   Bytes three;
   ASSERT_EQ(BuildProjectFile(root, three), 1);
   DeleteProjectRoot(root);
-  PutU32(three.data(), 256, 0);
+  PutU32(three.data(), layout::root::pageCount, 0);
 
   struct Case {
     uint8_t legacy;
@@ -308,7 +310,7 @@ TEST_F(LoaderTest, LegacyPageCountIsTakenWhenThePageCountIsZero) {
   };
   for (const Case& c : {Case{3, 3}, Case{2, 2}, Case{0, 0}, Case{0x80, 0}, Case{0xFF, 0}}) {
     Bytes file = three;
-    file[44] = c.legacy;
+    file[layout::root::legacyPageCount] = c.legacy;
     ASSERT_EQ(Load(file), 1) << int(c.legacy);
     EXPECT_EQ(EmuPageCount(), c.pages) << int(c.legacy);
     EXPECT_EQ(g_ProjectRoot->record.pageCount, c.pages);
@@ -384,31 +386,31 @@ TEST_F(LoaderTest, InconsistentCountsAndNamesAreBounded) {
     std::string picture1;
   };
   const Case cases[] = {
-      {"page count past the file", [](Bytes& f) { PutU32(f.data(), 256, 0x7FFFFFFF); }, 2,
+      {"page count past the file", [](Bytes& f) { PutU32(f.data(), layout::root::pageCount, 0x7FFFFFFF); }, 2,
        {1, 1, 2}, "tmpEmu\\Tarn_Set\\Tarn_Pic\\"},
-      {"negative page count", [](Bytes& f) { PutU32(f.data(), 256, 0xFFFFFFFE); }, 0, {}, ""},
+      {"negative page count", [](Bytes& f) { PutU32(f.data(), layout::root::pageCount, 0xFFFFFFFE); }, 0, {}, ""},
       {"record count past the file",
-       [&](Bytes& f) { PutU32(f.data() + page1, 152, 1000); }, 2, {1, 1, 2},
+       [&](Bytes& f) { PutU32(f.data() + page1, layout::page::specialCount, 1000); }, 2, {1, 1, 2},
        "tmpEmu\\Tarn_Set\\Tarn_Pic\\"},
-      {"negative record count", [&](Bytes& f) { PutU32(f.data() + page1, 136, 0xFFFFFFFF); }, 1,
+      {"negative record count", [&](Bytes& f) { PutU32(f.data() + page1, layout::page::touchCount, 0xFFFFFFFF); }, 1,
        {4, 4, 3}, ""},
-      {"roll items past their slots", [&](Bytes& f) { f[rollBlock + 301] = 66; }, 1, {4, 4, 0},
+      {"roll items past their slots", [&](Bytes& f) { f[rollBlock + layout::roll_text::itemCount] = 66; }, 1, {4, 4, 0},
        ""},
       {"roll items past the block",
        [&](Bytes& f) {
-         std::memset(f.data() + rollBlock + 302, 127, 4);
-         f[rollBlock + 301] = 4;
+         std::memset(f.data() + rollBlock + layout::roll_text::itemLength, 127, 4);
+         f[rollBlock + layout::roll_text::itemCount] = 4;
        },
        1, {4, 4, 0}, ""},
       {"picture name too long",
-       [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 103); }, 2, {1, 1, 2}, ""},
+       [&](Bytes& f) { std::memset(f.data() + page1 + layout::page::pictureName, 'a', 103); }, 2, {1, 1, 2}, ""},
       {"picture name at the limit",
-       [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 102); }, 2, {1, 1, 2},
+       [&](Bytes& f) { std::memset(f.data() + page1 + layout::page::pictureName, 'a', 102); }, 2, {1, 1, 2},
        "tmpEmu\\Tarn_Set\\Tarn_Pic\\" + std::string(102, 'a')},
       {"picture name with a folder",
-       [&](Bytes& f) { std::memcpy(f.data() + page1 + 2, "../x.jpg", 9); }, 2, {1, 1, 2}, ""},
+       [&](Bytes& f) { std::memcpy(f.data() + page1 + layout::page::pictureName, "../x.jpg", 9); }, 2, {1, 1, 2}, ""},
       {"picture name without its NUL",
-       [&](Bytes& f) { std::memset(f.data() + page1 + 2, 'a', 134); }, 1, {4, 4, 3}, ""},
+       [&](Bytes& f) { std::memset(f.data() + page1 + layout::page::pictureName, 'a', 134); }, 1, {4, 4, 3}, ""},
   };
   for (const Case& c : cases) {
     Bytes file = full;

@@ -12,6 +12,7 @@
 #include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace {
@@ -223,8 +224,8 @@ TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
 // Page numbers of records are used only when the project has the page; the handler still runs.
 TEST_F(RuntimeTest, ReleaseSwitchesPageOnlyToExistingPages) {
   tarn::ProjectPage* p0 = AddPage();
-  tarn::WriteField(Add(p0, 0xFE0F, "to1", 0, 0, 100, 100)->bytes, &tarn::TouchHead::targetPage, 1);
-  tarn::WriteField(Add(p0, 0xFE0F, "to7", 100, 0, 200, 100)->bytes, &tarn::TouchHead::targetPage, 7);
+  tarn::PutU16(Add(p0, 0xFE0F, "to1", 0, 0, 100, 100)->bytes.data(), layout::touch::targetPage, 1);
+  tarn::PutU16(Add(p0, 0xFE0F, "to7", 100, 0, 200, 100)->bytes.data(), layout::touch::targetPage, 7);
   AddPage();
   Load();
   ShowPage(0, 0);
@@ -529,9 +530,9 @@ TEST_F(RuntimeTest, ModbusRefreshPeriodsWithShortTimes) {
   tarn::ProjectPage* p = AddPage();
   for (auto [name, ms] : {std::pair{"t20", 20}, {"t100", 100}, {"t0", 0}}) {
     tarn::ControlRecord* r = Add(p, 0x5A10, name, 0, 0, 10, 10);
-    r->bytes[160] = 1;  // link on
-    r->bytes[158] = 1;  // auto refresh
-    tarn::PutU32(r->bytes.data(), 152, uint32_t(ms));
+    r->bytes[layout::display::useFlag] = 1;  // link on
+    r->bytes[layout::display::autoRefresh] = 1;
+    tarn::PutU32(r->bytes.data(), layout::display::refreshTime, uint32_t(ms));
   }
   Load();
   SetDisplayRenderer(kValueDisp, RecordingRenderer);
@@ -554,9 +555,9 @@ TEST_F(RuntimeTest, HostPageSwitchPollsOnlyTheShownPage) {
   AddPage();
   for (const char* name : {"p1", "p2"}) {
     tarn::ControlRecord* r = Add(AddPage(), 0x5A10, name, 0, 0, 10, 10);
-    r->bytes[160] = 1;  // link on
-    r->bytes[158] = 1;  // auto refresh
-    tarn::PutU32(r->bytes.data(), 152, 50);
+    r->bytes[layout::display::useFlag] = 1;  // link on
+    r->bytes[layout::display::autoRefresh] = 1;
+    tarn::PutU32(r->bytes.data(), layout::display::refreshTime, 50);
   }
   Load();
   SetDisplayRenderer(kValueDisp, RecordingRenderer);
@@ -586,10 +587,10 @@ TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
   Load();
   for (int k : {kValueDisp, kTextDisp, kRtcDisp}) SetDisplayRenderer(k, RecordingRenderer);
   EmuRecord* v = static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->displayList, 0));
-  v->bytes[237] = 1;
+  v->bytes[layout::value_disp::hold] = 1;
   Handle(EB_VAR_CHANGED, 0, 0);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"v", 0, 0, 0}, {"t", 0, 0, 0}, {"rtc", 0, 0, 0}}));
-  EXPECT_EQ(v->bytes[237], 0);
+  EXPECT_EQ(v->bytes[layout::value_disp::hold], 0);
   // With a keyboard open: the RTC displays of the page under it, then values and texts.
   g_calls.clear();
   g_PopupOpen = 1;
@@ -611,10 +612,10 @@ TEST_F(RuntimeTest, VariableChangeInAModbusMasterProject) {
                   {"enabled", 1, 100, 0, 0x51}, {"zero", 1, 0, 1, 0}};
   for (const Linked& c : controls) {
     tarn::ControlRecord* r = Add(p, 0x5A10, c.name, 0, 0, 10, 10);
-    r->bytes[160] = uint8_t(c.link);
-    r->bytes[158] = uint8_t(c.autoRefresh);
-    tarn::PutU32(r->bytes.data(), 152, uint32_t(c.refresh));
-    tarn::PutU16(r->bytes.data(), 164, uint16_t(c.enable));
+    r->bytes[layout::display::useFlag] = uint8_t(c.link);
+    r->bytes[layout::display::autoRefresh] = uint8_t(c.autoRefresh);
+    tarn::PutU32(r->bytes.data(), layout::display::refreshTime, uint32_t(c.refresh));
+    tarn::PutU16(r->bytes.data(), layout::display::refreshEnableAddress, uint16_t(c.enable));
   }
   Add(p, 0x5A12, "rtc", 0, 40, 10, 50);
   Load();

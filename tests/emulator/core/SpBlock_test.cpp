@@ -15,14 +15,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using tarn::GetU16;
 using tarn::PutU16;
+using namespace layout;
 
 constexpr size_t kRecordSize = 240;  // larger than any display record that has a block
 
 Bytes DisplayRecord(uint8_t kind, uint16_t sp) {
   Bytes r(kRecordSize, 0);
-  r[layout::display::typeCode] = kind;
-  r[layout::display::typeCode + 1] = 0x5A;
-  PutU16(r.data(), layout::display::descriptionPointer, sp);
+  PutU16(r.data(), display::typeCode, uint16_t(0x5A00 | kind));
+  PutU16(r.data(), display::descriptionPointer, sp);
   return r;
 }
 
@@ -58,7 +58,8 @@ TEST_F(SpBlockTest, EveryKindRoundTrips) {
     const uint16_t a = 0x1000, b = 0x2000;
     Bytes first = DisplayRecord(k.kind, a);
     for (size_t j = 0; j < kRecordSize; ++j)
-      if (j < 166 || j > 169) first[j] = static_cast<uint8_t>(j * 7 % 251 + 1);
+      if (j < display::typeCode || j > display::descriptionPointer + 1)
+        first[j] = static_cast<uint8_t>(j * 7 % 251 + 1);
     std::vector<uint8_t> fill(64, 0xEE);
     WriteVarBytes(a, fill.data(), fill.size());
     WriteVarBytes(b, fill.data(), fill.size());
@@ -72,11 +73,11 @@ TEST_F(SpBlockTest, EveryKindRoundTrips) {
     Bytes second = DisplayRecord(k.kind, a);
     ASSERT_EQ(LoadSpBlock(second.data(), second.size()), 1);
     for (size_t j = 0; j < kRecordSize; ++j)
-      if (second[j] != 0 && (j < 166 || j > 169)) {
+      if (second[j] != 0 && (j < display::typeCode || j > display::descriptionPointer + 1)) {
         EXPECT_EQ(second[j], first[j]) << j;
       }
 
-    PutU16(second.data(), layout::display::descriptionPointer, b);
+    PutU16(second.data(), display::descriptionPointer, b);
     ASSERT_EQ(StoreSpBlock(second.data(), second.size()), 1);
     EXPECT_EQ(VarBytes(b, size_t(k.length)), block);
   }
@@ -94,57 +95,61 @@ TEST_F(SpBlockTest, BlocksFollowTheirLayouts) {
   const Case cases[] = {
       {0x00,
        [](uint8_t* r) {
-         auto& v = *reinterpret_cast<tarn::VarIconRecord*>(r);
-         v.head.varAddress = 0x1234, v.x = 10, v.y = 20, v.minimum = 0, v.maximum = 6;
-         v.iconAtMinimum = 3, v.iconAtMaximum = 9, v.library = 2, v.displayMode = 1;
+         PutU16(r, display::varAddress, 0x1234), PutU16(r, var_icon::x, 10), PutU16(r, var_icon::y, 20);
+         PutU16(r, var_icon::minimum, 0), PutU16(r, var_icon::maximum, 6);
+         PutU16(r, var_icon::iconAtMinimum, 3), PutU16(r, var_icon::iconAtMaximum, 9);
+         r[var_icon::library] = 2, r[var_icon::displayMode] = 1;
        },
        {0x12, 0x34, 0, 10, 0, 20, 0, 0, 0, 6, 0, 3, 0, 9, 2, 1},
        [](uint16_t sp) { WriteVarInt16(sp + 5, 10); },
-       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, 188), 10); }},
+       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, var_icon::iconAtMinimum), 10); }},
       {0x05,
        [](uint8_t* r) {
-         auto& v = *reinterpret_cast<tarn::IconRotateRecord*>(r);
-         v.head.x1 = 100, v.head.y1 = 50, v.icon = 7, v.x1Copy = 1, v.y1Copy = 2;
+         PutU16(r, place::x1, 100), PutU16(r, place::y1, 50), PutU16(r, icon_rotate::icon, 7);
+         PutU16(r, icon_rotate::x1Copy, 1), PutU16(r, icon_rotate::y1Copy, 2);
        },
        {0, 0, 0, 7, 0, 0, 0, 0, 0, 100, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        [](uint16_t sp) { WriteVarInt16(sp + 4, 200), WriteVarInt16(sp + 5, 60); },
        [](const uint8_t* r) {
-         EXPECT_EQ(GetU16(r, 2), 200);
-         EXPECT_EQ(GetU16(r, 4), 60);
-         EXPECT_EQ(GetU16(r, 186), 200);
-         EXPECT_EQ(GetU16(r, 188), 60);
+         EXPECT_EQ(GetU16(r, place::x1), 200);
+         EXPECT_EQ(GetU16(r, place::y1), 60);
+         EXPECT_EQ(GetU16(r, icon_rotate::x1Copy), 200);
+         EXPECT_EQ(GetU16(r, icon_rotate::y1Copy), 60);
        }},
       {0x03,
-       [](uint8_t* r) { reinterpret_cast<tarn::ArtWordRecord*>(r)->intDigits = 5; },
+       [](uint8_t* r) { r[art_word::intDigits] = 5; },
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0},
        [](uint16_t sp) { WriteVarHighByte(sp + 5, 2); },
-       [](const uint8_t* r) { EXPECT_EQ(r[188], 2); }},
+       [](const uint8_t* r) { EXPECT_EQ(r[art_word::intDigits], 2); }},
       {0x04,  // display time: one byte each way, high byte cleared on reading
-       [](uint8_t* r) { PutU16(r, 182, 0x0102), PutU16(r, 184, 0x0304), PutU16(r, 186, 0x1234); },
+       [](uint8_t* r) {
+         PutU16(r, animo_icon::startPos, 0x0102), PutU16(r, animo_icon::endPos, 0x0304);
+         PutU16(r, animo_icon::displayTime, 0x1234);
+       },
        {0, 0, 1, 2, 3, 4, 0x34},
        [](uint16_t sp) { WriteVarHighByte(sp + 3, 0x56); },
-       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, 186), 0x0056); }},
+       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, animo_icon::displayTime), 0x0056); }},
       {0x06,  // library and icon mode change places
-       [](uint8_t* r) { r[186] = 0xAA, r[187] = 0xBB, PutU16(r, 200, 0x0809); },
+       [](uint8_t* r) { r[bit_icon::library] = 0xAA, r[bit_icon::library + 1] = 0xBB, PutU16(r, bit_icon::moveInterval, 0x0809); },
        {0, 0, 0, 0, 0, 0, 0, 0, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 9},
        [](uint16_t sp) { WriteVarInt16(sp + 4, 0x1122); },
        [](const uint8_t* r) {
-         EXPECT_EQ(r[187], 0x11);
-         EXPECT_EQ(r[186], 0x22);
+         EXPECT_EQ(r[bit_icon::library + 1], 0x11);  // the icon mode
+         EXPECT_EQ(r[bit_icon::library], 0x22);
        }},
       {0x14,  // the whole rectangle travels in the block
        [](uint8_t* r) {
-         for (int i = 0; i < 4; ++i) PutU16(r, 2 + 2 * i, uint16_t(i + 1));
-         r[182] = 9;
+         for (int i = 0; i < 4; ++i) PutU16(r, place::x1 + 2 * i, uint16_t(i + 1));
+         r[roll_disp::extra182] = 9;
        },
        {0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0},
        [](uint16_t sp) { WriteVarInt16(sp + 7, 300); },
-       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, 8), 300); }},
+       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, place::y2), 300); }},
       {0x25,
-       [](uint8_t* r) { PutU16(r, 180, 5), PutU16(r, 182, 6), PutU16(r, 184, 0x0104); },
+       [](uint8_t* r) { PutU16(r, qr_bar::x, 5), PutU16(r, qr_bar::y, 6), PutU16(r, qr_bar::modulePixels, 0x0104); },
        {0, 0, 0, 5, 0, 6, 4},
        [](uint16_t sp) { WriteVarHighByte(sp + 3, 8); },
-       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, 184), 8); }},
+       [](const uint8_t* r) { EXPECT_EQ(GetU16(r, qr_bar::modulePixels), 8); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
@@ -184,7 +189,7 @@ TEST_F(SpBlockTest, BlocksPastTheMemoryAndRecordsWithoutBlocksAreLeftAlone) {
     SCOPED_TRACE(testing::Message() << std::hex << int(c.kind) << " " << c.sp);
     ZeroVarMemory();
     Bytes r = DisplayRecord(c.kind, c.sp);
-    for (size_t j = 170; j < kRecordSize; ++j) r[j] = 0x5C;
+    for (size_t j = display::descriptionPointer + 2; j < kRecordSize; ++j) r[j] = 0x5C;
     EXPECT_EQ(StoreSpBlock(r.data(), c.size), c.result);
     Bytes mem(kVarBytes);
     ReadVarBytes(mem.data(), 0, kVarBytes);

@@ -15,6 +15,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/project/ProjectFile.h"
+#include "tests/editor/RecordLayout.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(VarUploadTest, StationFromVariableAndUseFlag) {
   EXPECT_EQ(g_calls, (std::vector<Call>{{"writeWord", 6, 3, 0, 1, -1, {0, 1}},
                                          {"writeWord", 16, 4, 0x77, 1, -1, {0, 1}}}));
   g_calls.clear();
-  touch_->data()[156] = 0;
+  touch_->data()[layout::touch::useFlag] = 0;
   SendVarChange(touch_->data(), value, 2);
   EXPECT_TRUE(g_calls.empty());
   EBMessage m;
@@ -243,13 +244,13 @@ TEST_F(VarUploadTest, DisplayPollByReadCodeAndWidth) {
   });
   for (const Case& c : cases) {
     g_calls.clear();
-    display_->data()[159] = c.code;
+    display_->data()[layout::display::modbusReadCode] = c.code;
     ModBusPollVar(display_->data(), c.width);
     EXPECT_EQ(g_calls, c.calls) << int(c.code) << " " << c.width;
   }
   g_calls.clear();
-  display_->data()[160] = 0;
-  display_->data()[159] = 3;
+  display_->data()[layout::display::useFlag] = 0;
+  display_->data()[layout::display::modbusReadCode] = 3;
   ModBusPollVar(display_->data(), 0);
   EXPECT_TRUE(g_calls.empty());
 }

@@ -9,22 +9,24 @@
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/emulator/render/RenderFixture.h"
 
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 class DataRenderersTest : public RenderFixture {
  protected:
   // A curve on (10, 10) .. (210, 230), reference line at y 120 for the sample 100, step 2, no channel.
   static void MakeCurve(EmuRecord* r, uint16_t colour, int mul) {
     MakeRecord(*r, kCurveDisp, 10, 10, 210, 230);
-    Put(*r, 180, 120);
-    Put(*r, 182, 100);
-    Put(*r, 184, colour);
-    Put(*r, 186, mul);
-    r->data()[189] = 2;
+    Put(*r, curve::centerY, 120);
+    Put(*r, curve::centerValue, 100);
+    Put(*r, curve::color, colour);
+    Put(*r, curve::scale, mul);
+    r->data()[curve::interval] = 2;
   }
   // The song folder holding the named files (three bytes each), scanned into the song list.
   void StageSongs(std::initializer_list<const char*> names) {
@@ -38,13 +40,13 @@ class DataRenderersTest : public RenderFixture {
   // at 0x20, offset 0x21, current line 0x22, scroll range 0x23.
   static void MakeFileList(EmuRecord* r, int lines, int height) {
     MakeRecord(*r, kMp3Disp, 10, 100, 200, 200);
-    Put(*r, 180, 0x20);
-    Put(*r, 182, 0x21);
-    Put(*r, 184, lines);
-    Put(*r, 186, 0x22);
-    Put(*r, 188, 0x23);
-    Put(*r, 192, height);
-    r->data()[194] = 16;
+    Put(*r, mp3_disp::fileCountAddress, 0x20);
+    Put(*r, mp3_disp::offsetAddress, 0x21);
+    Put(*r, mp3_disp::totalRowsAddress, lines);
+    Put(*r, mp3_disp::currentRowAddress, 0x22);
+    Put(*r, mp3_disp::scrollRangeAddress, 0x23);
+    Put(*r, mp3_disp::rowHeight, height);
+    r->data()[mp3_disp::fontSize] = 16;
   }
   // Host curve frames of channel mask `mask` carrying the samples.
   static void SendCurve(uint8_t mask, const std::vector<uint16_t>& samples) {
@@ -89,17 +91,17 @@ TEST_F(DataRenderersTest, RtcDrawsClockTextAndKeepsDefaultSize) {
   InstallDisplayRenderers();
   EmuRecord r;
   MakeRecord(r, kRtcDisp, 30, 40, 200, 60);
-  Put(r, 180, 30);
-  Put(r, 182, 40);
-  std::memcpy(r.data() + 188, "HQ:S", 5);
+  Put(r, rtc_disp::x, 30);
+  Put(r, rtc_disp::y, 40);
+  std::memcpy(r.data() + rtc_disp::format, "HQ:S", 5);
   Posted();
   DispControl(&r, kDispRefresh);
-  EXPECT_EQ(r.data()[187], 8);  // size 0 becomes 8 and stays
+  EXPECT_EQ(r.data()[rtc_disp::charWidth], 8);  // size 0 becomes 8 and stays
   EXPECT_EQ(Posted(), (Box4{30, 40, 30 + 7 * 8, 40 + 16}));  // "hhmm:ss"
-  r.data()[187] = 12;
+  r.data()[rtc_disp::charWidth] = 12;
   DispControl(&r, kDispRefresh);
   EXPECT_EQ(Posted(), (Box4{30, 40, 30 + 7 * 12, 40 + 24}));
-  std::memset(r.data() + 188, 0, 16);  // empty format: nothing
+  std::memset(r.data() + rtc_disp::format, 0, 16);  // empty format: nothing
   DispControl(&r, kDispRefresh);
   EXPECT_EQ(Posted(), (Box4{0, 0, 0, 0}));
 }
@@ -138,11 +140,11 @@ TEST_F(DataRenderersTest, ArtTextByTypeDigitsAndPoint) {
   for (const Case& c : cases) {
     EmuRecord r;
     MakeRecord(r, kArtWord, 0, 0, 100, 10);
-    Put(r, 172, 0x300);
+    Put(r, display::varAddress, 0x300);
     for (size_t i = 0; i < c.words.size(); ++i) WriteVarInt16(uint16_t(0x300 + i), c.words[i]);
-    r.data()[188] = uint8_t(c.intDigits);
-    r.data()[189] = uint8_t(c.decDigits);
-    r.data()[190] = uint8_t(c.type);
+    r.data()[art_word::intDigits] = uint8_t(c.intDigits);
+    r.data()[art_word::decDigits] = uint8_t(c.decDigits);
+    r.data()[art_word::varType] = uint8_t(c.type);
     EXPECT_EQ(WordArtText(&r), c.text) << c.type << " " << c.words[0];
   }
 }
@@ -152,11 +154,11 @@ TEST_F(DataRenderersTest, ArtDrawsIconsLeftAndRight) {
   constexpr uint16_t kPaint = 0x4321;
   EmuRecord r;
   MakeRecord(r, kArtWord, 10, 20, 100, 23);
-  Put(r, 172, 0x300);
-  Put(r, 180, 10);
-  Put(r, 182, 20);
-  r.data()[187] = 1;
-  r.data()[188] = 2;
+  Put(r, display::varAddress, 0x300);
+  Put(r, art_word::x, 10);
+  Put(r, art_word::y, 20);
+  r.data()[art_word::displayMode] = 1;
+  r.data()[art_word::intDigits] = 2;
   // -12 left aligned: minus (icon 11), 1, 2, each advancing by its own width.
   WriteVarInt16(0x300, -12);
   Paint(0, 0, 200, 40, kPaint);
@@ -170,8 +172,8 @@ TEST_F(DataRenderersTest, ArtDrawsIconsLeftAndRight) {
   // 25 in four cells right aligned: the area ends at the right edge 100, the digits in its first
   // two cells, the other two show the background.
   WriteVarInt16(0x300, 25);
-  r.data()[188] = 4;
-  r.data()[191] = 1;
+  r.data()[art_word::intDigits] = 4;
+  r.data()[art_word::alignment] = 1;
   Paint(0, 0, 200, 40, kPaint);
   WordArtDisp(&r, kDispRefresh);
   const int x0 = 100 - 4 * IconWidth(0);
@@ -182,7 +184,7 @@ TEST_F(DataRenderersTest, ArtDrawsIconsLeftAndRight) {
   EXPECT_EQ(Posted()[2], 100);
 
   // A missing digit-0 icon draws nothing and restores nothing.
-  Put(r, 184, 0xFFFF);
+  Put(r, art_word::icon0, 0xFFFF);
   Paint(0, 0, 200, 40, kPaint);
   WordArtDisp(&r, kDispRefresh);
   EXPECT_TRUE(Solid(0, 0, 200, 40, kPaint));
@@ -218,7 +220,7 @@ TEST_F(DataRenderersTest, CurveDrawsNewestSamplesAtTheRightEdge) {
     Paint(0, 0, kW, kH, 0);
     EmuRecord r;
     MakeCurve(&r, kLine, c.mul);
-    r.data()[188] = 1;
+    r.data()[curve::channel] = 1;
     Posted();
     CurveDisp(&r, 0);
     // The line primitive's fixed-point slope may end a steep segment up to two columns early.
@@ -239,7 +241,7 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
   EmuRecord r;
   MakeCurve(&r, 0x07E0, 0x100);
   for (int channel : {0, 1, 8, 9}) {
-    r.data()[188] = uint8_t(channel);
+    r.data()[curve::channel] = uint8_t(channel);
     Paint(0, 0, kW, kH, 0);
     CurveDisp(&r, 0);
     EXPECT_EQ(Screen(150, 120), Back(150, 120)) << channel;
@@ -247,11 +249,11 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
     const bool ring = channel == 1 || channel == 8;
     EXPECT_EQ(Screen(150, 220), ring ? 0x07E0 : Back(150, 220)) << channel;
   }
-  r.data()[188] = 2;
+  r.data()[curve::channel] = 2;
   Paint(0, 0, kW, kH, 0);
   CurveDisp(&r, 0);
   EXPECT_EQ(Screen(150, 120), 0x07E0);
-  r.data()[189] = 0;
+  r.data()[curve::interval] = 0;
   Paint(0, 0, kW, kH, 0);
   CurveDisp(&r, 0);
   EXPECT_TRUE(ShowsBack(10, 10, 201, 221));
@@ -261,7 +263,7 @@ TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
   Stage(0);
   EmuRecord r;
   MakeCurve(&r, 0xF800, 0x100);
-  r.data()[188] = 1;
+  r.data()[curve::channel] = 1;
   SendCurve(0x01, std::vector<uint16_t>(200, 100));  // level at y 120
   CurveDisp(&r, 0);
   EXPECT_EQ(Screen(150, 120), 0xF800);
@@ -277,8 +279,8 @@ TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
 TEST_F(DataRenderersTest, ListCellsFromTheTableHead) {
   EmuRecord r;
   MakeRecord(r, kListDisp, 0, 0, 0, 0);
-  Put(r, 172, 0x1000);
-  r.data()[179] = 7;
+  Put(r, display::varAddress, 0x1000);
+  r.data()[list_disp::columns] = 7;
   // Widths 1, 2, 1, 1, 1, 1, 1 in the bytes of words 0x1000..0x1003; the last low byte is no width.
   const uint8_t head[8] = {1, 2, 1, 1, 1, 1, 1, 9};
   WriteVarBytes(0x1000, head, 8);
@@ -292,12 +294,12 @@ TEST_F(DataRenderersTest, ListCellsFromTheTableHead) {
   } cases[] = {{0, 0, "AB"}, {0, 1, "CDE"}, {0, 2, "FG"}, {0, 3, ""}, {1, 0, "HI"}, {0, 7, ""}, {-1, 0, ""}};
   for (const Case& c : cases) EXPECT_EQ(ListCellText(&r, c.row, c.column), c.text) << c.row << "," << c.column;
   // Unit widths: 3 columns of 2 words.
-  r.data()[179] = 3;
-  r.data()[183] = 2;
+  r.data()[list_disp::columns] = 3;
+  r.data()[list_disp::units] = 2;
   EXPECT_EQ(ListCellText(&r, 0, 0), std::string("\x01\x02\x01\x01"));
   EXPECT_EQ(ListCellText(&r, 1, 0), "E");  // row 1 starts 6 words on, ends at the NUL
   // A cell past the end of the variable memory is empty.
-  Put(r, 172, 0xFFFF);
+  Put(r, display::varAddress, 0xFFFF);
   EXPECT_EQ(ListCellText(&r, 0, 0), "");
 }
 
@@ -307,16 +309,16 @@ TEST_F(DataRenderersTest, ListGridLinesNormalTurnedAndOff) {
   EmuRecord r;
   MakeRecord(r, kListDisp, 0, 0, 0, 0);
   uint8_t* d = r.data();
-  d[179] = 3;   // columns
-  d[180] = 2;   // rows
-  d[183] = 4;   // 4 words a column
-  d[200] = 8;   // dots x
-  d[201] = 14;  // dots y: row pitch 16
-  Put(r, 186, 20);
-  Put(r, 188, 30);
-  Put(r, 190, 0);
-  Put(r, 192, 200);
-  Put(r, 194, kGrid);
+  d[list_disp::columns] = 3;   // columns
+  d[list_disp::rows] = 2;   // rows
+  d[list_disp::units] = 4;   // 4 words a column
+  d[list_disp::charWidth] = 8;   // dots x
+  d[list_disp::charHeight] = 14;  // dots y: row pitch 16
+  Put(r, list_disp::area, 20);
+  Put(r, list_disp::area + 2, 30);
+  Put(r, list_disp::area + 4, 0);
+  Put(r, list_disp::area + 6, 200);
+  Put(r, list_disp::frameColor, kGrid);
   Paint(0, 0, kW, kH, 0);
   Posted();
   DataListDisp(&r, 0);
@@ -329,7 +331,7 @@ TEST_F(DataRenderersTest, ListGridLinesNormalTurnedAndOff) {
   EXPECT_EQ(Posted(), (Box4{20, 30, 116, 200}));
 
   // Turned: rows stacked leftwards from the right edge 300.
-  Put(r, 190, 300);
+  Put(r, list_disp::area + 4, 300);
   SetPanelConfigByte(1, 0x80);
   Paint(0, 0, kW, kH, 0);
   DataListDisp(&r, 0);
@@ -339,7 +341,7 @@ TEST_F(DataRenderersTest, ListGridLinesNormalTurnedAndOff) {
   SetPanelConfigByte(1, 0);
 
   // No grid: nothing drawn, the region still posted.
-  d[184] = 0x20;
+  d[list_disp::encoding] = 0x20;
   Paint(0, 0, kW, kH, 0);
   Posted();
   DataListDisp(&r, 0);
@@ -362,20 +364,20 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
   EmuRecord r;
   MakeRecord(r, kListDisp, 0, 0, 0, 0);
   uint8_t* d = r.data();
-  Put(r, 172, 0x1000);
-  d[179] = 3;   // columns
-  d[180] = 3;   // rows
-  d[183] = 2;   // 2 words (4 characters) a column
-  d[200] = 16;  // a word is 16 pixels wide
-  d[201] = 16;  // glyphs 16 high, row pitch 18
-  d[202] = 1;   // first column shown
-  d[203] = 1;   // first row shown
-  Put(r, 186, 20);
-  Put(r, 188, 30);
-  Put(r, 190, 0);
-  Put(r, 192, 200);
-  Put(r, 194, 0x07FF);
-  Put(r, 196, 0xF800);
+  Put(r, display::varAddress, 0x1000);
+  d[list_disp::columns] = 3;   // columns
+  d[list_disp::rows] = 3;   // rows
+  d[list_disp::units] = 2;   // 2 words (4 characters) a column
+  d[list_disp::charWidth] = 16;  // a word is 16 pixels wide
+  d[list_disp::charHeight] = 16;  // glyphs 16 high, row pitch 18
+  d[list_disp::firstColumnShown] = 1;   // first column shown
+  d[list_disp::firstRowShown] = 1;   // first row shown
+  Put(r, list_disp::area, 20);
+  Put(r, list_disp::area + 2, 30);
+  Put(r, list_disp::area + 4, 0);
+  Put(r, list_disp::area + 6, 200);
+  Put(r, list_disp::frameColor, 0x07FF);
+  Put(r, list_disp::textColor, 0xF800);
   // Rows of 6 words: row 0 "A", "", "B" (the empty cell ends the row), row 1 "C", "D", "E", row 2
   // "F", "G", "H".
   const char* cells[3][3] = {{"A", "", "B"}, {"C", "D", "E"}, {"F", "G", "H"}};
@@ -398,8 +400,8 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
   EXPECT_EQ(Screen(20, 40), 0x07FF);  // the grid is drawn over the cells
 
   // The first row shown is row 1; data row 0 and column 0 hidden by their flags.
-  d[182] = 1;
-  d[202] = 0;
+  d[list_disp::firstRow] = 1;
+  d[list_disp::firstColumnShown] = 0;
   ShowPage(0, 0);
   DataListDisp(&r, 0);
   EXPECT_EQ(inkIn(20, 30), 0);       // row 1, column 0 hidden
@@ -407,7 +409,7 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
   EXPECT_EQ(inkIn(52, 48), 2 * 16);  // row 2, column 1 "G"
   EXPECT_EQ(inkIn(52, 66), 0);       // no third row
   // Encodings without fonts draw no text; the grid stays.
-  d[184] = 3;
+  d[list_disp::encoding] = 3;
   WriteVarBytes(0x1000 + 6 + 2, "\xB0\xA1", 2);
   ShowPage(0, 0);
   DataListDisp(&r, 0);
@@ -416,11 +418,11 @@ TEST_F(DataRenderersTest, ListDrawsItsCellTexts) {
 
   // Turned: the rows stand leftwards from ListRight 300, the columns run down from ListTop, and
   // each text runs down its cell.
-  d[182] = 0;
-  d[184] = 0;
-  d[202] = 1;
+  d[list_disp::firstRow] = 0;
+  d[list_disp::encoding] = 0;
+  d[list_disp::firstColumnShown] = 1;
   WriteVarBytes(0x1000 + 6 + 2, "D", 2);
-  Put(r, 190, 300);
+  Put(r, list_disp::area + 4, 300);
   SetPanelConfigByte(1, 0x80);
   ShowPage(0, 0);
   DataListDisp(&r, 0);
@@ -460,7 +462,7 @@ TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
   Posted();
   Mp3Disp(&r, 0);
   EXPECT_EQ(ReadVarInt16(0x20), 3);
-  EXPECT_EQ(tarn::GetU16(r.data(), 184), 3);
+  EXPECT_EQ(tarn::GetU16(r.data(), mp3_disp::totalRowsAddress), 3);
   EXPECT_EQ(ReadVarInt16(0x23), 0);
   EXPECT_TRUE(ShowsBack(10, 100, 190, 10));
   EXPECT_TRUE(Solid(10, 110, 190, 10, 0x001F));
@@ -469,7 +471,7 @@ TEST_F(DataRenderersTest, FileListReportsCountAndHighlightsTheLine) {
   EXPECT_EQ(Posted(), (Box4{10, 100, 200, 200}));
 
   // The memory card has no list: nothing drawn, no variable written.
-  Put(r, 200, 2);
+  Put(r, mp3_disp::listedItems, 2);
   WriteVarInt16(0x20, 0);
   Paint(0, 0, kW, kH, kPaint);
   Mp3Disp(&r, 0);
@@ -485,7 +487,7 @@ TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
   ASSERT_EQ(SongList().size(), 3u);
   EmuRecord r;
   MakeFileList(&r, 3, 20);
-  Put(r, 190, 0xF800);
+  Put(r, mp3_disp::color, 0xF800);
   WriteVarInt16(0x21, 1);  // from the second file on
   WriteVarInt16(0x22, 0);
   Mp3Disp(&r, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/editor/RecordLayout.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -54,7 +55,7 @@ TEST_F(PageDisplayTest, ShowPageDrawsControlsInOrderAndSkipsUnknownKinds) {
   EmuRecord seven;
   seven.list = tarn::ControlList::Display;
   seven.bytes.assign(256, 0);
-  seven.bytes[166] = 7;
+  seven.bytes[layout::display::typeCode] = 7;
   for (int mode : {kDispRefresh, kDispPoll, kDispHold}) DispControl(&seven, mode);
   EXPECT_TRUE(g_calls.empty());
 }
@@ -101,7 +102,7 @@ TEST_F(PageDisplayTest, PictureOfAnotherSizeIsScaledToTheScreen) {
 
 TEST_F(PageDisplayTest, RedrawControlsInRectSkipsSameVariableAndClocks) {
   tarn::ProjectPage* p = AddPage();
-  auto var = [](tarn::ControlRecord* r, uint16_t v) { tarn::PutU16(r->bytes.data(), 172, v); };
+  auto var = [](tarn::ControlRecord* r, uint16_t v) { tarn::PutU16(r->bytes.data(), layout::display::varAddress, v); };
   var(Add(p, 0x5A10, "same", 0, 0, 20, 20), 0x100);
   var(Add(p, 0x5A10, "touching", 20, 20, 40, 40), 0x200);
   var(Add(p, 0x5A10, "apart", 50, 50, 60, 60), 0x200);

@@ -4,11 +4,13 @@
 
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/emulator/render/RenderFixture.h"
 
 namespace {
 
 using namespace rfix;
+using namespace layout;
 
 class ScrollingTextTest : public RenderFixture {
  protected:
@@ -17,9 +19,9 @@ class ScrollingTextTest : public RenderFixture {
     Stage(0);
     StageFont0("A");  // 'A' inks the first column of its 8-pixel cell
     MakeRecord(rec_, kRollDisp, 100, 50, 300, 66);
-    Put(rec_, 172, 0x40);
-    Put(rec_, 184, kInk);
-    rec_.data()[189] = 16;  // glyphs 16 high, single-byte cells 8 wide: a pitch of 9
+    Put(rec_, display::varAddress, 0x40);
+    Put(rec_, roll_disp::color, kInk);
+    rec_.data()[roll_disp::charHeight] = 16;  // glyphs 16 high, single-byte cells 8 wide: a pitch of 9
     WriteVarBytes(0x40, "AAAA", 5);
   }
   void TearDown() override {

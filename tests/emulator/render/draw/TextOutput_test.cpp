@@ -20,11 +20,13 @@
 #include "shared/fonts/FontFile.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/project/Records.h"
+#include "tests/editor/RecordLayout.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using namespace layout;
 constexpr int kW = 64, kH = 48;
 constexpr uint16_t kInk = 0xF800;
 constexpr uint16_t kBack = 0x0841;
@@ -97,13 +99,12 @@ class TextOutputTest : public testing::Test {
     rec->list = tarn::ControlList::Display;
     rec->kind = uint8_t(kind);
     rec->bytes.assign(256, 0);
-    tarn::PutU16(rec->data(), 2, uint16_t(l));
-    tarn::PutU16(rec->data(), 4, uint16_t(t));
-    tarn::PutU16(rec->data(), 6, uint16_t(r));
-    tarn::PutU16(rec->data(), 8, uint16_t(b));
-    rec->bytes[166] = uint8_t(kind);
-    rec->bytes[167] = 0x5A;
-    tarn::PutU16(rec->data(), 168, 0xFFFF);
+    tarn::PutU16(rec->data(), place::x1, uint16_t(l));
+    tarn::PutU16(rec->data(), place::y1, uint16_t(t));
+    tarn::PutU16(rec->data(), place::x2, uint16_t(r));
+    tarn::PutU16(rec->data(), place::y2, uint16_t(b));
+    tarn::PutU16(rec->data(), display::typeCode, uint16_t(0x5A00 | kind));
+    tarn::PutU16(rec->data(), display::descriptionPointer, 0xFFFF);
     return rec;
   }
   std::string root_;
@@ -508,7 +509,7 @@ TEST_F(TextOutputTest, GreyBlendMixesChannels) {
 
 TEST_F(TextOutputTest, ValueTexts) {
   std::unique_ptr<EmuRecord> r(Display(kValueDisp, 0, 0, 10, 10));
-  tarn::PutU16(r->data(), 172, 100);
+  tarn::PutU16(r->data(), display::varAddress, 100);
   struct Case {
     int type, intDigits, decDigits, lead, unitLen;
     int64_t value;
@@ -530,13 +531,13 @@ TEST_F(TextOutputTest, ValueTexts) {
       {4, 19, 0, 0, 0, -1, "8446744073709551615"},
       {9, 3, 0, 0, 1, 12, "mA"},
   };
-  std::memcpy(r->data() + 193, "mA", 2);
+  std::memcpy(r->data() + value_disp::unit, "mA", 2);
   for (const Case& c : cases) {
-    r->bytes[189] = uint8_t(c.intDigits);
-    r->bytes[190] = uint8_t(c.decDigits);
-    r->bytes[191] = uint8_t(c.type);
-    r->bytes[192] = uint8_t(c.unitLen);
-    r->bytes[204] = uint8_t(c.lead);
+    r->bytes[value_disp::intDigits] = uint8_t(c.intDigits);
+    r->bytes[value_disp::decDigits] = uint8_t(c.decDigits);
+    r->bytes[value_disp::varType] = uint8_t(c.type);
+    r->bytes[value_disp::unitLength] = uint8_t(c.unitLen);
+    r->bytes[value_disp::leadingZeros] = uint8_t(c.lead);
     if (c.type == 1 || c.type == 6) WriteVarInt32(100, int32_t(c.value));
     else if (c.type == 4) WriteVarInt64(100, c.value);
     else WriteVarInt16(100, int(c.value));
@@ -548,12 +549,12 @@ TEST_F(TextOutputTest, ValueDrawnIntoScreenOnceUntilChanged) {
   StageFont0();
   EmuFontStartup();
   std::unique_ptr<EmuRecord> r(Display(kValueDisp, 4, 2, 40, 20));
-  tarn::PutU16(r->data(), 172, 9);
-  tarn::PutU16(r->data(), 184, kInk);
-  r->bytes[186] = 0;  // font
-  r->bytes[187] = 8;  // size
-  r->bytes[188] = 0;  // left
-  r->bytes[189] = 3;
+  tarn::PutU16(r->data(), display::varAddress, 9);
+  tarn::PutU16(r->data(), value_disp::color, kInk);
+  r->bytes[value_disp::font] = 0;  // font
+  r->bytes[value_disp::fontSize] = 8;  // size
+  r->bytes[value_disp::alignment] = 0;  // left
+  r->bytes[value_disp::intDigits] = 3;
   WriteVarInt16(9, 12);
   ValueDisp(r.get(), kDispRefresh);
   EXPECT_EQ(Row(2, 4, 22), "#.#####...........");
@@ -566,10 +567,10 @@ TEST_F(TextOutputTest, ValueDrawnIntoScreenOnceUntilChanged) {
   EXPECT_EQ(Row(2, 4, 22), "#####.#...........");
   EXPECT_EQ(Events().size(), 1u);
   // A description pointer makes every call draw; hold mode freezes the control.
-  tarn::PutU16(r->data(), 168, 500);
+  tarn::PutU16(r->data(), display::descriptionPointer, 500);
   ValueDisp(r.get(), kDispRefresh);
   EXPECT_EQ(Events().size(), 1u);
-  tarn::PutU16(r->data(), 168, 0xFFFF);
+  tarn::PutU16(r->data(), display::descriptionPointer, 0xFFFF);
   ValueDisp(r.get(), kDispHold);
   EXPECT_EQ(Events().size(), 1u);
   WriteVarInt16(9, 1);
@@ -582,32 +583,32 @@ TEST_F(TextOutputTest, ValueDrawnIntoScreenOnceUntilChanged) {
 
 TEST_F(TextOutputTest, HexTextsAndTurnedRegion) {
   std::unique_ptr<EmuRecord> r(Display(kHexDisp, 0, 0, 30, 10));
-  tarn::PutU16(r->data(), 172, 20);
+  tarn::PutU16(r->data(), display::varAddress, 20);
   const uint8_t data[] = {0x12, 0xAB, 0x0F, 0x44};
   WriteVarBytes(20, data, 4);
-  r->bytes[186] = 3;
+  r->bytes[hex_display::byteCount] = 3;
   struct Case {
     const char* sep;
     const char* want;
   };
   for (const Case& c : {Case{"-:", "12-AB:0F"}, Case{"", "12"}, Case{"-", "12-AB"}, Case{"+++", "12+AB+0F+"},
                         Case{"+++++", "12+AB+0F+"}}) {
-    std::memset(r->data() + 189, 0, 15);
-    std::memcpy(r->data() + 189, c.sep, std::strlen(c.sep));
+    std::memset(r->data() + hex_display::coding, 0, 15);
+    std::memcpy(r->data() + hex_display::coding, c.sep, std::strlen(c.sep));
     EXPECT_EQ(HexDispText(r.get()), c.want) << c.sep;
   }
   // The run ends at the last byte of the memory.
-  tarn::PutU16(r->data(), 172, 0xFFFF);
+  tarn::PutU16(r->data(), display::varAddress, 0xFFFF);
   WriteVarInt16(0xFFFF, 0x5AA5);
-  std::memcpy(r->data() + 189, "::::", 4);
+  std::memcpy(r->data() + hex_display::coding, "::::", 4);
   EXPECT_EQ(HexDispText(r.get()), "5A:A5:");
 
-  tarn::PutU16(r->data(), 172, 20);
-  std::memset(r->data() + 189, 0, 15);
-  std::memcpy(r->data() + 189, "-:", 2);
-  tarn::PutU16(r->data(), 180, 3);
-  tarn::PutU16(r->data(), 182, 4);
-  r->bytes[188] = 6;
+  tarn::PutU16(r->data(), display::varAddress, 20);
+  std::memset(r->data() + hex_display::coding, 0, 15);
+  std::memcpy(r->data() + hex_display::coding, "-:", 2);
+  tarn::PutU16(r->data(), hex_display::x, 3);
+  tarn::PutU16(r->data(), hex_display::y, 4);
+  r->bytes[hex_display::fontSize] = 6;
   SetPanelConfigByte(kCfgSysFlags, 0x80);
   HexDisp(r.get(), 0);
   EBMessage e{};
@@ -626,17 +627,17 @@ TEST_F(TextOutputTest, TextDisplayPicksFontAndCutsAtFF) {
   Write("tmpEmu/Tarn_Set/1_tarn.DZK", f1.bytes);
   EmuFontStartup();
   std::unique_ptr<EmuRecord> r(Display(kTextDisp, 0, 0, 40, 32));
-  tarn::PutU16(r->data(), 172, 50);
-  tarn::PutU16(r->data(), 184, kInk);
-  tarn::PutU16(r->data(), 186, 0);
-  tarn::PutU16(r->data(), 188, 0);
-  tarn::PutU16(r->data(), 190, 40);
-  tarn::PutU16(r->data(), 192, 32);
-  tarn::PutU16(r->data(), 194, 20);
-  r->bytes[196] = 0;
-  r->bytes[197] = 1;
-  r->bytes[198] = 8;
-  r->bytes[200] = 2;
+  tarn::PutU16(r->data(), display::varAddress, 50);
+  tarn::PutU16(r->data(), text_disp::color, kInk);
+  tarn::PutU16(r->data(), text_disp::box, 0);
+  tarn::PutU16(r->data(), text_disp::box + 2, 0);
+  tarn::PutU16(r->data(), text_disp::box + 4, 40);
+  tarn::PutU16(r->data(), text_disp::box + 6, 32);
+  tarn::PutU16(r->data(), text_disp::textLength, 20);
+  r->bytes[text_disp::font0] = 0;
+  r->bytes[text_disp::font1] = 1;
+  r->bytes[text_disp::charWidth] = 8;
+  r->bytes[text_disp::encoding] = 2;
   // The text ends at 0xFF; the GBK bytes behind it still make it double-byte, so encoding 2
   // picks font 1, left-aligned.
   WriteVarString(50, "A\xFF\xB0\xA1", 16);
@@ -652,7 +653,7 @@ TEST_F(TextOutputTest, TextDisplayPicksFontAndCutsAtFF) {
   Events();
   // Encoding 3 with a double-byte text: nothing drawn, the box reported.
   Fill(g_ScreenImage, 0);
-  r->bytes[200] = 3;
+  r->bytes[text_disp::encoding] = 3;
   WriteVarString(50, "\xB0\xA1", 16);
   TextDisp(r.get(), kDispRefresh);
   EXPECT_EQ(Px(0, 0), 0);
@@ -667,8 +668,8 @@ TEST_F(TextOutputTest, ScrollPositionSteps) {
   StageFont0();
   EmuFontStartup();
   std::unique_ptr<EmuRecord> r(Display(kRollDisp, 100, 0, 300, 16));
-  tarn::PutU16(r->data(), 172, 70);
-  r->bytes[189] = 16;
+  tarn::PutU16(r->data(), display::varAddress, 70);
+  r->bytes[roll_disp::charHeight] = 16;
   WriteVarString(70, "AAAAAAAAAA", 32);
   struct Step {
     int step, before, after;
@@ -676,7 +677,7 @@ TEST_F(TextOutputTest, ScrollPositionSteps) {
   // 0 < 100 - 80: starts again at the right edge, then moves by half the size or by the step.
   for (const Step& s : {Step{0, 0, 292}, Step{0, 292, 284}, Step{3, 284, 281}, Step{3, 19, 297}}) {
     SetRollScrollPosition(s.before);
-    r->bytes[180] = uint8_t(s.step);
+    r->bytes[roll_disp::scrollStep] = uint8_t(s.step);
     RollDisp(r.get(), 0);
     EXPECT_EQ(RollScrollPosition(), s.after) << s.before;
   }
@@ -692,7 +693,7 @@ namespace {
 
 TEST_F(TextOutputTest, CountDownParts) {
   std::unique_ptr<EmuRecord> r(Display(kCountDown, 0, 0, 30, 16));
-  tarn::PutU16(r->data(), 172, 5);
+  tarn::PutU16(r->data(), display::varAddress, 5);
   struct Case {
     int base, field, v;
     const char* want;
@@ -703,8 +704,8 @@ TEST_F(TextOutputTest, CountDownParts) {
       {2, 2, 0x2345, "02"}, {3, 0, 0x2345, "0"},   {0, 3, 7, "0"},       {0, 1, 0xFFFF, "65535"},
   };
   for (const Case& c : cases) {
-    r->bytes[189] = uint8_t(c.base);
-    r->bytes[188] = uint8_t(c.field);
+    r->bytes[count_down::base] = uint8_t(c.base);
+    r->bytes[count_down::unit] = uint8_t(c.field);
     WriteVarInt16(5, c.v);
     EXPECT_EQ(CountDownText(r.get()), c.want) << c.base << " " << c.field;
   }
@@ -716,11 +717,11 @@ TEST_F(TextOutputTest, StaticTextFromFileWrapsAtLineFeed) {
   ASSERT_TRUE(plat::CreateFolder(root_ + "tmpEmu/Tarn_Set/Tarn_Files"));
   Write("tmpEmu/Tarn_Set/Tarn_Files/note.txt", Bytes{'A', '\r', '\n', 'A'});
   std::unique_ptr<EmuRecord> r(Display(kStaticText, 0, 0, 40, 48));
-  tarn::PutU16(r->data(), 180, 0);
-  tarn::PutU16(r->data(), 182, kInk);
-  r->bytes[188] = 8;
-  tarn::PutU16(r->data(), 190, 1);
-  std::memcpy(r->data() + 204, "note.txt", 8);
+  tarn::PutU16(r->data(), static_text::font, 0);
+  tarn::PutU16(r->data(), static_text::color, kInk);
+  r->bytes[static_text::fontSize] = 8;
+  tarn::PutU16(r->data(), static_text::source, 1);
+  std::memcpy(r->data() + static_text::text, "note.txt", 8);
   StaticTextDisp(r.get(), 0);
   EXPECT_EQ(Row(0, 0, 4), "#...");
   EXPECT_EQ(Row(16, 0, 4), "#...");
@@ -733,8 +734,8 @@ TEST_F(TextOutputTest, StaticTextFromFileWrapsAtLineFeed) {
   // A missing file, or a name that leaves the folder, shows the page background.
   for (const char* name : {"gone.txt", "../Tarn_Res/fontfile.res"}) {
     std::unique_ptr<EmuRecord> m(Display(kStaticText, 0, 0, 40, 48));
-    tarn::PutU16(m->data(), 190, 1);
-    std::memcpy(m->data() + 204, name, std::strlen(name));
+    tarn::PutU16(m->data(), static_text::source, 1);
+    std::memcpy(m->data() + static_text::text, name, std::strlen(name));
     Fill(g_ScreenImage, 0);
     StaticTextDisp(m.get(), 0);
     EXPECT_EQ(Px(0, 0), kBack) << name;
