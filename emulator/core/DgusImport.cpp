@@ -132,7 +132,7 @@ const Conversion kDisplayKinds[] = {
     {4, {W(AT(AnimoIconRecord, startPos), 8, 2), Z(AT(AnimoIconRecord, displayTime), 12)}},
     {5, {W(AT(IconRotateRecord, icon), 8, 9), B(AT(IconRotateRecord, varPart), 26, 3), W(AT(DisplayHead, x1), 14, 2)}},
     // The library arrives as a word: its high byte lands in the icon mode.
-    {6, {W(AT(BitIconRecord, auxAddress), 8, 2), B(AT(BitIconRecord, displayMode), 12, 2),
+    {6, {W(AT(BitIconRecord, auxAddress), 8, 2), B(AT(BitIconRecord, mode), 12, 2),
          W(AT(BitIconRecord, library), 14), W(AT(BitIconRecord, icon0Start), 16, 7)}},
     {16, {W(AT(ValueDispRecord, x), 8, 3), B(AT(ValueDispRecord, font), 14, 7), B(AT(ValueDispRecord, unit), 21, 11)}},
     {17, {W(AT(TextDispRecord, x), 8, 8), B(AT(TextDispRecord, font0), 24, 6), B(AT(TextDispRecord, vGap), 31)}},

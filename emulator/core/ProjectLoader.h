@@ -13,9 +13,9 @@
 //   g_TimerList     every touch record of kind 16, in load order (also in its page's touch list).
 //   slider names    Slider_Res.txt, whole (LoadSliderRes, SliderResName).
 //
-// Pointer slots of the file layout (page lists at 144/148/156, roll item slots at 368, the slider's
-// icon array at 192, an icon's name pointers at 16/20 and area array at 24, the strip at 200) stay
-// 0 in the record bytes; the links they stand for are the fields of EmuPage and EmuRecord.
+// Pointer slots of the file layout (the page's list slots, the roll selection's itemSlots, the
+// slider's itemSlot and stripSlot, an icon's name slots and areaSlot) stay 0 in the record bytes;
+// the links they stand for are the fields of EmuPage and EmuRecord.
 #pragma once
 #include <cassert>
 #include <cstddef>
@@ -36,7 +36,7 @@ struct RtfDocument;
 
 // One icon item of a multi-icon slider (special kind 2) with the links of its pointer slots.
 struct EmuSliderIcon {
-  tarn::SliderIconItem item;        // the 28 bytes of the file; slots at 16, 20, 24 are 0
+  tarn::SliderIconItem item;        // the 28 bytes of the file; its name and area slots are 0
   const char* pressName;            // slot 16: SliderResName(pressIndex) in file mode, else null
   const char* displayName;          // slot 20: SliderResName(displayIndex) in file mode, else null
   std::vector<tarn::SliderAreaItem> areas;  // slot 24: areaCount entries
@@ -53,10 +53,9 @@ struct EmuRecord {
   // The record: `size` bytes copied from its block, then zero bytes up to at least the editor's
   // record size, so that the views of Records.h fit every kind (As<T>()).
   std::vector<uint8_t> bytes;
-  // Roll selection (special kind 1): item k, exactly the length byte at 302 + k long; as many as
-  // the item count byte at 301.
+  // Roll selection (special kind 1): item k, exactly itemLength[k] long; as many as itemCount.
   std::vector<std::vector<uint8_t>> items;
-  // Multi-icon slider (special kind 2): the icon items (as many as the icon count at 178 when it
+  // Multi-icon slider (special kind 2): the icon items (as many as the iconCount when it
   // is above 0), and the strip of the slider handler (empty until that handler makes it).
   std::vector<EmuSliderIcon> icons;
   std::vector<uint16_t> strip;
@@ -100,16 +99,16 @@ int EmuRecordSize(tarn::ControlList list, uint8_t kind);
 
 // A run-time record of the kind from the record bytes it was read from (`size` of them, the
 // editor's record): copied up to the run-time size, zero beyond; touch and display records get
-// `page` in their u16 at 0; the kind's adjustments are made (display: bytes set to 0xFF and
-// rectangle copies; special: pointer slots cleared, the slider's words at 166/168 set to 0xFFFF
-// and at 216 to 1 for a single icon, byte 300 of a roll selection from byte 299). Roll items and
-// slider icons are not copied here. Null for a kind the emulator does not read.
+// `page` as their page; the kind's adjustments are made (display: last values set to 0xFF and
+// rectangle copies; special: pointer slots cleared, the slider's targetPage and pressEffect set to
+// 0xFFFF and its slideVertical to 1 for a single icon, a roll selection's outerFontSize from its
+// nextFontSize). Roll items and slider icons are not copied here. Null for a kind the emulator does not read.
 EmuRecord* NewEmuRecord(tarn::ControlList list, const uint8_t* source, size_t size, int page);
 
 // ---- Root record and page table ----
 
 struct EmuProjectRoot {
-  tarn::ProjectRootRecord record;  // page list slot 0; byte 252 the DGUS flag
+  tarn::ProjectRootRecord record;  // page list slot 0; r252 the DGUS flag
   uint8_t carried[8];              // file bytes 268-275, never read
 };
 static_assert(sizeof(EmuProjectRoot) == 276);

@@ -85,7 +85,8 @@ std::string ArtNumberText(const EmuRecord* r) {
 // Cell count of the digit row for the text before cutting.
 size_t ArtCells(const EmuRecord* r, const std::string& text) {
   const int decimals = FieldOf(r, &ArtWordRecord::decDigits);
-  return size_t(FieldOf(r, &ArtWordRecord::intDigits)) + size_t(decimals) + (decimals != 0 ? 1 : 0) + (!text.empty() && text[0] == '-' ? 1 : 0);
+  return size_t(FieldOf(r, &ArtWordRecord::intDigits)) + size_t(decimals) + (decimals != 0 ? 1 : 0) +
+         (!text.empty() && text[0] == '-' ? 1 : 0);
 }
 
 std::string ArtFullText(const EmuRecord* r) {

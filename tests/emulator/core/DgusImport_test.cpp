@@ -17,7 +17,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ const std::vector<DisplayCase>& DisplayCases() {
        {{'w', icon_rotate::icon, 8, 9}, {'b', icon_rotate::varPart, 26}, {'b', icon_rotate::library, 27},
         {'b', icon_rotate::displayMode, 28}, {'w', place::x1, 14}, {'w', place::y1, 16}}},
       {"kind 6", 6, 0x2006, 6, 204,
-       {{'w', bit_icon::auxAddress, 8}, {'w', bit_icon::bitMask, 10}, {'b', bit_icon::displayMode, 12},
+       {{'w', bit_icon::auxAddress, 8}, {'w', bit_icon::bitMask, 10}, {'b', bit_icon::mode, 12},
         {'b', bit_icon::moveMode, 13}, {'w', bit_icon::library, 14}, {'w', bit_icon::icon0Start, 16, 7}}},
       {"kind 16", 16, 0x2010, 16, 238,
        {{'w', value_disp::x, 8}, {'w', value_disp::y, 10}, {'w', value_disp::color, 12},

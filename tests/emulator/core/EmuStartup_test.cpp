@@ -13,7 +13,7 @@
 #include "shared/datafiles/ModbusTableFile.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "platform/window/PaintConvert.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/ProjectFile.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
 
   // Display adjustments.
   const std::vector<EmuRecord*> d0 = Records(p0.displayList);
-  EXPECT_EQ(d0[0]->data()[layout::var_icon::pagePictures + 1], 0xFF);  // the last drawn value
+  EXPECT_EQ(d0[0]->data()[layout::var_icon::lastValue], 0xFF);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(GetU16(d0[2]->data(), layout::list_disp::area + 2 * i), GetU16(d0[2]->data(), layout::place::x1 + 2 * i));
   EXPECT_EQ(GetU16(d0[2]->data(), layout::list_disp::area), 30);

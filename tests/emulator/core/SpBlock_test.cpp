@@ -129,12 +129,15 @@ TEST_F(SpBlockTest, BlocksFollowTheirLayouts) {
        {0, 0, 1, 2, 3, 4, 0x34},
        [](uint16_t sp) { WriteVarHighByte(sp + 3, 0x56); },
        [](const uint8_t* r) { EXPECT_EQ(GetU16(r, animo_icon::displayTime), 0x0056); }},
-      {0x06,  // library and icon mode change places
-       [](uint8_t* r) { r[bit_icon::library] = 0xAA, r[bit_icon::library + 1] = 0xBB, PutU16(r, bit_icon::moveInterval, 0x0809); },
+      {0x06,  // library and opaque flag change places
+       [](uint8_t* r) {
+         r[bit_icon::library] = 0xAA, r[bit_icon::opaque] = 0xBB;
+         PutU16(r, bit_icon::moveInterval, 0x0809);
+       },
        {0, 0, 0, 0, 0, 0, 0, 0, 0xBB, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 9},
        [](uint16_t sp) { WriteVarInt16(sp + 4, 0x1122); },
        [](const uint8_t* r) {
-         EXPECT_EQ(r[bit_icon::library + 1], 0x11);  // the icon mode
+         EXPECT_EQ(r[bit_icon::opaque], 0x11);
          EXPECT_EQ(r[bit_icon::library], 0x22);
        }},
       {0x14,  // the whole rectangle travels in the block

@@ -15,7 +15,7 @@
 #include "platform/fs/Fs.h"
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/project/ProjectFile.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -4,7 +4,7 @@
 
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/emulator/render/RenderFixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "shared/fonts/FontFile.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/project/Records.h"
-#include "tests/editor/RecordLayout.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace {
