@@ -257,7 +257,8 @@ constexpr size_t userFunction = 204;
 
 namespace expr_calc {  // 0xFE19
 constexpr size_t exprLength = 178;
-constexpr size_t expr = 180;  // 512 bytes, NUL-terminated
+constexpr size_t expr = 180;  // NUL-terminated
+constexpr size_t exprSize = 512;
 }  // namespace expr_calc
 
 namespace music_play {  // 0xFE20

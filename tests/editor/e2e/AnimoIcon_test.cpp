@@ -24,10 +24,10 @@ TEST_F(EndToEndTest, PictureAnimationSetThroughItsSheetIsPlayedByTheEmulator) {
   SetEdit(sheet, "Edit43", "1");
   SetEdit(sheet, "Edit44", "1");
   SetEdit(sheet, "Edit45", "1");
-  const auto& r = tarn::RecordView<tarn::AnimoIconRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.startPos, 1);
-  EXPECT_EQ(r.endPos, 1);
-  EXPECT_EQ(r.displayTime, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::animo_icon::startPos), 1);
+  EXPECT_EQ(r.I16(layout::animo_icon::endPos), 1);
+  EXPECT_EQ(r.I16(layout::animo_icon::displayTime), 1);
 
   SaveAndStage();
   StartEmulator();

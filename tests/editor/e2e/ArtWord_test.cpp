@@ -20,9 +20,9 @@ TEST_F(EndToEndTest, ArtTextSetThroughItsSheetIsDrawnByTheEmulator) {
   ThumbnailStep(script, 1);  // digit 0 is icon 1 (5 x 3)
   sheet->Find<TButton>("Button15")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::ArtWordRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.icon0, 1);
-  EXPECT_EQ(r.intDigits, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::art_word::icon0), 1);
+  EXPECT_EQ(r.U8(layout::art_word::intDigits), 1);
 
   SaveAndStage();
   StartEmulator();

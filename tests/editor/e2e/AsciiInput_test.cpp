@@ -24,14 +24,14 @@ TEST_F(KeyboardInputTest, AsciiInputSetThroughItsSheetTakesTextFromItsKeyboard) 
   sheet->Find<TEdit>("Edit209")->SetText("2");
   sheet->Find<TEdit>("Edit210")->SetText("40");
   sheet->Find<TEdit>("Edit211")->SetText("14");
-  const auto& r = tarn::RecordView<tarn::AsciiInputRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x100);
-  EXPECT_EQ(r.head.kindWord, 4);
-  EXPECT_EQ(r.keyboardPage, 1);
-  EXPECT_EQ(r.keyboardArea[1], 20);
-  EXPECT_EQ(r.keyboardArea[2], 64);
-  EXPECT_EQ(r.keyboardPosition, 1);
-  EXPECT_EQ(r.keyboardShow[1], 20);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x100);
+  EXPECT_EQ(r.I16(layout::touch::kindWord), 4);
+  EXPECT_EQ(r.I16(layout::ascii_input::keyboardPage), 1);
+  EXPECT_EQ(r.I16(layout::ascii_input::keyboardArea + 2), 20);
+  EXPECT_EQ(r.I16(layout::ascii_input::keyboardArea + 4), 64);
+  EXPECT_EQ(r.U8(layout::ascii_input::keyboardPosition), 1);
+  EXPECT_EQ(r.I16(layout::ascii_input::keyboardShow + 2), 20);
 
   SaveAndStage();
   StartEmulator();

@@ -23,8 +23,8 @@ TEST_F(EndToEndTest, BasicTouchKeySwitchesToThePagePickedInItsSheet) {
   sheet->Find<TButton>("Button2")->Click();  // the page switch's "指定"
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(sheet->Find<TEdit>("Edit20")->Text(), "1");
-  const auto& r = tarn::RecordView<tarn::BaseTouchRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.head.targetPage, 1);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::targetPage), 1);
   EXPECT_EQ(c->TargetPageName, MainForm->PageVector[1]->PictureFileName);
 
   SaveAndStage();

@@ -29,10 +29,10 @@ TEST_F(EndToEndTest, BitIconSetThroughItsSheetIsDrawnByTheEmulator) {
   ThumbnailStep(script, 0);
   for (const char* b : {"Button26", "Button27", "Button28", "Button29"}) sheet->Find<TButton>(b)->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::BitIconRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.bitMask, 1);
-  EXPECT_EQ(r.icon0Start, 1);
-  EXPECT_EQ(r.icon1Start, 0);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::bit_icon::bitMask), 1);
+  EXPECT_EQ(r.I16(layout::bit_icon::icon0Start), 1);
+  EXPECT_EQ(r.I16(layout::bit_icon::icon1Start), 0);
 
   SaveAndStage();
   StartEmulator();

@@ -22,12 +22,12 @@ TEST_F(EndToEndTest, CountdownSetThroughItsSheetIsDrawnByTheEmulator) {
   e2e::SetEdit(sheet, "Edit604", "8");
   sheet->Find<TRadioButton>("RadioButton54")->SetChecked(true);  // 秒基
   sheet->Find<TRadioButton>("RadioButton47")->SetChecked(true);  // 秒钟
-  const auto& r = tarn::RecordView<tarn::CountDownRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x10);
-  EXPECT_EQ(r.color, 0x07E0);
-  EXPECT_EQ(r.fontSize, 8);
-  EXPECT_EQ(r.base, 0);
-  EXPECT_EQ(r.unit, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::display::varAddress), 0x10);
+  EXPECT_EQ(r.U16(layout::count_down::color), 0x07E0);
+  EXPECT_EQ(r.U8(layout::count_down::fontSize), 8);
+  EXPECT_EQ(r.U8(layout::count_down::base), 0);
+  EXPECT_EQ(r.U8(layout::count_down::unit), 1);
 
   SaveAndStage();
   StartEmulator();

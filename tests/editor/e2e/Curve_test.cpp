@@ -23,12 +23,12 @@ TEST_F(EndToEndTest, CurveSetThroughItsSheetDrawsTheHostsSamples) {
   e2e::SetEdit(sheet, "Edit117", "100");  // one pixel per unit
   e2e::SetEdit(sheet, "Edit118", "2");
   e2e::SetEdit(sheet, "Edit119", "4");
-  const auto& r = tarn::RecordView<tarn::CurveRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.centerY, 20);
-  EXPECT_EQ(r.centerValue, 100);
-  EXPECT_EQ(r.scale, 0x100);
-  EXPECT_EQ(r.channel, 2);
-  EXPECT_EQ(r.interval, 4);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::curve::centerY), 20);
+  EXPECT_EQ(r.I16(layout::curve::centerValue), 100);
+  EXPECT_EQ(r.U16(layout::curve::scale), 0x100);
+  EXPECT_EQ(r.U8(layout::curve::channel), 2);
+  EXPECT_EQ(r.U8(layout::curve::interval), 4);
 
   SaveAndStage();
   CurveChannelsReset();

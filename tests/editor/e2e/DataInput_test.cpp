@@ -24,15 +24,15 @@ TEST_F(KeyboardInputTest, DataInputSetThroughItsSheetTakesANumberFromItsKeyboard
   where->OnChange(where);
   sheet->Find<TEdit>("Edit13")->SetText("0");
   sheet->Find<TEdit>("Edit14")->SetText("20");
-  const auto& r = tarn::RecordView<tarn::VarInputRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x120);
-  EXPECT_EQ(r.head.kindWord, 0);
-  EXPECT_EQ(r.intDigits, 3);
-  EXPECT_EQ(r.keyboardPage, 1);
-  EXPECT_EQ(r.keyboardArea[1], 20);
-  EXPECT_EQ(r.keyboardArea[2], 64);
-  EXPECT_EQ(r.keyboardPosition, 1);
-  EXPECT_EQ(r.keyboardShow[1], 20);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x120);
+  EXPECT_EQ(r.I16(layout::touch::kindWord), 0);
+  EXPECT_EQ(r.U8(layout::var_input::intDigits), 3);
+  EXPECT_EQ(r.I16(layout::var_input::keyboardPage), 1);
+  EXPECT_EQ(r.I16(layout::var_input::keyboardArea + 2), 20);
+  EXPECT_EQ(r.I16(layout::var_input::keyboardArea + 4), 64);
+  EXPECT_EQ(r.U8(layout::var_input::keyboardPosition), 1);
+  EXPECT_EQ(r.I16(layout::var_input::keyboardShow + 2), 20);
 
   SaveAndStage();
   StartEmulator();

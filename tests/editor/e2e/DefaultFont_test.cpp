@@ -51,9 +51,9 @@ TEST_F(DefaultFont, ANewProjectsDataVariableDrawsItsDigits) {
   TTabSheet* sheet = MainForm->PropertySheet(0x5A10);
   sheet->Find<TEdit>("Edit90")->SetText("24");
   sheet->Find<TEdit>("Edit91")->SetText("3");
-  const auto& r = MainForm->PageVector[0]->Controls[0]->DisplayRecord->As<tarn::ValueDispRecord>();
-  ASSERT_EQ(r.font, 0);
-  ASSERT_EQ(r.fontSize, 24);
+  const layout::Bytes r(MainForm->PageVector[0]->Controls[0]->DisplayRecord->bytes);
+  ASSERT_EQ(r.U8(layout::value_disp::font), 0);
+  ASSERT_EQ(r.U8(layout::value_disp::fontSize), 24);
 
   MainForm->FileSaveItemClick(MainForm);
   EditorPaths().programDirectory = project_.base + "nobin/";

@@ -17,11 +17,11 @@ TEST_F(EndToEndTest, DragAdjustSetThroughItsSheetWritesAndUploadsTheDraggedValue
   sheet->Find<TEdit>("Edit176")->SetText("0060");
   sheet->Find<TEdit>("Edit177")->SetText("100");
   sheet->Find<TEdit>("Edit178")->SetText("740");
-  const auto& r = c->TouchRecord->As<tarn::DragAdjustRecord>();
-  EXPECT_EQ(r.head.varAddress, 0x60);
-  EXPECT_EQ(r.startValue, 100);
-  EXPECT_EQ(r.endValue, 740);
-  EXPECT_EQ(r.dragArea[2], 64);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x60);
+  EXPECT_EQ(r.I16(layout::drag_adjust::startValue), 100);
+  EXPECT_EQ(r.I16(layout::drag_adjust::endValue), 740);
+  EXPECT_EQ(r.I16(layout::drag_adjust::dragArea + 4), 64);
 
   SaveAndStage();
   StartEmulator();

@@ -21,6 +21,7 @@
 #include "platform/window/EmuWindow.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/editor/project/ProjectFixture.h"
+#include "tests/support/RecordBytes.h"
 
 namespace e2e {
 

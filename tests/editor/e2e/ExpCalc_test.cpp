@@ -13,9 +13,9 @@ TEST_F(EndToEndTest, MathCalculationEvaluatesTheExpressionSetInItsSheet) {
   MainForm->CurrentPageIndex = 0;
   TMyImage* c = Place(0xFE19, 20, 10, 40, 30);
   Sheet(0xFE19)->Find<TEdit>("Edit606")->SetText("M0020=M0021*3+4-M0022");
-  const auto& r = tarn::RecordView<tarn::ExprCalcRecord>(c->TouchRecord->bytes);
-  EXPECT_STREQ(r.expr, "M0020=M0021*3+4-M0022");
-  EXPECT_EQ(r.exprLength, 21);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.Text(layout::expr_calc::expr, layout::expr_calc::exprSize), "M0020=M0021*3+4-M0022");
+  EXPECT_EQ(r.I16(layout::expr_calc::exprLength), 21);
   SaveAndStage();
   StartEmulator();
   WriteVarInt16(0x21, 5);

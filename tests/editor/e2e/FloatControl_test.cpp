@@ -23,13 +23,13 @@ TEST_F(EndToEndTest, FloatingControlSetThroughItsSheetIsDrawnAndAnswersAClick) {
   sheet->Find<TEdit>("Edit558")->SetText("1234");
   sheet->Find<TCheckBox>("CheckBox226")->SetChecked(false);
   sheet->Find<TEdit>("Edit556")->SetText("1");
-  const auto& r = c->SpecialRecord->As<tarn::FloatTextRecord>();
-  EXPECT_EQ(r.library, 0);
-  EXPECT_EQ(r.icon, 0);
-  EXPECT_EQ(r.fullScreen, 1);
-  EXPECT_EQ(r.head.varAddress, 0x40);
-  EXPECT_EQ(r.keyValue, 0x1234);
-  EXPECT_EQ(r.head.targetPage, 1);
+  const layout::Bytes r(c->SpecialRecord->bytes);
+  EXPECT_EQ(r.I16(layout::float_text::library), 0);
+  EXPECT_EQ(r.I16(layout::float_text::icon), 0);
+  EXPECT_EQ(r.U8(layout::float_text::fullScreen), 1);
+  EXPECT_EQ(r.U16(layout::special::varAddress), 0x40);
+  EXPECT_EQ(r.U16(layout::float_text::keyValue), 0x1234);
+  EXPECT_EQ(r.U16(layout::special::targetPage), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -20,12 +20,12 @@ TEST_F(KeyboardInputTest, GbkInputSetThroughItsSheetTakesTextFromItsKeyboard) {
   where->OnChange(where);
   sheet->Find<TEdit>("Edit242")->SetText("0");
   sheet->Find<TEdit>("Edit243")->SetText("20");
-  const auto& r = tarn::RecordView<tarn::GbkInputRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x200);
-  EXPECT_EQ(r.head.kindWord, 4);
-  EXPECT_EQ(r.keyboardPage, 1);
-  EXPECT_EQ(r.keyboardArea[3], 40);
-  EXPECT_EQ(r.keyboardShow[1], 20);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x200);
+  EXPECT_EQ(r.I16(layout::touch::kindWord), 4);
+  EXPECT_EQ(r.I16(layout::gbk_input::keyboardPage), 1);
+  EXPECT_EQ(r.I16(layout::gbk_input::keyboardArea + 6), 40);
+  EXPECT_EQ(r.I16(layout::gbk_input::keyboardShow + 2), 20);
 
   SaveAndStage();
   StartEmulator();

@@ -22,9 +22,9 @@ TEST_F(EndToEndTest, RotatingIconSetThroughItsSheetIsDrawnByTheEmulator) {
   sheet->Find<TButton>("Button21")->Click();
   sheet->Find<TButton>("Button65")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::IconRotateRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.centerX, 2);
-  EXPECT_EQ(r.centerY, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::icon_rotate::centerX), 2);
+  EXPECT_EQ(r.I16(layout::icon_rotate::centerY), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -15,9 +15,9 @@ TEST_F(EndToEndTest, KeyValueReturnWritesTheKeyValueSetInItsSheet) {
   TTabSheet* sheet = Sheet(0xFE05);
   sheet->Find<TEdit>("Edit196")->SetText("1A2B");  // key value
   sheet->Find<TEdit>("Edit197")->SetText("0040");  // variable
-  const auto& r = tarn::RecordView<tarn::ButtonReturnRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.keyValue, 0x1A2B);
-  EXPECT_EQ(r.head.varAddress, 0x40);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::button_return::keyValue), 0x1A2B);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x40);
   SaveAndStage();
   StartEmulator();
   Tap(25, 15);
@@ -36,11 +36,11 @@ TEST_F(EndToEndTest, IncrementAdjustStepsItsVariableAsSetInItsSheet) {
   sheet->Find<TEdit>("Edit172")->SetText("5");   // step
   sheet->Find<TEdit>("Edit173")->SetText("0");   // minimum
   sheet->Find<TEdit>("Edit174")->SetText("100");  // maximum
-  const auto& r = tarn::RecordView<tarn::StepAdjustRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x50);
-  EXPECT_EQ(r.direction, 1);
-  EXPECT_EQ(r.step, 5);
-  EXPECT_EQ(r.maximum, 100);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x50);
+  EXPECT_EQ(r.U8(layout::step_adjust::direction), 1);
+  EXPECT_EQ(r.I16(layout::step_adjust::step), 5);
+  EXPECT_EQ(r.I16(layout::step_adjust::maximum), 100);
   SaveAndStage();
   StartEmulator();
   Tap(25, 15);

@@ -17,10 +17,10 @@ TEST_F(EndToEndTest, KeyTestWritesItsPressAndReleaseValuesAsSetInItsSheet) {
   sheet->Find<TEdit>("Edit537")->SetText("00AA");  // released
   sheet->Find<TEdit>("Edit544")->SetText("0055");  // pressed
   sheet->Find<TEdit>("Edit545")->SetText("0030");  // where the key writes
-  const auto& r = tarn::RecordView<tarn::ButtonTestRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.releaseKey, 0xAA);
-  EXPECT_EQ(r.pressKey, 0x55);
-  EXPECT_EQ(r.pressVarAddress, 0x30);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::button_test::releaseKey), 0xAA);
+  EXPECT_EQ(r.U16(layout::button_test::pressKey), 0x55);
+  EXPECT_EQ(r.U16(layout::button_test::pressVarAddress), 0x30);
   SaveAndStage();
   StartEmulator();
   PostEBMessage(nullptr, EB_PRESS, 0, 25 | 15 << 16);

@@ -30,14 +30,14 @@ TEST_F(EndToEndTest, ListSetThroughItsSheetDrawsTheCellsOfVariableMemory) {
   e2e::SetEdit(sheet, "Edit132", "16");
   e2e::SetEdit(sheet, "Edit133", "16");
   for (const char* combo : {"ComboBox25", "ComboBox26"}) e2e::ChooseLibrary(sheet, combo, 1);
-  const auto& r = tarn::RecordView<tarn::ListDispRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x1000);
-  EXPECT_EQ(r.head.descriptionPointer, 0x900);
-  EXPECT_EQ(r.columns, 2);
-  EXPECT_EQ(r.units, 1);
-  EXPECT_EQ(r.textColor, 0xF800);
-  EXPECT_EQ(r.firstColumnShown, 1);
-  EXPECT_EQ(r.firstRowShown, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::display::varAddress), 0x1000);
+  EXPECT_EQ(r.U16(layout::display::descriptionPointer), 0x900);
+  EXPECT_EQ(r.U8(layout::list_disp::columns), 2);
+  EXPECT_EQ(r.U8(layout::list_disp::units), 1);
+  EXPECT_EQ(r.U16(layout::list_disp::textColor), 0xF800);
+  EXPECT_EQ(r.U8(layout::list_disp::firstColumnShown), 1);
+  EXPECT_EQ(r.U8(layout::list_disp::firstRowShown), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -26,10 +26,10 @@ TEST_F(EndToEndTest, ListSelectionSetThroughItsSheetSelectsTheRowUnderTheFinger)
   auto* list = sheet->Find<TComboBox>("ComboBox133");
   list->SetItemIndex(1);
   list->OnChange(list);
-  const auto& r = tarn::RecordView<tarn::ListSelectRecord>(c->TouchRecord->bytes);
-  EXPECT_EQ(r.selectedRowAddress, 0x11);
-  EXPECT_EQ(r.rowHeight, 10);
-  EXPECT_EQ(r.listedItems, 1);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.U16(layout::list_select::selectedRowAddress), 0x11);
+  EXPECT_EQ(r.U16(layout::list_select::rowHeight), 10);
+  EXPECT_EQ(r.I16(layout::list_select::listedItems), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -37,7 +37,7 @@ TEST_F(EndToEndTest, MemoTextWrittenInTheDialogIsDrawnByTheEmulator) {
   });
   Sheet(0xA503)->Find<TButton>("Button88")->Click();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(tarn::FieldText(c->SpecialRecord->As<tarn::MemoTextRecord>().fileName, 66), "memo.rtf");
+  EXPECT_EQ(layout::Bytes(c->SpecialRecord->bytes).Text(layout::memo_text::fileName, layout::memo_text::fileNameSize), "memo.rtf");
   ASSERT_TRUE(plat::FileExists(project_.set + "Tarn_Res/memo.rtf"));
 
   SaveAndStage();

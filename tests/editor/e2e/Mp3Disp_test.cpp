@@ -42,13 +42,13 @@ TEST_F(EndToEndTest, FileListSetThroughItsSheetListsTheSongs) {
   colour->OnMouseDown(colour, mbLeft, {}, 1, 1);
   sheet->Find<TButton>("Button4")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::Mp3DispRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.fileCountAddress, 0x20);
-  EXPECT_EQ(r.totalRowsAddress, 2);
-  EXPECT_EQ(r.rowHeight, 18);
-  EXPECT_EQ(r.color, 0xF800);
-  EXPECT_EQ(r.x, 5);
-  EXPECT_EQ(r.y, 4);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::mp3_disp::fileCountAddress), 0x20);
+  EXPECT_EQ(r.U16(layout::mp3_disp::totalRowsAddress), 2);
+  EXPECT_EQ(r.U16(layout::mp3_disp::rowHeight), 18);
+  EXPECT_EQ(r.U16(layout::mp3_disp::color), 0xF800);
+  EXPECT_EQ(r.U16(layout::mp3_disp::x), 5);
+  EXPECT_EQ(r.U16(layout::mp3_disp::y), 4);
 
   SaveAndStage();
   StartEmulator();

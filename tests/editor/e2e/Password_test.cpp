@@ -2,7 +2,6 @@
 // and the sheet shows it again.
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
-#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -26,10 +25,11 @@ TEST_F(EndToEndTest, PasswordSetThroughItsSheetSurvivesSaveAndReopen) {
   sheet->Find<TRadioButton>("RadioButton62")->SetChecked(true);
   const std::vector<uint8_t> set = c->TouchRecord->bytes;
   ASSERT_EQ(set.size(), layout::password::size);
-  EXPECT_EQ(tarn::GetU16(set.data(), layout::touch::varAddress), 0x3A0);
-  EXPECT_EQ(tarn::GetU16(set.data(), layout::password::mode), 3);
-  EXPECT_EQ(set[layout::password::relativeAddress], 1);
-  EXPECT_EQ(tarn::GetI16(set.data(), layout::touch::pressEffect), 1);
+  const layout::Bytes r(set);
+  EXPECT_EQ(r.U16(layout::touch::varAddress), 0x3A0);
+  EXPECT_EQ(r.U16(layout::password::mode), 3);
+  EXPECT_EQ(r.U8(layout::password::relativeAddress), 1);
+  EXPECT_EQ(r.I16(layout::touch::pressEffect), 1);
 
   {
     projecttest::Messages m;

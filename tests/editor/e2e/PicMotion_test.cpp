@@ -21,9 +21,9 @@ TEST_F(EndToEndTest, AnimatedIconSetThroughItsSheetIsDrawnByTheEmulator) {
   ThumbnailStep(script, 1);
   for (const char* b : {"Button16", "Button17", "Button18"}) sheet->Find<TButton>(b)->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::PicMotionRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.stopIcon, 1);
-  EXPECT_EQ(r.startValue, 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::pic_motion::stopIcon), 1);
+  EXPECT_EQ(r.I16(layout::pic_motion::startValue), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -40,16 +40,16 @@ TEST_F(EndToEndTest, IndicatorSwitchSetThroughItsSheetIsSavedStagedAndLeftToTheP
   EXPECT_TRUE(script.Done());
   sheet->Find<TEdit>("Edit595")->SetText("0200");
   const std::vector<uint8_t> set = c->SpecialRecord->bytes;
-  const auto& r = tarn::RecordView<tarn::BitOperatRecord>(set);
-  EXPECT_EQ(r.head.varAddress, 0x30);
-  EXPECT_EQ(r.bitNumber, 3);
-  EXPECT_EQ(r.access, 1);
-  EXPECT_EQ(r.action, 2);
-  EXPECT_EQ(r.library, 1);
-  EXPECT_EQ(r.onIcon, 0);
-  EXPECT_EQ(r.offIcon, 0);
-  EXPECT_EQ(r.head.modbusAddress, 0x200);
-  EXPECT_EQ(r.head.modbusWriteCode, 0);  // no code chosen, none made up
+  const layout::Bytes r(set);
+  EXPECT_EQ(r.U16(layout::special::varAddress), 0x30);
+  EXPECT_EQ(r.U16(layout::bit_operat::bitNumber), 3);
+  EXPECT_EQ(r.U8(layout::bit_operat::access), 1);
+  EXPECT_EQ(r.U8(layout::bit_operat::action), 2);
+  EXPECT_EQ(r.U16(layout::bit_operat::library), 1);
+  EXPECT_EQ(r.I16(layout::bit_operat::onIcon), 0);
+  EXPECT_EQ(r.I16(layout::bit_operat::offIcon), 0);
+  EXPECT_EQ(r.U16(layout::special::modbusAddress), 0x200);
+  EXPECT_EQ(r.U8(layout::special::modbusWriteCode), 0);  // no code chosen, none made up
 
   SaveAndStage();
   // The staged project holds the record as the sheet left it.

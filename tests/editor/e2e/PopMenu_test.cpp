@@ -34,11 +34,11 @@ TEST_F(EndToEndTest, PopMenuSetThroughItsSheetShowsItsMenuAndTakesTheKeyPickedTh
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(pointMode, 1);
   }
-  const auto& r = c->TouchRecord->As<tarn::PopMenuRecord>();
-  EXPECT_EQ(r.menuPage, 2);
-  EXPECT_EQ(r.menuArea[2], 20);
-  EXPECT_EQ(r.showX, 36);
-  EXPECT_EQ(r.showY, 20);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.I16(layout::pop_menu::menuPage), 2);
+  EXPECT_EQ(r.I16(layout::pop_menu::menuArea + 4), 20);
+  EXPECT_EQ(r.I16(layout::pop_menu::showX), 36);
+  EXPECT_EQ(r.I16(layout::pop_menu::showY), 20);
 
   SaveAndStage();
   StartEmulator();

@@ -22,10 +22,10 @@ TEST_F(EndToEndTest, ScrollingTextSetThroughItsSheetRunsThroughItsBox) {
   e2e::SetEdit(sheet, "Edit301", "0");
   e2e::SetEdit(sheet, "Edit303", "16");
   e2e::SetEdit(sheet, "Edit299", "4");
-  const auto& r = tarn::RecordView<tarn::RollDispRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x20);
-  EXPECT_EQ(r.charHeight, 16);
-  EXPECT_EQ(r.scrollStep, 4);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::display::varAddress), 0x20);
+  EXPECT_EQ(r.U8(layout::roll_disp::charHeight), 16);
+  EXPECT_EQ(r.U8(layout::roll_disp::scrollStep), 4);
 
   SaveAndStage();
   StartEmulator();

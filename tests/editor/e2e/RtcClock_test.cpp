@@ -23,9 +23,9 @@ TEST_F(EndToEndTest, DialClockSetThroughItsSheetIsDrawnByTheEmulator) {
     sheet->Find<TButton>(centre)->Click();
   }
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::RtcClockRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.secondCenter[0], 2);
-  EXPECT_EQ(r.secondCenter[1], 1);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::rtc_clock::secondCenter), 2);
+  EXPECT_EQ(r.I16(layout::rtc_clock::secondCenter + 2), 1);
 
   SaveAndStage();
   StartEmulator();

@@ -40,12 +40,12 @@ TEST_F(EndToEndTest, RtcSettingSetThroughItsSheetOpensItsKeyboardAndSetsTheClock
   }
   sheet->Find<TEdit>("Edit185")->SetText("4");
   sheet->Find<TEdit>("Edit183")->SetText("F800");
-  const auto& r = c->TouchRecord->As<tarn::RtcSettingRecord>();
-  EXPECT_EQ(r.keyboardPage, 1);
-  EXPECT_EQ(r.keyboardArea[2], 30);
-  EXPECT_EQ(r.keyboardShow[1], 28);
-  EXPECT_EQ(r.textX, 60);
-  EXPECT_EQ(r.fontSize, 4);
+  const layout::Bytes r(c->TouchRecord->bytes);
+  EXPECT_EQ(r.I16(layout::rtc_setting::keyboardPage), 1);
+  EXPECT_EQ(r.I16(layout::rtc_setting::keyboardArea + 4), 30);
+  EXPECT_EQ(r.I16(layout::rtc_setting::keyboardShow + 2), 28);
+  EXPECT_EQ(r.I16(layout::rtc_setting::textX), 60);
+  EXPECT_EQ(r.U8(layout::rtc_setting::fontSize), 4);
 
   SaveAndStage();
   StartEmulator();

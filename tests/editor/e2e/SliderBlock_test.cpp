@@ -23,10 +23,10 @@ TEST_F(EndToEndTest, SliderScaleSetThroughItsSheetIsDrawnByTheEmulator) {
   ThumbnailStep(script, 0);  // 4 x 3
   sheet->Find<TButton>("Button14")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::SliderBlockRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.startPos, 2);
-  EXPECT_EQ(r.endPos, 14);
-  EXPECT_EQ(r.crossPos, 2);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::slider_block::startPos), 2);
+  EXPECT_EQ(r.I16(layout::slider_block::endPos), 14);
+  EXPECT_EQ(r.I16(layout::slider_block::crossPos), 2);
 
   SaveAndStage();
   StartEmulator();

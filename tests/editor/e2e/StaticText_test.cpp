@@ -26,9 +26,9 @@ TEST_F(EndToEndTest, StaticTextFileChosenInItsSheetIsDrawnByTheEmulator) {
   });
   sheet->Find<TButton>("Button159")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::StaticTextRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.source, 1);
-  EXPECT_STREQ(r.text, "hello.txt");
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.I16(layout::static_text::source), 1);
+  EXPECT_EQ(r.Text(layout::static_text::text, layout::static_text::textSize), "hello.txt");
   ASSERT_TRUE(plat::FileExists(project_.set + "Tarn_Files/hello.txt"));
 
   SaveAndStage();

@@ -31,11 +31,11 @@ TEST_F(EndToEndTest, VariableIconSetThroughItsSheetIsDrawnByTheEmulator) {
   sheet->Find<TButton>("Button19")->Click();
   sheet->Find<TButton>("Button20")->Click();
   EXPECT_TRUE(script.Done());
-  const auto& r = tarn::RecordView<tarn::VarIconRecord>(c->DisplayRecord->bytes);
-  EXPECT_EQ(r.head.varAddress, 0x40);
-  EXPECT_EQ(r.iconAtMinimum, 0);
-  EXPECT_EQ(r.iconAtMaximum, 1);
-  EXPECT_EQ(r.library, 0);
+  const layout::Bytes r(c->DisplayRecord->bytes);
+  EXPECT_EQ(r.U16(layout::display::varAddress), 0x40);
+  EXPECT_EQ(r.I16(layout::var_icon::iconAtMinimum), 0);
+  EXPECT_EQ(r.I16(layout::var_icon::iconAtMaximum), 1);
+  EXPECT_EQ(r.U8(layout::var_icon::library), 0);
 
   SaveAndStage();
   StartEmulator();
