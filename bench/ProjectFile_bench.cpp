@@ -13,6 +13,7 @@
 
 #include "bench/BenchRatio.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/LateRemoval.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/ProjectFile.h"
 
@@ -94,7 +95,9 @@ void BM_ProjectSaveLoad(benchmark::State& state) {
   const std::string path = BenchPath("tarn_bench_project.prj");
   const std::string rawPath = BenchPath("tarn_bench_raw.bin");
   std::vector<uint8_t> back;
-  const double raw = benchratio::FastestCall([&] { RawWriteRead(rawPath, bytes, back, true); }, 10);
+  // Both sides are the fastest of many calls: the disk is shared, and a single sync can take
+  // twice its usual time.
+  const double raw = benchratio::FastestCall([&] { RawWriteRead(rawPath, bytes, back, true); }, 40);
   const double cached = benchratio::FastestCall([&] { RawWriteRead(rawPath, bytes, back, false); }, 10);
   benchratio::Fastest fastest;
   for (auto _ : state) {
@@ -105,6 +108,8 @@ void BM_ProjectSaveLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(loaded);
     fastest.Stop();  // releasing the loaded model is no part of the round trip
     DeleteProjectRoot(loaded);
+    // Nor freeing the replaced file, which happens on a worker after the save.
+    plat::WaitForLateRemovals();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size() * 2));
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
@@ -115,7 +120,7 @@ void BM_ProjectSaveLoad(benchmark::State& state) {
   plat::DeleteFile(rawPath);
   DeleteProjectRoot(root);
 }
-BENCHMARK(BM_ProjectSaveLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectSaveLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The same bytes written and read back through the project's own whole-file calls.
 void BM_PlainFileWriteRead(benchmark::State& state) {

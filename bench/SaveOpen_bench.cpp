@@ -27,6 +27,7 @@
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/LateRemoval.h"
 #include "platform/vcl/Vcl.h"
 #include "shared/image/PageExport.h"
 #include "bench/BenchRatio.h"
@@ -157,16 +158,22 @@ void CollectFiles(const std::string& folder, const std::string& relative,
   }
 }
 
-// The files written again into `folder` by as many threads as the save uses: open, write,
-// (fsync,) close.
-void PlainParallelWrite(const std::string& folder,
-                        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
-                        bool sync) {
+// An empty `folder` with the sub-folders of `files`, ready for PlainParallelWrite (untimed: the
+// save's own removal of the files it replaces runs after it, off its thread).
+void ClearCopy(const std::string& folder,
+               const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
   plat::DeleteTree(folder.substr(0, folder.size() - 1));
   plat::CreateFolder(folder);
   for (const auto& [name, bytes] : files)
     if (const size_t slash = name.rfind('/'); slash != std::string::npos)
       plat::CreateFolder(folder + name.substr(0, slash));
+}
+
+// The files written again into `folder` by as many threads as the save uses: open, write,
+// (fsync,) close.
+void PlainParallelWrite(const std::string& folder,
+                        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                        bool sync) {
   std::atomic<size_t> next{0};
   auto worker = [&] {
     for (size_t j; (j = next.fetch_add(1)) < files.size();) {
@@ -206,7 +213,12 @@ void BM_SaveProject(benchmark::State& state) {
     const double s = Seconds([] {
       if (!MainForm->SaveCurrentProject()) std::abort();
     });
+    // What the save replaced is freed on a worker after it; the baselines do not share the disk
+    // with that.
+    plat::WaitForLateRemovals();
+    ClearCopy(copy, files);
     plain += Seconds([&] { PlainParallelWrite(copy, files, false); });
+    ClearCopy(copy, files);
     plainSync += Seconds([&] { PlainParallelWrite(copy, files, true); });
     save += s;
     state.SetIterationTime(s);

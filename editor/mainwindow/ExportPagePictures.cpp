@@ -19,6 +19,7 @@
 #include "editor/resources/ImageLib.h"
 #include "editor/resources/LoadLibra.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/LateRemoval.h"
 #include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "shared/image/PageExport.h"
@@ -116,6 +117,8 @@ bool ReplaceFolder(const std::string& work, const std::string& target) {
     for (int i = 0;; ++i) {
       aside = NoSlash(old) + ".old" + std::to_string(i);
       if (plat::ResolvePath(aside).empty()) break;
+      // Left by a save that ended before it had removed it.
+      plat::DeleteTreeLater(aside);
     }
     if (::rename(NoSlash(old).c_str(), aside.c_str()) != 0) return false;
   }
@@ -123,17 +126,19 @@ bool ReplaceFolder(const std::string& work, const std::string& target) {
     if (!aside.empty()) ::rename(aside.c_str(), NoSlash(old).c_str());
     return false;
   }
-  if (!aside.empty()) plat::DeleteTree(aside);
+  // The old folder is removed off the saving thread: the new one is in place already.
+  if (!aside.empty()) plat::DeleteTreeLater(aside);
   return true;
 }
 
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
-                       int height, std::string* error, std::vector<uint8_t>* buffer) {
+                       int height, std::string* error, std::vector<uint8_t>* buffer,
+                       plat::SyncGroup* synced) {
   // The file is new in the save's work folder, which is synced and put in place whole.
   if (format == 1 && ExtensionOf(source) == ".jpg") {
     const std::string resolved = plat::ResolvePath(source);
     if (!resolved.empty() && plat::ReadFile(resolved, *buffer) &&
-        plat::WriteNewFile(file, buffer->data(), buffer->size()))
+        plat::WriteNewFile(file, buffer->data(), buffer->size(), nullptr, synced))
       return true;
     *error = "cannot copy " + source + " to " + file;
     return false;
@@ -161,7 +166,7 @@ bool ExportPagePicture(const std::string& source, const std::string& file, int f
     *error = "cannot encode " + source;
     return false;
   }
-  if (!plat::WriteNewFile(file, bytes.data(), bytes.size(), error)) {
+  if (!plat::WriteNewFile(file, bytes.data(), bytes.size(), error, synced)) {
     *error = "cannot write " + *error;
     return false;
   }
@@ -225,29 +230,37 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
         jobs.push_back(n);
     }
   }
+  // Each worker starts its files' writeback as it writes them and waits for them all at the
+  // end, so the disk's flushes are shared and no worker idles on one file's sync.
+  const size_t threads =
+      ExportWorkerCount(jobs.size(), width, height, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::string> syncErrors(std::max<size_t>(threads, 1));
   std::atomic<size_t> next{0};
-  auto worker = [&] {
+  auto worker = [&](size_t t) {
     std::vector<uint8_t> buffer;  // reused from page to page
+    plat::SyncGroup synced;
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const size_t n = jobs[j];
       std::string error;
-      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer))
+      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer,
+                             &synced))
         errors[n] = error.empty() ? "cannot write " + names[n] : error;
     }
+    if (!synced.Sync(&syncErrors[t])) syncErrors[t] = "cannot write " + syncErrors[t];
   };
-  const size_t threads =
-      ExportWorkerCount(jobs.size(), width, height, std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
+  worker(0);
   for (std::thread& t : pool) t.join();
-  for (size_t n = 0; n < PageVector.size(); ++n) {
+  for (const std::string& e : syncErrors)
+    if (!e.empty()) errors.push_back(e);
+  for (size_t n = 0; n < errors.size(); ++n) {
     if (!errors[n].empty()) {
       plat::DeleteTree(NoSlash(work));
       return fail(errors[n]);
     }
-    AddPageListRow(static_cast<int>(n), names[n]);
   }
+  for (size_t n = 0; n < PageVector.size(); ++n) AddPageListRow(static_cast<int>(n), names[n]);
   if (!plat::SyncFolder(work) || !ReplaceFolder(work, folder + "Tarn_Pic")) {
     plat::DeleteTree(NoSlash(work));
     return fail("cannot replace " + folder + "Tarn_Pic");

@@ -127,14 +127,14 @@ FILE* OpenFile(const std::string& path, const char* mode) {
 
 namespace {
 
-// Reads fd to its end into out, sized first from the file; a file that grows while it is read is
-// read on to its new end.
-bool ReadToEnd(int fd, size_t expected, std::vector<uint8_t>& out) {
+// Reads the file to its end into out, sized first from the file; a file that grows while it is
+// read is read on to its new end.
+bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out) {
+  const size_t expected = static_cast<size_t>(file.Size());
   out.resize(expected);
   size_t have = 0;
   while (have < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-    if (n < 0 && errno == EINTR) continue;
+    const ptrdiff_t n = file.Read(out.data() + have, out.size() - have);
     if (n < 0) return false;
     if (n == 0) break;
     have += static_cast<size_t>(n);
@@ -143,8 +143,7 @@ bool ReadToEnd(int fd, size_t expected, std::vector<uint8_t>& out) {
   if (have < expected) return true;  // the file shrank: what it holds now
   uint8_t more[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, more, sizeof more);
-    if (n < 0 && errno == EINTR) continue;
+    const ptrdiff_t n = file.Read(more, sizeof more);
     if (n < 0) return false;
     if (n == 0) return true;
     out.insert(out.end(), more, more + n);
@@ -153,23 +152,45 @@ bool ReadToEnd(int fd, size_t expected, std::vector<uint8_t>& out) {
 
 }  // namespace
 
+InputFile::InputFile(const std::string& path) {
+  const std::string r = ResolvePath(path);
+  if (r.empty()) return;
+  // Non-blocking open: a FIFO in the file's place is refused below rather than waited on.
+  fd_ = ::open(r.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  size_ = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+ptrdiff_t InputFile::Read(void* out, size_t n) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t got = ::read(fd_, out, n);
+    if (got < 0 && errno == EINTR) continue;
+    return got;
+  }
+}
+
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
-  std::string r = ResolvePath(path);
-  if (r.empty()) return false;
-  // Non-blocking open: a FIFO in the file's place is refused below rather than waited on.
-  const int fd = ::open(r.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  InputFile file(path);
+  bool ok = file.IsOpen();
   if (ok) {
     try {
-      ok = ReadToEnd(fd, st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, out);
+      ok = ReadToEnd(file, out);
     } catch (const std::bad_alloc&) {
       ok = false;
     }
   }
-  ::close(fd);
   if (!ok) {
     out.clear();
     out.shrink_to_fit();

@@ -1,5 +1,6 @@
 // File-system helpers in place of the Windows file API.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,26 @@ FILE* OpenFile(const std::string& path, const char* mode);
 
 // Whole file into `out`; false when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+
+// A regular file (through ResolvePath) opened for reading in pieces. Anything else in its place
+// (a folder, a FIFO, a device) is not opened, and never waited on.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The size when it was opened; a file that changes since may hold more or less.
+  uint64_t Size() const { return size_; }
+  // Up to n bytes from the read position: their count, 0 at the end, -1 on an error.
+  ptrdiff_t Read(void* out, size_t n);
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
 // Replaces the file by `data` through a SaveFile (SaveFile.h): on failure the old file stays as it
 // was and *error (may be null) names the path and the reason.
 bool WriteFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);

@@ -9,12 +9,24 @@
 #include <cstring>
 
 #include "platform/fs/Fs.h"
+#include "platform/fs/LateRemoval.h"
 
 namespace plat {
 namespace {
 
 std::atomic<SaveFileFaultHook> g_faultHook{nullptr};
 std::atomic<unsigned> g_tempCounter{0};
+
+// Writeback of a large file is started every few megabytes, so the disk works while the rest is
+// still being made and the sync before the rename waits for little more than the last piece.
+constexpr size_t kWritebackStep = 2u << 20;
+
+// Starts writing [from, to) to the disk without waiting for it; the sync still decides. A file
+// system that cannot do it (or a failure) only leaves everything to the sync.
+void StartWriteback(int fd, size_t from, size_t to) {
+  if (to > from) ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                                   SYNC_FILE_RANGE_WRITE);
+}
 
 int InjectedFault(SaveFileStep step, const std::string& path) {
   SaveFileFaultHook hook = g_faultHook.load(std::memory_order_acquire);
@@ -93,6 +105,11 @@ bool SaveFile::Write(const void* data, size_t size) {
     }
     p += n;
     size -= static_cast<size_t>(n);
+    written_ += static_cast<size_t>(n);
+  }
+  if (written_ - started_ >= kWritebackStep) {
+    StartWriteback(fd_, started_, written_);
+    started_ = written_;
   }
   return true;
 }
@@ -107,11 +124,18 @@ bool SaveFile::Commit() {
     if (::close(fd_) != 0) Fail(errno);
     fd_ = -1;
   }
+  // The file being replaced is held open across the rename, so the rename does not wait for its
+  // pages and blocks to be freed; the descriptor is closed on the late-removal worker.
+  int replaced = -1;
   if (err_ == 0) {
     if (int e = InjectedFault(SaveFileStep::Rename, target_)) Fail(e);
-    else if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+    else {
+      replaced = ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+    }
   }
   if (err_ != 0) {
+    if (replaced >= 0) ::close(replaced);
     Discard();
     return false;
   }
@@ -124,6 +148,7 @@ bool SaveFile::Commit() {
     ::fsync(dir);
     ::close(dir);
   }
+  CloseLater(replaced);
   return true;
 }
 
@@ -140,13 +165,15 @@ bool SaveWholeFile(const std::string& path, const void* data, size_t size, std::
   return ok;
 }
 
-bool WriteNewFile(const std::string& path, const void* data, size_t size, std::string* error) {
+bool WriteNewFile(const std::string& path, const void* data, size_t size, std::string* error,
+                  SyncGroup* group) {
   const std::string target = ToSlashes(path);
   int err = InjectedFault(SaveFileStep::Create, target);
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
   const int fd = err ? -1 : ::open(target.c_str(), flags, 0666);
   if (fd < 0 && err == 0) err = errno;
   if (fd >= 0) {
+    const size_t total = size;
     err = InjectedFault(SaveFileStep::Write, target);
     for (const char* p = static_cast<const char*>(data); err == 0 && size > 0;) {
       const ssize_t n = ::write(fd, p, size);
@@ -157,6 +184,11 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size, std::s
         size -= static_cast<size_t>(n);
       }
     }
+    if (err == 0 && group) {
+      StartWriteback(fd, 0, total);
+      group->Add(fd, target);
+      return true;
+    }
     if (err == 0) err = InjectedFault(SaveFileStep::Sync, target);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
@@ -164,6 +196,37 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size, std::s
   }
   if (err != 0 && error) *error = target + ": " + std::strerror(err);
   return err == 0;
+}
+
+SyncGroup::~SyncGroup() {
+  for (const File& f : files_) ::close(f.fd);
+}
+
+void SyncGroup::Add(int fd, const std::string& path) {
+  constexpr size_t kMostOpen = 32;
+  if (files_.size() >= kMostOpen) {
+    SyncOne(0);
+    files_.erase(files_.begin());
+  }
+  files_.push_back({fd, path});
+}
+
+bool SyncGroup::SyncOne(size_t index) {
+  const File& f = files_[index];
+  int err = InjectedFault(SaveFileStep::Sync, f.path);
+  if (err == 0 && ::fsync(f.fd) != 0) err = errno;
+  if (::close(f.fd) != 0 && err == 0) err = errno;
+  if (err == 0) return true;
+  ::unlink(f.path.c_str());
+  if (error_.empty()) error_ = f.path + ": " + std::strerror(err);
+  return false;
+}
+
+bool SyncGroup::Sync(std::string* error) {
+  for (size_t i = 0; i < files_.size(); ++i) SyncOne(i);
+  files_.clear();
+  if (!error_.empty() && error) *error = error_;
+  return error_.empty();
 }
 
 bool SyncFolder(const std::string& folder) {

@@ -41,6 +41,8 @@ class SaveFile {
   std::string temp_;
   int fd_ = -1;
   int err_ = 0;
+  size_t written_ = 0;  // bytes written so far
+  size_t started_ = 0;  // bytes whose writeback has been started
   bool committed_ = false;
 };
 
@@ -54,8 +56,41 @@ bool SaveWholeFile(const std::string& path, const void* data, size_t size,
 // and synced to the disk. Fails when `path` exists; a failure removes what was written and puts
 // the path and reason into *error (may be null). The folder is synced by SyncFolder before it
 // is renamed.
+//
+// With a SyncGroup, the file's writeback is only started and the group keeps it open; the
+// group's Sync waits for it with the others, so many files share the disk's flushes and the
+// writer goes on making the next file meanwhile.
+class SyncGroup;
 bool WriteNewFile(const std::string& path, const void* data, size_t size,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, SyncGroup* group = nullptr);
+
+// New files written by one thread whose sync is waited for together. It keeps at most a few
+// dozen files open: past that, the oldest is synced (its writeback long started) and closed.
+// A file that fails to sync is removed; the error names it. Dropped without Sync, the files are
+// closed unsynced (the caller removes its work folder).
+class SyncGroup {
+ public:
+  SyncGroup() = default;
+  ~SyncGroup();
+  SyncGroup(const SyncGroup&) = delete;
+  SyncGroup& operator=(const SyncGroup&) = delete;
+
+  // Syncs and closes every file still open; false with *error (may be null) naming the first
+  // file that failed, also one synced early when the group was full.
+  bool Sync(std::string* error = nullptr);
+
+ private:
+  friend bool WriteNewFile(const std::string&, const void*, size_t, std::string*, SyncGroup*);
+  void Add(int fd, const std::string& path);
+  bool SyncOne(size_t index);
+
+  struct File {
+    int fd;
+    std::string path;
+  };
+  std::vector<File> files_;
+  std::string error_;
+};
 // Flushes a folder's entries (new files, renames) to the disk. False when it cannot be opened
 // or synced.
 bool SyncFolder(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "shared/project/ProjectFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,12 +16,78 @@ namespace {
 constexpr size_t kItemSize = 28;
 static_assert(sizeof(SliderIconItem) == kItemSize && sizeof(SliderAreaItem) == kItemSize);
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-  bool Has(size_t n) const { return pos <= size && size - pos >= n; }
-  size_t BlocksLeft() const { return pos <= size ? (size - pos) / kBlockSize : 0; }
+// The bytes of a project file as the parser walks them: all of them in memory, or read from the
+// file in pieces through a window that is reused, so a load never holds the file's bytes twice.
+// At() is valid for the bytes Has() confirmed, until the next Has().
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), end_(size), size_(size) {}
+  explicit Reader(plat::InputFile* file)
+      : file_(file), window_(kWindow), size_(static_cast<size_t>(file->Size())) {
+    data_ = window_.data();
+  }
+
+  // Whether n more bytes follow the read position. A run longer than the window is judged by
+  // the file's size; its pieces are checked again as they are read.
+  bool Has(size_t n) {
+    if (pos_ <= end_ && end_ - pos_ >= n) return true;
+    if (!file_) return false;
+    if (n > kWindow) return Offset() <= Size() && Size() - Offset() >= n;
+    Refill(n);
+    return pos_ <= end_ && end_ - pos_ >= n;
+  }
+  const uint8_t* At() const { return data_ + pos_; }
+  void Skip(size_t n) { pos_ += n; }
+  size_t BlocksLeft() const { return Offset() <= Size() ? (Size() - Offset()) / kBlockSize : 0; }
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr size_t kWindow = 256 * 1024;
+  size_t Offset() const { return base_ + pos_; }
+  // At least the file's size when it was opened, and what has been read of it.
+  size_t Size() const { return std::max(size_, base_ + end_); }
+
+  // Keeps the unread bytes, then reads until n of them are there or the file ends.
+  void Refill(size_t n) {
+    if (pos_ >= end_) {  // all read, or a skip past what was read: drop what lies before
+      size_t skip = pos_ - end_;
+      base_ += end_;
+      pos_ = end_ = 0;
+      while (skip > 0 && !failed_) {
+        const ptrdiff_t got = file_->Read(window_.data(), std::min(skip, kWindow));
+        if (got <= 0) {
+          failed_ = got < 0;
+          size_ = base_;  // the file ends before the skip does
+          return;
+        }
+        base_ += static_cast<size_t>(got);
+        skip -= static_cast<size_t>(got);
+      }
+    } else if (pos_ > 0) {
+      std::memmove(window_.data(), window_.data() + pos_, end_ - pos_);
+      base_ += pos_;
+      end_ -= pos_;
+      pos_ = 0;
+    }
+    while (end_ < n && !failed_) {
+      const ptrdiff_t got = file_->Read(window_.data() + end_, kWindow - end_);
+      if (got <= 0) {
+        failed_ = got < 0;
+        size_ = base_ + end_;  // the real end
+        return;
+      }
+      end_ += static_cast<size_t>(got);
+    }
+  }
+
+  plat::InputFile* file_ = nullptr;
+  std::vector<uint8_t> window_;
+  const uint8_t* data_ = nullptr;
+  size_t base_ = 0;  // file offset of data_[0]
+  size_t pos_ = 0;   // read position in data_
+  size_t end_ = 0;   // bytes held in data_
+  size_t size_ = 0;
+  bool failed_ = false;
 };
 
 bool NameTerminated(const uint8_t* record) {
@@ -58,16 +125,16 @@ ProjectFileError ReadSliderItems(Reader& rd, ControlRecord& rec) {
   for (int i = 0; i < r.iconCount; ++i) {
     if (!rd.Has(kSlotSize)) return ProjectFileError::Truncated;
     SliderIconEntry e;
-    std::memcpy(&e.icon, rd.data + rd.pos, kItemSize);
+    std::memcpy(&e.icon, rd.At(), kItemSize);
     std::memset(e.icon.areaSlot, 0, sizeof e.icon.areaSlot);
-    rd.pos += kSlotSize;
+    rd.Skip(kSlotSize);
     if (e.icon.areaCount > kSliderMaxAreas) return ProjectFileError::BadRecord;
     for (int a = 0; a < e.icon.areaCount; ++a) {
       if (!rd.Has(kSlotSize)) return ProjectFileError::Truncated;
       SliderAreaItem item;
-      std::memcpy(&item, rd.data + rd.pos, kItemSize);
+      std::memcpy(&item, rd.At(), kItemSize);
       e.areas.push_back(item);
-      rd.pos += kSlotSize;
+      rd.Skip(kSlotSize);
     }
     rec.sliderIcons.push_back(std::move(e));
   }
@@ -77,10 +144,10 @@ ProjectFileError ReadSliderItems(Reader& rd, ControlRecord& rec) {
 // One control record and whatever follows it; *out stays null for a kind the list does not take.
 ProjectFileError ReadRecord(Reader& rd, ControlList list, std::unique_ptr<ControlRecord>* out) {
   if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
-  const uint8_t* block = rd.data + rd.pos;
+  const uint8_t* block = rd.At();
   const uint8_t kind = block[TypeCodeOffset(list)];
   const int size = RecordSizeOfKind(list, kind);
-  rd.pos += kBlockSize;
+  rd.Skip(kBlockSize);
   if (size == 0) return ProjectFileError::None;
   if (!NameTerminated(block)) return ProjectFileError::BadRecord;
   auto rec = std::make_unique<ControlRecord>();
@@ -92,7 +159,7 @@ ProjectFileError ReadRecord(Reader& rd, ControlList list, std::unique_ptr<Contro
     e = ReadSliderItems(rd, *rec);
     if (e == ProjectFileError::None) {  // the empty block after the items
       if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
-      rd.pos += kBlockSize;
+      rd.Skip(kBlockSize);
     }
   }
   if (e != ProjectFileError::None) return e;
@@ -105,8 +172,8 @@ ProjectFileError ReadRecord(Reader& rd, ControlList list, std::unique_ptr<Contro
 ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out, bool salvage) {
   if (!rd.Has(kBlockSize)) return ProjectFileError::Truncated;
   auto page = std::make_unique<ProjectPage>();
-  std::memcpy(&page->record, rd.data + rd.pos, sizeof(PageRecord));
-  rd.pos += kBlockSize;
+  std::memcpy(&page->record, rd.At(), sizeof(PageRecord));
+  rd.Skip(kBlockSize);
   PageRecord& p = page->record;
   std::memset(p.touchListSlot, 0, 4);
   std::memset(p.displayListSlot, 0, 4);
@@ -275,19 +342,21 @@ void SetPagePictureName(PageRecord& page, const std::string& nameUtf8) {
   StoreFieldText(page.pictureName, sizeof page.pictureName, nameUtf8, TextCoding::Utf8);
 }
 
-int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, ProjectFileError* error,
-                    const ProjectReadOptions& options) {
-  ProjectFileError dummy;
-  ProjectFileError& err = error ? *error : dummy;
+namespace {
+
+// The whole parse over either kind of Reader.
+int ReadProject(Reader& rd, ProjectRoot** root, ProjectFileError& err,
+                const ProjectReadOptions& options) {
   err = ProjectFileError::None;
   *root = nullptr;
-  if (size >= 4 && std::memcmp(data, "TARN", 4) != 0) std::puts("file is bad!!");
-  if (size < sizeof(ProjectRootRecord)) {
+  if (rd.Has(4) && std::memcmp(rd.At(), "TARN", 4) != 0) std::puts("file is bad!!");
+  if (!rd.Has(sizeof(ProjectRootRecord))) {
     err = ProjectFileError::Truncated;
     return -1;
   }
   auto model = std::make_unique<ProjectRoot>();
-  std::memcpy(&model->record, data, sizeof(ProjectRootRecord));
+  std::memcpy(&model->record, rd.At(), sizeof(ProjectRootRecord));
+  rd.Skip(kBlockSize);
   ProjectRootRecord& r = model->record;
   std::memset(r.pageListSlot, 0, sizeof r.pageListSlot);
   if (r.version < kOldestProjectVersion) {
@@ -303,7 +372,6 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
     *root = model.release();
     return 1;
   }
-  Reader rd{data, size, kBlockSize};
   if (!salvage && r.pageCount > static_cast<int64_t>(rd.BlocksLeft())) {
     err = ProjectFileError::Truncated;
     return -1;
@@ -332,21 +400,43 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
   return 1;
 }
 
+}  // namespace
+
+int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, ProjectFileError* error,
+                    const ProjectReadOptions& options) {
+  ProjectFileError dummy;
+  Reader rd(data, size);
+  return ReadProject(rd, root, error ? *error : dummy, options);
+}
+
 int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error) {
-  std::vector<uint8_t> data;
-  if (!plat::ReadFile(path, data)) {
-    if (error) *error = ProjectFileError::CannotOpen;
-    return -1;
+  ProjectFileError dummy;
+  ProjectFileError& err = error ? *error : dummy;
+  plat::InputFile file(path);
+  if (file.IsOpen()) {
+    // Parsed straight from the file's pieces; a read that fails half way is a file that cannot
+    // be read, as one that cannot be opened.
+    Reader rd(&file);
+    ProjectRoot* parsed = nullptr;
+    const int result = ReadProject(rd, &parsed, err, {});
+    if (!rd.Failed()) {
+      *root = parsed;
+      return result;
+    }
+    DeleteProjectRoot(parsed);
   }
-  return ReadProjectFile(data.data(), data.size(), root, error);
+  err = ProjectFileError::CannotOpen;
+  return -1;
 }
 
 namespace {
 
 constexpr ControlList kLists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
 
-// The file's size, or 0 when the model holds what the format cannot carry.
-size_t PlanProjectFile(const ProjectRoot* root) {
+// The file's size, or 0 when the model holds what the format cannot carry; *sizes gets the bytes
+// of every record in file order, for the writer.
+size_t PlanProjectFile(const ProjectRoot* root, std::vector<size_t>* sizes) {
+  sizes->clear();
   size_t total = kBlockSize;
   for (ListNode* pn = root->pageList; pn; pn = pn->next) {
     const auto* page = static_cast<const ProjectPage*>(pn->data);
@@ -357,6 +447,7 @@ size_t PlanProjectFile(const ProjectRoot* root) {
         const size_t bytes = RecordFileSize(*static_cast<const ControlRecord*>(n->data), l);
         if (bytes == 0) return 0;
         total += bytes;
+        sizes->push_back(bytes);
       }
     }
   }
@@ -394,8 +485,10 @@ class PieceWriter {
   size_t pos_ = 0;
 };
 
-// Sets the counts, then writes every block in file order; false when a piece could not be put.
-bool EmitProjectFile(ProjectRoot* root, PieceWriter& w) {
+// Sets the counts, then writes every block in file order (the record sizes as planned); false
+// when a piece could not be put.
+bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, PieceWriter& w) {
+  size_t next = 0;
   root->record.pageCount = ListCount(root->pageList);
   uint8_t* head = w.Take(kBlockSize);
   if (!head) return false;
@@ -415,7 +508,7 @@ bool EmitProjectFile(ProjectRoot* root, PieceWriter& w) {
       for (ListNode* n = page->List(l); n; n = n->next) {
         auto* rec = static_cast<ControlRecord*>(n->data);
         if (l == ControlList::Display && RecordSizeOfKind(l, rec->Kind())) RefreshDisplayCopies(*rec);
-        uint8_t* at = w.Take(RecordFileSize(*rec, l));
+        uint8_t* at = w.Take(sizes[next++]);
         if (!at) return false;
         WriteRecord(*rec, l, at);
       }
@@ -431,7 +524,8 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
   ProjectFileError& err = error ? *error : dummy;
   err = ProjectFileError::None;
   out.clear();
-  const size_t total = root ? PlanProjectFile(root) : 0;
+  std::vector<size_t> sizes;
+  const size_t total = root ? PlanProjectFile(root, &sizes) : 0;
   if (total == 0) {
     err = ProjectFileError::NotWritable;
     return -1;
@@ -445,7 +539,7 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
           return true;
         },
         &out);
-    EmitProjectFile(root, w);
+    EmitProjectFile(root, sizes, w);
   } catch (const std::bad_alloc&) {
     out.clear();
     err = ProjectFileError::NotWritable;
@@ -456,7 +550,8 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
 
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
   if (error) *error = ProjectFileError::None;
-  if (!root || PlanProjectFile(root) == 0) {
+  std::vector<size_t> sizes;
+  if (!root || PlanProjectFile(root, &sizes) == 0) {
     if (error) *error = ProjectFileError::NotWritable;
     return -1;
   }
@@ -466,7 +561,7 @@ int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError
     PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
       return static_cast<plat::SaveFile*>(sink)->Write(data, size);
     }, &file);
-    written = EmitProjectFile(root, w);
+    written = EmitProjectFile(root, sizes, w);
   } catch (const std::bad_alloc&) {
     written = false;
   }

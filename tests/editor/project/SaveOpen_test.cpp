@@ -1,10 +1,13 @@
 // Saving a project into its folder and opening it again.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "shared/image/PictureFiles.h"
 #include "editor/mainwindow/ExportPagePictures.h"
+#include "platform/fs/LateRemoval.h"
+#include "platform/fs/SaveFile.h"
 #include "editor/project/Placeholder.h"
 #include "shared/image/PageExport.h"
 #include "tests/editor/project/ProjectFixture.h"
@@ -184,6 +187,43 @@ TEST(SaveProject, FailedPictureLeavesTheSavedProjectAsItWas) {
   EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
   EXPECT_EQ(MainForm->PageVector[1]->PicturePath, p.src + "missing.png");
   EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 2);
+}
+
+TEST(SaveProject, PictureThatFailsToReachTheDiskLeavesTheSavedProjectAsItWas) {
+  Project p = MakeProject("unsynced", 0);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  const auto pictures = Bytes(p.set + "Tarn_Pic/3.bmp");
+  const auto project = Bytes(MainForm->ProjectFilePath);
+  plat::SetSaveFileFaultHook([](plat::SaveFileStep step, const char* path) {
+    return step == plat::SaveFileStep::Sync && std::strstr(path, "Tarn_Pic1/") ? EIO : 0;
+  });
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  plat::SetSaveFileFaultHook(nullptr);
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_TRUE(m.Has("页面图片保存失败！！"));
+  EXPECT_NE(m.shown[0].second.find(std::strerror(EIO)), std::string::npos) << m.shown[0].second;
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"), (std::vector<std::string>{"3.bmp", "logo.bmp"}));
+  EXPECT_EQ(Bytes(p.set + "Tarn_Pic/3.bmp"), pictures);
+  EXPECT_EQ(Bytes(MainForm->ProjectFilePath), project);
+  EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
+}
+
+TEST(SaveProject, ReplacedPictureFolderAndOnesLeftByEarlierSavesAreRemoved) {
+  const std::string base = std::string(TARN_TEST_OUT) + "/replacefolder/";
+  plat::DeleteTree(base.substr(0, base.size() - 1));
+  for (const char* folder : {"Tarn_Pic", "Tarn_Pic.old0", "Tarn_Pic.old1", "work"})
+    ASSERT_TRUE(plat::CreateFolder(base + folder));
+  ASSERT_TRUE(plat::WriteFile(base + "Tarn_Pic/old.bmp", "old", 3));
+  ASSERT_TRUE(plat::WriteFile(base + "Tarn_Pic.old0/older.bmp", "older", 5));
+  ASSERT_TRUE(plat::WriteFile(base + "work/new.bmp", "new", 3));
+  ASSERT_TRUE(ReplaceFolder(base + "work/", base + "Tarn_Pic/"));
+  EXPECT_EQ(plat::ListFolder(base + "Tarn_Pic", "*"), (std::vector<std::string>{"new.bmp"}));
+  plat::WaitForLateRemovals();
+  EXPECT_EQ(plat::ListFolder(base, "*", true), (std::vector<std::string>{"Tarn_Pic"}));
 }
 
 TEST(SaveProject, FailedWritesShowTheirMessageAndNoSuccess) {

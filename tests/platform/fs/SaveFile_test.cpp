@@ -1,13 +1,17 @@
 #include "platform/fs/SaveFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/fs/Fs.h"
+#include "platform/fs/LateRemoval.h"
 
 using namespace plat;
 
@@ -15,6 +19,16 @@ namespace {
 
 SaveFileStep g_failStep;
 int FailOneStep(SaveFileStep step, const char*) { return step == g_failStep ? ENOSPC : 0; }
+
+// Descriptors this process holds open.
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d)) ++n;
+    ::closedir(d);
+  }
+  return n;
+}
 
 class SaveFileTest : public ::testing::Test {
  protected:
@@ -109,6 +123,97 @@ TEST_F(SaveFileTest, NewFilesOfAWorkFolderAreWrittenOnceAndAFailureLeavesNone) {
   }
   EXPECT_TRUE(SyncFolder(root));
   EXPECT_FALSE(SyncFolder(root + "missing"));
+}
+
+TEST_F(SaveFileTest, LargeFilesAreWrittenWholeAndTheReplacedOneIsFreedLater) {
+  // Past a few megabytes in uneven pieces: the writeback started on the way changes no byte.
+  std::vector<uint8_t> big(5 * 1024 * 1024 + 333);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+  ASSERT_TRUE(WriteFile(root + "big.bin", "old", 3));
+  const int held = ::open((root + "big.bin").c_str(), O_RDONLY);  // the old file, as a reader has it
+  ASSERT_GE(held, 0);
+  const int before = OpenDescriptors();
+  {
+    SaveFile out(root + "big.bin");
+    for (size_t at = 0; at < big.size(); at += 100003)
+      ASSERT_TRUE(out.Write(big.data() + at, std::min<size_t>(100003, big.size() - at)));
+    ASSERT_TRUE(out.Commit()) << out.Error();
+  }
+  WaitForLateRemovals();
+  EXPECT_EQ(OpenDescriptors(), before);  // the replaced file's descriptor is closed
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(ReadFile(root + "big.bin", back));
+  EXPECT_TRUE(back == big);
+  // A reader of the old file still reads the old bytes; the file has no name any more.
+  char old[4] = {};
+  EXPECT_EQ(::pread(held, old, sizeof old, 0), 3);
+  EXPECT_STREQ(old, "old");
+  struct stat st;
+  ASSERT_EQ(::fstat(held, &st), 0);
+  EXPECT_EQ(st.st_nlink, 0u);
+  ::close(held);
+  // A failed replace closes what it held and leaves the file.
+  g_failStep = SaveFileStep::Rename;
+  SetSaveFileFaultHook(FailOneStep);
+  EXPECT_FALSE(WriteFile(root + "big.bin", "new", 3));
+  SetSaveFileFaultHook(nullptr);
+  WaitForLateRemovals();
+  EXPECT_EQ(OpenDescriptors(), before - 1);
+  ASSERT_TRUE(ReadFile(root + "big.bin", back));
+  EXPECT_TRUE(back == big);
+}
+
+TEST_F(SaveFileTest, LateRemovalsCloseAndDeleteInTheirOrder) {
+  ASSERT_TRUE(CreateFolder(root + "aside/sub"));
+  ASSERT_TRUE(WriteFile(root + "aside/sub/f.bin", "x", 1));
+  ASSERT_EQ(::symlink(root.c_str(), (root + "aside/link").c_str()), 0);
+  const int fd = ::open((root + "aside/sub/f.bin").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  CloseLater(fd);
+  DeleteTreeLater(root + "aside");
+  WaitForLateRemovals();
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(FolderExists(root + "aside"));
+  EXPECT_TRUE(FolderExists(root));  // the link was removed, not followed
+  WaitForLateRemovals();            // nothing pending: returns at once
+}
+
+TEST_F(SaveFileTest, FilesOfASyncGroupAreSyncedTogether) {
+  const int before = OpenDescriptors();
+  std::string error;
+  {
+    SyncGroup group;
+    // More files than the group keeps open: the oldest are synced early.
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = root + "p" + std::to_string(i) + ".bmp";
+      ASSERT_TRUE(WriteNewFile(name, name.data(), name.size(), &error, &group)) << error;
+    }
+    EXPECT_LE(OpenDescriptors(), before + 32);
+    EXPECT_TRUE(group.Sync(&error)) << error;
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(Get("p" + std::to_string(i) + ".bmp"), root + "p" + std::to_string(i) + ".bmp");
+  // A file that fails to sync is removed and named; the others stay.
+  ASSERT_TRUE(CreateFolder(root + "w"));
+  {
+    SyncGroup group;
+    ASSERT_TRUE(WriteNewFile(root + "w/a.bmp", "a", 1, nullptr, &group));
+    ASSERT_TRUE(WriteNewFile(root + "w/b.bmp", "b", 1, nullptr, &group));
+    SetSaveFileFaultHook([](SaveFileStep step, const char* path) {
+      return step == SaveFileStep::Sync && std::strstr(path, "a.bmp") ? EIO : 0;
+    });
+    EXPECT_FALSE(group.Sync(&error));
+    SetSaveFileFaultHook(nullptr);
+    EXPECT_NE(error.find(root + "w/a.bmp"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EIO)), std::string::npos) << error;
+  }
+  EXPECT_EQ(ListFolder(root + "w", "*"), (std::vector<std::string>{"b.bmp"}));
+  // Dropped without Sync, the files are closed.
+  {
+    SyncGroup group;
+    ASSERT_TRUE(WriteNewFile(root + "w/c.bmp", "c", 1, nullptr, &group));
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -132,6 +137,14 @@ int Read(const Bytes& file, ProjectRoot** root, ProjectFileError* err = nullptr)
   auto copy = std::make_unique<uint8_t[]>(file.size() + 1);
   if (!file.empty()) std::memcpy(copy.get(), file.data(), file.size());
   return ReadProjectFile(copy.get(), file.size(), root, err);
+}
+
+// A test input written straight (no temporary file, no sync).
+void WriteTestFile(const std::string& path, const Bytes& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  if (!bytes.empty()) EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
 }
 
 struct RootDeleter {
@@ -449,12 +462,74 @@ TEST(ProjectFile, BadFilesAreRefused) {
     EXPECT_EQ(Read(bad, &raw, &err), -1);
     EXPECT_EQ(raw, nullptr);
     EXPECT_EQ(err, c.error);
+    // The same from the file.
+    WriteTestFile(OutPath("bad.prj"), bad);
+    raw = reinterpret_cast<ProjectRoot*>(&root);
+    err = ProjectFileError::None;
+    EXPECT_EQ(LoadProjectFile(OutPath("bad.prj"), &raw, &err), -1);
+    EXPECT_EQ(raw, nullptr);
+    EXPECT_EQ(err, c.error);
   }
   // Every shorter file is refused, none is read past its end.
   for (size_t n = 0; n < good.size(); n += 61) {
     ProjectRoot* raw = nullptr;
     ASSERT_EQ(Read(Bytes(good.begin(), good.begin() + n), &raw), -1) << n;
   }
+}
+
+// A project of more than two of the loader's 256 KB pieces, its records (sliders of odd
+// lengths among them) lying across the pieces' edges, loads as its bytes read from memory; cut
+// anywhere, near the edges too, it is refused as the cut bytes are.
+TEST(ProjectFile, LoadFromTheFileReadsAsFromMemory) {
+  RootPtr root(NewProjectRoot());
+  for (int p = 0; p < 3; ++p) {
+    ProjectPage* page = AddPage(root.get(), static_cast<int16_t>(p), std::to_string(p) + ".jpg");
+    for (int k = 0; k < 150; ++k) {
+      if (k % 7 == 3) AddSlider(page, SampleSlider(static_cast<int16_t>(p), 1 + k % 3));
+      else if (k % 5 == 0) AddRollItem(*Add(page, kRollTextCode, "r" + std::to_string(k)), "item");
+      else Add(page, k % 2 ? 0xFE0F : 0x5A10, "c" + std::to_string(k));
+    }
+  }
+  const Bytes file = Build(root.get());
+  ASSERT_GT(file.size(), 2u * 256 * 1024);
+  const std::string path = OutPath("pieces.prj");
+  WriteTestFile(path, file);
+  ProjectRoot* loaded = nullptr;
+  ProjectFileError err = ProjectFileError::BadCount;
+  ASSERT_EQ(LoadProjectFile(path, &loaded, &err), 1);
+  RootPtr own(loaded);
+  EXPECT_EQ(err, ProjectFileError::None);
+  ExpectSameModel(*own, *root);
+  EXPECT_TRUE(Build(own.get()) == file);
+
+  std::vector<size_t> cuts;
+  for (size_t edge : {size_t(256 * 1024), size_t(512 * 1024)})
+    for (size_t d : {0, 1, 28, 127, 128, 129, 1023, 1024, 1025, 3000})
+      cuts.insert(cuts.end(), {edge - d, edge + d});
+  for (size_t n = 0; n < file.size(); n += 9973) cuts.push_back(n);
+  std::sort(cuts.rbegin(), cuts.rend());  // the file is cut shorter and shorter
+  for (size_t n : cuts) {
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(n)), 0);
+    ProjectRoot* fromMemory = nullptr;
+    ProjectFileError memoryErr = ProjectFileError::None;
+    const int expected = Read(Bytes(file.begin(), file.begin() + n), &fromMemory, &memoryErr);
+    RootPtr a(fromMemory);
+    ProjectRoot* fromFile = reinterpret_cast<ProjectRoot*>(&root);
+    err = ProjectFileError::None;
+    EXPECT_EQ(LoadProjectFile(path, &fromFile, &err), expected) << n;
+    RootPtr b(fromFile);
+    EXPECT_EQ(err, memoryErr) << n;
+    EXPECT_EQ(fromFile == nullptr, fromMemory == nullptr) << n;
+  }
+  // Only regular files are read; what cannot be read leaves the caller's root as it was.
+  ASSERT_EQ(::mkfifo(OutPath("fifo.prj").c_str(), 0600) == 0 || errno == EEXIST, true);
+  for (const std::string& odd : {OutPath("fifo.prj"), OutPath("")}) {
+    ProjectRoot* raw = reinterpret_cast<ProjectRoot*>(&root);
+    EXPECT_EQ(LoadProjectFile(odd, &raw, &err), -1) << odd;
+    EXPECT_EQ(err, ProjectFileError::CannotOpen);
+    EXPECT_EQ(raw, reinterpret_cast<ProjectRoot*>(&root));
+  }
+  plat::DeleteFile(OutPath("fifo.prj"));
 }
 
 TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
