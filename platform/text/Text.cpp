@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -38,6 +39,16 @@ std::string Convert(const char* to, const char* from, const char* in, size_t inL
   return out;
 }
 
+// Text of plain ASCII is the same in every encoding here, and most names and paths are: it
+// is copied unit by unit without an iconv descriptor (opening one costs more than the rest).
+template <class To, class From>
+bool CopyAscii(const From& in, To* out) {
+  for (auto c : in)
+    if (static_cast<std::make_unsigned_t<decltype(c)>>(c) >= 0x80) return false;
+  out->assign(in.begin(), in.end());
+  return true;
+}
+
 std::string Utf16Bytes(const std::u16string& s) {
   return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
 }
@@ -51,29 +62,35 @@ std::u16string FromUtf16Bytes(const std::string& b) {
 }  // namespace
 
 std::string GbkToUtf8(const std::string& gbk) {
+  if (std::string out; CopyAscii(gbk, &out)) return out;
   return Convert("UTF-8", "GBK", gbk.data(), gbk.size(), "?", 1);
 }
 
 std::string Utf8ToGbk(const std::string& utf8) {
+  if (std::string out; CopyAscii(utf8, &out)) return out;
   return Convert("GBK", "UTF-8", utf8.data(), utf8.size(), "?", 1);
 }
 
 std::u16string Utf8ToUtf16(const std::string& utf8) {
+  if (std::u16string out; CopyAscii(utf8, &out)) return out;
   std::string q = Convert("UTF-16LE", "UTF-8", utf8.data(), utf8.size(), std::string("?\0", 2), 1);
   return FromUtf16Bytes(q);
 }
 
 std::string Utf16ToUtf8(const std::u16string& utf16) {
+  if (std::string out; CopyAscii(utf16, &out)) return out;
   std::string b = Utf16Bytes(utf16);
   return Convert("UTF-8", "UTF-16LE", b.data(), b.size(), "?", 2);
 }
 
 std::u16string GbkToUtf16(const std::string& gbk) {
+  if (std::u16string out; CopyAscii(gbk, &out)) return out;
   std::string q = Convert("UTF-16LE", "GBK", gbk.data(), gbk.size(), std::string("?\0", 2), 1);
   return FromUtf16Bytes(q);
 }
 
 std::string Utf16ToGbk(const std::u16string& utf16) {
+  if (std::string out; CopyAscii(utf16, &out)) return out;
   std::string b = Utf16Bytes(utf16);
   return Convert("GBK", "UTF-16LE", b.data(), b.size(), "?", 2);
 }

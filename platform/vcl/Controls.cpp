@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -233,16 +234,60 @@ TControl::TControl(TComponent* owner, TWinControl* parent, QWidget* widget, cons
 TControl::TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name,
                    bool shown)
     : TComponent(owner, name), d_(std::make_unique<Impl>()) {
-  d_->widget = widget;
   if (!shown) widget->hide();
-  widget->setObjectName(Q(name));
+  Attach(widget);
+  font_.OnChange = [this] { FontChanged(); };
+  if (parent) SetParent(parent);
+}
+
+TControl::TControl(TComponent* owner, TWinControl* parent, WidgetMaker make, const std::string& name,
+                   bool shown)
+    : TComponent(owner, name), d_(std::make_unique<Impl>()) {
+  font_.OnChange = [this] { FontChanged(); };
+  if (shown) {
+    Attach(make(this, parent ? parent->ClientWidget() : nullptr));
+  } else {
+    d_->maker = make;
+  }
+  if (parent) SetParent(parent);
+}
+
+void TControl::Attach(QWidget* widget) {
+  d_->widget = widget;
+  widget->setObjectName(Q(Name()));
   widget->setMouseTracking(true);
   d_->hook = new ControlHook(this);
   d_->hook->setParent(widget);
   widget->installEventFilter(d_->hook);
   vcl::RegisterWidget(widget, this);
-  font_.OnChange = [this] { FontChanged(); };
-  if (parent) SetParent(parent);
+}
+
+QWidget* TControl::MakeWidget() {
+  WidgetMaker make = std::exchange(d_->maker, nullptr);
+  QWidget* parent = parent_ ? parent_->ClientWidget() : nullptr;
+  QWidget* w = make(this, parent);
+  w->hide();
+  w->setGeometry(d_->bounds);
+  Attach(w);
+  // A new child widget is in front of its siblings; it goes where the control stands among
+  // its parent's controls: under the first widget, back to front, of a control after it. The
+  // widgets made are few beside the controls, so they are walked, not the controls.
+  if (parent_ && parent) {
+    for (QObject* o : parent->children()) {
+      if (o == w || !o->isWidgetType()) continue;
+      TControl* c = vcl::ControlOf(o);
+      if (c && c->parent_ == parent_ && c->stackOrder_ > stackOrder_) {
+        w->stackUnder(static_cast<QWidget*>(o));
+        break;
+      }
+    }
+  }
+  return w;
+}
+
+void TControl::SetInitialSize(int width, int height) {
+  if (QWidget* w = MadeWidget()) w->resize(width, height);
+  else d_->bounds.setSize(QSize(std::max(0, width), std::max(0, height)));
 }
 
 TControl::~TControl() {
@@ -264,11 +309,16 @@ TControl::~TControl() {
   }
 }
 
-QWidget* TControl::Widget() const { return d_->widget.data(); }
+QWidget* TControl::MadeWidget() const { return d_->widget.data(); }
+
+QWidget* TControl::Widget() const {
+  if (d_->maker) return const_cast<TControl*>(this)->MakeWidget();
+  return d_->widget.data();
+}
 
 void TControl::SetName(const std::string& name) {
   TComponent::SetName(name);
-  if (QWidget* w = Widget()) w->setObjectName(Q(name));
+  if (QWidget* w = MadeWidget()) w->setObjectName(Q(name));
 }
 
 void TControl::AddEventWidget(QWidget* w) {
@@ -284,17 +334,25 @@ void TControl::SetParent(TWinControl* p) {
     auto& v = parent_->controls_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
-  QWidget* w = Widget();
+  QWidget* w = MadeWidget();
+  if (!w) {
+    // A control whose widget is still to be made joins its parent hidden.
+    parent_ = p;
+    if (p && d_->maker) {
+      p->AddChild(this);
+      p->ChildBoundsChanged(this);
+    }
+    return;
+  }
   // A widget never placed counts as shown unless it was hidden on purpose.
-  const bool vis = !w || !w->isHidden() ||
+  const bool vis = !w->isHidden() ||
                    (parent_ == nullptr && !w->testAttribute(Qt::WA_WState_ExplicitShowHide));
   parent_ = p;
-  if (!w) return;
   QRect g = w->geometry();
   w->setParent(p ? p->ClientWidget() : nullptr);
   w->setGeometry(g);
   if (p) {
-    p->controls_.push_back(this);
+    p->AddChild(this);
     if (vis) w->show();
     else w->hide();
     p->ChildBoundsChanged(this);
@@ -307,20 +365,42 @@ void TControl::SetParentLink(TWinControl* p) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
   parent_ = p;
-  if (p) p->controls_.push_back(this);
+  if (p) p->AddChild(this);
 }
 
-int TControl::Left() const { return Widget() ? Widget()->x() : 0; }
-int TControl::Top() const { return Widget() ? Widget()->y() : 0; }
-int TControl::Width() const { return Widget() ? Widget()->width() : 0; }
-int TControl::Height() const { return Widget() ? Widget()->height() : 0; }
+// A control whose widget is still to be made answers from the bounds it keeps.
+int TControl::Left() const {
+  if (QWidget* w = MadeWidget()) return w->x();
+  return d_->maker ? d_->bounds.x() : 0;
+}
+int TControl::Top() const {
+  if (QWidget* w = MadeWidget()) return w->y();
+  return d_->maker ? d_->bounds.y() : 0;
+}
+int TControl::Width() const {
+  if (QWidget* w = MadeWidget()) return w->width();
+  return d_->maker ? d_->bounds.width() : 0;
+}
+int TControl::Height() const {
+  if (QWidget* w = MadeWidget()) return w->height();
+  return d_->maker ? d_->bounds.height() : 0;
+}
 void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
 void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
 void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
 void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  QWidget* w = Widget();
+  QWidget* w = MadeWidget();
+  if (!w && d_->maker) {
+    // As a hidden widget takes them: sizes within a widget's limits, no events but ours.
+    const QSize old = d_->bounds.size();
+    d_->bounds = QRect(left, top, std::clamp(width, 0, QWIDGETSIZE_MAX),
+                       std::clamp(height, 0, QWIDGETSIZE_MAX));
+    if (d_->bounds.size() != old) Resized();
+    if (parent_) parent_->ChildBoundsChanged(this);
+    return;
+  }
   if (!w) return;
   QSize old = w->size();
   w->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -330,13 +410,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 int TControl::ClientWidth() const {
   auto* wc = dynamic_cast<const TWinControl*>(this);
-  QWidget* cw = wc ? wc->ClientWidget() : Widget();
+  if (!wc) return TControl::Width();
+  QWidget* cw = wc->ClientWidget();
   return cw ? cw->width() : 0;
 }
 
 int TControl::ClientHeight() const {
   auto* wc = dynamic_cast<const TWinControl*>(this);
-  QWidget* cw = wc ? wc->ClientWidget() : Widget();
+  if (!wc) return TControl::Height();
+  QWidget* cw = wc->ClientWidget();
   return cw ? cw->height() : 0;
 }
 
@@ -348,18 +430,28 @@ void TControl::SetAlign(TAlign a) {
   if (parent_) parent_->Realign();
 }
 
-bool TControl::Visible() const { return Widget() && !Widget()->isHidden(); }
+bool TControl::Visible() const {
+  QWidget* w = MadeWidget();
+  return w && !w->isHidden();
+}
 
 void TControl::SetVisible(bool v) {
+  if (!v && !MadeWidget()) return;  // hidden already (or without a widget)
   if (QWidget* w = Widget()) {
     w->setVisible(v);
     if (parent_ && align_ != alNone) parent_->Realign();
   }
 }
 
-bool TControl::Showing() const { return Widget() && Widget()->isVisible(); }
+bool TControl::Showing() const {
+  QWidget* w = MadeWidget();
+  return w && w->isVisible();
+}
 
-bool TControl::Enabled() const { return Widget() && !Widget()->testAttribute(Qt::WA_ForceDisabled); }
+bool TControl::Enabled() const {
+  if (QWidget* w = MadeWidget()) return !w->testAttribute(Qt::WA_ForceDisabled);
+  return d_->maker != nullptr;
+}
 
 void TControl::SetEnabled(bool v) {
   if (QWidget* w = Widget()) w->setEnabled(v);
@@ -426,7 +518,7 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::BringToFront() {
-  QWidget* w = Widget();
+  QWidget* w = MadeWidget();
   // A control already in front (as one just made is) stays where it is: raising it would scan
   // every sibling, and a canvas can hold thousands.
   const bool frontInQt = !w || !w->parentWidget() || w->parentWidget()->children().last() == w;
@@ -435,27 +527,29 @@ void TControl::BringToFront() {
   if (parent_) {
     auto& v = parent_->controls_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    v.push_back(this);
+    parent_->AddChild(this);
   }
 }
 
 void TControl::SendToBack() {
-  if (QWidget* w = Widget()) w->lower();
+  if (QWidget* w = MadeWidget()) w->lower();
   if (parent_) {
     auto& v = parent_->controls_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     v.insert(v.begin(), this);
+    stackOrder_ = --parent_->backOrder_;
   }
 }
 
+// A widget not made yet has nothing on screen to paint.
 void TControl::Repaint() {
-  if (QWidget* w = Widget()) w->repaint();
+  if (QWidget* w = MadeWidget()) w->repaint();
 }
 void TControl::Invalidate() {
-  if (QWidget* w = Widget()) w->update();
+  if (QWidget* w = MadeWidget()) w->update();
 }
 void TControl::Update() {
-  if (QWidget* w = Widget()) w->repaint();
+  if (QWidget* w = MadeWidget()) w->repaint();
 }
 
 TForm* TControl::ParentForm() const {
@@ -481,10 +575,12 @@ void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
 }
 
 void TControl::Resized() {
-  QWidget* w = Widget();
-  if (!w) return;
-  if (w->size() == d_->lastSize) return;
-  d_->lastSize = w->size();
+  QSize size;
+  if (QWidget* w = MadeWidget()) size = w->size();
+  else if (d_->maker) size = d_->bounds.size();
+  else return;
+  if (size == d_->lastSize) return;
+  d_->lastSize = size;
   if (OnResize) OnResize(this);
 }
 
@@ -505,6 +601,11 @@ TWinControl::~TWinControl() {
 }
 
 QWidget* TWinControl::ClientWidget() const { return Widget(); }
+
+void TWinControl::AddChild(TControl* c) {
+  controls_.push_back(c);
+  c->stackOrder_ = ++frontOrder_;
+}
 
 bool TWinControl::Focused() const {
   QWidget* f = QApplication::focusWidget();
@@ -545,8 +646,9 @@ void TWinControl::Realign() {
   QRect r(0, 0, cw->width(), cw->height());
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (TControl* c : controls_) {
+      // Hidden children (and those whose widget is still to be made) take no room.
+      if (c->Align() != a || !c->Visible()) continue;
       QWidget* w = c->Widget();
-      if (!w || c->Align() != a || w->isHidden()) continue;
       QRect g;
       switch (a) {
         case alTop: g = QRect(r.left(), r.top(), r.width(), w->height()); r.setTop(r.top() + w->height()); break;

@@ -72,7 +72,11 @@ class TControl : public TComponent {
 
   // The form holding this control (itself for a form); null when none.
   TForm* ParentForm() const;
+  // The control's widget; a control made hidden without one gets it here, on first use.
   QWidget* Widget() const;
+  // The widget was made (a control made hidden has none until it is shown or its widget is
+  // asked for).
+  bool WidgetMade() const { return MadeWidget() != nullptr; }
 
   TNotifyEvent OnClick, OnDblClick;
   TMouseEvent OnMouseDown, OnMouseUp;
@@ -86,6 +90,17 @@ class TControl : public TComponent {
   // The same for a control that starts hidden (it is never shown on the way).
   TControl(TComponent* owner, TWinControl* parent, QWidget* widget, const std::string& name,
            bool shown);
+  // Builds the control's widget inside `parent` (its parent's client widget, or null).
+  using WidgetMaker = QWidget* (*)(TControl* self, QWidget* parent);
+  // A control whose widget `make` builds: at once when `shown`, else on first use. A canvas
+  // holds thousands of hidden controls, and a widget costs more than all the rest of one; until
+  // it is made the control keeps its bounds itself, hidden.
+  TControl(TComponent* owner, TWinControl* parent, WidgetMaker make, const std::string& name,
+           bool shown);
+  // The widget if it was made; never makes it.
+  QWidget* MadeWidget() const;
+  // Size before the first SetBounds, which runs no resize event.
+  void SetInitialSize(int width, int height);
   // Mouse clicks run Click from the widget's own signal (buttons) instead of the release.
   void SetClickFromWidget(bool v) { clickFromWidget_ = v; }
   // Adds a widget whose mouse and key events count as the control's own (a viewport).
@@ -110,6 +125,9 @@ class TControl : public TComponent {
   friend class TApplication;
   friend struct VclAccess;
   struct Impl;
+  // Ties a new widget to the control: name, mouse tracking, event hook, registry.
+  void Attach(QWidget* widget);
+  QWidget* MakeWidget();
   std::unique_ptr<Impl> d_;
   TWinControl* parent_ = nullptr;
   TAlign align_ = alNone;
@@ -120,6 +138,8 @@ class TControl : public TComponent {
   TColor color_ = clDefault;
   TPopupMenu* popup_ = nullptr;
   TCursor cursor_ = crDefault;
+  // Rises along the parent's controls, back to front (kept as they move).
+  int64_t stackOrder_ = 0;
 };
 
 // A control that takes the keyboard focus and may hold other controls.
@@ -163,6 +183,9 @@ class TWinControl : public TControl {
   friend class TControl;
   friend class ControlHook;
   friend struct VclAccess;
+  // Appends a child in front, with its stacking order.
+  void AddChild(TControl* c);
   std::vector<TControl*> controls_;
+  int64_t frontOrder_ = 0, backOrder_ = 0;
   bool aligning_ = false;
 };

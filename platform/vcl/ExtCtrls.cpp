@@ -63,12 +63,13 @@ void TPanel::SetBevelOuter(TBevelCut b) {
 
 class ImageWidget : public QWidget {
  public:
-  explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
-  TImage* image = nullptr;
+  ImageWidget(QWidget* parent, TControl* owner) : QWidget(parent), owner_(owner) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (!image || image->picture_.Empty()) return;
+    // The widget is made while its image is built; it paints only once that is done.
+    auto* image = static_cast<TImage*>(owner_);
+    if (image->picture_.Empty()) return;
     const QImage& img = image->picture_.Image();
     QPainter p(this);
     QRectF target(0, 0, img.width(), img.height());
@@ -86,20 +87,23 @@ class ImageWidget : public QWidget {
     p.setRenderHint(QPainter::SmoothPixmapTransform, image->stretch_ || image->proportional_);
     p.drawImage(target, img);
   }
+
+ private:
+  TControl* owner_;
 };
 
 // Made inside its parent at once: placing a widget made without one costs as much again.
-static ImageWidget* MakeImage(TWinControl* parent) {
+static QWidget* MakeImage(TControl* image, QWidget* parent) {
   vcl::EnsureApplication();
-  return new ImageWidget(parent ? parent->ClientWidget() : nullptr);
+  return new ImageWidget(parent, image);
 }
 
 TImage::TImage(TWinControl* parent, const std::string& name) : TImage(parent, name, true) {}
 
+// A hidden image gets its widget when it is first shown.
 TImage::TImage(TWinControl* parent, const std::string& name, bool shown)
-    : TControl(parent, parent, MakeImage(parent), name, shown) {
-  static_cast<ImageWidget*>(Widget())->image = this;
-  Widget()->resize(105, 105);
+    : TControl(parent, parent, &MakeImage, name, shown) {
+  SetInitialSize(105, 105);
   picture_.OnChange = [this] { PictureChanged(); };
 }
 
@@ -118,24 +122,24 @@ TCanvas* TImage::Canvas() {
 
 void TImage::PictureChanged() {
   if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
-  Widget()->update();
+  Invalidate();
 }
 
 void TImage::SetStretch(bool v) {
   stretch_ = v;
-  Widget()->update();
+  Invalidate();
 }
 void TImage::SetCenter(bool v) {
   center_ = v;
-  Widget()->update();
+  Invalidate();
 }
 void TImage::SetProportional(bool v) {
   proportional_ = v;
-  Widget()->update();
+  Invalidate();
 }
 void TImage::SetTransparent(bool v) {
   transparent_ = v;
-  Widget()->update();
+  Invalidate();
 }
 void TImage::SetAutoSize(bool v) {
   autoSize_ = v;

@@ -22,7 +22,8 @@ class TPanel : public TWinControl {
 class TImage : public TControl {
  public:
   explicit TImage(TWinControl* parent, const std::string& name = {});
-  // An image that starts hidden when `shown` is false.
+  // An image that starts hidden when `shown` is false; its widget is made when it is first
+  // shown (or first asked for).
   TImage(TWinControl* parent, const std::string& name, bool shown);
   ~TImage() override;
   TPicture* Picture() { return &picture_; }

@@ -71,6 +71,9 @@ struct TControl::Impl {
   std::vector<QPointer<QWidget>> eventWidgets;
   ControlHook* hook = nullptr;
   QSize lastSize{-1, -1};
+  // Until the widget is made: what makes it, and the bounds it will get (a new child widget's).
+  TControl::WidgetMaker maker = nullptr;
+  QRect bounds{0, 0, 100, 30};
 };
 
 // Lets the layer's files reach protected members of the controls.

@@ -12,6 +12,11 @@
 #include "shared/image/PageExport.h"
 #include "tests/editor/project/ProjectFixture.h"
 #include "tests/support/RecordLayout.h"
+#include "platform/vcl/Grab.h"
+#include "platform/vcl/Sim.h"
+// Qt last: its keyword macros (slots) clash with names in the headers above.
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -162,10 +167,70 @@ TEST(OpenProject, ControlsOfHiddenPagesPaintTheirPlaceholderWhenFirstShown) {
   EXPECT_TRUE(later->Picture()->Empty());
   EXPECT_EQ(later->Width(), 36);
   EXPECT_EQ(later->Height(), 14);
+  // A page not shown yet has no widgets for its controls.
+  EXPECT_TRUE(first->WidgetMade());
+  EXPECT_FALSE(later->WidgetMade());
   MainForm->SelectPage(1);
   EXPECT_TRUE(later->Visible());
   EXPECT_FALSE(later->PlaceholderPending());
   EXPECT_EQ(later->Picture()->Rgba(), placeholderOf(later, RGBColor(0, 255, 255)));
+  EXPECT_FALSE(first->Visible());
+}
+
+// The user's path through a page first shown after the open: its controls are where they were
+// saved, with their placeholders drawn as a control placed there draws it; one is chosen on
+// the canvas and edited in its sheet, and the project saved and opened again holds the edit.
+TEST(OpenProject, ControlsOfAPageFirstShownAfterTheOpenAreEditedAndSaved) {
+  Project p = MakeProject("lazyedit", 0);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  const std::vector<PageView> saved = ViewModel();
+  const std::string path = MainForm->ProjectFilePath;
+  editortest::DropProject();
+  {
+    Messages m;
+    MainForm->OpenProjectFile(path);
+  }
+  EXPECT_EQ(ViewModel(), saved);
+  TMyImage* num = MainForm->PageVector.at(1)->Controls.at(0);
+  ASSERT_FALSE(num->WidgetMade());
+  MainForm->SelectPage(1);
+  ASSERT_TRUE(num->Visible());
+  EXPECT_EQ(num->Widget()->geometry(),
+            QRect(MainForm->Image1->Left() + 4, MainForm->Image1->Top() + 6, 36, 14));
+  EXPECT_EQ(ViewModel(), saved);
+
+  // Drawn as a control made on the shown page with the same name, place and size.
+  const QImage shown = vcl::GrabImage(*num);
+  TMyImage* twin = MainForm->NewImage4Form(num->ControlName, num->TypeCode, 4, 6, 40, 20, nullptr);
+  EXPECT_EQ(vcl::GrabImage(*twin), shown);
+  MainForm->DeleteControl(1, twin);
+
+  vcl::SimMouseDown(num, 3, 3);
+  vcl::SimMouseUp(num, 3, 3);
+  ASSERT_EQ(MainForm->SelectedControl, num);
+  TTabSheet* sheet = MainForm->PropertySheet(0x5A10);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->Visible());
+  TEdit* address = sheet->Find<TEdit>("Edit88");
+  ASSERT_NE(address, nullptr);
+  address->SetText("F81");
+  EXPECT_EQ(tarn::GetU16(num->DisplayRecord->bytes.data(), 184), 0xF81);
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+  }
+  editortest::DropProject();
+  {
+    Messages m;
+    MainForm->OpenProjectFile(path);
+  }
+  EXPECT_EQ(ViewModel(), saved);
+  num = MainForm->PageVector.at(1)->Controls.at(0);
+  EXPECT_EQ(tarn::GetU16(num->DisplayRecord->bytes.data(), 184), 0xF81);
+  EXPECT_FALSE(num->WidgetMade());
 }
 
 TEST(SaveProject, FailedPictureLeavesTheSavedProjectAsItWas) {

@@ -15,6 +15,25 @@ TEST(Text, RoundTripsGbkUtf8Utf16) {
   EXPECT_EQ(GbkToUtf8(""), "");
 }
 
+// Plain ASCII (NUL and controls included) is the same in every encoding; a single unit past it
+// anywhere converts the whole text as before.
+TEST(Text, AsciiIsCopiedAndOneWiderUnitConvertsAll) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  const std::u16string ascii16(ascii.begin(), ascii.end());
+  EXPECT_EQ(GbkToUtf8(ascii), ascii);
+  EXPECT_EQ(Utf8ToGbk(ascii), ascii);
+  EXPECT_EQ(Utf8ToUtf16(ascii), ascii16);
+  EXPECT_EQ(Utf16ToUtf8(ascii16), ascii);
+  EXPECT_EQ(GbkToUtf16(ascii), ascii16);
+  EXPECT_EQ(Utf16ToGbk(ascii16), ascii);
+  EXPECT_EQ(Utf8ToUtf16(ascii + "确"), ascii16 + u"确");
+  EXPECT_EQ(Utf16ToUtf8(u"确" + ascii16), "确" + ascii);
+  EXPECT_EQ(Utf16ToGbk(ascii16 + u"确"), ascii + "\xC8\xB7");
+  EXPECT_EQ(GbkToUtf16("\xC8\xB7" + ascii), u"确" + ascii16);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\x80')), "\xC2\x80");
+}
+
 TEST(Text, BadBytesBecomeQuestionMarks) {
   EXPECT_EQ(GbkToUtf8(std::string("a\xFF" "b")), "a?b");
   EXPECT_EQ(Utf8ToGbk(std::string("a\xC3")), "a?");
