@@ -300,10 +300,12 @@ void TScrollBox::UpdateRange() {
   auto* a = static_cast<QScrollArea*>(Widget());
   int w = 0, h = 0;
   // The children's extent counts only along a side without a range of its own.
+  // Only children with a widget can be visible: those are walked, not every child (a canvas
+  // holds the controls of every page, most of them without a widget).
   if (horz_.range_ <= 0 || vert_.range_ <= 0) {
-    for (int i = 0; i < ControlCount(); ++i) {
-      TControl* c = Controls(i);
-      if (!c->Visible()) continue;
+    for (QObject* o : content_->children()) {
+      TControl* c = o->isWidgetType() ? vcl::ControlOf(o) : nullptr;
+      if (!c || c->Parent() != this || !c->Visible()) continue;
       w = std::max(w, c->Left() + c->Width());
       h = std::max(h, c->Top() + c->Height());
     }

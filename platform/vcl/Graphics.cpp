@@ -180,7 +180,17 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (target_->Empty() || x2 <= x1 || y2 <= y1) return;
   Paint d(target_);
   if (Brush.Style != bsClear) d.p.fillRect(x1, y1, x2 - x1, y2 - y1, vcl::ToQColor(Brush.Color));
-  if (Pen.Style != psClear && Pen.Width > 0) {
+  const bool inside = x1 >= 0 && y1 >= 0 && x2 <= target_->Width() && y2 <= target_->Height();
+  if (Pen.Style == psSolid && Pen.Width == 1 && inside && (x2 - x1 > 1 || y2 - y1 > 1)) {
+    // A one-pixel outline inside the picture is its four edges, filled: the same pixels, while
+    // the stroker hands a tall outline's spans to Qt's fill threads, which costs more than the
+    // pixels. (The stroker leaves out a lone pixel and a clipped corner: those go to it.)
+    const QColor pen = vcl::ToQColor(Pen.Color);
+    d.p.fillRect(x1, y1, x2 - x1, 1, pen);
+    d.p.fillRect(x1, y2 - 1, x2 - x1, 1, pen);
+    d.p.fillRect(x1, y1, 1, y2 - y1, pen);
+    d.p.fillRect(x2 - 1, y1, 1, y2 - y1, pen);
+  } else if (Pen.Style != psClear && Pen.Width > 0) {
     Apply(d.p, Pen, nullptr);
     d.p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
   }
