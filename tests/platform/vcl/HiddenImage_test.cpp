@@ -4,35 +4,14 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScrollArea>
 
 #include "platform/vcl/Grab.h"
 #include "platform/vcl/Vcl.h"
+#include "tests/platform/vcl/ScrollBoxFixture.h"
 
 namespace {
 
-struct Box {
-  Box() {
-    vcl::EnsureApplication();
-    form = new TForm(nullptr, "Form1");
-    form->SetClientWidth(200);
-    form->SetClientHeight(100);
-    form->Show();
-    box = new TScrollBox(form, "Box");
-    box->SetBounds(0, 0, 200, 100);
-  }
-  ~Box() { delete form; }
-  QWidget* Content() const { return static_cast<QScrollArea*>(box->Widget())->widget(); }
-  // The content's child widgets, back to front.
-  std::vector<QWidget*> Stack() const {
-    std::vector<QWidget*> v;
-    for (QObject* o : Content()->children())
-      if (o->isWidgetType()) v.push_back(static_cast<QWidget*>(o));
-    return v;
-  }
-  TForm* form;
-  TScrollBox* box;
-};
+using vcltest::Box;
 
 TEST(HiddenImage, KeepsItsStateWithoutAWidgetAndShowsItWhenShown) {
   Box b;

@@ -1,27 +1,13 @@
 // The canvas scroll box with many children: hidden children, held updates, the front control.
 #include <gtest/gtest.h>
 
-#include <QScrollArea>
 
 #include "platform/vcl/Vcl.h"
+#include "tests/platform/vcl/ScrollBoxFixture.h"
 
 namespace {
 
-struct Box {
-  Box() {
-    vcl::EnsureApplication();
-    form = new TForm(nullptr, "Form1");
-    form->SetClientWidth(200);
-    form->SetClientHeight(100);
-    form->Show();
-    box = new TScrollBox(form, "Box");
-    box->SetBounds(0, 0, 200, 100);
-  }
-  ~Box() { delete form; }
-  QSize Area() const { return static_cast<QScrollArea*>(box->Widget())->widget()->size(); }
-  TForm* form;
-  TScrollBox* box;
-};
+using vcltest::Box;
 
 TEST(ScrollBox, HiddenChildrenTakeNoRoomAndHeldUpdatesGrowTheAreaOnce) {
   Box b;
@@ -52,7 +38,7 @@ TEST(ScrollBox, BringToFrontRaisesOnlyWhatIsBehind) {
   Box b;
   auto* first = new TImage(b.box, "First");
   auto* second = new TImage(b.box, "Second");
-  QWidget* content = static_cast<QScrollArea*>(b.box->Widget())->widget();
+  QWidget* content = b.Content();
   EXPECT_EQ(content->children().last(), second->Widget());
   second->BringToFront();  // already in front
   EXPECT_EQ(content->children().last(), second->Widget());
