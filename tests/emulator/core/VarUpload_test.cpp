@@ -74,7 +74,7 @@ class VarUploadTest : public testing::Test {
     plat::DeleteTree(root_);
   }
   // Builds and loads the project; `edit` fills the three records.
-  void Load(uint32_t protocol, void (*edit)(TouchHead&, SpecialHead&, DisplayHead&)) {
+  void Load(uint32_t protocol, void (*edit)(uint8_t* touch, uint8_t* special, uint8_t* display)) {
     ProjectRoot* root = NewProjectRoot();
     root->record.protocol = protocol;
     auto* page = new ProjectPage;
@@ -83,7 +83,7 @@ class VarUploadTest : public testing::Test {
     ControlRecord* touch = MakeControlRecord(0xFE00, "in", 0, 0, 0, 50, 20, nullptr);
     ControlRecord* special = MakeControlRecord(kRollTextCode, "roll", 0, 0, 30, 50, 50, nullptr);
     ControlRecord* display = MakeControlRecord(0x5A10, "value", 0, 0, 60, 50, 80, nullptr);
-    edit(touch->As<VarInputRecord>().head, special->As<RollTextRecord>().head, display->As<ValueDispRecord>().head);
+    edit(touch->bytes.data(), special->bytes.data(), display->bytes.data());
     AppendControl(page, touch);
     AppendControl(page, special);
     AppendControl(page, display);
@@ -98,10 +98,10 @@ class VarUploadTest : public testing::Test {
     special_ = ListItems<EmuRecord>(p->specialList).at(0);
     display_ = ListItems<EmuRecord>(p->displayList).at(0);
   }
-  static void Addresses(TouchHead& t, SpecialHead& s, DisplayHead& d) {
-    t.varAddress = 0x0020;
-    s.varAddress = 0x0300;
-    d.varAddress = 0x0400;
+  static void Addresses(uint8_t* t, uint8_t* s, uint8_t* d) {
+    PutU16(t, layout::touch::varAddress, 0x0020);
+    PutU16(s, layout::special::varAddress, 0x0300);
+    PutU16(d, layout::display::varAddress, 0x0400);
   }
   std::string root_;
   EmuRecord* touch_ = nullptr;
@@ -183,13 +183,13 @@ TEST_F(VarUploadTest, ModbusMasterWritesByFunctionCode) {
   for (const Case& c : cases) {
     current = &c;
     EmuFreeProject();
-    Load(1, [](TouchHead& t, SpecialHead&, DisplayHead&) {
-      t.varAddress = 0x20;
-      t.useFlag = 1;
-      t.modbusStation = 0x109;  // low byte used
-      t.modbusWriteCode = current->code;
-      t.modbusAddress = 0x40;
-      t.modbusLength = current->registers;
+    Load(1, [](uint8_t* t, uint8_t*, uint8_t*) {
+      PutU16(t, layout::touch::varAddress, 0x20);
+      t[layout::touch::useFlag] = 1;
+      PutU16(t, layout::touch::modbusStation, 0x109);  // low byte used
+      t[layout::touch::modbusWriteCode] = current->code;
+      PutU16(t, layout::touch::modbusAddress, 0x40);
+      PutU16(t, layout::touch::modbusLength, uint16_t(current->registers));
     });
     g_calls.clear();
     EXPECT_EQ(SendVarChange(touch_->data(), c.value.data(), int(c.value.size())), 0);
@@ -199,15 +199,15 @@ TEST_F(VarUploadTest, ModbusMasterWritesByFunctionCode) {
 }
 
 TEST_F(VarUploadTest, StationFromVariableAndUseFlag) {
-  Load(1, [](TouchHead& t, SpecialHead& s, DisplayHead&) {
-    t.useFlag = 1;
-    t.stationFromVar = 1;
-    t.modbusStation = 0x500;
-    t.modbusWriteCode = 6;
-    s.modbusWriteOn = 1;
-    s.modbusWriteCode = 16;
-    s.modbusStation = 4;
-    s.modbusAddress = 0x77;
+  Load(1, [](uint8_t* t, uint8_t* s, uint8_t*) {
+    t[layout::touch::useFlag] = 1;
+    t[layout::touch::stationFromVar] = 1;
+    PutU16(t, layout::touch::modbusStation, 0x500);
+    t[layout::touch::modbusWriteCode] = 6;
+    s[layout::special::modbusWriteOn] = 1;
+    s[layout::special::modbusWriteCode] = 16;
+    PutU16(s, layout::special::modbusStation, 4);
+    PutU16(s, layout::special::modbusAddress, 0x77);
   });
   WriteVarInt16(0x500, 0x0203);
   const uint8_t value[] = {0, 1};
@@ -236,11 +236,11 @@ TEST_F(VarUploadTest, DisplayPollByReadCodeAndWidth) {
       {4, 4, {{"readWord", 4, 2, 0x90, 1, 0x400, {}}}},  {5, 1, {{"readWord", 5, 2, 0x90, 1, 0x400, {}}}},
       {6, 0, {{"readWord", 6, 2, 0x90, 2, 0x400, {}}}},  {7, 0, {}}, {0x11, 0, {}},
   };
-  Load(1, [](TouchHead&, SpecialHead&, DisplayHead& d) {
-    d.varAddress = 0x400;
-    d.useFlag = 1;
-    d.modbusStation = 2;
-    d.modbusAddress = 0x90;
+  Load(1, [](uint8_t*, uint8_t*, uint8_t* d) {
+    PutU16(d, layout::display::varAddress, 0x400);
+    d[layout::display::useFlag] = 1;
+    PutU16(d, layout::display::modbusStation, 2);
+    PutU16(d, layout::display::modbusAddress, 0x90);
   });
   for (const Case& c : cases) {
     g_calls.clear();
@@ -256,10 +256,13 @@ TEST_F(VarUploadTest, DisplayPollByReadCodeAndWidth) {
 }
 
 TEST_F(VarUploadTest, OtherProtocolsDoNothing) {
-  Load(2, [](TouchHead& t, SpecialHead& s, DisplayHead& d) {
-    t.useFlag = s.modbusWriteOn = d.useFlag = 1;
-    t.modbusWriteCode = s.modbusWriteCode = 6;
-    d.modbusReadCode = 3;
+  Load(2, [](uint8_t* t, uint8_t* s, uint8_t* d) {
+    t[layout::touch::useFlag] = 1;
+    s[layout::special::modbusWriteOn] = 1;
+    d[layout::display::useFlag] = 1;
+    t[layout::touch::modbusWriteCode] = 6;
+    s[layout::special::modbusWriteCode] = 6;
+    d[layout::display::modbusReadCode] = 3;
   });
   const uint8_t value[] = {0, 1};
   EXPECT_EQ(SendVarChange(touch_->data(), value, 2), 0);
@@ -269,9 +272,9 @@ TEST_F(VarUploadTest, OtherProtocolsDoNothing) {
   EXPECT_TRUE(Sent().empty());
   // A plain panel never asks the slave.
   EmuFreeProject();
-  Load(0, [](TouchHead&, SpecialHead&, DisplayHead& d) {
-    d.useFlag = 1;
-    d.modbusReadCode = 3;
+  Load(0, [](uint8_t*, uint8_t*, uint8_t* d) {
+    d[layout::display::useFlag] = 1;
+    d[layout::display::modbusReadCode] = 3;
   });
   ModBusPollVar(display_->data(), 0);
   EXPECT_TRUE(g_calls.empty());
