@@ -214,6 +214,7 @@ constexpr size_t statusAddress = 178;
 constexpr size_t initialAddress = 180;
 constexpr size_t function = 182;
 constexpr size_t timingStep = 183;
+constexpr size_t runState = 184;  // run time: 0 idle, 1 running, 2 finished
 constexpr size_t secondsBase = 186;
 constexpr size_t countdownBase = 189;
 }  // namespace count_time

@@ -27,6 +27,7 @@
 #include "shared/image/PageExport.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/ProjectFile.h"
+#include "tests/support/RecordLayout.h"
 
 namespace rtfix {
 
@@ -175,9 +176,10 @@ class RuntimeFixture : public testing::Test {
                                                        int16_t(x2), int16_t(y2), nullptr);
     EXPECT_NE(rec, nullptr);
     if ((code >> 8) != 0x5A) {
-      tarn::WriteField(rec->bytes, &tarn::TouchHead::effectFromLibrary, 0);
-      tarn::WriteField(rec->bytes, &tarn::TouchHead::targetPage, 0xFFFF);
-      tarn::WriteField(rec->bytes, &tarn::TouchHead::pressEffect, 0xFFFF);
+      // The touch and special heads hold these three at the same offsets.
+      tarn::PutU16(rec->bytes.data(), layout::touch::effectFromLibrary, 0);
+      tarn::PutU16(rec->bytes.data(), layout::touch::targetPage, 0xFFFF);
+      tarn::PutU16(rec->bytes.data(), layout::touch::pressEffect, 0xFFFF);
     }
     tarn::AppendControl(page, rec);
     return rec;

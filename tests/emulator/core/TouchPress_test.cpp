@@ -5,6 +5,7 @@
 
 #include "platform/window/EmuWindow.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class TouchPressTest : public RenderFixture {
     AddPage();
     AddPage();  // page 1: the pressed look
     tarn::ProjectPage* keyboard = AddPage();
-    tarn::WriteField(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes, &tarn::TouchHead::pressEffect, 1);
+    tarn::PutU16(Add(keyboard, 0xFE0F, "key", 100, 10, 150, 40)->bytes.data(), layout::touch::pressEffect, 1);
     Add(keyboard, 0xFE0F, "plain", 150, 10, 200, 40);
     Load();
     ShowPage(0, 0);
@@ -32,10 +33,12 @@ class TouchPressTest : public RenderFixture {
     // The data-input control whose keyboard (page 2, rectangle 100,0 - 200,50) is shown at
     // (300, 200): screen points are moved by (-200, -200) onto the keyboard page.
     input_.bytes.assign(256, 0);
-    tarn::WriteField(input_.bytes, &tarn::TouchHead::typeCode, 0xFE00);
-    tarn::PutU16(input_.data(), 192, 2);
-    for (auto [at, v] : {std::pair{194, 100}, {196, 0}, {198, 200}, {200, 50}, {202, 300}, {204, 200}})
-      tarn::PutU16(input_.data(), size_t(at), uint16_t(v));
+    tarn::PutU16(input_.data(), layout::touch::typeCode, 0xFE00);
+    tarn::PutU16(input_.data(), layout::var_input::keyboardPage, 2);
+    using layout::var_input::keyboardArea, layout::var_input::keyboardShow;
+    for (auto [at, v] : {std::pair{keyboardArea, 100}, {keyboardArea + 2, 0}, {keyboardArea + 4, 200},
+                         {keyboardArea + 6, 50}, {keyboardShow, 300}, {keyboardShow + 2, 200}})
+      tarn::PutU16(input_.data(), at, uint16_t(v));
   }
   Bytes PagePixels(int page) {
     ShowPage(0, page);

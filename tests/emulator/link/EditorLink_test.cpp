@@ -37,6 +37,7 @@
 #include "shared/link/LinkStream.h"
 #include "shared/project/ProjectFile.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -555,7 +556,7 @@ TEST_F(EditorLinkTest, UploadAfterATouchArrivesAsItsFrame) {
   tarn::SetPagePictureName(page->record, "0.jpg");
   tarn::AppendPage(project, page);
   tarn::ControlRecord* input = tarn::MakeControlRecord(0xFE00, "in", 0, 0, 0, 50, 20, nullptr);
-  input->As<tarn::VarInputRecord>().head.varAddress = 0x0020;
+  tarn::PutU16(input->bytes.data(), layout::touch::varAddress, 0x0020);
   tarn::AppendControl(page, input);
   Bytes file;
   ASSERT_EQ(tarn::BuildProjectFile(project, file), 1);

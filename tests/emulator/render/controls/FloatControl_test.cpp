@@ -8,8 +8,11 @@
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
+
+using namespace layout;
 
 constexpr uint16_t kIcon = 0x07E0;
 constexpr int kSw = 800, kSh = 480;
@@ -22,14 +25,14 @@ class FloatControlTest : public rfix::RenderFixture {
     tarn::ProjectPage* p0 = AddPage();
     AddPage();
     tarn::ControlRecord* f = Add(p0, 0xA504, "float", left, top, left + 50, top + 20);
-    auto& r = f->As<tarn::FloatTextRecord>();
-    r.library = 0;
-    r.icon = 0;
-    r.fullScreen = 1;
-    r.head.varAddress = 0x0100;
-    r.keyValue = 0x1234;
-    r.head.autoUpload = 1;
-    r.head.targetPage = 1;
+    uint8_t* r = f->bytes.data();
+    tarn::PutU16(r, float_text::library, 0);
+    tarn::PutU16(r, float_text::icon, 0);
+    r[float_text::fullScreen] = 1;
+    tarn::PutU16(r, special::varAddress, 0x0100);
+    tarn::PutU16(r, float_text::keyValue, 0x1234);
+    tarn::PutU16(r, special::autoUpload, 1);
+    tarn::PutU16(r, special::targetPage, 1);
     return f;
   }
   void Start() {
@@ -127,12 +130,12 @@ TEST_F(FloatControlTest, AClickWritesTheKeyValueReportsItAndSwitchesPage) {
 
 TEST_F(FloatControlTest, KeyFromAVariableWriteModesAndAFixedIcon) {
   tarn::ControlRecord* f = Place(100, 100);
-  auto& r = f->As<tarn::FloatTextRecord>();
-  r.keyIsAddress = 1;
-  r.keyValue = 0x2000;
-  r.fullScreen = 0;
-  r.head.autoUpload = 0;
-  r.head.targetPage = 0xFFFF;
+  uint8_t* r = f->bytes.data();
+  tarn::PutU16(r, float_text::keyIsAddress, 1);
+  tarn::PutU16(r, float_text::keyValue, 0x2000);
+  r[float_text::fullScreen] = 0;
+  tarn::PutU16(r, special::autoUpload, 0);
+  tarn::PutU16(r, special::targetPage, 0xFFFF);
   Start();
   WriteVarInt16(0x2000, 0xBEEF);
   Post(EB_PRESS, 120, 110);
@@ -143,7 +146,7 @@ TEST_F(FloatControlTest, KeyFromAVariableWriteModesAndAFixedIcon) {
   EXPECT_TRUE(Sent().empty());
   // Write mode 0x13 sets bit 3 from bit 3 of the word at the key address.
   WriteVarInt16(0x0100, 0);
-  tarn::PutU16(Float()->data(), 174, 0x13);
+  tarn::PutU16(Float()->data(), special::writeMode, 0x13);
   WriteVarInt16(0x2000, 0x0008);
   Post(EB_PRESS, 120, 110);
   Post(EB_RELEASE, 120, 110);
@@ -153,7 +156,7 @@ TEST_F(FloatControlTest, KeyFromAVariableWriteModesAndAFixedIcon) {
 
 TEST_F(FloatControlTest, APressEffectStillGivesTheDragItsStart) {
   tarn::ControlRecord* f = Place(100, 100);
-  f->As<tarn::FloatTextRecord>().head.pressEffect = 1;  // the pressed look from page 1's picture
+  tarn::PutU16(f->bytes.data(), special::pressEffect, 1);  // the pressed look from page 1's picture
   Start();
   Post(EB_PRESS, 110, 110);
   Post(EB_MOVE, 115, 112);

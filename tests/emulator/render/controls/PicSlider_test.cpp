@@ -7,6 +7,7 @@
 #include "emulator/core/SendFifo.h"
 #include "shared/project/IconSlider.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class PicSliderTest : public rfix::RenderFixture {
     Events();
   }
   EmuRecord* Record() { return static_cast<EmuRecord*>(EmuGetPage(0)->specialList->data); }
-  int Offset() { return tarn::GetI32(Record()->data(), 196); }
+  int Offset() { return tarn::GetI32(Record()->data(), layout::icon_slider::slideOffset); }
 
   void Press(int x, int y) { Handle(EB_PRESS, 0, XY(x, y)); }
   void Move(int x, int y) { Handle(EB_MOVE, 0, XY(x, y)); }
@@ -100,8 +101,8 @@ class PicSliderTest : public rfix::RenderFixture {
 TEST_F(PicSliderTest, PageShowDrawsTheStripWindowAndSlidesClampAtTheStripsEnd) {
   StageNames({"d0.bmp", "d1.bmp", "d2.bmp", "d3.bmp", "d4.bmp"});
   Start(Slider(5, kX + 300, kY + kIconH));
-  EXPECT_EQ(tarn::GetI16(Record()->data(), 204), 600);
-  EXPECT_EQ(tarn::GetI16(Record()->data(), 206), 80);
+  EXPECT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::stripWidth), 600);
+  EXPECT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::stripHeight), 80);
   for (int c : {0, 99, 100, 119, 120, 299})
     for (int r : {0, 79}) EXPECT_EQ(Screen(kX + c, kY + r), StripAt(c, r)) << c << "," << r;
 
@@ -176,9 +177,9 @@ TEST_F(PicSliderTest, ClickOnAnIconWritesItsKeyReportsItAndShowsItsPage) {
 TEST_F(PicSliderTest, ASingleIconIsVerticalAndShowsOnlyIconHeightRows) {
   StageNames({"d0.bmp"});
   Start(Slider(1, kX + kIconW, kY + 200));
-  EXPECT_EQ(tarn::GetI16(Record()->data(), 216), 1);
-  EXPECT_EQ(tarn::GetI16(Record()->data(), 204), kIconW);
-  EXPECT_EQ(tarn::GetI16(Record()->data(), 206), kIconH + kGap);
+  EXPECT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::slideVertical), 1);
+  EXPECT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::stripWidth), kIconW);
+  EXPECT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::stripHeight), kIconH + kGap);
   EXPECT_EQ(Screen(kX + 3, kY + 79), PictureAt(10, 3, 79));
   EXPECT_TRUE(ShowsBack(kX, kY + kIconH, kIconW, 200 - kIconH));
   // Across the axis the release is a click.

@@ -7,6 +7,7 @@
 #include "emulator/render/draw/Fonts.h"
 #include "shared/fonts/FontRes.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ class RollTextTest : public rfix::RenderFixture {
     tarn::ProjectPage* page = AddPage();
     tarn::ControlRecord* r = Add(page, 0xA501, "roll", kL, kT, kL + kWide, kT + kHigh);
     uint8_t* b = r->bytes.data();
-    tarn::PutU16(b, 176, kVar);
-    tarn::PutU16(b, 178, kMiddle);
-    b[183] = uint8_t(rows);
-    b[184] = 32;
-    b[299] = uint8_t(nearSize);  // the loader gives the far size the same
+    tarn::PutU16(b, layout::special::varAddress, kVar);
+    tarn::PutU16(b, layout::roll_text::color, kMiddle);
+    b[layout::roll_text::itemsShown] = uint8_t(rows);
+    b[layout::roll_text::middleFontSize] = 32;
+    b[layout::roll_text::nextFontSize] = uint8_t(nearSize);  // the loader gives the far size the same
     for (int k = 0; k < items; ++k) ASSERT_TRUE(tarn::AddRollItem(*r, std::string(size_t(k + 1), 'A')));
     Load();
     OpenFontByNumber();

@@ -13,17 +13,19 @@
 #include "platform/fs/Fs.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
 using namespace rtfix;
+using namespace layout;
 
-void Put16(tarn::ControlRecord* r, int at, int v) { tarn::PutU16(r->bytes.data(), size_t(at), uint16_t(v)); }
-void Put32(tarn::ControlRecord* r, int at, int v) {
+void Put16(tarn::ControlRecord* r, size_t at, int v) { tarn::PutU16(r->bytes.data(), at, uint16_t(v)); }
+void Put32(tarn::ControlRecord* r, size_t at, int v) {
   Put16(r, at, v & 0xFFFF);
   Put16(r, at + 2, (v >> 16) & 0xFFFF);
 }
-void Put8(tarn::ControlRecord* r, int at, int v) { r->bytes[at] = uint8_t(v); }
+void Put8(tarn::ControlRecord* r, size_t at, int v) { r->bytes[at] = uint8_t(v); }
 
 // GBK bytes of two syllables whose rows are fixed.
 constexpr char kA[] = "\xB0\xA1\xB0\xA2\xBA\xC7\xDF\xB9\xE0\xC4\xEB\xE7\xEF\xB9";
@@ -35,19 +37,19 @@ class InputTest : public RuntimeFixture {
  protected:
   // Page 0 holds the control at (10, 10)-(60, 40), page 1 is the keyboard: source (0, 100)-(200, 200)
   // shown at (100, 50).
-  tarn::ControlRecord* AddInput(uint16_t code, int pageAt, int positionAt) {
+  tarn::ControlRecord* AddInput(uint16_t code, size_t pageAt, size_t areaAt, size_t showAt) {
     tarn::ProjectPage* p0 = AddPage();
     AddPage();
     tarn::ControlRecord* r = Add(p0, code, "in", 10, 10, 60, 40);
-    Put16(r, 172, 1);       // upload
-    Put16(r, 174, 0x0100);  // variable
+    Put16(r, touch::autoUpload, 1);       // upload
+    Put16(r, touch::varAddress, 0x0100);  // variable
     Put16(r, pageAt, 1);
-    Put16(r, pageAt + 2, 0);
-    Put16(r, pageAt + 4, 100);
-    Put16(r, pageAt + 6, 200);
-    Put16(r, pageAt + 8, 200);
-    Put16(r, positionAt, 100);
-    Put16(r, positionAt + 2, 50);
+    Put16(r, areaAt, 0);
+    Put16(r, areaAt + 2, 100);
+    Put16(r, areaAt + 4, 200);
+    Put16(r, areaAt + 6, 200);
+    Put16(r, showAt, 100);
+    Put16(r, showAt + 2, 50);
     return r;
   }
   void Start() {
@@ -107,14 +109,14 @@ class InputTest : public RuntimeFixture {
 class VarInputTest : public InputTest {
  protected:
   void Make(int intDigits, int decDigits, int mode = 0) {
-    rec_ = AddInput(0xFE00, 192, 202);
-    Put16(rec_, 176, mode);
-    Put8(rec_, 178, intDigits);
-    Put8(rec_, 179, decDigits);
-    Put16(rec_, 180, 300);
-    Put16(rec_, 182, 20);
-    Put8(rec_, 187, 16);
-    Put8(rec_, 189, 1);
+    rec_ = AddInput(0xFE00, var_input::keyboardPage, var_input::keyboardArea, var_input::keyboardShow);
+    Put16(rec_, touch::kindWord, mode);
+    Put8(rec_, var_input::intDigits, intDigits);
+    Put8(rec_, var_input::decDigits, decDigits);
+    Put16(rec_, var_input::textX, 300);
+    Put16(rec_, var_input::textY, 20);
+    Put8(rec_, var_input::fontSize, 16);
+    Put8(rec_, var_input::echo, 1);
   }
   tarn::ControlRecord* rec_ = nullptr;
 };
@@ -143,8 +145,8 @@ TEST_F(VarInputTest, TypingFollowsTheDigitLimitsSignAndPoint) {
   Make(3, 2);
   Start();
   for (const Case& c : cases) {
-    control_->bytes[178] = uint8_t(c.intDigits);
-    control_->bytes[179] = uint8_t(c.decDigits);
+    control_->bytes[var_input::intDigits] = uint8_t(c.intDigits);
+    control_->bytes[var_input::decDigits] = uint8_t(c.decDigits);
     Open();
     Keys(c.keys);
     EXPECT_STREQ(InputBufferText(), c.text) << c.keys;
@@ -176,8 +178,8 @@ TEST_F(VarInputTest, OkWritesByModeAndUploadsWhatWasStored) {
   Start();
   for (const Case& c : cases) {
     ZeroVarMemory();
-    control_->bytes[176] = uint8_t(c.mode);
-    control_->bytes[179] = uint8_t(c.decDigits);
+    control_->bytes[touch::kindWord] = uint8_t(c.mode);
+    control_->bytes[var_input::decDigits] = uint8_t(c.decDigits);
     Open();
     Keys(c.keys);
     Key(241);
@@ -189,10 +191,10 @@ TEST_F(VarInputTest, OkWritesByModeAndUploadsWhatWasStored) {
 
 TEST_F(VarInputTest, RangeRefusalKeepsTheKeyboardOpenAndEmptyOkOnlyCloses) {
   Make(3, 0);
-  Put8(rec_, 191, 1);  // keyboard on another page: OK leaves the keyboard page as previous
-  Put8(rec_, 207, 1);
-  Put32(rec_, 208, 100);
-  Put32(rec_, 212, 0);
+  Put8(rec_, var_input::keyboardPosition, 1);  // keyboard on another page: OK leaves the keyboard page as previous
+  Put8(rec_, var_input::rangeCheck, 1);
+  Put32(rec_, var_input::maximum, 100);
+  Put32(rec_, var_input::minimum, 0);
   Start();
   Open();
   Keys("101O");
@@ -232,10 +234,10 @@ TEST_F(VarInputTest, CursorBlinksOverTheSavedPixels) {
 
 TEST_F(VarInputTest, TurnedRightToLeftFieldRunsDownFromTheInputPosition) {
   Make(3, 0);
-  Put16(rec_, 180, 100);     // InputX: the field's start down the turned screen
-  Put16(rec_, 182, 20);      // InputY: its left
-  Put16(rec_, 184, 0xF800);  // red
-  Put8(rec_, 223, 1);        // right to left
+  Put16(rec_, var_input::textX, 100);     // InputX: the field's start down the turned screen
+  Put16(rec_, var_input::textY, 20);      // InputY: its left
+  Put16(rec_, var_input::color, 0xF800);  // red
+  Put8(rec_, var_input::direction, 1);        // right to left
   sfont::StageStrokeFont0(root_, {16});
   Start();
   SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
@@ -261,14 +263,14 @@ TEST_F(VarInputTest, TurnedRightToLeftFieldRunsDownFromTheInputPosition) {
 class AsciiInputTest : public InputTest {
  protected:
   void Make(int textLength, int editExisting) {
-    rec_ = AddInput(0xFE06, 198, 210);
-    Put16(rec_, 176, textLength);
-    Put8(rec_, 178, editExisting);
-    Put8(rec_, 180, 16);
-    Put16(rec_, 186, 10);
-    Put16(rec_, 188, 60);
-    Put16(rec_, 192, 200);
-    Put16(rec_, 194, 100);
+    rec_ = AddInput(0xFE06, ascii_input::keyboardPage, ascii_input::keyboardArea, ascii_input::keyboardShow);
+    Put16(rec_, touch::kindWord, textLength);
+    Put8(rec_, ascii_input::entryMode, editExisting);
+    Put8(rec_, ascii_input::charWidth, 16);
+    Put16(rec_, ascii_input::areaX1, 10);
+    Put16(rec_, ascii_input::areaY1, 60);
+    Put16(rec_, ascii_input::areaX2, 200);
+    Put16(rec_, ascii_input::areaY2, 100);
   }
   tarn::ControlRecord* rec_ = nullptr;
 };
@@ -306,7 +308,7 @@ TEST_F(AsciiInputTest, KeysEditTheText) {
   Make(8, 0);
   Start();
   for (const Case& c : cases) {
-    control_->bytes[176] = uint8_t(c.textLength);
+    control_->bytes[touch::kindWord] = uint8_t(c.textLength);
     Open();
     EXPECT_STREQ(InputBufferText(), "");
     Key(248);  // the delete cursor is kept across openings: back to 0
@@ -333,18 +335,18 @@ class GbkInputTest : public InputTest {
  protected:
   // Pinyin at (20, 200), size 16, gap 2: the bar is (20, 216)-(164, 232).
   void Make(int textLength, int editExisting) {
-    rec_ = AddInput(0xFE99, 208, 218);
-    Put16(rec_, 176, textLength);
-    Put8(rec_, 178, editExisting);
-    Put8(rec_, 181, 16);
-    Put8(rec_, 182, 16);
-    Put16(rec_, 192, 10);
-    Put16(rec_, 194, 60);
-    Put16(rec_, 196, 200);
-    Put16(rec_, 198, 100);
-    Put16(rec_, 200, 20);
-    Put16(rec_, 202, 200);
-    Put8(rec_, 204, 2);
+    rec_ = AddInput(0xFE99, gbk_input::keyboardPage, gbk_input::keyboardArea, gbk_input::keyboardShow);
+    Put16(rec_, touch::kindWord, textLength);
+    Put8(rec_, gbk_input::entryMode, editExisting);
+    Put8(rec_, gbk_input::charWidth, 16);
+    Put8(rec_, gbk_input::charHeight, 16);
+    Put16(rec_, gbk_input::area, 10);
+    Put16(rec_, gbk_input::area + 2, 60);
+    Put16(rec_, gbk_input::area + 4, 200);
+    Put16(rec_, gbk_input::area + 6, 100);
+    Put16(rec_, gbk_input::pinyinPos, 20);
+    Put16(rec_, gbk_input::pinyinPos + 2, 200);
+    Put8(rec_, gbk_input::spacing, 2);
   }
   std::string Shown() { return std::string(reinterpret_cast<const char*>(CandidateCodes()), size_t(CandidateCount()) * 2); }
   // A release on bar cell k, through the runtime thread.
@@ -393,7 +395,7 @@ TEST_F(GbkInputTest, BackspaceOkAndCapacity) {
   EXPECT_STREQ(GbkEntryText(), "\xC8\xBE\xB0\xA1");  // the third pick is refused
   Keys("B");
   EXPECT_STREQ(GbkEntryText(), "\xC8\xBE");
-  control_->bytes[176] = 8;
+  control_->bytes[touch::kindWord] = 8;
   Keys("abcO");  // letters still typed are stored after the text
   EXPECT_EQ(Memory(6), (Bytes{0xC8, 0xBE, 'a', 'b', 'c', 0}));
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x0A, 0x83, 0x01, 0x00, 0x03, 0xC8, 0xBE, 'a', 'b', 'c', 0}}));
@@ -423,7 +425,7 @@ TEST_F(GbkInputTest, OkKeepsWhatFitsOnCharacterBoundaries) {
   Start();
   for (const Case& c : cases) {
     ZeroVarMemory();
-    control_->bytes[176] = uint8_t(c.textLength);
+    control_->bytes[touch::kindWord] = uint8_t(c.textLength);
     if (c.stored != nullptr) WriteVarBytes(0x0100, c.stored, std::strlen(c.stored) + 1);
     const uint16_t next = uint16_t(0x0100 + c.textLength);
     WriteVarInt16(next, 0x1234);
@@ -453,8 +455,8 @@ TEST_F(GbkInputTest, CancelLeavesNoCandidateAreaBehind) {
   // A key on page 0 under the bar's area (20, 216)-(164, 232): it writes 0x55 into 0x0200.
   tarn::ControlRecord* key = Add(static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 0)), 0xFE05, "key", 20, 210,
                                  170, 240);
-  Put16(key, 174, 0x0200);
-  Put16(key, 178, 0x55);
+  Put16(key, touch::varAddress, 0x0200);
+  Put16(key, button_return::keyValue, 0x55);
   Start();
   Open();
   Keys("ran");
@@ -496,12 +498,12 @@ TEST_F(GbkInputTest, CandidatePickReachesOnlyAnOpenGbkInput) {
 
 TEST_F(GbkInputTest, TypedPinyinShowsCandidatesOnTheScreen) {
   Make(8, 0);
-  Put8(rec_, 180, 16);        // candidates in font 16
-  Put16(rec_, 184, 0xF800);   // red
+  Put8(rec_, gbk_input::entryFont, 16);        // candidates in font 16
+  Put16(rec_, gbk_input::color, 0xF800);   // red
   // The keyboard page: keys n and i at the source's top left, shown from (100, 50).
   tarn::ProjectPage* keyboard = static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 1));
-  Put16(Add(keyboard, 0xFE0F, "n", 0, 100, 20, 120), 178, 'n');
-  Put16(Add(keyboard, 0xFE0F, "i", 20, 100, 40, 120), 178, 'i');
+  Put16(Add(keyboard, 0xFE0F, "n", 0, 100, 20, 120), base_touch::keyValue, 'n');
+  Put16(Add(keyboard, 0xFE0F, "i", 20, 100, 40, 120), base_touch::keyValue, 'i');
   // A 16 x 16 double-byte font whose every glyph is solid.
   ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/16_solid.DZK", Bytes(126 * 190 * 32, 0xFF)));
   EmuFontStartup();
@@ -537,15 +539,15 @@ TEST_F(GbkInputTest, OpeningEditsTheStoredTextOnlyWhenAsked) {
   EXPECT_STREQ(GbkEntryText(), "");
   Key(240);
   Drain();
-  control_->bytes[178] = 0;
+  control_->bytes[gbk_input::entryMode] = 0;
   Open();
   EXPECT_STREQ(GbkEntryText(), "");
 }
 
 TEST_F(GbkInputTest, TurnedScreenCellsRunDownTheBar) {
   Make(8, 0);
-  Put16(rec_, 200, 100);  // pinyin at (100, 20): the bar is (68, 12)-(84, 292)
-  Put16(rec_, 202, 20);
+  Put16(rec_, gbk_input::pinyinPos, 100);  // pinyin at (100, 20): the bar is (68, 12)-(84, 292)
+  Put16(rec_, gbk_input::pinyinPos + 2, 20);
   Start();
   SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
   Open();

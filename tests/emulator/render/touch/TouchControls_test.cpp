@@ -6,15 +6,17 @@
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
 using namespace rtfix;
+using namespace layout;
 
-void Put16(tarn::ControlRecord* r, int at, int v) { tarn::PutU16(r->bytes.data(), size_t(at), uint16_t(v)); }
-void Put8(tarn::ControlRecord* r, int at, int v) { r->bytes[at] = uint8_t(v); }
-void Put16(EmuRecord* r, int at, int v) { tarn::PutU16(r->bytes.data(), size_t(at), uint16_t(v)); }
-int Get16(const EmuRecord* r, int at) { return tarn::GetU16(r->bytes.data(), size_t(at)); }
+void Put16(tarn::ControlRecord* r, size_t at, int v) { tarn::PutU16(r->bytes.data(), at, uint16_t(v)); }
+void Put8(tarn::ControlRecord* r, size_t at, int v) { r->bytes[at] = uint8_t(v); }
+void Put16(EmuRecord* r, size_t at, int v) { tarn::PutU16(r->bytes.data(), at, uint16_t(v)); }
+int Get16(const EmuRecord* r, size_t at) { return tarn::GetU16(r->bytes.data(), at); }
 
 class TouchControlsTest : public RuntimeFixture {
  protected:
@@ -66,11 +68,11 @@ TEST_F(TouchControlsTest, KeyReturnWritesItsValueUploadsItAndSwitchesPage) {
   tarn::ProjectPage* p0 = AddPage();
   AddPage();
   tarn::ControlRecord* key = Add(p0, 0xFE05, "key", 10, 10, 60, 40);
-  Put16(key, 166, 1);       // switch to page 1
-  Put16(key, 172, 1);       // upload
-  Put16(key, 174, 0x0100);  // variable
-  Put16(key, 176, 0);       // word
-  Put16(key, 178, 0x1234);  // key value
+  Put16(key, touch::targetPage, 1);       // switch to page 1
+  Put16(key, touch::autoUpload, 1);       // upload
+  Put16(key, touch::varAddress, 0x0100);  // variable
+  Put16(key, touch::kindWord, 0);       // word
+  Put16(key, button_return::keyValue, 0x1234);  // key value
   Start();
   Tap(20, 20);
   EXPECT_EQ(ReadVarUInt16(0x0100), 0x1234);
@@ -102,10 +104,10 @@ TEST_F(TouchControlsTest, KeyReturnWriteModes) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " value " << c.value << " address " << c.isAddress);
     WriteVarInt16(0x1234, 0xABCD);
     WriteVarInt16(0x0100, c.before);
-    Put16(key, 174, 0x0100);
-    Put16(key, 176, c.mode);
-    Put16(key, 178, c.value);
-    Put16(key, 180, c.isAddress);
+    Put16(key, touch::varAddress, 0x0100);
+    Put16(key, touch::kindWord, c.mode);
+    Put16(key, button_return::keyValue, c.value);
+    Put16(key, button_return::keyIsAddress, c.isAddress);
     TouchControl(key, EB_RELEASE, 0, 0);
     EXPECT_EQ(ReadVarUInt16(0x0100), c.expected);
     EXPECT_EQ(Queued(), (std::vector<Ev>{{nullptr, EB_VAR_CHANGED, 0, 0x0100}}));
@@ -123,14 +125,14 @@ TEST_F(TouchControlsTest, KeysOfAnOpenKeyboardSendTheirValueToTheInputControl) {
   EmuRecord* test = Touch(0, 1);
   EmuRecord* back = Touch(0, 2);
   EmuRecord* retu = Touch(0, 3);
-  Put16(base, 178, 0x31);
-  Put16(test, 178, 0x22);     // release value
-  Put16(test, 194, 0x0300);   // press address
-  Put16(test, 196, 0xFFF1);   // press value
-  Put16(back, 186, 1);        // return to the previous page
-  Put16(back, 174, 0xFFFF);
-  Put16(retu, 174, 0x0400);
-  Put16(retu, 178, 0x41);
+  Put16(base, base_touch::keyValue, 0x31);
+  Put16(test, button_test::releaseKey, 0x22);     // release value
+  Put16(test, button_test::pressVarAddress, 0x0300);   // press address
+  Put16(test, button_test::pressKey, 0xFFF1);   // press value
+  Put16(back, button_return::returnToPrevious, 1);        // return to the previous page
+  Put16(back, touch::varAddress, 0xFFFF);
+  Put16(retu, touch::varAddress, 0x0400);
+  Put16(retu, button_return::keyValue, 0x41);
   EmuRecord input;
   g_InputControl.store(&input);
   g_PopupOpen.store(1);
@@ -160,11 +162,11 @@ TEST_F(TouchControlsTest, KeysOfAnOpenKeyboardSendTheirValueToTheInputControl) {
 TEST_F(TouchControlsTest, PressTestUploadsThePressWordOnReleaseAndTheControlWordOnPress) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* t = Add(p0, 0xFE18, "test", 10, 10, 60, 40);
-  Put16(t, 172, 1);
-  Put16(t, 174, 0x0010);
-  Put16(t, 178, 0x0002);  // release value
-  Put16(t, 194, 0x0020);  // press address
-  Put16(t, 196, 0x0001);  // press value
+  Put16(t, touch::autoUpload, 1);
+  Put16(t, touch::varAddress, 0x0010);
+  Put16(t, button_test::releaseKey, 0x0002);  // release value
+  Put16(t, button_test::pressVarAddress, 0x0020);  // press address
+  Put16(t, button_test::pressKey, 0x0001);  // press value
   Start();
   WriteVarInt16(0x0010, 0x0A0B);
   Handle(EB_PRESS, 0, XY(20, 20));
@@ -181,26 +183,36 @@ TEST_F(TouchControlsTest, PressSyncCopiesBlocksAndStopsAtTheEnds) {
   Add(p0, 0xFE08, "sync", 0, 0, 10, 10);
   Start();
   EmuRecord* s = Touch(0, 0);
-  auto descriptor = [&](int at, int type, int source, int target, int length, int lengthAt) {
-    s->bytes[at] = uint8_t(type);
-    Put16(s, at + (at == 178 ? 2 : 1), source);
-    Put16(s, at + (at == 178 ? 4 : 3), target);
-    s->bytes[lengthAt] = uint8_t(length);
+  // One of the three copy descriptors: where its mode, source, target and length lie.
+  struct Descriptor {
+    size_t mode, source, target, length;
+  };
+  const Descriptor press{press_sync::pressMode, press_sync::pressSource, press_sync::pressTarget,
+                         press_sync::pressLength};
+  const Descriptor hold{press_sync::holdMode, press_sync::holdSource, press_sync::holdTarget,
+                        press_sync::holdLength};
+  const Descriptor release{press_sync::releaseMode, press_sync::releaseSource, press_sync::releaseTarget,
+                           press_sync::releaseLength};
+  auto descriptor = [&](const Descriptor& d, int type, int source, int target, int length) {
+    s->bytes[d.mode] = uint8_t(type);
+    Put16(s, d.source, source);
+    Put16(s, d.target, target);
+    s->bytes[d.length] = uint8_t(length);
   };
   WriteVarInt16(0x0100, 0x1122);
   WriteVarInt16(0x0101, 0x3344);
-  descriptor(178, 1, 0x0100, 0x0200, 3, 185);  // three bytes, word addresses
+  descriptor(press, 1, 0x0100, 0x0200, 3);  // three bytes, word addresses
   TouchControl(s, EB_PRESS, 0, 0);
   EXPECT_EQ(ReadVarUInt16(0x0200), 0x1122);
   EXPECT_EQ(ReadVarUInt16(0x0201), 0x3300);
 
-  descriptor(187, 1, 0x0100, 0xFFFF, 255, 193);  // runs past the last word
+  descriptor(hold, 1, 0x0100, 0xFFFF, 255);  // runs past the last word
   TouchControl(s, EB_MOVE, 1, 0);
   EXPECT_EQ(ReadVarUInt16(0xFFFF), 0x1122);
 
   RegSet(0x10, 0xAB);
   RegSet(0x11, 0xCD);
-  descriptor(195, 3, 0x10, 0xFE, 4, 201);  // register bytes, cut at register 255
+  descriptor(release, 3, 0x10, 0xFE, 4);  // register bytes, cut at register 255
   TouchControl(s, EB_RELEASE, 0, 0);
   EXPECT_EQ(RegGet(0xFE), 0xAB);
   EXPECT_EQ(RegGet(0xFF), 0xCD);
@@ -223,8 +235,8 @@ TEST_F(TouchControlsTest, CalculationWritesTheExpressionIntoItsTarget) {
     SCOPED_TRACE(c.text);
     WriteVarInt16(0x1202, 3);
     WriteVarInt16(0x1203, 5);
-    std::fill(calc->bytes.begin() + 180, calc->bytes.begin() + 692, 0);
-    std::memcpy(calc->bytes.data() + 180, c.text, std::strlen(c.text));
+    std::fill_n(calc->bytes.begin() + expr_calc::expr, expr_calc::exprSize, 0);
+    std::memcpy(calc->bytes.data() + expr_calc::expr, c.text, std::strlen(c.text));
     TouchControl(calc, EB_PRESS, 0, 0);
     EXPECT_EQ(ReadVarInt16(uint16_t(c.address)), 0);
     TouchControl(calc, EB_RELEASE, 0, 0);
@@ -232,8 +244,8 @@ TEST_F(TouchControlsTest, CalculationWritesTheExpressionIntoItsTarget) {
     EXPECT_EQ(Queued(), (std::vector<Ev>{{nullptr, EB_VAR_CHANGED, 0, 0}}));
   }
   // A text that fills the whole field is read only up to the field's end.
-  std::fill(calc->bytes.begin() + 180, calc->bytes.begin() + 692, '1');
-  std::memcpy(calc->bytes.data() + 180, "M0005=", 6);
+  std::fill_n(calc->bytes.begin() + expr_calc::expr, expr_calc::exprSize, '1');
+  std::memcpy(calc->bytes.data() + expr_calc::expr, "M0005=", 6);
   TouchControl(calc, EB_RELEASE, 0, 0);
   Queued();
 }
@@ -256,13 +268,13 @@ TEST_F(TouchControlsTest, StepValueLimitsAndWrap) {
 TEST_F(TouchControlsTest, StepAdjustByTouchInWordByteAndBitModes) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* r = Add(p0, 0xFE02, "step", 10, 10, 60, 40);
-  Put16(r, 172, 1);
-  Put16(r, 174, 0x0040);
-  Put8(r, 178, 1);  // ++
-  Put8(r, 179, 1);  // wrap
-  Put16(r, 180, 5);
-  Put16(r, 182, 0);
-  Put16(r, 184, 100);
+  Put16(r, touch::autoUpload, 1);
+  Put16(r, touch::varAddress, 0x0040);
+  Put8(r, step_adjust::direction, 1);  // ++
+  Put8(r, step_adjust::wrap, 1);  // wrap
+  Put16(r, step_adjust::step, 5);
+  Put16(r, step_adjust::minimum, 0);
+  Put16(r, step_adjust::maximum, 100);
   Start();
   EmuRecord* step = Touch(0, 0);
   WriteVarInt16(0x0040, 98);
@@ -271,14 +283,14 @@ TEST_F(TouchControlsTest, StepAdjustByTouchInWordByteAndBitModes) {
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x06, 0x83, 0x00, 0x40, 0x01, 0x00, 0x00}}));
 
   // High byte: the limits' low bytes apply; the low byte is kept.
-  Put16(step, 176, 1);
-  Put16(step, 184, 0x0163);  // 0x63 = 99
+  Put16(step, touch::kindWord, 1);
+  Put16(step, step_adjust::maximum, 0x0163);  // 0x63 = 99
   WriteVarInt16(0x0040, 0x6277);
   TouchControl(step, EB_RELEASE, 0, 0);
   EXPECT_EQ(ReadVarUInt16(0x0040), 0x0077);
 
   // Bit 5 toggles on every release and the page is redrawn each time.
-  Put16(step, 176, 0x15);
+  Put16(step, touch::kindWord, 0x15);
   WriteVarInt16(0x0040, 0);
   Events();
   TouchControl(step, EB_RELEASE, 0, 0);
@@ -293,14 +305,14 @@ TEST_F(TouchControlsTest, StepAdjustByTouchInWordByteAndBitModes) {
 TEST_F(TouchControlsTest, DragAdjustMapsThePointOnTheStrip) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* r = Add(p0, 0xFE03, "drag", 50, 10, 250, 40);
-  Put16(r, 172, 1);
-  Put16(r, 174, 0x0050);
-  Put16(r, 188, 0);
-  Put16(r, 190, 100);
+  Put16(r, touch::autoUpload, 1);
+  Put16(r, touch::varAddress, 0x0050);
+  Put16(r, drag_adjust::startValue, 0);
+  Put16(r, drag_adjust::endValue, 100);
   Start();
   EmuRecord* drag = Touch(0, 0);
-  ASSERT_EQ(Get16(drag, 180), 50);  // the strip is the control's rectangle when made
-  ASSERT_EQ(Get16(drag, 184), 250);
+  ASSERT_EQ(Get16(drag, drag_adjust::dragArea), 50);  // the strip is the control's rectangle when made
+  ASSERT_EQ(Get16(drag, drag_adjust::dragArea + 4), 250);
   struct Case {
     int format, start, end, code, p1, x, y, expected;
   } cases[] = {
@@ -314,17 +326,17 @@ TEST_F(TouchControlsTest, DragAdjustMapsThePointOnTheStrip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << c.format << " at " << c.x << "," << c.y);
     WriteVarInt16(0x0050, 0xEEEE);
-    drag->bytes[178] = uint8_t(c.format);
-    Put16(drag, 188, c.start);
-    Put16(drag, 190, c.end);
+    drag->bytes[drag_adjust::formatDirection] = uint8_t(c.format);
+    Put16(drag, drag_adjust::startValue, c.start);
+    Put16(drag, drag_adjust::endValue, c.end);
     TouchControl(drag, c.code, c.p1, XY(c.x, c.y));
     EXPECT_EQ(ReadVarUInt16(0x0050), c.expected);
     EXPECT_EQ(Queued(), (std::vector<Ev>{{nullptr, EB_VAR_CHANGED, 0, 0x50}}));
   }
   // A move without the button, and a release, write nothing; the release uploads.
-  drag->bytes[178] = 0;
-  Put16(drag, 188, 0);
-  Put16(drag, 190, 100);
+  drag->bytes[drag_adjust::formatDirection] = 0;
+  Put16(drag, drag_adjust::startValue, 0);
+  Put16(drag, drag_adjust::endValue, 100);
   WriteVarInt16(0x0050, 7);
   TouchControl(drag, EB_MOVE, 0, XY(150, 20));
   TouchControl(drag, EB_RELEASE, 0, XY(150, 20));
@@ -332,7 +344,7 @@ TEST_F(TouchControlsTest, DragAdjustMapsThePointOnTheStrip) {
   EXPECT_EQ(Queued(), std::vector<Ev>{});
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x06, 0x83, 0x00, 0x50, 0x01, 0x00, 0x07}}));
   // A strip of no width counts the pixel offset as the fraction.
-  Put16(drag, 184, 50);
+  Put16(drag, drag_adjust::dragArea + 4, 50);
   TouchControl(drag, EB_PRESS, 0, XY(50, 20));
   EXPECT_EQ(ReadVarUInt16(0x0050), 0);
   TouchControl(drag, EB_PRESS, 0, XY(60, 20));
@@ -342,15 +354,15 @@ TEST_F(TouchControlsTest, DragAdjustMapsThePointOnTheStrip) {
 TEST_F(TouchControlsTest, TurnAdjustMapsTheAngleAroundTheCentre) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* r = Add(p0, 0xFE09, "turn", 0, 0, 200, 200);
-  Put16(r, 174, 0x0060);
-  Put16(r, 178, 100);
-  Put16(r, 180, 100);
-  Put16(r, 184, 20);
-  Put16(r, 186, 80);
-  Put16(r, 188, 360);
-  Put16(r, 190, 0);
-  Put16(r, 192, 1080);
-  Put16(r, 194, 100);
+  Put16(r, touch::varAddress, 0x0060);
+  Put16(r, turn_adjust::centerX, 100);
+  Put16(r, turn_adjust::centerY, 100);
+  Put16(r, turn_adjust::innerRadius, 20);
+  Put16(r, turn_adjust::outerRadius, 80);
+  Put16(r, turn_adjust::startAngle, 360);
+  Put16(r, turn_adjust::startValue, 0);
+  Put16(r, turn_adjust::endAngle, 1080);
+  Put16(r, turn_adjust::endValue, 100);
   Start();
   EmuRecord* turn = Touch(0, 0);
   struct Case {
@@ -371,25 +383,25 @@ TEST_F(TouchControlsTest, TurnAdjustMapsTheAngleAroundTheCentre) {
   }
   Events();
   // A start angle above the end angle unwraps the range once, in the record.
-  Put16(turn, 188, 900);
-  Put16(turn, 192, 540);
+  Put16(turn, turn_adjust::startAngle, 900);
+  Put16(turn, turn_adjust::endAngle, 540);
   TouchControl(turn, EB_PRESS, 0, XY(100, 50));
-  EXPECT_EQ(Get16(turn, 192), 1260);
+  EXPECT_EQ(Get16(turn, turn_adjust::endAngle), 1260);
   TouchControl(turn, EB_PRESS, 0, XY(100, 50));
-  EXPECT_EQ(Get16(turn, 192), 1260);
+  EXPECT_EQ(Get16(turn, turn_adjust::endAngle), 1260);
   // 720 + 720 lies 540 past the start of a 360 range: outside.
   EXPECT_EQ(ReadVarInt16(0x0060), -1);
 
   // A release on the ring uploads by the data mode (one byte, padded in the frame); one off the
   // ring or without the upload flag sends nothing.
-  Put16(turn, 188, 360);
-  Put16(turn, 192, 1080);
-  Put16(turn, 172, 1);
+  Put16(turn, turn_adjust::startAngle, 360);
+  Put16(turn, turn_adjust::endAngle, 1080);
+  Put16(turn, touch::autoUpload, 1);
   WriteVarInt16(0x0060, 0x0102);
-  Put16(turn, 182, 1);  // high byte
+  Put16(turn, turn_adjust::mode, 1);  // high byte
   TouchControl(turn, EB_RELEASE, 0, XY(100, 50));
   TouchControl(turn, EB_RELEASE, 0, XY(100, 90));
-  Put16(turn, 172, 0);
+  Put16(turn, touch::autoUpload, 0);
   TouchControl(turn, EB_RELEASE, 0, XY(100, 50));
   EXPECT_EQ(ReadVarUInt16(0x0060), 0x3202);
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x06, 0x83, 0x00, 0x60, 0x01, 0x32, 0x00}}));
@@ -404,16 +416,16 @@ class RtcSettingTest : public TouchControlsTest {
     tarn::ProjectPage* p0 = AddPage();
     AddPage();
     tarn::ControlRecord* r = Add(p0, 0xFE04, "rtc", 10, 10, 60, 40);
-    Put16(r, 178, 300);
-    Put16(r, 180, 20);
-    Put8(r, 185, 16);
-    Put16(r, 188, 1);  // keyboard page
-    Put16(r, 192, 0);
-    Put16(r, 194, 100);
-    Put16(r, 196, 200);
-    Put16(r, 198, 200);
-    Put16(r, 200, 100);
-    Put16(r, 202, 50);
+    Put16(r, rtc_setting::textX, 300);
+    Put16(r, rtc_setting::textY, 20);
+    Put8(r, rtc_setting::fontSize, 16);
+    Put16(r, rtc_setting::keyboardPage, 1);  // keyboard page
+    Put16(r, rtc_setting::keyboardArea, 0);
+    Put16(r, rtc_setting::keyboardArea + 2, 100);
+    Put16(r, rtc_setting::keyboardArea + 4, 200);
+    Put16(r, rtc_setting::keyboardArea + 6, 200);
+    Put16(r, rtc_setting::keyboardShow, 100);
+    Put16(r, rtc_setting::keyboardShow + 2, 50);
     Start();
     rtc_ = Touch(0, 0);
     ClockSetDateTime(11, 11, 11, 11, 11, 11);
@@ -496,8 +508,8 @@ TEST_F(RtcSettingTest, DatesAndTimesAreChecked) {
 
 TEST_F(RtcSettingTest, TurnedScreenEntryIsDrawnDownTheScreen) {
   // Size 16: twenty cells of 8 from (300, 200 - 160) down to (316, 200).
-  Put16(rtc_, 180, 200);
-  Put16(rtc_, 182, 0xF800);
+  Put16(rtc_, rtc_setting::textY, 200);
+  Put16(rtc_, rtc_setting::color, 0xF800);
   sfont::StageStrokeFont0(root_, {8});
   SetPanelConfigByte(1, PanelConfigByte(1) | kCfgRotateBit);
   Tap(20, 20);
@@ -520,7 +532,7 @@ TEST_F(RtcSettingTest, TurnedScreenEntryIsDrawnDownTheScreen) {
 }
 
 TEST_F(RtcSettingTest, KeyboardPageOutsideTheProjectOpensNoPopup) {
-  Put16(rtc_, 188, 7);
+  Put16(rtc_, rtc_setting::keyboardPage, 7);
   Tap(20, 20);
   EXPECT_EQ(g_PopupOpen.load(), 0);
   EXPECT_EQ(g_CurrentPage.load(), 0);
@@ -535,11 +547,11 @@ class TimerTest : public TouchControlsTest {
   // variable 0x70, status 0x71, start value in 0x72, seconds base; the clock is running.
   EmuRecord* StartTimer(int kind) {
     tarn::ControlRecord* r = Add(AddPage(), 0xFE10, "timer", 10, 10, 60, 40);
-    Put16(r, 174, 0x0070);
-    Put16(r, 178, 0x0071);
-    Put16(r, 180, 0x0072);
-    Put8(r, 182, kind);
-    Put8(r, 189, 0);
+    Put16(r, touch::varAddress, 0x0070);
+    Put16(r, count_time::statusAddress, 0x0071);
+    Put16(r, count_time::initialAddress, 0x0072);
+    Put8(r, count_time::function, kind);
+    Put8(r, count_time::countdownBase, 0);
     Start();
     Handle(EB_TICK, 0, 100);  // the clock's first refresh
     Drain();
@@ -558,7 +570,7 @@ TEST_F(TimerTest, TimerCountsDownOnceASecondAlsoUnderAKeyboard) {
   Tap(20, 20);
   EXPECT_EQ(ReadVarInt16(0x0070), 3);
   EXPECT_EQ(ReadVarInt16(0x0071), 1);
-  EXPECT_EQ(timer->bytes[184], 1);
+  EXPECT_EQ(timer->bytes[count_time::runState], 1);
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
     Second();
@@ -566,7 +578,7 @@ TEST_F(TimerTest, TimerCountsDownOnceASecondAlsoUnderAKeyboard) {
     seen.push_back(ReadVarInt16(0x0071));
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 1, 1, 1, 0, 2}));
-  EXPECT_EQ(timer->bytes[184], 2);
+  EXPECT_EQ(timer->bytes[count_time::runState], 2);
   Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 0);
 
@@ -599,7 +611,7 @@ TEST_F(TimerTest, CounterCountsUpFromItsStartValueUntilTheWordEnds) {
   Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 32767);
   EXPECT_EQ(ReadVarInt16(0x0071), 2);
-  EXPECT_EQ(counter->bytes[184], 2);
+  EXPECT_EQ(counter->bytes[count_time::runState], 2);
   Second();
   EXPECT_EQ(ReadVarInt16(0x0070), 32767);
   Tap(20, 20);  // starts over from the start value
@@ -612,9 +624,9 @@ TEST_F(TouchControlsTest, TimerBasesOfMinutesAndHours) {
   Add(p0, 0xFE10, "timer", 10, 10, 60, 40);
   Start();
   EmuRecord* timer = Touch(0, 0);
-  Put16(timer, 174, 0x0070);
-  Put16(timer, 178, 0x0071);
-  Put16(timer, 180, 0x0072);
+  Put16(timer, touch::varAddress, 0x0070);
+  Put16(timer, count_time::statusAddress, 0x0071);
+  Put16(timer, count_time::initialAddress, 0x0072);
   struct Case {
     int kind, base, start, next, status;
   } cases[] = {
@@ -625,8 +637,8 @@ TEST_F(TouchControlsTest, TimerBasesOfMinutesAndHours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " base " << c.base << " from " << c.start);
-    timer->bytes[182] = uint8_t(c.kind);
-    timer->bytes[189] = uint8_t(c.base);
+    timer->bytes[count_time::function] = uint8_t(c.kind);
+    timer->bytes[count_time::countdownBase] = uint8_t(c.base);
     WriteVarInt16(0x0072, c.start);
     TouchControl(timer, EB_RELEASE, 0, 0);
     TouchControl(timer, EB_SECOND, 0, 0);
@@ -639,10 +651,10 @@ TEST_F(TouchControlsTest, TimerBasesOfMinutesAndHours) {
 TEST_F(TouchControlsTest, SongListSelectsTheTouchedRow) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* r = Add(p0, 0xFE11, "list", 10, 30, 200, 230);
-  Put16(r, 178, 0x0080);  // first shown row
-  Put16(r, 180, 0x0081);  // selection
-  Put16(r, 182, 20);
-  Put16(r, 186, 0x0082);  // item count
+  Put16(r, list_select::offsetAddress, 0x0080);  // first shown row
+  Put16(r, list_select::selectedRowAddress, 0x0081);  // selection
+  Put16(r, list_select::rowHeight, 20);
+  Put16(r, list_select::totalRowsAddress, 0x0082);  // item count
   Start();
   EmuRecord* list = Touch(0, 0);
   WriteVarInt16(0x0080, 10);
@@ -653,7 +665,7 @@ TEST_F(TouchControlsTest, SongListSelectsTheTouchedRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     WriteVarInt16(0x0081, -1);
-    Put16(list, 182, c.rowHeight);
+    Put16(list, list_select::rowHeight, c.rowHeight);
     TouchControl(list, EB_RELEASE, 0, XY(20, c.y));
     EXPECT_EQ(ReadVarInt16(0x0081), c.selected);
     const std::vector<Ev> expected = c.selected < 0 ? std::vector<Ev>{} : std::vector<Ev>{{nullptr, EB_AUDIO, 0, c.selected}};
@@ -664,13 +676,13 @@ TEST_F(TouchControlsTest, SongListSelectsTheTouchedRow) {
 TEST_F(TouchControlsTest, PlayerKeysMoveTheSongIndex) {
   tarn::ProjectPage* p0 = AddPage();
   tarn::ControlRecord* r = Add(p0, 0xFE12, "player", 0, 0, 400, 40);
-  Put16(r, 178, 0x0090);
-  Put16(r, 180, 0x0091);
+  Put16(r, mp3_set::currentFileAddress, 0x0090);
+  Put16(r, mp3_set::fileCountAddress, 0x0091);
   for (int k = 0; k < 8; ++k) {  // key k at x = 50k .. 50k + 40
-    Put16(r, 184 + 8 * k, 50 * k);
-    Put16(r, 186 + 8 * k, 0);
-    Put16(r, 188 + 8 * k, 50 * k + 40);
-    Put16(r, 190 + 8 * k, 40);
+    Put16(r, mp3_set::keyArea + 8 * k, 50 * k);
+    Put16(r, mp3_set::keyArea + 2 + 8 * k, 0);
+    Put16(r, mp3_set::keyArea + 4 + 8 * k, 50 * k + 40);
+    Put16(r, mp3_set::keyArea + 6 + 8 * k, 40);
   }
   Start();
   EmuRecord* player = Touch(0, 0);
@@ -701,25 +713,25 @@ class PopupMenuTest : public TouchControlsTest {
     tarn::ProjectPage* p0 = AddPage();
     tarn::ProjectPage* p1 = AddPage();
     tarn::ControlRecord* m = Add(p0, 0xFE01, "menu", 10, 10, 60, 40);
-    Put16(m, 172, 1);
-    Put16(m, 174, 0x0200);
-    Put16(m, 178, 1);
-    Put16(m, 180, 0);
-    Put16(m, 182, 0);
-    Put16(m, 184, 100);
-    Put16(m, 186, 60);
-    Put16(m, 188, 200);
-    Put16(m, 192, 100);
+    Put16(m, touch::autoUpload, 1);
+    Put16(m, touch::varAddress, 0x0200);
+    Put16(m, pop_menu::menuPage, 1);
+    Put16(m, pop_menu::menuArea, 0);
+    Put16(m, pop_menu::menuArea + 2, 0);
+    Put16(m, pop_menu::menuArea + 4, 100);
+    Put16(m, pop_menu::menuArea + 6, 60);
+    Put16(m, pop_menu::showX, 200);
+    Put16(m, pop_menu::showY, 100);
     tarn::ControlRecord* item = Add(p1, 0xFE0F, "item", 10, 10, 50, 30);
-    Put16(item, 178, 0x0502);
+    Put16(item, base_touch::keyValue, 0x0502);
     tarn::ControlRecord* retu = Add(p1, 0xFE05, "retu", 10, 35, 50, 55);
-    Put16(retu, 174, 0x0300);
-    Put16(retu, 178, 0x0007);
+    Put16(retu, touch::varAddress, 0x0300);
+    Put16(retu, button_return::keyValue, 0x0007);
     // The loader takes a number display's position from its rectangle.
     tarn::ControlRecord* edge = Add(p1, 0x5A10, "edge", 300, 100, 340, 116);  // touches the menu's right edge
-    Put8(edge, 187, 16);
+    Put8(edge, value_disp::fontSize, 16);
     tarn::ControlRecord* far = Add(p1, 0x5A10, "far", 400, 200, 440, 216);
-    Put8(far, 187, 16);
+    Put8(far, value_disp::fontSize, 16);
     Start();
     SetDisplayRenderer(kValueDisp, RecordingRenderer);
     WriteVarInt16(0x0200, 0x1111);
@@ -734,8 +746,8 @@ TEST_F(PopupMenuTest, ItemChoiceWritesTheVariableAndClosesTheMenu) {
   Build();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-    Put16(Touch(0, 0), 176, c.mode);
-    Put16(Touch(1, 0), 178, c.key);
+    Put16(Touch(0, 0), touch::kindWord, c.mode);
+    Put16(Touch(1, 0), base_touch::keyValue, c.key);
     WriteVarInt16(0x0200, 0x1111);
     g_calls.clear();
     Tap(20, 20);
@@ -772,7 +784,7 @@ TEST_F(PopupMenuTest, KeyReturnItemWritesItsOwnVariableThenTheMenusAndPageChange
 
 TEST_F(PopupMenuTest, MenuPageOutsideTheProjectOpensNothing) {
   Build();
-  Put16(Touch(0, 0), 178, 9);
+  Put16(Touch(0, 0), pop_menu::menuPage, 9);
   g_calls.clear();
   Tap(20, 20);
   EXPECT_EQ(g_PopupOpen.load(), 0);

@@ -6,6 +6,7 @@
 
 #include "emulator/core/RuntimeThread.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ class TouchDispatchTest : public RenderFixture {
 
 TEST_F(TouchDispatchTest, PressEffectFromThePressedPageAndBack) {
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 60, 40);
-  tarn::WriteField(key->bytes, &tarn::TouchHead::pressEffect, 1);
-  tarn::PutU16(key->bytes.data(), 174, 0x0200);
-  tarn::PutU16(key->bytes.data(), 178, 0x55);
+  tarn::PutU16(key->bytes.data(), layout::touch::pressEffect, 1);
+  tarn::PutU16(key->bytes.data(), layout::touch::varAddress, 0x0200);
+  tarn::PutU16(key->bytes.data(), layout::button_return::keyValue, 0x55);
   Start();
   ASSERT_TRUE(ShowsPage(0, 10, 10, 60, 40));
   // The press shows the pressed look; the key's handler waits for the release.
@@ -90,11 +91,11 @@ TEST_F(TouchDispatchTest, PressEffectFromThePressedPageAndBack) {
 
 TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 60, 40);
-  tarn::WriteField(key->bytes, &tarn::TouchHead::effectFromLibrary, 1);
-  tarn::WriteField(key->bytes, &tarn::TouchHead::effectLibrary, 0);
-  tarn::WriteField(key->bytes, &tarn::TouchHead::pressEffect, 2);  // icon 2: 6 x 3 pixels
-  tarn::PutU16(key->bytes.data(), 174, 0x0200);
-  tarn::PutU16(key->bytes.data(), 178, 0x55);
+  tarn::PutU16(key->bytes.data(), layout::touch::effectFromLibrary, 1);
+  tarn::PutU16(key->bytes.data(), layout::touch::effectLibrary, 0);
+  tarn::PutU16(key->bytes.data(), layout::touch::pressEffect, 2);  // icon 2: 6 x 3 pixels
+  tarn::PutU16(key->bytes.data(), layout::touch::varAddress, 0x0200);
+  tarn::PutU16(key->bytes.data(), layout::button_return::keyValue, 0x55);
   Start();
   // Through the runtime: the icon at the control's corner, no press for the handler.
   Handle(EB_PRESS, 0, XY(20, 20));
@@ -115,7 +116,7 @@ TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
   EXPECT_TRUE(Solid(10, 10, IconWidth(2), kIconHeight, IconColour(2)));
   EXPECT_EQ(Posted(), (Box4{10, 10, 10 + IconWidth(2), 20}));
   // Without a press icon the switch draws nothing.
-  tarn::WriteField(Touch(0)->bytes, &tarn::TouchHead::pressEffect, 0xFFFF);
+  tarn::PutU16(Touch(0)->bytes.data(), layout::touch::pressEffect, 0xFFFF);
   ShowPage(0, 0);
   Events();
   TouchPressEffect(Touch(0), EB_PRESS, 0);
@@ -128,8 +129,8 @@ TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
 TEST_F(TouchDispatchTest, KindsWithoutAHandlerSwallowTaps) {
   for (uint16_t code : {0xFE07, 0xFE17, 0xFE20, 0xFE21}) Add(p0_, code, "inert", 10, 10, 60, 40);
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 200, 40);
-  tarn::PutU16(key->bytes.data(), 174, 0x0200);
-  tarn::PutU16(key->bytes.data(), 178, 0x55);
+  tarn::PutU16(key->bytes.data(), layout::touch::varAddress, 0x0200);
+  tarn::PutU16(key->bytes.data(), layout::button_return::keyValue, 0x55);
   Start();
   ASSERT_EQ(ListCount(EmuGetPage(0)->touchList), 5);
   for (int i = 0; i < 4; ++i) {
