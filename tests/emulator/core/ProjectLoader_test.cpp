@@ -77,37 +77,37 @@ Bytes SampleFile() {
   ProjectPage* p0 = AddPage(root, "0.jpg");
   p0->record.swipeEnabled = 1;
   p0->record.swipeLeftPage = 1;
-  Add(p0, 0xFE00)->As<VarInputRecord>().head.varAddress = 0x100;
+  PutU16(Add(p0, 0xFE00)->bytes.data(), layout::touch::varAddress, 0x100);
   Add(p0, 0xFE20);  // kind 32: no handler, read as an inert area
   Add(p0, 0xFE10);  // timer
   Add(p0, 0xFE17);  // kind 23: 184 bytes in the file, 192 at run time
-  auto& icon = Add(p0, 0x5A00)->As<VarIconRecord>();
-  icon.head.descriptionPointer = 0x2000;
-  icon.head.varAddress = 0x1234;
-  icon.x = 10;
-  icon.y = 20;
-  icon.minimum = 0;
-  icon.maximum = 6;
-  icon.iconAtMinimum = 3;
-  icon.iconAtMaximum = 9;
-  icon.library = 2;
-  icon.displayMode = 1;
-  icon.lastValue = 7;
+  uint8_t* icon = Add(p0, 0x5A00)->bytes.data();
+  PutU16(icon, layout::display::descriptionPointer, 0x2000);
+  PutU16(icon, layout::display::varAddress, 0x1234);
+  PutU16(icon, layout::var_icon::x, 10);
+  PutU16(icon, layout::var_icon::y, 20);
+  PutU16(icon, layout::var_icon::minimum, 0);
+  PutU16(icon, layout::var_icon::maximum, 6);
+  PutU16(icon, layout::var_icon::iconAtMinimum, 3);
+  PutU16(icon, layout::var_icon::iconAtMaximum, 9);
+  icon[layout::var_icon::library] = 2;
+  icon[layout::var_icon::displayMode] = 1;
+  icon[layout::var_icon::lastValue] = 7;
   Add(p0, 0x5A10);                     // 206 bytes in the file, 238 at run time
   Add(p0, 0x5A22, 30, 40);             // rectangle copied to 186..193
   Add(p0, 0x5A92, 11, 22);             // left, top copied to 180, 182
   ControlRecord* roll = Add(p0, kRollTextCode);
   EXPECT_TRUE(AddRollItem(*roll, "12345678"));
   EXPECT_TRUE(AddRollItem(*roll, "abcdefghijklmnopqr"));
-  roll->As<RollTextRecord>().nextFontSize = 5;
+  roll->bytes[layout::roll_text::nextFontSize] = 5;
   AddSlider(p0, 2, 1);
-  Add(p0, 0xA503)->As<MemoTextRecord>().totalLinesAddress = 0x1111;
+  PutU32(Add(p0, 0xA503)->bytes.data(), layout::memo_text::totalLinesAddress, 0x1111);
 
   ProjectPage* p1 = AddPage(root, "");  // kept by the emulator
   Add(p1, 0xFE10);
-  auto& rot = Add(p1, 0x5A05, 100, 50)->As<IconRotateRecord>();
-  rot.head.descriptionPointer = 0x3000;
-  rot.icon = 4;
+  uint8_t* rot = Add(p1, 0x5A05, 100, 50)->bytes.data();
+  PutU16(rot, layout::display::descriptionPointer, 0x3000);
+  PutU16(rot, layout::icon_rotate::icon, 4);
   AddSlider(p1, 1, 0);
   Add(p1, 0xA505);  // kind 5: skipped
   Add(p1, 0xA504);
@@ -268,7 +268,7 @@ TEST_F(LoaderTest, TwoPageProjectBuildsPageTableRecordsAndTimers) {
   // The host changes the minimum's icon: the next read before drawing takes it.
   WriteVarInt16(0x2005, 0x000A);
   EXPECT_EQ(LoadSpBlock(d0[0]->data(), size_t(d0[0]->size)), 1);
-  EXPECT_EQ(d0[0]->As<VarIconRecord>().iconAtMinimum, 10);
+  EXPECT_EQ(GetI16(d0[0]->data(), layout::var_icon::iconAtMinimum), 10);
 }
 
 TEST_F(LoaderTest, MagicAndVersionDecideWhetherAnythingLoads) {
