@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/TypeCodes.h"
+#include "tests/support/RecordLayout.h"
 
 namespace tarn {
 namespace {
@@ -180,9 +181,8 @@ TEST(ControlRecord, NamesAreCutOnCharacterBoundaries) {
 TEST(ControlRecord, PastedRecordTakesTheSourceAndTheNewName) {
   std::unique_ptr<ControlRecord> src(
       MakeControlRecord(0xFE00, "a much longer old name", 1, 5, 6, 7, 8, nullptr));
-  auto& v = src->As<VarInputRecord>();
-  v.maximum = 999;
-  v.head.varAddress = 0x1234;
+  PutU32(src->bytes.data(), layout::var_input::maximum, 999);
+  PutU16(src->bytes.data(), layout::touch::varAddress, 0x1234);
   std::unique_ptr<ControlRecord> copy(MakeControlRecord(0xFE00, "new", 2, 0, 0, 0, 0, src.get()));
   EXPECT_EQ(RecordName(copy->bytes.data()), "new");
   for (size_t i = 0; i < copy->bytes.size(); ++i)
@@ -195,7 +195,7 @@ TEST(ControlRecord, PastedRecordTakesTheSourceAndTheNewName) {
   ASSERT_TRUE(AddRollItem(*roll, "A"));
   std::unique_ptr<ControlRecord> rollCopy(MakeControlRecord(0xA501, "r2", 0, 0, 0, 1, 1, roll.get()));
   EXPECT_EQ(RollItemText(*rollCopy, 0), "A");
-  EXPECT_EQ(rollCopy->As<RollTextRecord>().itemCount, 1);
+  EXPECT_EQ(rollCopy->bytes.at(layout::roll_text::itemCount), 1);
 }
 
 TEST(ControlRecord, RollItemsKeepTheirLimits) {
@@ -203,9 +203,10 @@ TEST(ControlRecord, RollItemsKeepTheirLimits) {
   ASSERT_TRUE(AddRollItem(*roll, "A"));
   ASSERT_TRUE(AddRollItem(*roll, "BC"));
   ASSERT_TRUE(AddRollItem(*roll, ""));
-  const auto& r = roll->As<RollTextRecord>();
-  EXPECT_EQ(r.itemCount, 3);
-  EXPECT_EQ((Bytes{r.itemLength[0], r.itemLength[1], r.itemLength[2]}), (Bytes{3, 4, 2}));
+  const Bytes& r = roll->bytes;
+  EXPECT_EQ(r.at(layout::roll_text::itemCount), 3);
+  EXPECT_EQ(Bytes(r.begin() + layout::roll_text::itemLength, r.begin() + layout::roll_text::itemLength + 3),
+            (Bytes{3, 4, 2}));
   EXPECT_EQ(RollItemText(*roll, 1), "BC");
 
   EXPECT_FALSE(AddRollItem(*roll, std::string(126, 'x')));  // length byte would be 128
@@ -215,7 +216,7 @@ TEST(ControlRecord, RollItemsKeepTheirLimits) {
   // 3 + 4 + 2 + 3 x 127 = 390 of the 396 bytes behind the record are used.
   EXPECT_FALSE(AddRollItem(*roll, "12345"));
   EXPECT_TRUE(AddRollItem(*roll, "1234"));
-  EXPECT_EQ(r.itemCount, 7);
+  EXPECT_EQ(r.at(layout::roll_text::itemCount), 7);
 
   std::unique_ptr<ControlRecord> many(MakeControlRecord(0xA501, "m", 0, 0, 0, 1, 1, nullptr));
   for (int i = 0; i < 65; ++i) ASSERT_TRUE(AddRollItem(*many, "")) << i;

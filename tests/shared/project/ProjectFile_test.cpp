@@ -17,6 +17,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"
 #include "shared/project/IconSlider.h"
+#include "tests/support/RecordLayout.h"
 
 namespace tarn {
 namespace {
@@ -105,10 +106,10 @@ ProjectRoot* SampleProject() {
   root->record.imageFormat = 1;
   root->record.controlNameCounter = 42;
   ProjectPage* p0 = AddPage(root, 0, "0.jpg");
-  Add(p0, 0xFE00, "VAR_INPUT1")->As<VarInputRecord>().head.varAddress = 0x100;
-  auto& pw = Add(p0, kPasswordCode, "1")->As<PasswordRecord>();
-  pw.mode = 1;
-  pw.relativeAddress = 1;
+  PutU16(Add(p0, 0xFE00, "VAR_INPUT1")->bytes.data(), layout::touch::varAddress, 0x100);
+  uint8_t* pw = Add(p0, kPasswordCode, "1")->bytes.data();
+  PutU16(pw, layout::password::mode, 1);
+  pw[layout::password::relativeAddress] = 1;
   Add(p0, 0x5A11, "TEXT_DISP2", 30, 40);
   Add(p0, 0x5A00, "VAR_ICON3");
   ControlRecord* roll = Add(p0, kRollTextCode, "RollText4");
@@ -120,8 +121,8 @@ ProjectRoot* SampleProject() {
   p1->record.swipeEnabled = 1;
   p1->record.swipeLeftPage = 0;
   Add(p1, 0xFE0F, "BASE_TOUCH6");
-  StoreFieldText(Add(p1, 0xA503, "TmemoText7")->As<MemoTextRecord>().fileName, 66, "备忘.rtf",
-                 TextCoding::Utf8);
+  StoreFieldText(reinterpret_cast<char*>(Add(p1, 0xA503, "TmemoText7")->bytes.data() + layout::memo_text::fileName),
+                 layout::memo_text::fileNameSize, "备忘.rtf", TextCoding::Utf8);
   AddSlider(p1, SampleSlider(1, 0));
   return root;
 }
@@ -546,15 +547,14 @@ TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
       {"roll items past the block",
        [](ProjectPage* p) {
          ControlRecord* r = Add(p, kRollTextCode, "r");
-         auto& rt = r->As<RollTextRecord>();
-         for (int i = 0; i < 4; ++i) {
+         for (size_t i = 0; i < 4; ++i) {
            r->rollItems.push_back(Bytes(127, 'a'));
-           rt.itemLength[i] = 127;
+           r->bytes[layout::roll_text::itemLength + i] = 127;
          }
-         rt.itemCount = 4;
+         r->bytes[layout::roll_text::itemCount] = 4;
        }},
       {"slider icon count without its icons",
-       [](ProjectPage* p) { AddSlider(p, SampleSlider(0, 2))->As<IconSliderRecord>().iconCount = 3; }},
+       [](ProjectPage* p) { PutU16(AddSlider(p, SampleSlider(0, 2))->bytes.data(), layout::icon_slider::iconCount, 3); }},
       {"slider icon with 65 areas",
        [](ProjectPage* p) {
          ControlRecord* r = AddSlider(p, SampleSlider(0, 1));
