@@ -61,8 +61,8 @@ class FloatControlTest : public rfix::RenderFixture {
   EmuRecord* Float() { return static_cast<EmuRecord*>(ListGet(EmuGetPage(0)->specialList, 0)); }
   std::array<int, 4> Rect() {
     const uint8_t* d = Float()->data();
-    return {int16_t(tarn::GetU16(d, 2)), int16_t(tarn::GetU16(d, 4)), int16_t(tarn::GetU16(d, 6)),
-            int16_t(tarn::GetU16(d, 8))};
+    return {int16_t(tarn::GetU16(d, place::x1)), int16_t(tarn::GetU16(d, place::y1)),
+            int16_t(tarn::GetU16(d, place::x2)), int16_t(tarn::GetU16(d, place::y2))};
   }
   void Post(int code, int x, int y) {
     PostEBMessage(nullptr, code, 0, rtfix::XY(x, y));

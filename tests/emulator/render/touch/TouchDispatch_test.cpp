@@ -109,8 +109,8 @@ TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
 
   // The effect alone posts the control's rectangle and the icon's: with a control 4 x 10 and the
   // icon 6 x 3, only both together reach (16, 20).
-  tarn::PutU16(Touch(0)->bytes.data(), 6, 14);
-  tarn::PutU16(Touch(0)->bytes.data(), 8, 20);
+  tarn::PutU16(Touch(0)->bytes.data(), layout::place::x2, 14);
+  tarn::PutU16(Touch(0)->bytes.data(), layout::place::y2, 20);
   Events();
   TouchPressEffect(Touch(0), EB_PRESS, 0);
   EXPECT_TRUE(Solid(10, 10, IconWidth(2), kIconHeight, IconColour(2)));
@@ -136,7 +136,7 @@ TEST_F(TouchDispatchTest, KindsWithoutAHandlerSwallowTaps) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(GetTouchHandler(Touch(i)->kind), nullptr);
     // Each inert area takes the tap in turn: the ones before it are moved aside.
-    for (int j = 0; j < 4; ++j) tarn::PutU16(Touch(j)->bytes.data(), 2, j == i ? 10 : 0xFFFF);
+    for (int j = 0; j < 4; ++j) tarn::PutU16(Touch(j)->bytes.data(), layout::place::x1, j == i ? 10 : 0xFFFF);
     Handle(EB_PRESS, 0, XY(20, 20));
     Handle(EB_RELEASE, 0, XY(20, 20));
     Drain();
