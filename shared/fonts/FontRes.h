@@ -12,6 +12,10 @@ namespace fonts {
 constexpr size_t kFontResRecordSize = 148;
 constexpr size_t kFontResNameOffset = 7;
 constexpr size_t kFontResNameSize = 129;  // bytes 7..135, NUL-terminated
+// Bytes 136..147 are the panel's own working bytes: a stored table's are cleared at load.
+constexpr size_t kFontResWorkOffset = kFontResNameOffset + kFontResNameSize;
+constexpr size_t kFontResWorkSize = kFontResRecordSize - kFontResWorkOffset;
+static_assert(kFontResWorkOffset == 136 && kFontResWorkSize == 12);
 constexpr size_t kGapTableSize = 0x3D00;  // 61 widths x 128 codes x 2 bytes
 
 // Byte offsets of a record.

@@ -249,7 +249,7 @@ int LoadFontFileRes(const char* stagedPath) {
   for (const std::vector<uint8_t>& rec : fonts::ParseFontRes(bytes)) {
     EmuFontEntry* e = g_fontList.emplace_back(std::make_unique<EmuFontEntry>()).get();
     std::memcpy(e->record, rec.data(), fonts::kFontResRecordSize);
-    std::memset(e->record + 136, 0, 12);
+    std::memset(e->record + fonts::kFontResWorkOffset, 0, fonts::kFontResWorkSize);
     const std::string name = fonts::FontResName(e->record);
     OpenEmuFont(&e->font, kSetFolder + name);
     std::string gapName = name.size() >= 4 ? name.substr(0, name.size() - 4) + ".gap" : name + ".gap";
