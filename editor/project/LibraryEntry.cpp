@@ -37,18 +37,7 @@ std::unique_ptr<TPicture> ImageRecordToPicture(const ImageRecord* rec, bool icon
   if (!rec) return picture;
   Bitmap bmp = iconSlot ? Rgb565BEToBitmap(rec) : ShownPictureToBitmap(ShowImageRecord(rec));
   if (bmp.Empty()) return picture;
-  std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4);
-  const int bytes = bmp.bitsPerPixel / 8;
-  for (int y = 0; y < bmp.height; ++y) {
-    const uint8_t* src = bmp.Row(y);
-    uint8_t* dst = rgba.data() + static_cast<size_t>(y) * bmp.width * 4;
-    for (int x = 0; x < bmp.width; ++x, src += bytes, dst += 4) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-      dst[3] = 255;
-    }
-  }
+  const std::vector<uint8_t> rgba = BitmapToRgba(bmp);
   picture->SetRgba(bmp.width, bmp.height, rgba.data());
   return picture;
 }

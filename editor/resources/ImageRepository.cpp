@@ -14,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "shared/image/ImageLibrary.h"
 #include "shared/image/PictureFiles.h"
+#include "shared/image/PixelConvert.h"
 
 TImageRepository* ImageRepository = nullptr;
 
@@ -143,18 +144,7 @@ void TImageRepository::ShowPreview(const Bitmap& bmp) {
     HidePreview();
     return;
   }
-  std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4);
-  const int bytes = bmp.bitsPerPixel / 8;
-  for (int y = 0; y < bmp.height; ++y) {
-    const uint8_t* src = bmp.Row(y);
-    uint8_t* dst = rgba.data() + static_cast<size_t>(y) * bmp.width * 4;
-    for (int x = 0; x < bmp.width; ++x, src += bytes, dst += 4) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-      dst[3] = 255;
-    }
-  }
+  const std::vector<uint8_t> rgba = BitmapToRgba(bmp);
   Image1->Picture()->SetRgba(bmp.width, bmp.height, rgba.data());
   Image1->SetWidth(bmp.width);
   Image1->SetHeight(bmp.height);

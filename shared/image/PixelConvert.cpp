@@ -16,6 +16,24 @@ Bitmap MakeBitmap(int width, int height, int bitsPerPixel) {
   return b;
 }
 
+std::vector<uint8_t> BitmapToRgba(const Bitmap& bmp) {
+  std::vector<uint8_t> rgba;
+  if (bmp.Empty()) return rgba;
+  rgba.resize(static_cast<size_t>(bmp.width) * bmp.height * 4);
+  const int bytes = bmp.bitsPerPixel / 8;
+  for (int y = 0; y < bmp.height; ++y) {
+    const uint8_t* src = bmp.Row(y);
+    uint8_t* dst = rgba.data() + static_cast<size_t>(y) * bmp.width * 4;
+    for (int x = 0; x < bmp.width; ++x, src += bytes, dst += 4) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      dst[3] = 255;
+    }
+  }
+  return rgba;
+}
+
 PngPicture MakeRgbaPng(int width, int height) {
   PngPicture p;
   if (width <= 0 || height <= 0) return p;

@@ -53,6 +53,8 @@ struct ShownPicture {
 ShownPicture ShowImageRecord(const ImageRecord* rec);
 // The picture as a 24-bit bitmap: a kPngOnBitmap or kPng form drawn onto a black bitmap.
 Bitmap ShownPictureToBitmap(const ShownPicture& shown);
+// Red, green, blue, 255 per pixel, rows packed (what the GUI's pictures take); empty for an empty bitmap.
+std::vector<uint8_t> BitmapToRgba(const Bitmap& bmp);
 // Alpha-blends `png` onto `target` at (0, 0), clipped to the target (24 or 32 bits per pixel).
 void DrawPngOnBitmap(const PngPicture& png, Bitmap* target);
 

@@ -234,3 +234,29 @@ TEST(RecordPictures, ShowFormsAndRoundTrips) {
 }
 
 }  // namespace
+
+TEST(BitmapToRgba, BothDepthsSkipRowPaddingAndTheFourthByte) {
+  for (int bits : {24, 32}) {
+    Bitmap bmp = MakeBitmap(3, 2, bits);  // 24 bits: 9 bytes of pixels in a 12-byte row
+    const int bytes = bits / 8;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        uint8_t* p = bmp.Row(y) + x * bytes;
+        p[0] = uint8_t(10 * y + x);        // blue
+        p[1] = uint8_t(100 + 10 * y + x);  // green
+        p[2] = uint8_t(200 + 10 * y + x);  // red
+        if (bytes == 4) p[3] = 7;
+      }
+    const std::vector<uint8_t> rgba = BitmapToRgba(bmp);
+    ASSERT_EQ(rgba.size(), 3u * 2 * 4) << bits;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const uint8_t* q = rgba.data() + (y * 3 + x) * 4;
+        EXPECT_EQ(q[0], 200 + 10 * y + x) << bits;
+        EXPECT_EQ(q[1], 100 + 10 * y + x) << bits;
+        EXPECT_EQ(q[2], 10 * y + x) << bits;
+        EXPECT_EQ(q[3], 255) << bits;
+      }
+  }
+  EXPECT_TRUE(BitmapToRgba(Bitmap{}).empty());
+}
