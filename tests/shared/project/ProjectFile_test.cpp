@@ -364,8 +364,8 @@ TEST(ProjectFile, PageWithoutPictureIsDroppedWithoutShiftingLaterPages) {
 TEST(ProjectFile, RecordsOfUnknownKindsLeaveZeroBlocks) {
   RootPtr root(NewProjectRoot());
   ProjectPage* page = AddPage(root.get(), 0, "0.jpg");
-  Add(page, 0xFE00, "t")->bytes[170] = 0x55;
-  Add(page, 0xA505, "s")->bytes[170] = 0x09;
+  Add(page, 0xFE00, "t")->bytes[layout::touch::typeCode] = 0x55;
+  Add(page, 0xA505, "s")->bytes[layout::special::typeCode] = 0x09;
   Add(page, 0xA503, "m");
   Bytes file = Build(root.get());
   ASSERT_EQ(file.size(), 5u * 1024);
@@ -445,8 +445,8 @@ TEST(ProjectFile, BadFilesAreRefused) {
       {"huge slider icon count", put16(7168 + 178, 30000), ProjectFileError::Truncated},
       {"65 touch areas", put16(8192 + 14, 65), ProjectFileError::BadRecord},
       {"last slider icon count past the end", put16(14080 + 178, 8), ProjectFileError::Truncated},
-      {"control name without NUL", fill(2048 + 10, 120), ProjectFileError::BadRecord},
-      {"special name without NUL", fill(9984 + 10, 120), ProjectFileError::BadRecord},
+      {"control name without NUL", fill(2048 + layout::place::name, 120), ProjectFileError::BadRecord},
+      {"special name without NUL", fill(9984 + layout::place::name, 120), ProjectFileError::BadRecord},
       {"picture name without NUL", fill(1024 + 2, 134), ProjectFileError::BadRecord},
       {"root cut short", [](Bytes& b) { b.resize(200); }, ProjectFileError::Truncated},
       {"page block cut short", [](Bytes& b) { b.resize(1500); }, ProjectFileError::Truncated},
@@ -562,7 +562,7 @@ TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
          r->sliderIcons[0].icon.areaCount = 65;
        }},
       {"name without NUL",
-       [](ProjectPage* p) { std::memset(Add(p, 0xFE0F, "t")->bytes.data() + 10, 'x', 120); }},
+       [](ProjectPage* p) { std::memset(Add(p, 0xFE0F, "t")->bytes.data() + layout::place::name, 'x', 120); }},
       {"picture name without NUL",
        [](ProjectPage* p) { std::memset(p->record.pictureName, 'x', 134); }},
       {"record shorter than its kind", [](ProjectPage* p) { Add(p, 0x5A10, "v")->bytes.resize(200); }},
