@@ -922,7 +922,6 @@ TARN_AT(CountTimeRecord, function, 182);
 TARN_AT(CountTimeRecord, runState, 184);
 TARN_AT(CountTimeRecord, secondsBase, 186);
 TARN_AT(CountTimeRecord, countdownBase, 189);
-TARN_AT(CountTimeRecord, countdownBase, 189);
 TARN_SIZE(ListSelectRecord, 190);
 TARN_AT(ListSelectRecord, listedItems, 188);
 TARN_SIZE(Mp3SetRecord, 256);
