@@ -122,11 +122,19 @@ void TMainForm::BuildToolBars() {
       {"ToolButton110", "数据传输", &TMainForm::ToolButton110Click},
       {"ToolButton111", "下载", &TMainForm::ToolButton111Click},
   };
-  for (const TSystemButton& b : system) {
-    auto* button = new TToolButton(ToolBar5, b.name);
-    button->SetCaption(b.caption);
-    if (b.handler) button->OnClick = [this, h = b.handler](TObject* s) { (this->*h)(s); };
-  }
+  // Buttons of a tool bar in table order; the edit bar's captions are also their hints.
+  auto addButtons = [this](TToolBar* bar, std::span<const TSystemButton> table, bool captionHints) {
+    for (const TSystemButton& b : table) {
+      auto* button = new TToolButton(bar, b.name);
+      button->SetCaption(b.caption);
+      if (captionHints) {
+        button->SetHint(b.caption);
+        button->SetShowHint(true);
+      }
+      if (b.handler) button->OnClick = [this, h = b.handler](TObject* s) { (this->*h)(s); };
+    }
+  };
+  addButtons(ToolBar5, system, false);
   // The edit tool bar: the Edit menu's commands; the format conversion button stays hidden.
   const TSystemButton edit[] = {
       {"ToolButton31", "复制", &TMainForm::ToolButton31Click},
@@ -142,13 +150,7 @@ void TMainForm::BuildToolBars() {
       {"ToolButton53", "移动最前", &TMainForm::ToolButton53Click},
       {"ToolButton40", "转换格式", &TMainForm::ToolButton40Click},
   };
-  for (const TSystemButton& b : edit) {
-    auto* button = new TToolButton(ToolBar4, b.name);
-    button->SetCaption(b.caption);
-    button->SetHint(b.caption);
-    button->SetShowHint(true);
-    button->OnClick = [this, h = b.handler](TObject* s) { (this->*h)(s); };
-  }
+  addButtons(ToolBar4, edit, true);
   ToolBar4->Find<TToolButton>("ToolButton40")->SetVisible(false);
   ToolButton86 = ToolBar5->Find<TToolButton>("ToolButton86");
   ToolButton87 = ToolBar5->Find<TToolButton>("ToolButton87");
