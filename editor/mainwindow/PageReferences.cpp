@@ -32,9 +32,23 @@ constexpr size_t kEffectFromLibrary = offsetof(tarn::TouchHead, effectFromLibrar
 constexpr size_t kTargetPage = offsetof(tarn::TouchHead, targetPage);
 constexpr size_t kPressEffect = offsetof(tarn::TouchHead, pressEffect);
 constexpr size_t kTypeCode = offsetof(tarn::TouchHead, typeCode);
-static_assert(kTargetPage == offsetof(tarn::SpecialHead, targetPage) &&
+static_assert(kEffectFromLibrary == offsetof(tarn::SpecialHead, effectFromLibrary) &&
+              kTargetPage == offsetof(tarn::SpecialHead, targetPage) &&
               kPressEffect == offsetof(tarn::SpecialHead, pressEffect) &&
               kTypeCode == offsetof(tarn::SpecialHead, typeCode));
+
+// The music player's button IDs: one byte each, a page number unless the IDs are library icons.
+constexpr int kMusicPlayer = 0xFE20;
+constexpr size_t kMusicFromLibrary = offsetof(tarn::MusicPlayRecord, fromLibrary);
+constexpr size_t kMusicPlayMode = offsetof(tarn::MusicPlayRecord, functionGroup);
+constexpr size_t kMusicButton[4] = {offsetof(tarn::MusicPlayRecord, playIcon), offsetof(tarn::MusicPlayRecord, pauseIcon),
+                                    offsetof(tarn::MusicPlayRecord, stopIcon), offsetof(tarn::MusicPlayRecord, otherIcon)};
+constexpr size_t kMusicButtonOn[3] = {offsetof(tarn::MusicPlayRecord, playOn), offsetof(tarn::MusicPlayRecord, pauseOn),
+                                      offsetof(tarn::MusicPlayRecord, stopOn)};
+
+bool IsMusicPlayer(const TMyImage* c) {
+  return c->TypeCode == kMusicPlayer && c->TouchRecord && c->TouchRecord->bytes.size() >= sizeof(tarn::MusicPlayRecord);
+}
 
 }  // namespace
 
@@ -63,6 +77,15 @@ void TMainForm::LinkTouchPageNames() {
       c->TargetPageName = nameAt(r, kTargetPage);
       const size_t keyboard = KeyboardPageOffset(c->TypeCode & 0xFF);
       if (keyboard && Fits(rec, keyboard)) c->KeyboardPageName = nameAt(r, keyboard);
+      // The music player's IDs in use name pages while they are no library icons.
+      if (IsMusicPlayer(c) && r[kMusicFromLibrary] == 0) {
+        const bool play = r[kMusicPlayMode] != 0;
+        for (size_t row = 0; row < 4; ++row) {
+          const bool used = row < 3 ? play && r[kMusicButtonOn[row]] != 0 : !play;
+          const size_t page = r[kMusicButton[row]];
+          c->ButtonPageNames[row] = used && page < PageVector.size() ? PageVector[page]->PictureFileName : std::string();
+        }
+      }
     }
   }
 }
@@ -99,6 +122,11 @@ void TMainForm::RelinkPageReferences() {
     if (p == -1) name.clear();
     tarn::PutU16(r, offset, static_cast<uint16_t>(p));
   };
+  // An effect that is a library icon (flag 1) names no page: its index stays, its name goes.
+  auto relinkEffect = [&relink](TMyImage* c, uint8_t* r) {
+    if (tarn::GetI16(r, kEffectFromLibrary) == 1) c->EffectPageName.clear();
+    else relink(c->EffectPageName, r, kPressEffect);
+  };
   for (size_t pageIndex = 0; pageIndex < PageVector.size(); ++pageIndex) {
     const std::vector<TMyImage*> controls = PageVector[pageIndex]->Controls;
     for (TMyImage* c : controls) {
@@ -118,15 +146,29 @@ void TMainForm::RelinkPageReferences() {
       }
       if (c->SpecialRecord && Fits(*c->SpecialRecord, kTypeCode)) {
         uint8_t* r = c->SpecialRecord->bytes.data();
-        relink(c->EffectPageName, r, kPressEffect);
+        relinkEffect(c, r);
         relink(c->TargetPageName, r, kTargetPage);
       }
       if (c->TouchRecord && Fits(*c->TouchRecord, kTypeCode)) {
         uint8_t* r = c->TouchRecord->bytes.data();
-        relink(c->EffectPageName, r, kPressEffect);
+        relinkEffect(c, r);
         relink(c->TargetPageName, r, kTargetPage);
         const size_t keyboard = KeyboardPageOffset(c->TypeCode & 0xFF);
         if (keyboard && Fits(*c->TouchRecord, keyboard)) relink(c->KeyboardPageName, r, keyboard);
+        if (IsMusicPlayer(c)) {
+          // A byte each, held at 255 as the sheet holds it; a deleted page leaves 255.
+          for (size_t row = 0; row < 4; ++row) {
+            std::string& name = c->ButtonPageNames[row];
+            if (name.empty()) continue;
+            if (r[kMusicFromLibrary] != 0) {
+              name.clear();
+              continue;
+            }
+            const int p = PageIndexByName(name);
+            if (p == -1) name.clear();
+            r[kMusicButton[row]] = static_cast<uint8_t>(p == -1 ? 255 : std::min(p, 255));
+          }
+        }
       }
     }
   }

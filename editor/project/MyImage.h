@@ -1,6 +1,7 @@
 // One control on the page canvas: its type code, its record (or multi-icon slider) and the
 // picture it shows (placeholder or library picture).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class TMyImage : public TImage {
   std::string EffectPageName;
   std::string TargetPageName;
   std::string KeyboardPageName;
+  // The music player's button IDs that are pages (play, pause, stop, other function), by name.
+  std::array<std::string, 4> ButtonPageNames;
   int RecordSize = 0;
   std::string PreviewLibFile;  // full path of the preview's image library
   int PreviewFromLib = 0;      // 1: shows entry PreviewIcon of PreviewLibFile

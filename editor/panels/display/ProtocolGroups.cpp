@@ -163,7 +163,8 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   }
   int y = 44;
   if (rules_.stationVarSwitch) stationVar = GroupCheck(modbusGroup_, m.stationVar, "", 220, y);
-  station = GroupEdit(modbusGroup_, m.station, rules_.stationVarSwitch ? "站号：" : "从站号:", y, rules_.stationChars);
+  const std::string stationLabel = !m.stationLabel.empty() ? m.stationLabel : rules_.stationVarSwitch ? "站号：" : "从站号:";
+  station = GroupEdit(modbusGroup_, m.station, stationLabel, y, rules_.stationChars);
   if (!m.hexLabel.empty()) {
     hexLabel = new TLabel(modbusGroup_, m.hexLabel);
     hexLabel->SetCaption("0x");
@@ -174,7 +175,7 @@ void ProtocolGroups::BuildReadModbus(const ModbusNames& m) {
   y += 28;
   reg = GroupEdit(modbusGroup_, m.reg, "地址：", y, 4);
   y += 28;
-  refresh = GroupEdit(modbusGroup_, m.refresh, "自动刷新时间", y, 4);
+  refresh = GroupEdit(modbusGroup_, m.refresh, m.refreshLabel.empty() ? "自动刷新时间" : m.refreshLabel, y, 4);
   RefuseNonDigits(refresh);
   SheetBinder::Unit(refresh, m.refresh + "Unit", "ms");
   autoRefresh = GroupCheck(modbusGroup_, m.autoRefresh, "", 220, y);
@@ -326,7 +327,7 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
     hexLabel->SetTop(48);
     hexLabel->Hide();
   }
-  reg = GroupEdit(modbusGroup_, m.reg, "地址：", 72, 4);
+  reg = GroupEdit(modbusGroup_, m.reg, rules.regLabel, 72, 4);
   function = GroupCombo(modbusGroup_, m.function, "操作指令：", 100);
   for (const std::string& item : WriteFunctionItems()) function->Items()->Add(item);
   if (!m.length.empty() && at_.length >= 0) {
@@ -392,7 +393,9 @@ void ProtocolGroups::BuildWriteModbus(const WriteModbusNames& m) {
   };
   function->OnChange = [this](TObject*) {
     if (!Readable()) return;
-    const int row = function->ItemIndex();
+    // A combo that takes typed text has the row whose text it shows; any other text is no row.
+    const int row = function->Style() == csDropDownList ? function->ItemIndex()
+                                                         : function->Items()->IndexOf(function->Caption());
     uint8_t* r = Writable();
     if (r) r[at_.function] = static_cast<uint8_t>(ModbusWriteCodeOfIndex(row));
     if (!length) return;
@@ -453,9 +456,9 @@ void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
   RefuseNonDigits(bNetwork);
   bDevice = GroupEdit(bacnetGroup_, b.device, "设备号", 178, 0);
   bPoint = GroupCombo(bacnetGroup_, b.point, b.pointLabel, 206);
-  bType = GroupEdit(bacnetGroup_, b.type, "对象类型:", 234, 0);
+  bType = GroupEdit(bacnetGroup_, b.type, b.typeLabel, 234, 0);
   bType->SetReadOnly(true);
-  bId = GroupEdit(bacnetGroup_, b.id, "对象ID:", 262, 0);
+  bId = GroupEdit(bacnetGroup_, b.id, b.idLabel, 262, 0);
   bId->SetReadOnly(true);
 
   bUse->OnClick = [this](TObject*) {
@@ -476,11 +479,11 @@ void ProtocolGroups::BuildBacnet(const BacnetNames& b) {
   };
   // Address and network: the decimal value cut to 16 bits, sign-extended. An emptied edit puts
   // "0" and stores -1 on the display sheets, and stores 0 leaving the edit empty on the touch sheets.
-  auto addressLike = [this](TEdit* e, int offset) {
-    e->OnChange = [this, e, offset](TObject*) {
+  auto addressLike = [this, putZero = b.addressEmptyPutsZero](TEdit* e, int offset) {
+    e->OnChange = [this, e, offset, putZero](TObject*) {
       if (!Readable()) return;
       if (e->Text().empty()) {
-        if (!write_) e->SetText("0");
+        if (!write_ || putZero) e->SetText("0");
         if (uint8_t* r = Writable(); r && BacnetWrites()) SetField(r, offset, Width::I32, write_ ? 0 : -1);
         return;
       }

@@ -474,7 +474,9 @@ TEdit* SheetBinder::NumberEdit(const std::string& name, const std::string& label
     int v = 0;
     if (!ParseDecimalText(text, &v)) return ConversionError(text);
     const long high = HighOf(spec);
-    const bool over = (spec.hasHigh || spec.dynamicHigh) && v > high, under = spec.hasLow && v < spec.low;
+    const long compared = spec.compareAs ? spec.compareAs(v) : v;
+    const bool over = (spec.hasHigh || spec.dynamicHigh) && compared > high,
+               under = spec.hasLow && compared < spec.low;
     if ((over || under) && dsheet::Showing()) return;  // a show puts the stored value and leaves it as it is
     if (over) {
       const std::string put = spec.overText.empty() ? std::to_string(high) : spec.overText;

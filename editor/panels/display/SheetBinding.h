@@ -144,6 +144,9 @@ struct NumberSpec {
   // normalisation the sheet documents); otherwise a show leaves it as it is.
   bool clampOnShow = false;
   std::string emptyText = "0";  // what Empty::PutZero puts into the edit ("-1" on some sheets)
+  // The value the bounds are compared with, when not the whole number (its low 16 bits on some
+  // sheets); the field still takes the number itself.
+  std::function<long(long)> compareAs;
 };
 NumberSpec Number(Field f, int maxChars = 0, Empty empty = Empty::Keep);
 NumberSpec Bounded(NumberSpec s, long high, std::string overText = {});
@@ -347,6 +350,8 @@ struct ModbusNames {  // the read kind of the display sheets
   // The read-and-write kind (a layout with a read flag and a write function): the read check
   // "ModBus读信息" and the write function combo "写指令："; `use` is then "ModBus写信息".
   std::string readUse, writeFunction;
+  // Captions of the station and refresh-time edits; empty: the read kind's own.
+  std::string stationLabel, refreshLabel;
 };
 struct ModbusRules {
   bool stationVarSwitch = true;  // false: no station-from-variable check (decimal station only)
@@ -377,11 +382,14 @@ struct WriteModbusRules {
   bool stationDigitsWhileNumber = false;  // with the filter, also digits only while a number
   int floatOffset = 0;                // the float flag's u16 field (with useFloat)
   std::string stationLabel = "从机号：";
+  std::string regLabel = "地址：";
   bool stationOnlyUnderModbus = false;  // the station and its from-address box are shown under protocol 1 only
 };
 struct BacnetNames {  // an empty group: the sheet has no BACnet binding
   std::string group, use, autoRefresh, refresh, tmpl, point, address, network, device, type, id;
   std::string pointLabel = "操作指令：";
+  std::string typeLabel = "对象类型:", idLabel = "对象ID:";
+  bool addressEmptyPutsZero = false;  // touch sheets: an emptied address or network edit gets "0"
 };
 
 // The group panel with the Modbus group above the BACnet group, their handlers, and their show:

@@ -52,6 +52,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
     int v = 0;
     if (!ParseDecimalText(longEdit->Text(), &v)) return ConversionError(longEdit->Text());
     if (v > 10) {
+      if (dsheet::Showing()) return;  // a stored value above 10 is shown as it is
       v = 10;
       if (longEdit->Text() != "10") longEdit->SetText("10");
     }

@@ -47,7 +47,7 @@ void BuildCountTimeSheet(SheetBinder& binder) {
   b->IndexCombo("ComboBox114", "计时精度:", offsetof(R, timingStep),
                 {"1秒触发", "2秒触发", "5秒触发", "10秒触发", "30秒触发", "45秒触发", "60秒触发"})
       ->SetItemIndex(0);
-  b->NameEdit("Edit113", "名称定义", "CountTime", "CountTime", 100, kNameField);
+  b->NameEdit("Edit113", "名称定义", "CountTime", "CountTime", 100, kNameField)->SetText("计时计数");
   b->Group("GroupBox118", "倒计时转换基准", 76);
   const std::vector<TRadioButton*> base = b->RadioGroup({"RadioButton49", "RadioButton48", "RadioButton51"},
                                                         {"秒基", "分基", "时基"}, SHEET_FIELD(R, countdownBase), {0, 1, 2});

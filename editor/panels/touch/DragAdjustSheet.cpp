@@ -50,6 +50,7 @@ void BuildDragAdjustSheet(SheetBinder& binder) {
   rules.regEmptyStoresZero = false;
   rules.stationDigitsWhileNumber = true;
   rules.stationLabel = "从站号：";
+  rules.regLabel = "地址:";
   *proto = ProtocolPanel(
       *b, {"Panel7", "GroupBox50", "CheckBox96", "CheckBox44", "Label789", "Edit282", "Edit276", "ComboBox69",
            "Label783", "Edit576", "", "GroupBox75", "CheckBox148", "CheckBox147", "Edit283", "ComboBox118",

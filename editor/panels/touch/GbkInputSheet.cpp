@@ -100,12 +100,14 @@ void BuildGbkInputSheet(SheetBinder& b) {
   rules.fromAddrPutsZero = true;
   rules.stationFilter = false;
   rules.regEmptyStoresZero = false;
+  BacnetNames bacnet{"GroupBox77", "CheckBox152", "CheckBox151", "Edit316", "ComboBox121", "ComboBox100", "Edit473",
+                     "Edit474",    "Edit475",     "Edit369",     "Edit370"};
+  bacnet.typeLabel = "类型:";
+  bacnet.idLabel = "ID:";
   auto& proto = b.Make<ProtocolGroups>(
       b, "Panel10",
       WriteModbusNames{"GroupBox53", "", "CheckBox239", "", "Edit1", "Edit296", "ComboBox72", "Label786", "Edit579"},
-      rules,
-      BacnetNames{"GroupBox77", "CheckBox152", "CheckBox151", "Edit316", "ComboBox121", "ComboBox100", "Edit473", "Edit474",
-                  "Edit475", "Edit369", "Edit370"});
+      rules, bacnet);
   proto.ModbusGroup()->SetCaption("Modbos功能扩展");
   proto.station->SetText("0");
   proto.reg->SetText("0");

@@ -1,9 +1,11 @@
 // Music player sheet (0xFE20, TabSheet43 "音乐播放器"): a key of the panel's song player, either the
 // play key with a picture per state (play, pause, stop) or one other player function. Each button
 // ID is a library icon ("使用图库") or a page number, stored as one byte.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "editor/help/ImageSelect.h"
 #include "editor/project/EditorHost.h"
 #include "editor/panels/touch/TouchGroups.h"
 #include "editor/project/MyImage.h"
@@ -25,6 +27,10 @@ struct Row {
   TButton* pick = nullptr;
   TImage* preview = nullptr;
 };
+
+// The ID byte of each row: play, pause, stop, other function.
+constexpr size_t kButtonByte[4] = {offsetof(R, playIcon), offsetof(R, pauseIcon), offsetof(R, stopIcon),
+                                   offsetof(R, otherIcon)};
 
 bool FromLibrary(const uint8_t* r) { return r[offsetof(R, fromLibrary)] != 0; }
 
@@ -99,19 +105,18 @@ void BuildMusicPlaySheet(SheetBinder& b) {
       r[offsetof(R, otherFunction)] = static_cast<uint8_t>(other->ItemIndex() < 0 ? 0 : other->ItemIndex());
   };
 
-  // Enabled states by "无按钮效果" and by the function mode.
-  const auto enableByEffect = [noEffect, useLib, library, rows] {
-    const bool on = !noEffect->Checked();
-    useLib->SetEnabled(on);
-    library->SetEnabled(on && useLib->Checked());
-    for (const Row& row : rows) row.pick->SetEnabled(on);
-  };
-  const auto enableByMode = [rows, other](bool play) {
+  // Enabled states from "无按钮效果" and the function mode together: with no button effect no
+  // "指定" button, "使用图库" or library combo is enabled, whichever the mode.
+  const auto enable = [noEffect, useLib, library, rows, other, mode] {
+    const bool effect = !noEffect->Checked();
+    const bool play = mode[0]->Checked();
+    useLib->SetEnabled(effect);
+    library->SetEnabled(effect && useLib->Checked());
     for (size_t i = 0; i < 3; ++i) {
-      rows[i].pick->SetEnabled(play);
+      rows[i].pick->SetEnabled(effect && play);
       rows[i].on->SetEnabled(play);
     }
-    rows[3].pick->SetEnabled(!play);
+    rows[3].pick->SetEnabled(effect && !play);
     other->SetEnabled(!play);
   };
   const auto chain = [](TCheckBox* box, std::function<void()> after) {
@@ -121,13 +126,18 @@ void BuildMusicPlaySheet(SheetBinder& b) {
       after();
     };
   };
-  chain(noEffect, enableByEffect);
-  chain(useLib, [useLib, library] { library->SetEnabled(useLib->Checked()); });
+  chain(noEffect, enable);
+  // The IDs change their meaning (icons or pages): none names a page any more.
+  chain(useLib, [useLib, library, enable, &b] {
+    enable();
+    TMyImage* c = b.Control();
+    if (c && !dsheet::Showing()) c->ButtonPageNames = {};
+  });
   for (TRadioButton* rb : mode) {
     auto stored = rb->OnClick;
-    rb->OnClick = [stored, rb, enableByMode, play = rb == mode[0]](TObject* s) {
+    rb->OnClick = [stored, rb, enable](TObject* s) {
       stored(s);
-      if (rb->Checked()) enableByMode(play);
+      if (rb->Checked()) enable();
     };
   }
   // Pause and stop exclude each other (a show shows the stored flags as they are).
@@ -137,51 +147,55 @@ void BuildMusicPlaySheet(SheetBinder& b) {
   chain(rows[2].on, [rows] {
     if (rows[2].on->Checked() && !dsheet::Showing()) rows[1].on->SetChecked(false);
   });
-  for (const Row& row : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
     auto stored = row.id->OnChange;
     row.id->OnChange = [stored, row, &b](TObject* s) {
       stored(s);
       if (const uint8_t* r = b.Record(sizeof(R)); r && !dsheet::Showing()) Preview(row, r, EditNumber(row.id, -1));
     };
     // "指定": a library icon or a page; the ID edit stores it.
-    row.pick->OnClick = [row, library, &b](TObject*) {
+    // The picked page's name is the row's own (its byte, not the press effect at 168, follows
+    // the page when pages move).
+    row.pick->OnClick = [row, i, library, &b](TObject*) {
       const uint8_t* r = b.Record(sizeof(R));
       if (!r || !b.Writable(sizeof(R))) return;
       if (!FromLibrary(r)) {
-        PickPage(row.id, &TMyImage::EffectPageName);
+        if (PickPage(row.id, nullptr) && b.Control())
+          b.Control()->ButtonPageNames[i] = PageNameOf(ImageSelect->PageIndex);
         return;
       }
       if (!LoadLibra) return;
       const TLoadLibra::TIconPick pick = LoadLibra->PickIcon(library->ItemIndex(), false);
       if (!pick.picked) return;
       row.id->SetText(std::to_string(pick.icon));
-      std::unique_ptr<TPicture> picture = LibraryEntryToPicture(pick.path, pick.icon);
+      // Stored even when the edit already showed that number.
+      if (uint8_t* w = b.Writable(sizeof(R))) w[kButtonByte[i]] = static_cast<uint8_t>(std::clamp(pick.icon, 0, 255));
       TMyImage* c = b.Control();
+      if (c) c->ButtonPageNames[i].clear();
+      std::unique_ptr<TPicture> picture = LibraryEntryToPicture(pick.path, pick.icon);
       if (!picture || !c) return;
       c->PreviewLibFile = pick.path;
       c->SetBounds(c->Left(), c->Top(), picture->Width(), picture->Height());
       c->ShowBitmap(*picture);
     };
   }
-  enableByMode(true);
+  enable();
 
-  // After the bound widgets: the enabled states, the mode and the previews.
-  b.AddShowStep([&b, mode, rows, enableByEffect, enableByMode] {
+  // After the bound widgets: the mode, the enabled states and the previews.
+  b.AddShowStep([&b, mode, rows, enable] {
     const uint8_t* r = b.Record(sizeof(R));
     if (!r) return;
-    enableByEffect();
     const bool play = r[offsetof(R, functionGroup)] != 0;
     mode[play ? 0 : 1]->SetChecked(true);
-    enableByMode(play);
+    enable();
+    for (size_t i = 0; i < 3; ++i) rows[i].id->SetEnabled(rows[i].on->Checked());
     for (const Row& row : rows) row.preview->Picture()->Clear();
     if (r[offsetof(R, noEffect)] != 0) return;
     if (play) {
-      for (size_t i = 0; i < 3; ++i) {
-        const bool on = rows[i].on->Checked();
-        rows[i].id->SetEnabled(on);
+      for (size_t i = 0; i < 3; ++i)
         // A page without its picture leaves the ID as it is and the other rows are still shown.
-        if (on) Preview(rows[i], r, EditNumber(rows[i].id, -1));
-      }
+        if (rows[i].on->Checked()) Preview(rows[i], r, EditNumber(rows[i].id, -1));
     } else {
       Preview(rows[3], r, r[offsetof(R, otherIcon)]);
     }

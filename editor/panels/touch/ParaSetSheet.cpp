@@ -54,7 +54,7 @@ void BuildParaSetSheet(SheetBinder& binder) {
   Step showFn;
   FunctionGroup32(*b, "GroupBox68", "ComboBox91", "CheckBox138", offsetof(R, userFunction), &showFn);
   b->AddShowStep(showFn);
-  b->NameEdit("Edit244", "名称定义", "ParaSet", "ParaSet", 100, kNameField);
+  b->NameEdit("Edit244", "名称定义", "ParaSet", "ParaSet", 100, kNameField)->SetText("参数配置");
   b->FieldCombo("ComboBox142", "参数设置", SHEET_FIELD(R, paramSet), {"硬件参数", "IO参数"})->SetItemIndex(0);
 }
 

@@ -18,7 +18,7 @@ void BuildPointSwitchSheet(SheetBinder& b) {
   b.NameEdit("Edit590", "名称定义", "PointSwith", "PointSwith", 100, 122)->SetText("指示开关");
   b.Label("Label788", "变量地址");
   b.HexEdit("Edit597", "", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero))->SetText("0000");
-  b.FieldCheck("CheckBox219", "数据自动上传", SHEET_FIELD(R, head.autoUpload))->SetChecked(true);
+  UploadCheckOfOne(b, "CheckBox219")->SetChecked(true);
   b.FlagCheck("CheckBox238", "位操作", offsetof(R, bitOperation));
   // Bit 0..15: an emptied edit stays empty and stores 0; a larger number becomes "15".
   b.Label("Label789", "位号:");
@@ -84,6 +84,8 @@ void BuildPointSwitchSheet(SheetBinder& b) {
                      "Edit596",     "ComboBox152", "",            "Button105"};
   modbus.readUse = "CheckBox244";
   modbus.writeFunction = "ComboBox153";
+  modbus.stationLabel = "站号:";
+  modbus.refreshLabel = "时间";
   ModbusRules rules;
   rules.stationEmpty = Empty::Keep;
   rules.spareFiltered = false;

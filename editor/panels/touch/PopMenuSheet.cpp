@@ -83,7 +83,9 @@ void BuildPopMenuSheet(SheetBinder& binder) {
       *b, {"Panel5", "GroupBox48", "CheckBox97", "CheckBox50", "Label790", "Edit278", "Edit266", "ComboBox67",
            "Label781", "Edit574", "", "GroupBox74", "CheckBox146", "CheckBox145", "Edit285", "ComboBox116",
            "ComboBox97", "Edit458", "Edit459", "Edit460", "Edit360", "Edit359"},
-      rules, "操作指令：");
+      rules, "操作指令：", true);
+  // The function combo also takes typed text: a text that is no row stores 0x5.
+  proto->function->SetStyle(csDropDown);
 }
 
 }  // namespace dsheet

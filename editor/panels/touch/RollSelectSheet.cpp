@@ -54,11 +54,9 @@ void BuildRollSelectSheet(SheetBinder& b) {
   const int kind = b.Kind();
   HelpButton(b, "Button148", "TabSheet33");
   b.Into(b.Container(), 36);
-  Step unused;
-  NameEdit(b, "Edit443", "滚动选择", "RollSelect", "RollSelect", &unused);
-  Step showUpload;
-  FlagCheck16(b, "CheckBox204", "数据自动上传", kUpload, false, &showUpload);
-  b.AddShowStep(showUpload);
+  // The special record's name: 121 bytes and the NUL.
+  b.NameEdit("Edit443", "名称定义", "RollSelect", "RollSelect", 100, 122)->SetText("滚动选择");
+  UploadCheckOfOne(b, "CheckBox204");
   HexField(b, "Edit444", "变量地址(0x)", offsetof(R, head.varAddress), "0");
 
   const Effect fx = EffectGroup(b, {"GroupBox98", "Image28", "Edit529", "Button79", "CheckBox202", "CheckBox203",
@@ -80,22 +78,29 @@ void BuildRollSelectSheet(SheetBinder& b) {
   font.width = Width::I8;
   font.input = Input::Any;
   b.NumberEdit("Edit447", "字库位置", font)->SetHint("范围:23~127");
-  const auto size = [&b](const char* edit, const char* label, Field f) {
+  // A byte each, held at 255; the number is compared on its low 16 bits: signed for the font
+  // sizes, unsigned for the interval (so a negative interval becomes "255" too).
+  const auto lowSigned = [](long v) -> long { return static_cast<int16_t>(v & 0xFFFF); };
+  const auto lowUnsigned = [](long v) -> long { return v & 0xFFFF; };
+  const auto size = [&b](const char* edit, const char* label, Field f, std::function<long(long)> compare) {
     NumberSpec s = Bounded(Number(f, 5), 255);
     s.input = Input::Any;
+    s.compareAs = std::move(compare);
     return b.NumberEdit(edit, label, s);
   };
-  size("Edit515", "中间字体大小", SHEET_FIELD(R, middleFontSize))->SetHint("范围:4~255");
-  size("Edit551", "上一格字体大小", SHEET_FIELD(R, nextFontSize));
-  size("Edit552", "最上面字体大小", SHEET_FIELD(R, outerFontSize));
-  size("Edit589", "显示间隔", SHEET_FIELD(R, interval));
-  b.RadioGroup({"RadioButton15", "RadioButton16"}, {"横向", "垂直"}, SHEET_FIELD(R, direction), {1, 0});
+  size("Edit515", "中间字体大小", SHEET_FIELD(R, middleFontSize), lowSigned)->SetHint("范围:4~255");
+  size("Edit551", "上一格字体大小", SHEET_FIELD(R, nextFontSize), lowSigned);
+  size("Edit552", "最上面字体大小", SHEET_FIELD(R, outerFontSize), lowSigned);
+  size("Edit589", "显示间隔", SHEET_FIELD(R, interval), lowUnsigned);
+  // Direction and item count are two sets: each on a panel of its own.
+  b.RadioPanel("RadioPanel15", {"RadioButton15", "RadioButton16"}, {"横向", "垂直"}, SHEET_FIELD(R, direction), {1, 0});
   b.FlagCheck("CheckBox191", "临界值是否翻转", offsetof(R, wrap));
-  b.RadioGroup({"RadioButton22", "RadioButton23", "RadioButton24"}, {"条目一", "条目三", "条目五"},
+  b.RadioPanel("RadioPanel22", {"RadioButton22", "RadioButton23", "RadioButton24"}, {"条目一", "条目三", "条目五"},
                SHEET_FIELD(R, itemsShown), {1, 0, 2});
 
   // The data: a number run or the item texts.
-  b.Group("GroupBox93", "数据显示", 236);
+  // Tall enough for the text group and the 50 pixels a mode click adds below it.
+  TGroupBox* data = b.Group("GroupBox93", "数据显示", 270);
   const std::vector<TRadioButton*> mode =
       b.RadioGroup({"RadioButton25", "RadioButton26"}, {"数字", "文本"}, SHEET_FIELD(R, itemsAreTexts), {0, 1});
   TWinControl* outer = b.Container();
@@ -123,21 +128,26 @@ void BuildRollSelectSheet(SheetBinder& b) {
   vcl::Make<TButton>(in, "Button78", "下移", 186, 108, 60, 25);
   b.EndGroup();
   b.EndGroup();
-  const auto showMode = [numbers, texts, &b] {
+  // Any stored value but 0 is the text mode. "数据显示" fits the visible group with 30 pixels
+  // below it after a show and 50 after a click of the mode.
+  const auto showMode = [numbers, texts, data, mode, &b](int below) {
     const uint8_t* r = b.Record(sizeof(R));
     if (!r) return;
     const bool textMode = r[offsetof(R, itemsAreTexts)] != 0;
+    if (textMode && !mode[1]->Checked()) mode[1]->SetChecked(true);
     numbers->SetVisible(!textMode);
     texts->SetVisible(textMode);
+    TGroupBox* shown = textMode ? texts : numbers;
+    data->SetHeight(shown->Top() + shown->Height() + below);
   };
   for (TRadioButton* rb : mode) {
     auto stored = rb->OnClick;
     rb->OnClick = [stored, showMode](TObject* s) {
       stored(s);
-      showMode();
+      if (!dsheet::Showing()) showMode(50);
     };
   }
-  b.AddShowStep(showMode);
+  b.AddShowStep([showMode] { showMode(30); });
 
   // The working item list mirrors the selected control's items.
   b.AddShowStep([list, &b] {
@@ -181,15 +191,18 @@ void BuildRollSelectSheet(SheetBinder& b) {
                      "Edit528",    "ComboBox138", "",            "Button103"};
   modbus.readUse = "CheckBox201";
   modbus.writeFunction = "ComboBox139";
+  modbus.stationLabel = "站号:";
+  modbus.refreshLabel = "时间";
   ModbusRules rules;
   rules.stationEmpty = Empty::Keep;
   rules.spareFiltered = false;
   rules.autoDisablesSpare = 1;
   rules.regEmptyStoresZero = true;
-  b.Make<ProtocolGroups>(b, "Panel26", modbus, rules,
+  ProtocolGroups& protocol = b.Make<ProtocolGroups>(b, "Panel26", modbus, rules,
                          BacnetNames{"GroupBox96", "CheckBox197", "CheckBox196", "Edit519", "ComboBox137", "ComboBox136",
                                      "Edit522", "Edit523", "Edit524", "Edit520", "Edit521"},
                          SpecialProtocolLayout());
+  protocol.bAddress->SetMaxLength(4);  // the network number
   (void)kind;
 }
 

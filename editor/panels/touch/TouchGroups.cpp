@@ -112,6 +112,15 @@ TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::strin
   return c;
 }
 
+TCheckBox* UploadCheckOfOne(SheetBinder& b, const std::string& name) {
+  TCheckBox* c = b.FieldCheck(name, "数据自动上传", {kUpload, Width::U16});
+  const int kind = b.Kind();
+  b.AddShowStep([c, kind] {
+    if (const uint8_t* r = Readable(kind, kUpload + 2)) SheetBinder::PutCheck(c, GetField(r, kUpload, Width::U16) == 1);
+  });
+  return c;
+}
+
 TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
                 const std::string& design) {
   dsheet::HexSpec spec;
@@ -132,7 +141,14 @@ void PickLibraryIcon(const Effect& fx) {
   // The library of the sheet's combo row; a row that holds no library picks nothing.
   const TLoadLibra::TIconPick pick = LoadLibra->PickIcon(fx.libCombo->ItemIndex(), false);
   if (!pick.picked) return;
-  fx.index->SetText(std::to_string(pick.icon));  // its handler stores the icon and the library flag
+  fx.index->SetText(std::to_string(pick.icon));
+  // The icon and the library flag are stored even when the edit already showed that number (its
+  // handler then did not run): an index left from a page effect would keep the flag 0.
+  if (uint8_t* w = Writable(fx.kind, kEffect + 2)) {
+    SetField(w, kEffect, Width::I16, pick.icon);
+    SetField(w, kEffectLib, Width::I16, 1);
+  }
+  ForgetPage(fx.kind, &TMyImage::EffectPageName);
   std::unique_ptr<TPicture> picture = LibraryEntryToPicture(pick.path, pick.icon);
   TMyImage* c = dsheet::SelectedOfKind(fx.kind);
   const uint8_t* r = Readable(fx.kind, kEffect + 2);
@@ -145,13 +161,20 @@ void PickLibraryIcon(const Effect& fx) {
   c->ShowBitmap(*picture);
 }
 
+// The selected control no longer refers to a page through `pageName` (its field was cleared or
+// holds a library icon), so that no page move or delete writes a page position into it again.
+void ForgetPage(int kind, std::string TMyImage::*pageName) {
+  if (dsheet::Showing()) return;
+  if (TMyImage* c = dsheet::SelectedOfKind(kind)) (c->*pageName).clear();
+}
+
 // The page picker: the picked page's name into the control, its number into the index edit.
 bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
   if (!ImageSelect) return false;
   ImageSelect->Selected = 0;
   ImageSelect->ShowModal();
   if (!ImageSelect->Selected || !EditorHost()->SelectedControl) return false;
-  EditorHost()->SelectedControl->*pageName = PageNameOf(ImageSelect->PageIndex);
+  if (pageName) EditorHost()->SelectedControl->*pageName = PageNameOf(ImageSelect->PageIndex);
   index->SetText(std::to_string(EditorHost()->PageNumberOfRow(ImageSelect->PageIndex)));
   return true;
 }
@@ -192,6 +215,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
     if (emptyKeeps && !fx.lib->Checked() && fx.index->Text().empty()) return;
     const int v = EditNumber(fx.index, -1);
     if (fx.lib->Checked()) {
+      ForgetPage(kind, &TMyImage::EffectPageName);
       if (v < 0) {
         if (uint8_t* r = Writable(kind, kEffect + 2)) SetField(r, kEffectLib, Width::I16, 0);
         if (fx.index->Text() != "-1") fx.index->SetText("-1");
@@ -207,6 +231,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
       return;
     }
     if (uint8_t* r = Writable(kind, kEffect + 2)) SetField(r, kEffect, Width::I16, v);
+    if (v < 0) ForgetPage(kind, &TMyImage::EffectPageName);
     PreviewPage(fx.preview, v);
   };
   fx.none->OnClick = [fx, basic, switchPick, kind](TObject*) {
@@ -221,6 +246,7 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
         EditorHost()->SelectedControl->PreviewFromLib = 0;
         EditorHost()->SelectedControl->PreviewIcon = -1;
       }
+      ForgetPage(kind, &TMyImage::EffectPageName);
     } else {
       fx.index->SetEnabled(true);
       fx.pick->SetEnabled(true);
@@ -229,6 +255,8 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   };
   fx.lib->OnClick = [fx, basic, kind](TObject*) {
     if (!Readable(kind, kEffect + 2)) return;
+    // Either way the index no longer names the page picked before.
+    ForgetPage(kind, &TMyImage::EffectPageName);
     if (fx.lib->Checked()) {
       fx.libCombo->SetEnabled(true);
       return;
@@ -267,6 +295,7 @@ Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
     const int v = EditNumber(sw.index, -1);
     if (sw.index->Text().empty() || (basic && v < 0)) {
       if (uint8_t* r = Writable(kind, kSwitch + 2)) SetField(r, kSwitch, Width::I16, -1);
+      ForgetPage(kind, &TMyImage::TargetPageName);
       if (emptyStays) {
         sw.preview->Picture()->Clear();
         return;
@@ -275,12 +304,14 @@ Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
       return;
     }
     if (uint8_t* r = Writable(kind, kSwitch + 2)) SetField(r, kSwitch, Width::I16, v);
+    if (v < 0) ForgetPage(kind, &TMyImage::TargetPageName);
     PreviewPage(sw.preview, v);
   };
   sw.none->OnClick = [sw, basic, emptyStays, kind](TObject*) {
     if (!Readable(kind, kSwitch + 2)) return;
     const bool on = sw.none->Checked();
     if (on) {
+      ForgetPage(kind, &TMyImage::TargetPageName);
       sw.index->SetText(emptyStays ? "" : "-1");
       if (basic) {
         sw.preview->Picture()->Clear();
@@ -435,7 +466,8 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
   w.bitLabel = b.Label(n.size() > 5 ? n[5] : n[4] + "Label", "写入位(0x)");
   w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
   if (!free) w.bit->SetMaxLength(single ? 1 : 2);
-  w.bit->SetText(free || single ? "0" : "10");
+  w.bitDesign = free || single ? "0" : "10";
+  w.bit->SetText(w.bitDesign);
   w.bit->Hide();
   w.bitLabel->Hide();
   b.Skip(kRow);
@@ -513,6 +545,9 @@ void ShowWriteMode(const WriteMode& w) {
     w.radio[mode]->SetChecked(true);
     w.bit->Hide();
     w.bitLabel->Hide();
+    // The hidden edit loses the bit of the control shown before: choosing "位控制" later takes
+    // the design bit, never another control's.
+    SheetBinder::PutText(w.bit, w.bitDesign);
     return;
   }
   w.radio[3]->SetChecked(true);
@@ -604,9 +639,10 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
 // ---- Modbus write group and BACnet binding of the touch records
 
 Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
-                       const std::string& pointLabel) {
+                       const std::string& pointLabel, bool addressEmptyPutsZero) {
   dsheet::WriteModbusNames m{n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10]};
   dsheet::BacnetNames bn{n[11], n[12], n[13], n[14], n[15], n[16], n[17], n[18], n[19], n[20], n[21], pointLabel};
+  bn.addressEmptyPutsZero = addressEmptyPutsZero;
   auto& g = b.Make<dsheet::ProtocolGroups>(b, n[0], m, rules, bn);
   Protocol p;
   p.kind = b.Kind();

@@ -72,6 +72,7 @@ struct WriteMode {
   TRadioButton* radio[4] = {};
   TEdit* bit = nullptr;
   TLabel* bitLabel = nullptr;
+  std::string bitDesign;  // the bit edit's design text, which a show of a byte mode puts back
 };
 
 struct Function16 {
@@ -122,6 +123,9 @@ TEdit* NameEdit(SheetBinder& b, const std::string& name, const std::string& desi
 // A check box storing 1 or 0 into a 16-bit field.
 TCheckBox* FlagCheck16(SheetBinder& b, const std::string& name, const std::string& caption, int offset,
                        bool design, Step* show);
+// "数据自动上传" of the special records: 1 or 0 into the 16-bit field at 172, ticked by a show
+// only when the field holds 1.
+TCheckBox* UploadCheckOfOne(SheetBinder& b, const std::string& name);
 // A hex edit of a 16-bit field whose emptied text stores 0.
 TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
                 const std::string& design);
@@ -146,7 +150,11 @@ void ShowEffect(const Effect& fx);
 void ShowEffectAndSwitch(const Effect& fx, const Switch& sw, bool withNoEffect = false);
 // The picture picker on the library of the effect's combo.
 void PickLibraryIcon(const Effect& fx);
-// The page picker: the picked page's name into the control, its number into the index edit.
+// Drops the selected control's page name `pageName` (not during a show): its field no longer
+// holds a page.
+void ForgetPage(int kind, std::string TMyImage::*pageName);
+// The page picker: the picked page's name into the control (`pageName`, when given), its number
+// into the index edit; true when a page was picked.
 bool PickPage(TEdit* index, std::string TMyImage::*pageName);
 
 // "语音设置ID". zeroOnClick: 0 never, 1 on every click, 2 when unticked.
@@ -182,8 +190,9 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
 // "0x" label, station, register, function, length label, length, float box (may be empty),
 // BACnet group, use, auto refresh, time, template, point, address, network, device, type, id.
 // `pointLabel`: the caption of the BACnet point combo.
+// `addressEmptyPutsZero`: an emptied BACnet address or network edit gets "0" (which stores 0).
 Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
-                       const std::string& pointLabel = "对象名称：");
+                       const std::string& pointLabel = "对象名称：", bool addressEmptyPutsZero = false);
 void ShowModbusGroup(const Protocol& p);
 void ShowProtocolVisibility(const Protocol& p);
 // The tail of most touch shows: the Modbus widgets, the groups by project protocol, the function

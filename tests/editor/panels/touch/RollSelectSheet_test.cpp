@@ -117,6 +117,106 @@ TEST_F(RollSelectSheetTest, EditsStoreTheirFieldsWithTheirBounds) {
   }
 }
 
+// The font sizes compare their low 16 bits, signed, and the interval its low 16 bits, unsigned;
+// the field takes the number's low 8 bits.
+TEST_F(RollSelectSheetTest, SizesAndIntervalCompareTheLow16Bits) {
+  struct Case {
+    const char* edit;
+    const char* text;
+    const char* shown;
+    int offset;
+    long stored;
+  };
+  const Case cases[] = {
+      {"Edit515", "65546", "65546", roll_text::middleFontSize, 10},  // low 16 bits 10
+      {"Edit515", "-5", "-5", roll_text::middleFontSize, 251},
+      {"Edit551", "65600", "65600", roll_text::nextFontSize, 64},    // low 16 bits 64
+      {"Edit552", "98303", "255", roll_text::outerFontSize, 255},    // low 16 bits 32767
+      {"Edit589", "-5", "255", roll_text::interval, 255},            // 65531 unsigned
+      {"Edit589", "65537", "65537", roll_text::interval, 1},
+      {"Edit589", "200", "200", roll_text::interval, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+    W<TEdit>(c.edit)->SetText(c.text);
+    EXPECT_EQ(W<TEdit>(c.edit)->Text(), c.shown);
+    EXPECT_EQ(F(c.offset, Width::U8), c.stored);
+  }
+}
+
+// Direction and item count are two radio sets: a show ticks one of each, and choosing in one
+// leaves the other. The data mode shows "文本" for any stored value but 0.
+TEST_F(RollSelectSheetTest, ShowTicksDirectionAndItemCountAndEachSetKeepsTheOther) {
+  TMyImage* other = Place(kRoll, 200, 10, 120, 120);
+  struct Shown {
+    int direction, items, mode, upload;
+    const char *directionButton, *itemsButton, *modeButton;
+    bool uploadTicked;
+  };
+  const Shown cases[] = {
+      {1, 2, 0, 1, "RadioButton15", "RadioButton24", "RadioButton25", true},
+      {0, 1, 7, 2, "RadioButton16", "RadioButton22", "RadioButton26", false},
+      {0, 0, 1, 0, "RadioButton16", "RadioButton23", "RadioButton26", false},
+  };
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(c.itemsButton);
+    // Shown after the other control, whose buttons were the other way.
+    uint8_t* o = other->SpecialRecord->bytes.data();
+    o[roll_text::direction] = static_cast<uint8_t>(!c.direction);
+    o[roll_text::itemsShown] = static_cast<uint8_t>((c.items + 1) % 3);
+    o[roll_text::itemsAreTexts] = static_cast<uint8_t>(c.mode == 0);
+    tarn::PutU16(o, special::autoUpload, c.uploadTicked ? 0 : 1);
+    MainForm->SelectedControl = other;
+    MainForm->ShowPropertyList(kRoll);
+    uint8_t* r = Rec().bytes.data();
+    r[roll_text::direction] = static_cast<uint8_t>(c.direction);
+    r[roll_text::itemsShown] = static_cast<uint8_t>(c.items);
+    r[roll_text::itemsAreTexts] = static_cast<uint8_t>(c.mode);
+    tarn::PutU16(r, special::autoUpload, static_cast<uint16_t>(c.upload));
+    const std::vector<uint8_t> before = Rec().bytes;
+    Show();
+    EXPECT_EQ(Rec().bytes, before);
+    EXPECT_TRUE(W<TRadioButton>(c.directionButton)->Checked());
+    EXPECT_TRUE(W<TRadioButton>(c.itemsButton)->Checked());
+    EXPECT_TRUE(W<TRadioButton>(c.modeButton)->Checked());
+    EXPECT_EQ(W<TCheckBox>("CheckBox204")->Checked(), c.uploadTicked);
+    const bool texts = c.mode != 0;
+    EXPECT_EQ(W<TControl>("GroupBox95")->Visible(), texts);
+    TControl* inner = W<TControl>(texts ? "GroupBox95" : "GroupBox94");
+    EXPECT_EQ(W<TControl>("GroupBox93")->Height(), inner->Top() + inner->Height() + 30);
+  }
+  // Choosing a count leaves the direction, and choosing a direction leaves the count.
+  W<TRadioButton>("RadioButton24")->SetChecked(true);
+  EXPECT_TRUE(W<TRadioButton>("RadioButton16")->Checked());
+  W<TRadioButton>("RadioButton15")->SetChecked(true);
+  EXPECT_TRUE(W<TRadioButton>("RadioButton24")->Checked());
+  EXPECT_EQ(F(roll_text::direction, Width::U8), 1);
+  EXPECT_EQ(F(roll_text::itemsShown, Width::U8), 2);
+  // A click of the data mode fits "数据显示" with 50 pixels below the shown group.
+  W<TRadioButton>("RadioButton25")->SetChecked(true);
+  EXPECT_EQ(F(roll_text::itemsAreTexts, Width::U8), 0);
+  TControl* numbers = W<TControl>("GroupBox94");
+  EXPECT_TRUE(numbers->Visible());
+  EXPECT_EQ(W<TControl>("GroupBox93")->Height(), numbers->Top() + numbers->Height() + 50);
+  EXPECT_TRUE(W<TRadioButton>("RadioButton24")->Checked());
+  EXPECT_TRUE(W<TRadioButton>("RadioButton15")->Checked());
+}
+
+// The name takes 121 bytes and its NUL (bytes 10 to 131); the BACnet network number 4 characters;
+// the Modbus captions as the sheet spells them.
+TEST_F(RollSelectSheetTest, NameFieldNetworkLimitAndCaptions) {
+  const std::string name(121, 'n');
+  W<TEdit>("Edit443")->SetText(name);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec().bytes.data() + 10), 121), name);
+  EXPECT_EQ(Rec().bytes[10 + 121], 0);
+  EXPECT_EQ(F(special::bacnetTemplate, Width::I16), -1);  // the field after the name
+  EXPECT_EQ(W<TEdit>("Edit522")->MaxLength(), 4);
+  EXPECT_EQ(W<TEdit>("Edit523")->MaxLength(), 5);
+  EXPECT_EQ(W<TLabel>("Edit525Label")->Caption(), "站号:");
+  EXPECT_EQ(W<TLabel>("Edit526Label")->Caption(), "时间");
+  EXPECT_EQ(W<TEdit>("Edit443")->Text(), name);
+}
+
 TEST_F(RollSelectSheetTest, TheItemListAddsDeletesAndRefusesPastItsLimits) {
   W<TRadioButton>("RadioButton26")->SetChecked(true);
   EXPECT_EQ(F(roll_text::itemsAreTexts, Width::U8), 1);
