@@ -150,6 +150,60 @@ TEST_F(PageRefTest, DeletingPageTwoThenMovingAKeyboardPage) {
   EXPECT_EQ(Page(0)->PictureFileName, "0.bmp");
 }
 
+// An effect that is a library icon keeps its index even when the control still carries a page
+// name (a copy of a control, a name from before the icon): the relink follows the flag.
+TEST_F(PageRefTest, LibraryEffectKeepsItsIndexWhateverPageNameItCarries) {
+  fromLibrary->EffectPageName = "4.bmp";
+  special->EffectPageName = "2.bmp";
+  Set(special, layout::special::effectFromLibrary, 1);
+  Set(special, layout::special::pressEffect, 7);
+  MainForm->ListBox1->SetItemIndex(2);
+  MainForm->Button6Click(nullptr);  // 2.bmp goes
+  MainForm->ListBox1->SetItemIndex(3);
+  MainForm->Button7Click(nullptr);  // 4.bmp moves up
+  EXPECT_EQ(At(fromLibrary, touch::pressEffect), 3);
+  EXPECT_EQ(At(fromLibrary, touch::effectFromLibrary), 1);
+  EXPECT_EQ(At(special, layout::special::pressEffect), 7);
+  EXPECT_EQ(fromLibrary->EffectPageName, "");
+  // A page effect beside it still follows its page.
+  EXPECT_EQ(At(toThree, touch::pressEffect), 2);
+}
+
+// The music player's button IDs name pages while they are no library icons; the open names the
+// IDs in use.
+TEST_F(PageRefTest, MusicPlayerButtonsFollowTheirPages) {
+  namespace m = layout::music_play;
+  TMyImage* pages = Place(0xFE20, 120, 0, 10, 10);
+  TMyImage* icons = Place(0xFE20, 140, 0, 10, 10);
+  for (TMyImage* c : {pages, icons}) {
+    uint8_t* r = c->RecordBytes();
+    r[m::functionGroup] = 1;
+    r[m::playOn] = 1;
+    r[m::playIcon] = 4;
+    r[m::pauseOn] = 0;  // not in use: stays
+    r[m::pauseIcon] = 3;
+    r[m::stopOn] = 1;
+    r[m::stopIcon] = 2;
+    r[m::otherIcon] = 1;  // the other-function row is not in use in play mode
+  }
+  icons->RecordBytes()[m::fromLibrary] = 1;
+  MainForm->LinkTouchPageNames();
+  EXPECT_EQ(pages->ButtonPageNames, (std::array<std::string, 4>{"4.bmp", "", "2.bmp", ""}));
+  MainForm->ListBox1->SetItemIndex(2);
+  MainForm->Button6Click(nullptr);  // 2.bmp goes
+  MainForm->ListBox1->SetItemIndex(3);
+  MainForm->Button7Click(nullptr);  // 4.bmp moves up
+  const uint8_t* r = pages->RecordBytes();
+  EXPECT_EQ(r[m::playIcon], 2);
+  EXPECT_EQ(r[m::pauseIcon], 3);
+  EXPECT_EQ(r[m::stopIcon], 255);
+  EXPECT_EQ(r[m::otherIcon], 1);
+  EXPECT_EQ(At(pages, touch::pressEffect), -1);
+  const uint8_t* lib = icons->RecordBytes();
+  EXPECT_EQ(std::vector<int>({lib[m::playIcon], lib[m::pauseIcon], lib[m::stopIcon], lib[m::otherIcon]}),
+            std::vector<int>({4, 3, 2, 1}));
+}
+
 TEST_F(CanvasTest, DeletingTheOnlyPageEmptiesBothLists) {
   TMyImage* a = Place(0xFE00, 10, 10, 20, 20);
   EditState = 2;

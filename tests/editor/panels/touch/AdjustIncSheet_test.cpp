@@ -121,6 +121,21 @@ TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
   EXPECT_EQ(W<TGroupBox>(kInc, "GroupBox20")->Caption(), "按钮效果:");
 }
 
+// A stored long-press value above 10 (from a file) is shown as it is and stays; an edit clamps.
+TEST_F(AdjustIncSheetTest, LongPressValueAboveTenShownAsStored) {
+  TMyImage* c = Select(kInc, [](uint8_t* r) {
+    r[step_adjust::longPress] = 1;
+    r[step_adjust::longPressValue] = 40;
+  });
+  TEdit* value = W<TEdit>(kInc, "Edit625");
+  EXPECT_TRUE(value->Enabled());
+  EXPECT_EQ(value->Text(), "40");
+  EXPECT_EQ(Rec(c)[step_adjust::longPressValue], 40);
+  value->SetText("11");
+  EXPECT_EQ(value->Text(), "10");
+  EXPECT_EQ(Rec(c)[step_adjust::longPressValue], 10);
+}
+
 TEST_F(AdjustIncSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
   ExpectShowChangesNothingUnderEveryProtocol(kInc, [](uint8_t* r) {
   SetField(r, touch::kindWord, Width::U16, 0x25);

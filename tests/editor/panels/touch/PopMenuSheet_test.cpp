@@ -4,6 +4,7 @@
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 
 #include "editor/project/MyImage.h"
+#include "platform/vcl/Sim.h"
 
 namespace {
 
@@ -119,6 +120,40 @@ TEST_F(PopMenuTest, EffectAndProtocolGroups) {
   EXPECT_TRUE(W<TCheckBox>(kPop, "CheckBox97")->Checked());
   EXPECT_TRUE(W<TGroupBox>(kPop, "GroupBox74")->Visible());
   EXPECT_FALSE(W<TGroupBox>(kPop, "GroupBox48")->Visible());
+}
+
+// The function combo takes typed text: a text that is no row stores 0x5 and hides the length;
+// the BACnet address and network put "0" into an emptied edit, which stores 0.
+TEST_F(PopMenuTest, TypedFunctionTextAndEmptiedBacnetAddress) {
+  ProjectRootRecord->record.protocol = 1;
+  TMyImage* c = Select(kPop, [](uint8_t* r) {
+    r[touch::modbusWriteCode] = 0x10;
+    SetField(r, touch::modbusLength, Width::I16, 8);
+  });
+  auto* function = W<TComboBox>(kPop, "ComboBox67");
+  EXPECT_EQ(function->ItemIndex(), 3);
+  EXPECT_TRUE(W<TEdit>(kPop, "Edit574")->Visible());
+  function->SetCaption("");
+  function->SetFocus();
+  vcl::SimType(function, "abc");
+  EXPECT_EQ(function->Caption(), "abc");
+  EXPECT_EQ(Rec(c)[touch::modbusWriteCode], 0x05);
+  EXPECT_FALSE(W<TEdit>(kPop, "Edit574")->Visible());
+  EXPECT_EQ(Field(c, touch::modbusLength, Width::I16), 0);
+  Choose(function, 1);
+  EXPECT_EQ(Rec(c)[touch::modbusWriteCode], 0x06);
+
+  ProjectRootRecord->record.protocol = 2;
+  c = Select(kPop, [](uint8_t* r) {
+    SetField(r, touch::bacnetAddress, Width::I32, 12);
+    SetField(r, touch::bacnetNetwork, Width::I32, 34);
+  });
+  for (auto [edit, offset] : {std::pair{"Edit458", touch::bacnetAddress}, std::pair{"Edit459", touch::bacnetNetwork}}) {
+    SCOPED_TRACE(edit);
+    W<TEdit>(kPop, edit)->SetText("");
+    EXPECT_EQ(W<TEdit>(kPop, edit)->Text(), "0");
+    EXPECT_EQ(Field(c, static_cast<int>(offset), Width::I32), 0);
+  }
 }
 
 TEST_F(PopMenuTest, ShowOfOutOfRangeValuesChangesNothing) {

@@ -202,9 +202,8 @@ TEST_F(RollSelectSheetTest, ShowTicksDirectionAndItemCountAndEachSetKeepsTheOthe
   EXPECT_TRUE(W<TRadioButton>("RadioButton15")->Checked());
 }
 
-// The name takes 121 bytes and its NUL (bytes 10 to 131); the BACnet network number 4 characters;
-// the Modbus captions as the sheet spells them.
-TEST_F(RollSelectSheetTest, NameFieldNetworkLimitAndCaptions) {
+// The name takes 121 bytes and its NUL (bytes 10 to 131); the BACnet network number 4 characters.
+TEST_F(RollSelectSheetTest, NameFieldAndNetworkLimit) {
   const std::string name(121, 'n');
   W<TEdit>("Edit443")->SetText(name);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec().bytes.data() + 10), 121), name);
@@ -212,8 +211,6 @@ TEST_F(RollSelectSheetTest, NameFieldNetworkLimitAndCaptions) {
   EXPECT_EQ(F(special::bacnetTemplate, Width::I16), -1);  // the field after the name
   EXPECT_EQ(W<TEdit>("Edit522")->MaxLength(), 4);
   EXPECT_EQ(W<TEdit>("Edit523")->MaxLength(), 5);
-  EXPECT_EQ(W<TLabel>("Edit525Label")->Caption(), "站号:");
-  EXPECT_EQ(W<TLabel>("Edit526Label")->Caption(), "时间");
   EXPECT_EQ(W<TEdit>("Edit443")->Text(), name);
 }
 

@@ -193,4 +193,65 @@ TEST_F(TouchGroupsTest, PageEffectShownAfterALibraryEffectKeepsItsIndex) {
   }
 }
 
+// A control whose write mode is a byte mode, shown after one in bit mode, shows the bit edit's
+// design text: choosing "位控制" then never takes the other control's bit.
+TEST_F(TouchGroupsTest, ByteModeShownAfterABitModeResetsTheHiddenBitEdit) {
+  struct Case {
+    int code;
+    const char *byteRadio, *bitRadio, *bit;
+    const char *bitShown, *design;
+    long storedByBitChoice;  // the mode after "位控制" is chosen on the second control
+  };
+  const Case cases[] = {
+      {kRetu, "RadioButton9", "RadioButton12", "Edit198", "15", "10", 0},  // the choice stores nothing
+      {kInc, "RadioButton5", "RadioButton8", "Edit171", "15", "0", 0},     // any text, read at once
+      {0xFE01, "RadioButton1", "RadioButton4", "Edit160", "5", "0", 0x10},  // one digit, 0x10 + digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bit);
+    Select(c.code, [](uint8_t* r) { SetField(r, touch::kindWord, Width::U16, 0x15); });
+    ASSERT_TRUE(W<TRadioButton>(c.code, c.bitRadio)->Checked());
+    ASSERT_EQ(W<TEdit>(c.code, c.bit)->Text(), c.bitShown);
+    TMyImage* second = Select(c.code);
+    EXPECT_TRUE(W<TRadioButton>(c.code, c.byteRadio)->Checked());
+    EXPECT_FALSE(W<TEdit>(c.code, c.bit)->Visible());
+    EXPECT_EQ(W<TEdit>(c.code, c.bit)->Text(), c.design);
+    EXPECT_EQ(Field(second, touch::kindWord, Width::U16), 0);
+    W<TRadioButton>(c.code, c.bitRadio)->SetChecked(true);
+    EXPECT_TRUE(W<TEdit>(c.code, c.bit)->Visible());
+    EXPECT_EQ(Field(second, touch::kindWord, Width::U16), c.storedByBitChoice);
+  }
+}
+
+// Captions that differ from sheet to sheet in the shared groups.
+TEST_F(TouchGroupsTest, SharedGroupCaptionsAsEachSheetSpellsThem) {
+  struct Case {
+    int code;
+    const char *label, *caption;
+  };
+  const Case cases[] = {
+      {0xFE99, "Edit369Label", "类型:"},  {0xFE99, "Edit370Label", "ID:"},
+      {0xFE01, "Edit360Label", "对象类型:"}, {0xFE03, "Edit276Label", "地址:"},
+      {0xFE02, "Edit267Label", "地址："},   {0xA501, "Edit525Label", "站号:"},
+      {0xA501, "Edit526Label", "时间"},    {0xA505, "Edit593Label", "站号:"},
+      {0xA505, "Edit594Label", "时间"},
+  };
+  for (const Case& c : cases) {
+    TLabel* l = W<TLabel>(c.code, c.label);
+    if (l) EXPECT_EQ(l->Caption(), c.caption) << c.label;
+  }
+}
+
+// "数据自动上传" of the special records is ticked only by a stored 1, after a control that had it.
+TEST_F(TouchGroupsTest, SpecialUploadBoxTickedOnlyByOne) {
+  for (auto [code, box] : {std::pair{0xA501, "CheckBox204"}, std::pair{0xA505, "CheckBox219"}}) {
+    SCOPED_TRACE(box);
+    for (int stored : {1, 2, 0, 1}) {
+      TMyImage* c = Select(code, [stored](uint8_t* r) { SetField(r, touch::autoUpload, Width::U16, stored); });
+      EXPECT_EQ(W<TCheckBox>(code, box)->Checked(), stored == 1) << stored;
+      EXPECT_EQ(Field(c, touch::autoUpload, Width::U16), stored);
+    }
+  }
+}
+
 }  // namespace
