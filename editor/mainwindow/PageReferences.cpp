@@ -70,6 +70,14 @@ void TMainForm::LinkTouchPageNames() {
   for (CMyPageManage* page : PageVector) {
     const std::vector<TMyImage*> controls = page->Controls;
     for (TMyImage* c : controls) {
+      // The special controls whose sheets pick an effect or switch page name them too, so that
+      // they follow their pages after a reopen as they do before it.
+      if (c->SpecialRecord && (c->TypeCode == 0xA501 || c->TypeCode == 0xA504) && Fits(*c->SpecialRecord, kTypeCode)) {
+        const uint8_t* r = c->SpecialRecord->bytes.data();
+        if (tarn::GetI16(r, kEffectFromLibrary) != 1) c->EffectPageName = nameAt(r, kPressEffect);
+        c->TargetPageName = nameAt(r, kTargetPage);
+        continue;
+      }
       if (!c->TouchRecord || !Fits(*c->TouchRecord, kTypeCode)) continue;
       const tarn::ControlRecord& rec = *c->TouchRecord;
       const uint8_t* r = rec.bytes.data();

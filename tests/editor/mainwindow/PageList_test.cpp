@@ -204,6 +204,33 @@ TEST_F(PageRefTest, MusicPlayerButtonsFollowTheirPages) {
             std::vector<int>({4, 3, 2, 1}));
 }
 
+// The roll selection and the floating control pick their effect and switch pages on their sheets:
+// an opened project names them, and they follow their pages as the touch records do.
+TEST_F(PageRefTest, OpenNamesTheSpecialControlsPagesToo) {
+  TMyImage* roll = Place(0xA501, 300, 100, 50, 50);
+  Set(roll, layout::special::pressEffect, 4);
+  TMyImage* rollIcon = Place(0xA501, 300, 200, 50, 50);
+  Set(rollIcon, layout::special::effectFromLibrary, 1);
+  Set(rollIcon, layout::special::pressEffect, 4);
+  TMyImage* floating = Place(0xA504, 400, 100, 50, 50);
+  Set(floating, layout::special::targetPage, 4);
+  Set(floating, layout::special::pressEffect, 1);
+  MainForm->LinkTouchPageNames();
+  EXPECT_EQ(roll->EffectPageName, "4.bmp");
+  EXPECT_EQ(roll->TargetPageName, "");
+  EXPECT_EQ(rollIcon->EffectPageName, "");
+  EXPECT_EQ(floating->TargetPageName, "4.bmp");
+  MainForm->ListBox1->SetItemIndex(2);
+  MainForm->Button6Click(nullptr);  // 2.bmp goes
+  MainForm->ListBox1->SetItemIndex(3);
+  MainForm->Button7Click(nullptr);  // 4.bmp moves up
+  EXPECT_EQ(At(roll, layout::special::pressEffect), 2);
+  EXPECT_EQ(At(roll, layout::special::targetPage), -1);
+  EXPECT_EQ(At(rollIcon, layout::special::pressEffect), 4);
+  EXPECT_EQ(At(floating, layout::special::targetPage), 2);
+  EXPECT_EQ(At(floating, layout::special::pressEffect), 1);
+}
+
 TEST_F(CanvasTest, DeletingTheOnlyPageEmptiesBothLists) {
   TMyImage* a = Place(0xFE00, 10, 10, 20, 20);
   EditState = 2;
