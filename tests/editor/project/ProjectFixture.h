@@ -172,6 +172,19 @@ inline std::vector<std::u16string> LibraryNames() {
   return names;
 }
 
+// Saves the open project through "保存" (which must report success) and opens its file again.
+inline void SaveThroughMenuAndReopen() {
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+    EXPECT_TRUE(m.Has("文件保存成功！！"));
+  }
+  const std::string path = MainForm->ProjectFilePath;
+  editortest::DropProject();
+  Messages m;
+  MainForm->OpenProjectFile(path);
+}
+
 inline void MakeExecutable(const std::string& path, const std::string& text) {
   plat::WriteFile(path, text.data(), text.size());
   ::chmod(path.c_str(), 0755);

@@ -78,17 +78,7 @@ class PageReferenceSheetsTest : public touchtest::SheetTest {
     MainForm->ProjectFilePath = set + "tarnuart.prj";
     std::vector<std::u16string> names;
     for (TMyImage* c : controls) names.push_back(c->ControlName);
-    {
-      projecttest::Messages m;
-      MainForm->FileSaveItemClick(nullptr);
-      EXPECT_TRUE(m.Has("文件保存成功！！"));
-    }
-    const std::string path = MainForm->ProjectFilePath;
-    editortest::DropProject();
-    {
-      projecttest::Messages m;
-      MainForm->OpenProjectFile(path);
-    }
+    projecttest::SaveThroughMenuAndReopen();
     std::vector<std::vector<uint8_t>> back;
     for (const std::u16string& name : names) {
       TMyImage* found = nullptr;

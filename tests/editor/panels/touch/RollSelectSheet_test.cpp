@@ -308,17 +308,7 @@ TEST(RollSelectItems, ItemTailsSurviveASaveAndAReopen) {
   MainForm->CurrentPageIndex = 0;
   TMyImage* roll = MainForm->NewImage4Form(u"Roll", kRoll, 4, 4, 60, 36, nullptr);
   for (const char* t : {"一", "two", "三四"}) ASSERT_TRUE(tarn::AddRollItem(*roll->SpecialRecord, plat::Utf8ToGbk(t)));
-  {
-    projecttest::Messages m;
-    MainForm->FileSaveItemClick(nullptr);
-    ASSERT_TRUE(m.Has("文件保存成功！！"));
-  }
-  const std::string path = MainForm->ProjectFilePath;
-  editortest::DropProject();
-  {
-    projecttest::Messages m;
-    MainForm->OpenProjectFile(path);
-  }
+  projecttest::SaveThroughMenuAndReopen();
   ASSERT_FALSE(MainForm->PageVector.empty());
   const TMyImage* back = nullptr;
   for (const TMyImage* c : MainForm->PageVector[0]->Controls)

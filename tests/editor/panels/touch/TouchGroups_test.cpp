@@ -237,8 +237,8 @@ TEST_F(TouchGroupsTest, SharedGroupCaptionsAsEachSheetSpellsThem) {
       {0xA505, "Edit594Label", "时间"},
   };
   for (const Case& c : cases) {
-    TLabel* l = W<TLabel>(c.code, c.label);
-    if (l) EXPECT_EQ(l->Caption(), c.caption) << c.label;
+    const TLabel* l = W<TLabel>(c.code, c.label);
+    EXPECT_EQ(l ? l->Caption() : std::string(), c.caption) << c.label;
   }
 }
 
