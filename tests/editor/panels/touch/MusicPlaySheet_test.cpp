@@ -184,6 +184,15 @@ TEST_F(MusicPlayTest, PagePickedForAButtonFollowsItsPageAndLeavesThePressEffect)
   ShowPage(0);
   Reshow(c);
   EXPECT_EQ(W<TEdit>(kMusic, "Edit620")->Text(), "255");
+
+  // "使用图库" ticked and unticked: the IDs changed their meaning, no page name is kept.
+  Pick("Button113", PickPage(2));
+  EXPECT_EQ(Rec(c)[music_play::stopIcon], 2);
+  W<TCheckBox>(kMusic, "CheckBox190")->SetChecked(true);
+  W<TCheckBox>(kMusic, "CheckBox190")->SetChecked(false);
+  MainForm->ListBox1->SetItemIndex(2);
+  MainForm->Button7Click(nullptr);
+  EXPECT_EQ(Rec(c)[music_play::stopIcon], 2);
 }
 
 }  // namespace
