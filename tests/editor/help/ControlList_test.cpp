@@ -1,6 +1,8 @@
 // The control list of a project and its workbook export.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <map>
@@ -139,6 +141,35 @@ TEST_F(ControlListTest, ExportWritesTheRowsUnderTheHeadersOfTheLanguage) {
       EXPECT_EQ(sheet[static_cast<int>(i) + 3], (std::vector<std::string>{r.page, r.name, r.type, r.address}));
     }
   }
+}
+
+// A name of any bytes (a project file may hold them) still gives a workbook an XML reader takes:
+// 0xFF, the control character 0x01 and a UTF-8 sequence cut short each become U+FFFD.
+TEST_F(ControlListTest, ANameOfBadBytesExportsAReadableWorkbook) {
+  MakePages(1);
+  TMyImage* c = Control(0xFE00, "x", 174, 0x0042);
+  const char name[] = "A\xFF\x01" "B\xE4\xB8" "C&\xE4\xB8";  // ends cut as well
+  uint8_t* field = c->RecordBytes() + 10;
+  std::memset(field, 0, tarn::kNameSize);
+  std::memcpy(field, name, sizeof name - 1);
+  const std::string path = MainForm->SettingsFolderPath + "控件地址.xls";
+  TModalScript script;
+  std::string shown;
+  script.Form([](TForm& f) {
+    FormLook->RadioButton1->SetChecked(true);
+    FormLook->Button1->Click();
+    f.SetModalResult(mrOk);
+  });
+  script.Message([&shown](const TMessageRequest& r) {
+    shown = r.text;
+    return mrOk;
+  });
+  MainForm->ToolButton93Click(nullptr);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(shown, "数据导出成功! ");
+  Sheet sheet = ReadWorkbook(path);
+  ASSERT_EQ(sheet.size(), 3u);
+  EXPECT_EQ(sheet[3], (std::vector<std::string>{"0", "A\uFFFD\uFFFDB\uFFFDC&\uFFFD", "数据录入", "0x0042"}));
 }
 
 TEST_F(ControlListTest, ExportNeedsByPageAndAnEmptyListWritesNothing) {
