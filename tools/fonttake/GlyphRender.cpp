@@ -176,6 +176,22 @@ int Baseline(int height, const LineMetrics& m) {
 
 }  // namespace
 
+int AsciiBaseline(int size, const LineMetrics& m, const std::vector<CoverageBitmap>& glyphs) {
+  const int area = 2 * size;
+  int top = 0, depth = 0;  // rows above the baseline and below it that the glyphs need
+  for (const CoverageBitmap& bm : glyphs) {
+    if (bm.coverage.empty()) continue;
+    top = std::max(top, bm.top);
+    depth = std::max(depth, bm.rows - bm.top);
+  }
+  depth = std::min(depth, area);
+  const int face = std::min(std::max(m.ascender, 0), area + std::min(m.descender, 0));
+  if (top + depth <= area) return Clamp(face, top, area - depth);
+  // Not all fit on one row: every descent stays whole, and only a glyph too tall for the row
+  // left above it is moved down.
+  return area - depth;
+}
+
 void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBitmap& bm, int* dx,
                   int* dy) {
   const int areaH = set == CharSet::Ascii ? 2 * size : size;
@@ -186,6 +202,8 @@ void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBit
   }
   if (set == CharSet::Gb2312)
     *dy = 0;  // top-aligned, as the set's glyphs always were
+  else if (set == CharSet::Ascii && m.baseline >= 0)
+    *dy = m.baseline - bm.top;
   else
     *dy = Baseline(areaH, m) - bm.top;
   *dy = Clamp(*dy, 0, std::max(0, areaH - bm.rows));
@@ -231,15 +249,20 @@ int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
   grid.VLine(kAsciiFirstBand, 0, H);
   grid.HLine(0, W, kAsciiFirstBand);
   FontFace& f = const_cast<FontFace&>(face);
-  CoverageBitmap bm;
+  std::vector<CoverageBitmap> glyphs(96);
+  std::vector<bool> loaded(96);
   for (int s = 4; s <= 64; ++s) {
     f.SetPixelSizes(s, 2 * s);
     const int y0 = AsciiBandTop(s);
     for (int k = 1; k <= 16; ++k) grid.VLine(kAsciiFirstBand + k * (s + 1), y0, y0 + 12 * s + 7);
     for (int l = 1; l <= 6; ++l) grid.HLine(1, W, y0 + l * (2 * s + 1));
-    const LineMetrics m = MetricsOf(face);
+    // All glyphs of the size first: their common baseline depends on every one of them.
+    for (int c = 32; c <= 127; ++c) loaded[c - 32] = face.Render(uint32_t(c), &glyphs[c - 32]);
+    LineMetrics m = MetricsOf(face);
+    m.baseline = AsciiBaseline(s, m, glyphs);
     for (int c = 32; c <= 127; ++c) {
-      if (!face.Render(uint32_t(c), &bm)) continue;
+      if (!loaded[c - 32]) continue;
+      const CoverageBitmap& bm = glyphs[c - 32];
       GlyphInfo& g = data.glyphs[(s - 4) * 96 + (c - 32)];
       g = GlyphInfo{uint16_t(c), bm.width, bm.rows, uint32_t(c)};
       int x, y;

@@ -97,8 +97,19 @@ void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int 
 // The vertical metrics of the face at the size a set renders with.
 struct LineMetrics {
   int ascender = 0, descender = 0;
+  // The ASCII set's baseline row within the 2s area (AsciiBaseline); below 0 the face's
+  // ascender and descender place it.
+  int baseline = -1;
 };
 LineMetrics MetricsOf(const FontFace& face);
+
+// One baseline row for all ASCII glyphs of size s within their 2s area, from the face's metrics
+// and the rendered glyphs of that size. When the highest bitmap top and the deepest descent fit
+// together, the row nearest min(ascender, 2s + descender) on which every glyph fits whole;
+// otherwise the row that keeps the deepest descent whole. Only a glyph that cannot fit on that
+// row is moved.
+int AsciiBaseline(int size, const LineMetrics& m, const std::vector<CoverageBitmap>& glyphs);
+
 
 // Offsets of a rendered bitmap within a glyph area of the set at size s (ASCII: s x 2s, the
 // others s x s), chosen so the whole bitmap stays inside whenever it fits.
