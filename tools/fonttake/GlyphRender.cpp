@@ -222,29 +222,53 @@ void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cell
 
 namespace {
 
-bool StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int count) {
+std::function<bool(PreviewAllocation)>& AllocationFault() {
+  static std::function<bool(PreviewAllocation)> fault;
+  return fault;
+}
+
+bool Fails(PreviewAllocation what) { return AllocationFault() && AllocationFault()(what); }
+
+// The grid (the pixel area), then one record per glyph numbered by its running index, as the
+// font data block is made; on failure nothing is left of either.
+int StartPreview(GlyphGrid& grid, FontData& data, CharSet set, int size, int width, int height,
+                 int count) {
   data = FontData{};
   data.set = set;
-  data.width = data.height = size;
-  int w, h;
-  TableGridSize(size, count, &w, &h);
+  data.width = data.height = set == CharSet::Ascii ? 0 : size;
+  if (Fails(PreviewAllocation::PixelArea) || !grid.Reset(width, height)) {
+    grid.Clear();
+    return kNoPixelArea;
+  }
   try {
+    if (Fails(PreviewAllocation::GlyphRecords)) throw std::bad_alloc();
     data.glyphs.resize(size_t(count));
   } catch (const std::bad_alloc&) {
-    return false;
+    grid.Clear();
+    data = FontData{};
+    return kNoGlyphRecords;
   }
   for (int i = 0; i < count; ++i) data.glyphs[i].code = uint16_t(i);
-  return grid.Reset(w, h);
+  return 0;
+}
+
+int StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int count) {
+  int w, h;
+  TableGridSize(size, count, &w, &h);
+  return StartPreview(grid, data, set, size, w, h, count);
 }
 
 }  // namespace
 
+void SetPreviewAllocationFault(std::function<bool(PreviewAllocation)> fails) {
+  AllocationFault() = std::move(fails);
+}
+
 int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
-  data = FontData{};
-  data.set = CharSet::Ascii;
-  if (!grid.Reset(kAsciiGridWidth, kAsciiGridHeight)) return -1;
-  data.glyphs.resize(fonts::kAsciiEntries);
-  for (int i = 0; i < fonts::kAsciiEntries; ++i) data.glyphs[i].code = uint16_t(i);
+  if (int r = StartPreview(grid, data, CharSet::Ascii, 0, kAsciiGridWidth, kAsciiGridHeight,
+                           fonts::kAsciiEntries);
+      r < 0)
+    return r;
   const int W = grid.Width(), H = grid.Height();
   grid.VLine(kAsciiFirstBand, 0, H);
   grid.HLine(0, W, kAsciiFirstBand);
@@ -275,7 +299,7 @@ int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
 
 int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                        const std::function<void(int)>& progress) {
-  if (!StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries)) return -1;
+  if (int r = StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
@@ -293,7 +317,7 @@ int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, in
 }
 
 int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size) {
-  if (!StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries)) return -1;
+  if (int r = StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
@@ -310,11 +334,11 @@ int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int s
 
 int RenderCustomTextGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                            const std::u16string& text) {
-  const int count = int(text.size());
-  if (!StartTable(grid, data, CharSet::Custom, size, count)) return -1;
+  const std::vector<uint16_t> codes = GbkCodesOf(text);  // one per character
+  const int count = int(codes.size());
+  if (int r = StartTable(grid, data, CharSet::Custom, size, count); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
-  const std::vector<uint16_t> codes = GbkCodesOf(text);
   CoverageBitmap bm;
   int cell = 0;
   for (int k = 0; k < count; ++k) {

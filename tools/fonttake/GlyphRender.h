@@ -110,7 +110,6 @@ LineMetrics MetricsOf(const FontFace& face);
 // row is moved.
 int AsciiBaseline(int size, const LineMetrics& m, const std::vector<CoverageBitmap>& glyphs);
 
-
 // Offsets of a rendered bitmap within a glyph area of the set at size s (ASCII: s x 2s, the
 // others s x s), chosen so the whole bitmap stays inside whenever it fits.
 void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBitmap& bm, int* dx,
@@ -120,8 +119,17 @@ void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBit
 void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cellY,
                      const LineMetrics& m, const CoverageBitmap& bm);
 
-// Renderers: each sizes the grid, fills `data` and returns the number of cells. -1 when the grid
-// cannot be allocated (the grid is left empty).
+// What a renderer returns when the preview cannot be allocated (the grid is then left empty).
+constexpr int kNoPixelArea = -1;     // the glyph grid
+constexpr int kNoGlyphRecords = -2;  // the glyph records of the font data block
+
+// Test seam: while set, an allocation of the preview for which it answers true fails as if the
+// memory were exhausted.
+enum class PreviewAllocation { PixelArea, GlyphRecords };
+void SetPreviewAllocationFault(std::function<bool(PreviewAllocation)> fails);
+
+// Renderers: each sizes the grid, fills `data` and returns the number of cells, or
+// kNoPixelArea / kNoGlyphRecords.
 int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face);
 int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                        const std::function<void(int done)>& progress = {});

@@ -45,8 +45,11 @@ TEST(CodeTables, CodePagePoints) {
       {"gbk out of range", GbkToUnicode(23940), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
-  EXPECT_EQ(GbkCodesOf(u"啊A你\U0001F600"),
-            (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00, 0x3F00}));
+  // A character beyond the BMP (a surrogate pair) is one character without a GBK code; so is a
+  // lone surrogate.
+  EXPECT_EQ(GbkCodesOf(u"啊A你\U0001F600"), (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00}));
+  EXPECT_EQ(GbkCodesOf(std::u16string{u'a', char16_t(0xD83D), u'b'}),
+            (std::vector<uint16_t>{0x6100, 0x3F00, 0x6200}));
 }
 
 TEST(GlyphGrid, DrawsClippedToItsCell) {
