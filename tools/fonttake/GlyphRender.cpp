@@ -90,6 +90,39 @@ int FontFace::Descender() const {
   return int(d_->face->size->metrics.descender >> 6);
 }
 
+namespace {
+
+// Rows of an 8-bit gray or 1-bit bitmap as coverage bytes.
+void CopyCoverage(const FT_Bitmap& bm, CoverageBitmap* out) {
+  const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+  const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+  if (!(gray || mono) || bm.rows == 0 || bm.width == 0 || !bm.buffer) return;
+  out->rows = int(bm.rows);
+  out->width = int(bm.width);
+  out->coverage.resize(size_t(out->rows) * out->width);
+  for (int r = 0; r < out->rows; ++r) {
+    const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
+    uint8_t* dst = &out->coverage[size_t(r) * out->width];
+    for (int x = 0; x < out->width; ++x)
+      dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
+  }
+}
+
+}  // namespace
+
+bool FontFace::RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const {
+  *out = CoverageBitmap{};
+  FT_Face face = d_->face;
+  if (!face) return false;
+  FT_UInt index = FT_Get_Char_Index(face, unicode);
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO)) return false;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return true;  // loaded, nothing to draw
+  out->left = face->glyph->bitmap_left;
+  out->top = face->glyph->bitmap_top;
+  CopyCoverage(face->glyph->bitmap, out);
+  return true;
+}
+
 bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
   *out = CoverageBitmap{};
   FT_Face face = d_->face;
@@ -107,19 +140,7 @@ bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
   const FT_Bitmap& bm = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
   out->left = face->glyph->bitmap_left;
   out->top = face->glyph->bitmap_top;
-  const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
-  const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
-  if ((gray || mono) && bm.rows > 0 && bm.width > 0 && bm.buffer) {
-    out->rows = int(bm.rows);
-    out->width = int(bm.width);
-    out->coverage.resize(size_t(out->rows) * out->width);
-    for (int r = 0; r < out->rows; ++r) {
-      const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
-      uint8_t* dst = &out->coverage[size_t(r) * out->width];
-      for (int x = 0; x < out->width; ++x)
-        dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
-    }
-  }
+  CopyCoverage(bm, out);
   FT_Done_Glyph(glyph);
   return true;
 }

@@ -76,6 +76,9 @@ class FontFace {
   int Descender() const;  // whole pixels at the current size, negative below the baseline
   // False when the glyph cannot be loaded; a code point without a glyph gives the missing shape.
   bool Render(uint32_t unicode, CoverageBitmap* out) const;
+  // The same glyph hinted for and rendered by FreeType's monochrome rasteriser: coverage 0 or
+  // 255, the strokes snapped to whole pixels (what a 1-bit font is made from).
+  bool RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const;
 
  private:
   struct Impl;
