@@ -48,6 +48,24 @@ class ControlListTest : public canvastest::CanvasTest {
     FormLook->ClearControlList();
     CanvasTest::TearDown();
   }
+  // Opens the list from the tool bar, checks "按页面生成", presses "生成表格" and closes it; the
+  // message shown.
+  std::string ExportThroughTheDialog() {
+    TModalScript script;
+    std::string shown;
+    script.Form([](TForm& f) {
+      FormLook->RadioButton1->SetChecked(true);
+      FormLook->Button1->Click();
+      f.SetModalResult(mrOk);
+    });
+    script.Message([&shown](const TMessageRequest& r) {
+      shown = r.text;
+      return mrOk;
+    });
+    MainForm->ToolButton93Click(nullptr);
+    EXPECT_TRUE(script.Done());
+    return shown;
+  }
   TMyImage* Control(int code, const std::string& name, size_t addressAt, unsigned address) {
     TMyImage* c = Place(code, 10, 10, 20, 20);
     tarn::SetRecordName(c->RecordBytes(), name);
@@ -116,20 +134,7 @@ TEST_F(ControlListTest, ExportWritesTheRowsUnderTheHeadersOfTheLanguage) {
     MainForm->SetLanguageFlag(c.flag);
     const std::string path = MainForm->SettingsFolderPath + c.file;
     ASSERT_TRUE(plat::WriteFile(path, "old contents, much longer than nothing", 38));
-    TModalScript script;
-    std::string shown;
-    script.Form([](TForm& f) {
-      FormLook->RadioButton1->SetChecked(true);
-      FormLook->Button1->Click();
-      f.SetModalResult(mrOk);
-    });
-    script.Message([&shown](const TMessageRequest& r) {
-      shown = r.text;
-      return mrOk;
-    });
-    MainForm->ToolButton93Click(nullptr);
-    EXPECT_TRUE(script.Done());
-    EXPECT_EQ(shown, c.message);
+    EXPECT_EQ(ExportThroughTheDialog(), c.message);
     EXPECT_TRUE(FormLook->Rows.empty());  // emptied after the dialog closed
 
     Sheet sheet = ReadWorkbook(path);
@@ -153,20 +158,7 @@ TEST_F(ControlListTest, ANameOfBadBytesExportsAReadableWorkbook) {
   std::memset(field, 0, tarn::kNameSize);
   std::memcpy(field, name, sizeof name - 1);
   const std::string path = MainForm->SettingsFolderPath + "控件地址.xls";
-  TModalScript script;
-  std::string shown;
-  script.Form([](TForm& f) {
-    FormLook->RadioButton1->SetChecked(true);
-    FormLook->Button1->Click();
-    f.SetModalResult(mrOk);
-  });
-  script.Message([&shown](const TMessageRequest& r) {
-    shown = r.text;
-    return mrOk;
-  });
-  MainForm->ToolButton93Click(nullptr);
-  EXPECT_TRUE(script.Done());
-  EXPECT_EQ(shown, "数据导出成功! ");
+  EXPECT_EQ(ExportThroughTheDialog(), "数据导出成功! ");
   Sheet sheet = ReadWorkbook(path);
   ASSERT_EQ(sheet.size(), 3u);
   EXPECT_EQ(sheet[3], (std::vector<std::string>{"0", "A\uFFFD\uFFFDB\uFFFDC&\uFFFD", "数据录入", "0x0042"}));
