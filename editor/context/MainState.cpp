@@ -17,3 +17,10 @@ void EditorNote(const std::string& text, const std::string& caption) {
   if (state.message && state.message(text, caption, 0) >= 0) return;
   MessageBox(text, caption, mbOK);
 }
+
+bool EditorAskYes(const std::string& text, const std::string& caption) {
+  const TMainState& state = MainState();
+  int answer = state.message ? state.message(text, caption, mbYesNo) : -1;
+  if (answer < 0) answer = MessageBox(text, caption, mbYesNo);
+  return answer == mrYes;
+}

@@ -20,3 +20,5 @@ TMainState& MainState();
 std::string OpenSettingsFolder();
 // A note with an OK button: the editor's message box, else the plain one.
 void EditorNote(const std::string& text, const std::string& caption);
+// A question with Yes and No buttons, the same way; true for Yes.
+bool EditorAskYes(const std::string& text, const std::string& caption);

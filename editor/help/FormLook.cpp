@@ -1,5 +1,6 @@
 #include "editor/help/FormLook.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "editor/lang/DialogTexts.h"
@@ -38,16 +39,71 @@ std::string AddressText(unsigned address) {
   return buf;
 }
 
+// Bytes of the well-formed UTF-8 character at s[i], or 0 when none starts there; *bad gets how
+// many bytes make the ill-formed part (the lead byte and the continuations that fit it).
+size_t Utf8CharAt(const std::string& s, size_t i, uint32_t* cp, size_t* bad) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  *bad = 1;
+  if (c < 0x80) {
+    *cp = c;
+    return 1;
+  }
+  size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  uint32_t v = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if (i + k >= s.size()) return 0;
+    const unsigned char b = static_cast<unsigned char>(s[i + k]);
+    if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    v = (v << 6) | (b & 0x3F);
+    *bad = k + 1;
+  }
+  *cp = v;
+  return n;
+}
+
+// Characters an XML 1.0 document may hold.
+bool XmlAllows(uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// A cell text for the workbook: ill-formed UTF-8 and the characters XML forbids become U+FFFD
+// (a name read from a project file may hold any bytes), then the markup characters are escaped.
 std::string Escaped(const std::string& s) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";
   std::string out;
-  for (char c : s) {
-    switch (c) {
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    size_t bad = 1;
+    const size_t n = Utf8CharAt(s, i, &cp, &bad);
+    if (n == 0 || !XmlAllows(cp)) {
+      out += kReplacement;
+      i += n == 0 ? bad : n;
+      continue;
+    }
+    switch (s[i]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default: out.append(s, i, n);
     }
+    i += n;
   }
   return out;
 }

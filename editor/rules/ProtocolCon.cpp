@@ -517,6 +517,10 @@ void TProtocolCon::FormCreate(TObject*) {
   if (TabSheet6) TabSheet6->SetTabVisible(false);
   Choose(RadioButton7);
   Choose(RadioButton11);
+  // "数据寄存器" is the target kind at start, its box empty like every other; a click on it
+  // after typing the target then keeps the typed address.
+  Choose(RadioButton1);
+  Edit3->SetText("");
   TabSheet1->SetTabVisible(true);
   TabSheet3->SetTabVisible(true);
   for (TTabSheet* t : {TabSheet2, TabSheet4, TabSheet5}) t->SetTabVisible(false);
@@ -632,6 +636,14 @@ void TProtocolCon::ShowNote2(const std::string& chinese, const std::string& engl
   ShowNote(en ? english : chinese, en ? "Tips" : "提醒");
 }
 
+bool TProtocolCon::AskReplaceRuleFile() {
+  const bool en = MainState().languageFlag == 1;
+  return EditorAskYes(en ? "The project already has a rule file TarnProcess.bin. Replace it with the rules of "
+                           "this list?"
+                         : "工程中已有规则文件 TarnProcess.bin。用本列表的规则替换它吗？",
+                      en ? "Tips" : "提醒");
+}
+
 void TProtocolCon::Button5Click(TObject*) {
   if (!rules_) return;
   std::string folder;
@@ -642,6 +654,12 @@ void TProtocolCon::Button5Click(TObject*) {
     if (!plat::FolderExists(settings)) plat::CreateFolder(settings);
     folder = settings + "Tarn_Res/";
     if (!plat::FolderExists(folder)) plat::CreateFolder(folder);
+    // The list outlives projects and starts empty: a project's own rule file that this dialog
+    // has neither read nor written is replaced only when the user says so.
+    const std::string target = folder + "TarnProcess.bin";
+    if (plat::FileExists(target) && plat::ResolvePath(target) != knownRuleFile_ &&
+        !AskReplaceRuleFile())
+      return;
   } else {
     std::string chosen;
     const bool english = MainState().languageFlag == 1;
@@ -651,10 +669,12 @@ void TProtocolCon::Button5Click(TObject*) {
     folder = plat::EnsureSlash(chosen);
   }
   std::vector<const ProcessRule*> list;
-  for (int i = 0, n = ListCount(rules_); i < n; ++i) list.push_back(static_cast<const ProcessRule*>(ListGet(rules_, i)));
+  for (ListNode* n = rules_; n; n = n->next) list.push_back(static_cast<const ProcessRule*>(n->data));
   std::string error;
   switch (WriteRuleFile(folder + "TarnProcess.bin", list.data(), list.size(), &error)) {
-    case kRuleFileOk: return;
+    case kRuleFileOk:
+      knownRuleFile_ = plat::ResolvePath(folder + "TarnProcess.bin");
+      return;
     case kRuleFileTooLarge:
       ShowNote2("规则太多：文件将超过 1 MiB（1048576 字节）的上限，未写入。",
                 "Too many rules: the file would pass its limit of 1 MiB (1048576 bytes); nothing was written.");
@@ -674,14 +694,35 @@ void TProtocolCon::Button6Click(TObject*) {
   }
   std::vector<ProcessRule> read;
   RuleReadInfo info;
-  if (ReadRuleFile(dialog.FileName, read, &info) != kRuleFileOk) return;
-  for (const ProcessRule& r : read) {
-    auto* rule = static_cast<ProcessRule*>(calloc(1, sizeof(ProcessRule)));
-    if (!rule) return;
-    *rule = r;
-    ListAppend(&rules_, rule);
-    ListBox1->Items()->Add(DescribeRule(*rule));
+  switch (ReadRuleFile(dialog.FileName, read, &info)) {
+    case kRuleFileOk: break;
+    case kRuleFileTooLarge:
+      ShowNote2("文件太大：规则文件不能超过 1 MiB（1048576 字节），未读入。",
+                "The file is too large: a rule file holds at most 1 MiB (1048576 bytes); nothing was read.");
+      return;
+    case kRuleFileCannotOpen: return;
   }
+  knownRuleFile_ = plat::ResolvePath(dialog.FileName);
+  // The rules and their lines appended in one pass each.
+  std::vector<void*> made;
+  made.reserve(read.size());
+  std::vector<std::string> lines;
+  lines.reserve(read.size());
+  for (const ProcessRule& r : read) {
+    auto* rule = static_cast<ProcessRule*>(malloc(sizeof(ProcessRule)));
+    if (!rule) break;
+    *rule = r;
+    made.push_back(rule);
+    lines.push_back(DescribeRule(*rule));
+  }
+  if (!ListAppendAll(&rules_, made.data(), int(made.size()))) {
+    for (void* rule : made) free(rule);
+    return;
+  }
+  TStrings* items = ListBox1->Items();
+  items->BeginUpdate();
+  for (const std::string& line : lines) items->Add(line);
+  items->EndUpdate();
   // A cut-off file loads its whole rules only; the user must know the rest is missing.
   if (!info.whole)
     ShowNote2("文件不完整：只读入了 " + std::to_string(info.appended) + " 条完整的规则。",

@@ -158,6 +158,7 @@ class TProtocolCon : public TForm {
   // A note in Chinese, or in English inside the editor set to English.
   void ShowNote2(const std::string& chinese, const std::string& english);
   bool Embedded() const { return kind_ == TRuleBoardKind::Embedded; }
+  bool AskReplaceRuleFile();
   void BuildWindow();
 
   TRuleBoardKind kind_;
@@ -166,6 +167,7 @@ class TProtocolCon : public TForm {
   tarn::RuleSend send_{};
   tarn::RuleCommand command_{};
   GenericList rules_ = nullptr;
+  std::string knownRuleFile_;  // the rule file this dialog last read or wrote (resolved path)
   std::vector<Box> boxes_;
 };
 

@@ -54,7 +54,9 @@ void RulesReset() { g_rules.clear(); }
 int LoadProcessBin(const std::string& path) {
   size_t before = g_rules.size();
   tarn::RuleReadInfo info;
-  if (tarn::ReadRuleFile(path, g_rules, &info) != tarn::kRuleFileOk) return 0;
+  const tarn::RuleFileResult read = tarn::ReadRuleFile(path, g_rules, &info);
+  if (read == tarn::kRuleFileTooLarge) ConsolePrintf("TarnProcess.bin is larger than 1 MiB: no rules loaded\n");
+  if (read != tarn::kRuleFileOk) return 0;
   if (!info.whole) ConsolePrintf("TarnProcess.bin ends inside a rule: %zu whole rules read\n", info.appended);
   for (size_t i = before; i < g_rules.size(); ++i) g_rules[i].send.sent = 0;
   return int(g_rules.size() - before);

@@ -1,5 +1,6 @@
 #include "shared/rules/RuleFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/fs/Fs.h"
@@ -140,10 +141,22 @@ RuleReadInfo ParseRuleFile(const uint8_t* data, size_t size, std::vector<Process
 }
 
 RuleFileResult ReadRuleFile(const std::string& path, std::vector<ProcessRule>& rules, RuleReadInfo* info) {
-  std::vector<uint8_t> image;
-  if (!plat::ReadFile(path, image)) return kRuleFileCannotOpen;
-  RuleReadInfo got = ParseRuleFile(image.data(), image.size(), rules);
-  if (info) *info = got;
+  plat::InputFile file(path);
+  if (!file.IsOpen()) return kRuleFileCannotOpen;
+  if (file.Size() > kRuleFileLimit) return kRuleFileTooLarge;
+  // One byte past the limit tells a file that grew since it was opened.
+  std::vector<uint8_t> image(size_t(file.Size()) + 1);
+  size_t got = 0;
+  while (got < image.size()) {
+    const ptrdiff_t n = file.Read(image.data() + got, image.size() - got);
+    if (n < 0) return kRuleFileCannotOpen;
+    if (n == 0) break;
+    got += size_t(n);
+    if (got > kRuleFileLimit) return kRuleFileTooLarge;
+    if (got == image.size()) image.resize(std::min(image.size() * 2, kRuleFileLimit + 1));
+  }
+  RuleReadInfo read = ParseRuleFile(image.data(), got, rules);
+  if (info) *info = read;
   return kRuleFileOk;
 }
 

@@ -144,7 +144,9 @@ struct RuleReadInfo {
 // Appends the rules of a file image to `rules` (zero-filled parts, the stored action part in its
 // slot). Reading stops at the last whole rule; nothing beyond `size` is read.
 RuleReadInfo ParseRuleFile(const uint8_t* data, size_t size, std::vector<ProcessRule>& rules);
-// The same for a file; kRuleFileCannotOpen when it cannot be read (the list is unchanged).
+// The same for a file; kRuleFileCannotOpen when it cannot be read, kRuleFileTooLarge when it is
+// larger than kRuleFileLimit (no writer makes such a file; it is refused before it is read whole).
+// The list is unchanged unless kRuleFileOk.
 RuleFileResult ReadRuleFile(const std::string& path, std::vector<ProcessRule>& rules,
                             RuleReadInfo* info = nullptr);
 

@@ -41,7 +41,8 @@ class TForm1 : public TForm, public CommWidgets {
   void ComboBox2Change(TObject* sender);
   void Button8Click(TObject* sender);
 
-  // A block from the serial port, shown as text up to its first zero byte.
+  // A block from the serial port: its bytes in hex while "HEX" (RadioButton2) is chosen, as in
+  // the editor's window, else as text up to its first zero byte.
   void ReceiveBlock(const uint8_t* data, size_t size);
   void DrainInbox();
 

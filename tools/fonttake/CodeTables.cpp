@@ -75,15 +75,30 @@ uint16_t GbkToUnicode(uint32_t index) {
   return index < uint32_t(fonts::kGbkEntries) ? T().gbk[index] : 0;
 }
 
+std::vector<std::u16string> SplitCharacters(const std::u16string& text) {
+  std::vector<std::u16string> chars;
+  chars.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const size_t n = pair ? 2 : 1;
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
+
 std::vector<uint16_t> GbkCodesOf(const std::u16string& text) {
+  const std::vector<std::u16string> chars = SplitCharacters(text);
   std::vector<uint16_t> codes;
-  codes.reserve(text.size());
+  codes.reserve(chars.size());
   iconv_t cd = iconv_open("CP936", "UTF-16LE");
   if (cd == (iconv_t)-1) cd = iconv_open("GBK", "UTF-16LE");
-  for (char16_t ch : text) {
+  for (const std::u16string& ch : chars) {
     uint16_t code = uint16_t('?' << 8);
-    if (cd != (iconv_t)-1 && (ch < 0xD800 || ch > 0xDFFF)) {
-      char in[2] = {char(ch & 0xFF), char(ch >> 8)};
+    // A character beyond the BMP has no GBK code; neither has a lone surrogate.
+    if (cd != (iconv_t)-1 && ch.size() == 1 && (ch[0] < 0xD800 || ch[0] > 0xDFFF)) {
+      char in[2] = {char(ch[0] & 0xFF), char(ch[0] >> 8)};
       char out[4];
       char* src = in;
       char* dst = out;

@@ -15,8 +15,13 @@ uint16_t Gb2312ToUnicode(uint32_t index);
 // 0 outside.
 uint16_t GbkToUnicode(uint32_t index);
 
-// Each character of a text as a code of the GBK code page: b0 * 256 + b1 (b1 = 0 for a
-// single-byte character). A character the code page cannot hold becomes '?' * 256.
+// The characters of a UTF-16 text in order: a surrogate pair is one character, an unpaired
+// surrogate one of its own.
+std::vector<std::u16string> SplitCharacters(const std::u16string& text);
+
+// Each character of a text (as SplitCharacters counts them) as a code of the GBK code page:
+// b0 * 256 + b1 (b1 = 0 for a single-byte character). A character the code page cannot hold
+// becomes '?' * 256.
 std::vector<uint16_t> GbkCodesOf(const std::u16string& text);
 
 }  // namespace fonttake

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/fonts/FontFile.h"
+#include "tools/fonttake/CodeTables.h"
 #include "tools/fonttake/FontLang.h"
 
 TForm1* Form1 = nullptr;
@@ -28,8 +30,11 @@ const char kNoId[] = "请输入字库ID识别号。且ID号小于127.";
 const char kBadName[] = "字库字体名称不能含有路径字符。";
 const char kNoFont[] = "无法打开TTF字体文件：";
 const char kNotWritten[] = "无法写入字库文件：";
+const char kNoText[] = "自定义文本中没有可提取的字符，请输入自定义文本。";
+const char kStalePreview[] = "预览之后更改了字体、字符集、大小或文本，请先预览生成数据。";
 const char kNoBlock[] = "malloc srcFileData error!";
 const char kNoPixels[] = "malloc srcFileData->pDataBuf error!";
+const char kNoRecords[] = "malloc srcFileData->pPropOfChar error!";
 
 template <class T>
 T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height,
@@ -105,10 +110,10 @@ std::u16string NormaliseCustomText(const std::u16string& text) {
   while (b < e && text[b] <= u' ') ++b;
   while (e > b && text[e - 1] <= u' ') --e;
   std::u16string out;
-  for (size_t i = b; i < e; ++i) {
-    char16_t c = text[i];
-    if (c == u'~' || out.find(c) != std::u16string::npos) continue;
-    out.push_back(c);
+  std::set<std::u16string> seen;
+  for (const std::u16string& c : fonttake::SplitCharacters(text.substr(b, e - b))) {
+    if (c == u"~" || !seen.insert(c).second) continue;
+    out += c;
   }
   return out;
 }
@@ -240,6 +245,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "FontTake") {
     };
   }
   tarNewWid->OnChange = [this](TObject*) { ChoicesChanged(); };
+  Memo1->OnChange = [this](TObject*) { ChoicesChanged(); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
@@ -352,6 +358,11 @@ void TForm1::Button2Click(TObject*) {
   Button3->SetEnabled(false);
   previewValid_ = false;
   ReleaseGrid();
+  // A custom text without characters would make a font without glyphs.
+  if (ChosenSet() == CharSet::Custom && Memo1->Text().empty()) {
+    ShowMessage(kNoText);
+    return;
+  }
   PrepareFontData();
 }
 
@@ -390,7 +401,8 @@ void TForm1::PrepareFontData() {
   }
   if (cells < 0) {
     grid.Clear();
-    ShowMessage(kNoPixels);
+    fontData = fonttake::FontData{};
+    ShowMessage(cells == fonttake::kNoGlyphRecords ? kNoRecords : kNoPixels);
     return;
   }
   if (set != CharSet::Ascii) {
@@ -410,6 +422,11 @@ void TForm1::Button3Click(TObject*) {
   // Only the grid of the current choices is saved.
   if (!previewValid_ || !(CurrentChoices() == previewed_)) {
     Button3->SetEnabled(false);
+    ShowMessage(kStalePreview);
+    return;
+  }
+  if (ChosenSet() == CharSet::Custom && cellCount == 0) {
+    ShowMessage(kNoText);
     return;
   }
   const std::string name = Edit3->Text();

@@ -90,6 +90,39 @@ int FontFace::Descender() const {
   return int(d_->face->size->metrics.descender >> 6);
 }
 
+namespace {
+
+// Rows of an 8-bit gray or 1-bit bitmap as coverage bytes.
+void CopyCoverage(const FT_Bitmap& bm, CoverageBitmap* out) {
+  const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+  const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+  if (!(gray || mono) || bm.rows == 0 || bm.width == 0 || !bm.buffer) return;
+  out->rows = int(bm.rows);
+  out->width = int(bm.width);
+  out->coverage.resize(size_t(out->rows) * out->width);
+  for (int r = 0; r < out->rows; ++r) {
+    const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
+    uint8_t* dst = &out->coverage[size_t(r) * out->width];
+    for (int x = 0; x < out->width; ++x)
+      dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
+  }
+}
+
+}  // namespace
+
+bool FontFace::RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const {
+  *out = CoverageBitmap{};
+  FT_Face face = d_->face;
+  if (!face) return false;
+  FT_UInt index = FT_Get_Char_Index(face, unicode);
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO)) return false;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return true;  // loaded, nothing to draw
+  out->left = face->glyph->bitmap_left;
+  out->top = face->glyph->bitmap_top;
+  CopyCoverage(face->glyph->bitmap, out);
+  return true;
+}
+
 bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
   *out = CoverageBitmap{};
   FT_Face face = d_->face;
@@ -107,19 +140,7 @@ bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
   const FT_Bitmap& bm = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
   out->left = face->glyph->bitmap_left;
   out->top = face->glyph->bitmap_top;
-  const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY;
-  const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
-  if ((gray || mono) && bm.rows > 0 && bm.width > 0 && bm.buffer) {
-    out->rows = int(bm.rows);
-    out->width = int(bm.width);
-    out->coverage.resize(size_t(out->rows) * out->width);
-    for (int r = 0; r < out->rows; ++r) {
-      const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
-      uint8_t* dst = &out->coverage[size_t(r) * out->width];
-      for (int x = 0; x < out->width; ++x)
-        dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
-    }
-  }
+  CopyCoverage(bm, out);
   FT_Done_Glyph(glyph);
   return true;
 }
@@ -176,6 +197,22 @@ int Baseline(int height, const LineMetrics& m) {
 
 }  // namespace
 
+int AsciiBaseline(int size, const LineMetrics& m, const std::vector<CoverageBitmap>& glyphs) {
+  const int area = 2 * size;
+  int top = 0, depth = 0;  // rows above the baseline and below it that the glyphs need
+  for (const CoverageBitmap& bm : glyphs) {
+    if (bm.coverage.empty()) continue;
+    top = std::max(top, bm.top);
+    depth = std::max(depth, bm.rows - bm.top);
+  }
+  depth = std::min(depth, area);
+  const int face = std::min(std::max(m.ascender, 0), area + std::min(m.descender, 0));
+  if (top + depth <= area) return Clamp(face, top, area - depth);
+  // Not all fit on one row: every descent stays whole, and only a glyph too tall for the row
+  // left above it is moved down.
+  return area - depth;
+}
+
 void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBitmap& bm, int* dx,
                   int* dy) {
   const int areaH = set == CharSet::Ascii ? 2 * size : size;
@@ -186,6 +223,8 @@ void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBit
   }
   if (set == CharSet::Gb2312)
     *dy = 0;  // top-aligned, as the set's glyphs always were
+  else if (set == CharSet::Ascii && m.baseline >= 0)
+    *dy = m.baseline - bm.top;
   else
     *dy = Baseline(areaH, m) - bm.top;
   *dy = Clamp(*dy, 0, std::max(0, areaH - bm.rows));
@@ -204,42 +243,71 @@ void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cell
 
 namespace {
 
-bool StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int count) {
+std::function<bool(PreviewAllocation)>& AllocationFault() {
+  static std::function<bool(PreviewAllocation)> fault;
+  return fault;
+}
+
+bool Fails(PreviewAllocation what) { return AllocationFault() && AllocationFault()(what); }
+
+// The grid (the pixel area), then one record per glyph numbered by its running index, as the
+// font data block is made; on failure nothing is left of either.
+int StartPreview(GlyphGrid& grid, FontData& data, CharSet set, int size, int width, int height,
+                 int count) {
   data = FontData{};
   data.set = set;
-  data.width = data.height = size;
-  int w, h;
-  TableGridSize(size, count, &w, &h);
+  data.width = data.height = set == CharSet::Ascii ? 0 : size;
+  if (Fails(PreviewAllocation::PixelArea) || !grid.Reset(width, height)) {
+    grid.Clear();
+    return kNoPixelArea;
+  }
   try {
+    if (Fails(PreviewAllocation::GlyphRecords)) throw std::bad_alloc();
     data.glyphs.resize(size_t(count));
   } catch (const std::bad_alloc&) {
-    return false;
+    grid.Clear();
+    data = FontData{};
+    return kNoGlyphRecords;
   }
   for (int i = 0; i < count; ++i) data.glyphs[i].code = uint16_t(i);
-  return grid.Reset(w, h);
+  return 0;
+}
+
+int StartTable(GlyphGrid& grid, FontData& data, CharSet set, int size, int count) {
+  int w, h;
+  TableGridSize(size, count, &w, &h);
+  return StartPreview(grid, data, set, size, w, h, count);
 }
 
 }  // namespace
 
+void SetPreviewAllocationFault(std::function<bool(PreviewAllocation)> fails) {
+  AllocationFault() = std::move(fails);
+}
+
 int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
-  data = FontData{};
-  data.set = CharSet::Ascii;
-  if (!grid.Reset(kAsciiGridWidth, kAsciiGridHeight)) return -1;
-  data.glyphs.resize(fonts::kAsciiEntries);
-  for (int i = 0; i < fonts::kAsciiEntries; ++i) data.glyphs[i].code = uint16_t(i);
+  if (int r = StartPreview(grid, data, CharSet::Ascii, 0, kAsciiGridWidth, kAsciiGridHeight,
+                           fonts::kAsciiEntries);
+      r < 0)
+    return r;
   const int W = grid.Width(), H = grid.Height();
   grid.VLine(kAsciiFirstBand, 0, H);
   grid.HLine(0, W, kAsciiFirstBand);
   FontFace& f = const_cast<FontFace&>(face);
-  CoverageBitmap bm;
+  std::vector<CoverageBitmap> glyphs(96);
+  std::vector<bool> loaded(96);
   for (int s = 4; s <= 64; ++s) {
     f.SetPixelSizes(s, 2 * s);
     const int y0 = AsciiBandTop(s);
     for (int k = 1; k <= 16; ++k) grid.VLine(kAsciiFirstBand + k * (s + 1), y0, y0 + 12 * s + 7);
     for (int l = 1; l <= 6; ++l) grid.HLine(1, W, y0 + l * (2 * s + 1));
-    const LineMetrics m = MetricsOf(face);
+    // All glyphs of the size first: their common baseline depends on every one of them.
+    for (int c = 32; c <= 127; ++c) loaded[c - 32] = face.Render(uint32_t(c), &glyphs[c - 32]);
+    LineMetrics m = MetricsOf(face);
+    m.baseline = AsciiBaseline(s, m, glyphs);
     for (int c = 32; c <= 127; ++c) {
-      if (!face.Render(uint32_t(c), &bm)) continue;
+      if (!loaded[c - 32]) continue;
+      const CoverageBitmap& bm = glyphs[c - 32];
       GlyphInfo& g = data.glyphs[(s - 4) * 96 + (c - 32)];
       g = GlyphInfo{uint16_t(c), bm.width, bm.rows, uint32_t(c)};
       int x, y;
@@ -252,7 +320,7 @@ int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face) {
 
 int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                        const std::function<void(int)>& progress) {
-  if (!StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries)) return -1;
+  if (int r = StartTable(grid, data, CharSet::Gb2312, size, fonts::kGb2312Entries); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
@@ -270,7 +338,7 @@ int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, in
 }
 
 int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size) {
-  if (!StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries)) return -1;
+  if (int r = StartTable(grid, data, CharSet::Gbk, size, fonts::kGbkEntries); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
   CoverageBitmap bm;
@@ -287,11 +355,11 @@ int RenderGbkGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int s
 
 int RenderCustomTextGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                            const std::u16string& text) {
-  const int count = int(text.size());
-  if (!StartTable(grid, data, CharSet::Custom, size, count)) return -1;
+  const std::vector<uint16_t> codes = GbkCodesOf(text);  // one per character
+  const int count = int(codes.size());
+  if (int r = StartTable(grid, data, CharSet::Custom, size, count); r < 0) return r;
   const_cast<FontFace&>(face).SetPixelSizes(size, size);
   const LineMetrics m = MetricsOf(face);
-  const std::vector<uint16_t> codes = GbkCodesOf(text);
   CoverageBitmap bm;
   int cell = 0;
   for (int k = 0; k < count; ++k) {

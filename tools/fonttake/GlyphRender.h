@@ -76,6 +76,9 @@ class FontFace {
   int Descender() const;  // whole pixels at the current size, negative below the baseline
   // False when the glyph cannot be loaded; a code point without a glyph gives the missing shape.
   bool Render(uint32_t unicode, CoverageBitmap* out) const;
+  // The same glyph hinted for and rendered by FreeType's monochrome rasteriser: coverage 0 or
+  // 255, the strokes snapped to whole pixels (what a 1-bit font is made from).
+  bool RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const;
 
  private:
   struct Impl;
@@ -97,8 +100,18 @@ void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int 
 // The vertical metrics of the face at the size a set renders with.
 struct LineMetrics {
   int ascender = 0, descender = 0;
+  // The ASCII set's baseline row within the 2s area (AsciiBaseline); below 0 the face's
+  // ascender and descender place it.
+  int baseline = -1;
 };
 LineMetrics MetricsOf(const FontFace& face);
+
+// One baseline row for all ASCII glyphs of size s within their 2s area, from the face's metrics
+// and the rendered glyphs of that size. When the highest bitmap top and the deepest descent fit
+// together, the row nearest min(ascender, 2s + descender) on which every glyph fits whole;
+// otherwise the row that keeps the deepest descent whole. Only a glyph that cannot fit on that
+// row is moved.
+int AsciiBaseline(int size, const LineMetrics& m, const std::vector<CoverageBitmap>& glyphs);
 
 // Offsets of a rendered bitmap within a glyph area of the set at size s (ASCII: s x 2s, the
 // others s x s), chosen so the whole bitmap stays inside whenever it fits.
@@ -109,8 +122,17 @@ void GlyphOffsets(CharSet set, int size, const LineMetrics& m, const CoverageBit
 void DrawGlyphInCell(GlyphGrid& grid, CharSet set, int size, int cellX, int cellY,
                      const LineMetrics& m, const CoverageBitmap& bm);
 
-// Renderers: each sizes the grid, fills `data` and returns the number of cells. -1 when the grid
-// cannot be allocated (the grid is left empty).
+// What a renderer returns when the preview cannot be allocated (the grid is then left empty).
+constexpr int kNoPixelArea = -1;     // the glyph grid
+constexpr int kNoGlyphRecords = -2;  // the glyph records of the font data block
+
+// Test seam: while set, an allocation of the preview for which it answers true fails as if the
+// memory were exhausted.
+enum class PreviewAllocation { PixelArea, GlyphRecords };
+void SetPreviewAllocationFault(std::function<bool(PreviewAllocation)> fails);
+
+// Renderers: each sizes the grid, fills `data` and returns the number of cells, or
+// kNoPixelArea / kNoGlyphRecords.
 int RenderAsciiGlyphs(GlyphGrid& grid, FontData& data, const FontFace& face);
 int RenderGb2312Glyphs(GlyphGrid& grid, FontData& data, const FontFace& face, int size,
                        const std::function<void(int done)>& progress = {});

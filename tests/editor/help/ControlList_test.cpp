@@ -1,6 +1,8 @@
 // The control list of a project and its workbook export.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <map>
@@ -45,6 +47,24 @@ class ControlListTest : public canvastest::CanvasTest {
     MainForm->SetLanguageFlag(0);
     FormLook->ClearControlList();
     CanvasTest::TearDown();
+  }
+  // Opens the list from the tool bar, checks "按页面生成", presses "生成表格" and closes it; the
+  // message shown.
+  std::string ExportThroughTheDialog() {
+    TModalScript script;
+    std::string shown;
+    script.Form([](TForm& f) {
+      FormLook->RadioButton1->SetChecked(true);
+      FormLook->Button1->Click();
+      f.SetModalResult(mrOk);
+    });
+    script.Message([&shown](const TMessageRequest& r) {
+      shown = r.text;
+      return mrOk;
+    });
+    MainForm->ToolButton93Click(nullptr);
+    EXPECT_TRUE(script.Done());
+    return shown;
   }
   TMyImage* Control(int code, const std::string& name, size_t addressAt, unsigned address) {
     TMyImage* c = Place(code, 10, 10, 20, 20);
@@ -114,20 +134,7 @@ TEST_F(ControlListTest, ExportWritesTheRowsUnderTheHeadersOfTheLanguage) {
     MainForm->SetLanguageFlag(c.flag);
     const std::string path = MainForm->SettingsFolderPath + c.file;
     ASSERT_TRUE(plat::WriteFile(path, "old contents, much longer than nothing", 38));
-    TModalScript script;
-    std::string shown;
-    script.Form([](TForm& f) {
-      FormLook->RadioButton1->SetChecked(true);
-      FormLook->Button1->Click();
-      f.SetModalResult(mrOk);
-    });
-    script.Message([&shown](const TMessageRequest& r) {
-      shown = r.text;
-      return mrOk;
-    });
-    MainForm->ToolButton93Click(nullptr);
-    EXPECT_TRUE(script.Done());
-    EXPECT_EQ(shown, c.message);
+    EXPECT_EQ(ExportThroughTheDialog(), c.message);
     EXPECT_TRUE(FormLook->Rows.empty());  // emptied after the dialog closed
 
     Sheet sheet = ReadWorkbook(path);
@@ -139,6 +146,22 @@ TEST_F(ControlListTest, ExportWritesTheRowsUnderTheHeadersOfTheLanguage) {
       EXPECT_EQ(sheet[static_cast<int>(i) + 3], (std::vector<std::string>{r.page, r.name, r.type, r.address}));
     }
   }
+}
+
+// A name of any bytes (a project file may hold them) still gives a workbook an XML reader takes:
+// 0xFF, the control character 0x01 and a UTF-8 sequence cut short each become U+FFFD.
+TEST_F(ControlListTest, ANameOfBadBytesExportsAReadableWorkbook) {
+  MakePages(1);
+  TMyImage* c = Control(0xFE00, "x", 174, 0x0042);
+  const char name[] = "A\xFF\x01" "B\xE4\xB8" "C&\xE4\xB8";  // ends cut as well
+  uint8_t* field = c->RecordBytes() + 10;
+  std::memset(field, 0, tarn::kNameSize);
+  std::memcpy(field, name, sizeof name - 1);
+  const std::string path = MainForm->SettingsFolderPath + "控件地址.xls";
+  EXPECT_EQ(ExportThroughTheDialog(), "数据导出成功! ");
+  Sheet sheet = ReadWorkbook(path);
+  ASSERT_EQ(sheet.size(), 3u);
+  EXPECT_EQ(sheet[3], (std::vector<std::string>{"0", "A\uFFFD\uFFFDB\uFFFDC&\uFFFD", "数据录入", "0x0042"}));
 }
 
 TEST_F(ControlListTest, ExportNeedsByPageAndAnEmptyListWritesNothing) {

@@ -170,18 +170,22 @@ int FailTheRename(plat::SaveFileStep step, const char*) {
   return step == plat::SaveFileStep::Rename ? ENOSPC : 0;
 }
 
-// Runs `action` and gives the text of each editor message box it shows, answered OK.
+// Runs `action` and gives the text of each editor message box it shows, answered in turn with
+// `answers`.
 template <class F>
-std::vector<std::string> Boxes(F action) {
+std::vector<std::string> Boxes(F action, std::vector<int> answers = {mrOk}) {
   std::vector<std::string> texts;
   TModalScript script;
-  script.Form([&](TForm& box) {
-    texts.push_back(dynamic_cast<TVApplication&>(box).Label1->Caption());
-    box.SetModalResult(mrOk);
-  });
+  for (int answer : answers)
+    script.Form([&texts, answer](TForm& box) {
+      texts.push_back(dynamic_cast<TVApplication&>(box).Label1->Caption());
+      box.SetModalResult(answer);
+    });
   action();
   return texts;
 }
+
+const char kReplaceQuestion[] = "工程中已有规则文件 TarnProcess.bin。用本列表的规则替换它吗？";
 
 TEST_F(RuleDialogTest, AFailedWriteKeepsTheOldFileAndACutFileSaysHowManyRulesWereRead) {
   TProtocolCon& f = *form_;
@@ -195,14 +199,17 @@ TEST_F(RuleDialogTest, AFailedWriteKeepsTheOldFileAndACutFileSaysHowManyRulesWer
   ProjectRootRecord = &root;
   MainForm->SettingsFolderPath = settings;
   plat::SetSaveFileFaultHook(FailTheRename);
-  const std::vector<std::string> failed = Boxes([&] { f.Button5Click(nullptr); });
+  // The project's own file is replaced only when the user says so; the write then fails.
+  const std::vector<std::string> failed = Boxes([&] { f.Button5Click(nullptr); }, {mrYes, mrOk});
   plat::SetSaveFileFaultHook(nullptr);
-  EXPECT_EQ(failed, std::vector<std::string>{"文件写入失败！\n" + path + ": " + std::strerror(ENOSPC)});
+  EXPECT_EQ(failed, (std::vector<std::string>{kReplaceQuestion,
+                                              "文件写入失败！\n" + path + ": " + std::strerror(ENOSPC)}));
   std::vector<uint8_t> kept;
   ASSERT_TRUE(plat::ReadFile(path, kept));
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old rules");
 
-  EXPECT_TRUE(Boxes([&] { f.Button5Click(nullptr); }).empty());  // written: no message
+  // The old file is still one this dialog never wrote: asked again, then written without a note.
+  EXPECT_EQ(Boxes([&] { f.Button5Click(nullptr); }, {mrYes}), std::vector<std::string>{kReplaceQuestion});
   ProjectRootRecord = nullptr;
   MainForm->SettingsFolderPath.clear();
   std::vector<uint8_t> image;
@@ -227,6 +234,63 @@ TEST_F(RuleDialogTest, AFailedWriteKeepsTheOldFileAndACutFileSaysHowManyRulesWer
   }
   EXPECT_EQ(text, "文件不完整：只读入了 1 条完整的规则。");
   EXPECT_EQ(f.RuleCount(), 3);
+}
+
+// A project that already holds rules: the dialog's list (empty, or kept from another project)
+// replaces them only after a Yes; a file the dialog has loaded or written is not asked about again.
+TEST_F(RuleDialogTest, AProjectsOwnRuleFileIsReplacedOnlyAfterAYes) {
+  TProtocolCon& f = *form_;
+  f.Button1Click(nullptr);
+  const std::string settings = editortest::TempRoot() + "/rules-own/Tarn_Set/";
+  ASSERT_TRUE(plat::CreateFolder(settings + "Tarn_Res"));
+  const std::string path = settings + "Tarn_Res/TarnProcess.bin";
+  std::vector<tarn::ProcessRule> own(2);
+  for (tarn::ProcessRule& r : own) memset(&r, 0, sizeof r);
+  own[0].condition.address = 0x20;
+  own[1].condition.actionType = tarn::kRuleCommand;
+  own[1].command.page = 4;
+  ASSERT_EQ(tarn::WriteRuleFile(path, own), tarn::kRuleFileOk);
+  std::vector<uint8_t> ownBytes;
+  ASSERT_TRUE(plat::ReadFile(path, ownBytes));
+  tarn::ProjectRoot root;
+  ProjectRootRecord = &root;
+  MainForm->SettingsFolderPath = settings;
+
+  EXPECT_EQ(Boxes([&] { f.Button5Click(nullptr); }, {mrNo}), std::vector<std::string>{kReplaceQuestion});
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadFile(path, bytes));
+  EXPECT_EQ(bytes, ownBytes);
+
+  // Loading the project's file puts its rules behind the listed one; writing then asks nothing.
+  {
+    TModalScript script;
+    script.Open([&](TOpenDialog& d) {
+      d.FileName = path;
+      return true;
+    });
+    f.Button6Click(nullptr);
+    EXPECT_TRUE(script.Done());
+  }
+  ASSERT_EQ(f.RuleCount(), 3);
+  EXPECT_TRUE(Boxes([&] { f.Button5Click(nullptr); }).empty());
+  std::vector<tarn::ProcessRule> read;
+  ASSERT_EQ(tarn::ReadRuleFile(path, read), tarn::kRuleFileOk);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[1].condition.address, 0x20u);
+  EXPECT_EQ(read[2].command.page, 4);
+
+  // Another project with rules of its own: asked again; Yes writes the list there.
+  const std::string other = editortest::TempRoot() + "/rules-other/Tarn_Set/";
+  ASSERT_TRUE(plat::CreateFolder(other + "Tarn_Res"));
+  ASSERT_TRUE(plat::WriteFile(other + "Tarn_Res/TarnProcess.bin", ownBytes));
+  MainForm->SettingsFolderPath = other;
+  EXPECT_EQ(Boxes([&] { f.Button5Click(nullptr); }, {mrYes}), std::vector<std::string>{kReplaceQuestion});
+  read.clear();
+  ASSERT_EQ(tarn::ReadRuleFile(other + "Tarn_Res/TarnProcess.bin", read), tarn::kRuleFileOk);
+  EXPECT_EQ(read.size(), 3u);
+  EXPECT_TRUE(Boxes([&] { f.Button5Click(nullptr); }).empty());
+  ProjectRootRecord = nullptr;
+  MainForm->SettingsFolderPath.clear();
 }
 
 }  // namespace

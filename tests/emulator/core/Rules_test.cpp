@@ -403,4 +403,18 @@ TEST_F(RulesTest, TruncatedRuleFileLoadsItsWholeRules) {
   EXPECT_EQ(LoadProcessBin(Res("missing.bin")), 0);
 }
 
+// No writer makes a rule file over 1 MiB: one is refused before it is read whole.
+TEST_F(RulesTest, ARuleFileOverOneMiBLoadsNothing) {
+  std::vector<ProcessRule> rules = {PageRule(0x10, 1, 3)};
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(tarn::BuildRuleFile(rules, image));
+  image.resize(1048577, 0);  // the counted rule, then bytes past the limit
+  Stage("tmpEmu/Tarn_Set/Tarn_Res/TarnProcess.bin", image);
+  EXPECT_EQ(LoadProcessBin(EmuPath("tmpemu\\Tarn_Set\\Tarn_Res\\TarnProcess.bin")), 0);
+  EXPECT_TRUE(RuleList().empty());
+  image.resize(1048576);
+  Stage("tmpEmu/Tarn_Set/Tarn_Res/TarnProcess.bin", image);
+  EXPECT_EQ(LoadProcessBin(EmuPath("tmpemu\\Tarn_Set\\Tarn_Res\\TarnProcess.bin")), 1);
+}
+
 }  // namespace

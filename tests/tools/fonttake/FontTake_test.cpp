@@ -245,7 +245,10 @@ TEST_F(FontTakeWindow, SavingWaitsForAPreviewOfTheCurrentChoices) {
   } cases[] = {
       {"size", [&] { form.tarNewWid->SetValue(16); }},
       {"set", [&] { ClickRadio(form.RadioButton7); }},
-      {"text", [&] { form.Memo1->SetText("你"); }},
+      {"text", [&] {
+         form.Memo1->SetFocus();
+         vcl::SimType(form.Memo1, "x");
+       }},
       {"font", [&] {
          TModalScript s;
          s.Open([](TOpenDialog& d) {
@@ -261,9 +264,19 @@ TEST_F(FontTakeWindow, SavingWaitsForAPreviewOfTheCurrentChoices) {
     previewCustom();
     ASSERT_TRUE(form.Button3->Enabled()) << c.what;
     c.change();
+    EXPECT_FALSE(form.Button3->Enabled()) << c.what;
     std::remove(path.c_str());
-    form.Button3->SetEnabled(true);  // even when pressed, the stale grid is not saved
+    // Even when pressed, the stale grid is not saved, and the user is told why.
+    form.Button3->SetEnabled(true);
+    std::string shown;
+    TModalScript refused;
+    refused.Message([&](const TMessageRequest& r) {
+      shown = r.text;
+      return mrOk;
+    });
     vcl::SimClick(form.Button3);
+    EXPECT_TRUE(refused.Done()) << c.what;
+    EXPECT_EQ(shown, "预览之后更改了字体、字符集、大小或文本，请先预览生成数据。") << c.what;
     EXPECT_FALSE(form.Button3->Enabled()) << c.what;
     EXPECT_TRUE(ReadAll(path).empty()) << c.what;
   }
@@ -279,6 +292,86 @@ TEST_F(FontTakeWindow, SavingWaitsForAPreviewOfTheCurrentChoices) {
   script.Message([](const TMessageRequest&) { return mrOk; });
   vcl::SimClick(form.Button2);
   EXPECT_FALSE(form.Button3->Enabled());
+}
+
+// A custom text without characters is refused at the preview; a character beyond the BMP (a
+// surrogate pair) stays one character with one cell.
+TEST_F(FontTakeWindow, CustomTextOfNoCharactersIsRefusedAndPairsStayWhole) {
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  TModalScript script;
+  OpenFont(script, font);
+  form.drive = OutDir("fonttake_empty");  // after the font, which sets it
+  std::remove((form.drive + "/6_none.TMK").c_str());
+  form.Edit3->SetText("none");
+  form.Edit4->SetText("6");
+  ClickRadio(form.RadioButton5);
+  ClickRadio(form.RadioButton8);
+  form.tarNewWid->SetValue(16);
+  for (const char* text : {"", "  ~~\n"}) {
+    std::string shown;
+    script.Message([&](const TMessageRequest& r) {
+      shown = r.text;
+      return mrOk;
+    });
+    form.Memo1->SetText(text);
+    vcl::SimClick(form.Button2);
+    EXPECT_EQ(shown, "自定义文本中没有可提取的字符，请输入自定义文本。") << text;
+    EXPECT_FALSE(form.Button3->Enabled()) << text;
+    EXPECT_TRUE(form.grid.Empty()) << text;
+  }
+  EXPECT_TRUE(ReadAll(form.drive + "/6_none.TMK").empty());
+
+  form.Memo1->SetText("\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x80啊");  // 😀😁😀啊
+  vcl::SimClick(form.Button2);
+  EXPECT_EQ(form.Memo1->Text(), "\xF0\x9F\x98\x80\xF0\x9F\x98\x81啊");
+  ASSERT_EQ(form.cellCount, 3);
+  EXPECT_EQ(form.fontData.glyphs[0].code, 0x3F00);
+  EXPECT_EQ(form.fontData.glyphs[1].code, 0x3F00);
+  EXPECT_EQ(form.fontData.glyphs[2].code, 0xB0A1);
+  ASSERT_TRUE(form.Button3->Enabled());
+  vcl::SimClick(form.Button3);
+  fonts::FontFile f;
+  ASSERT_TRUE(f.LoadFile(form.drive + "/6_none.TMK"));
+  EXPECT_EQ(f.EntryCode(2), 0xB0A1);
+  EXPECT_EQ(f.EntryOffset(3), 0u);
+  EXPECT_TRUE(script.Done());
+}
+
+// The glyph grid (the pixel area) and the glyph records each have their own message when they
+// cannot be allocated; the preview stops with the grid empty and saving off.
+TEST_F(FontTakeWindow, APreviewThatCannotAllocateSaysWhat) {
+  const std::string font = TestFontPath();
+  if (font.empty()) GTEST_SKIP() << "no CJK TrueType font installed";
+  using fonttake::PreviewAllocation;
+  const struct {
+    PreviewAllocation failing;
+    const char* message;
+  } cases[] = {
+      {PreviewAllocation::PixelArea, "malloc srcFileData->pDataBuf error!"},
+      {PreviewAllocation::GlyphRecords, "malloc srcFileData->pPropOfChar error!"},
+  };
+  TModalScript script;
+  OpenFont(script, font);
+  for (const auto& c : cases) {
+    for (bool chinese : {false, true}) {
+      SCOPED_TRACE(c.message);
+      ClickRadio(chinese ? form.RadioButton5 : form.RadioButton4);
+      std::string shown;
+      script.Message([&](const TMessageRequest& r) {
+        shown = r.text;
+        return mrOk;
+      });
+      fonttake::SetPreviewAllocationFault([&](PreviewAllocation a) { return a == c.failing; });
+      vcl::SimClick(form.Button2);
+      fonttake::SetPreviewAllocationFault(nullptr);
+      EXPECT_EQ(shown, c.message) << chinese;
+      EXPECT_TRUE(form.grid.Empty()) << chinese;
+      EXPECT_TRUE(form.fontData.glyphs.empty()) << chinese;
+      EXPECT_FALSE(form.Button3->Enabled()) << chinese;
+    }
+  }
+  EXPECT_TRUE(script.Done());
 }
 
 TEST_F(FontTakeWindow, LanguageSwitch) {
@@ -327,6 +420,8 @@ TEST(FontTakeText, NormaliseCustomText) {
       {u" \t~~a b a\r\n", u"a b"},
       {u"~", u""},
       {u"", u""},
+      {u"\U0001F600\U0001F601\U0001F600a", u"\U0001F600\U0001F601a"},
+      {std::u16string{char16_t(0xD83D), u'a', char16_t(0xD83D)}, std::u16string{char16_t(0xD83D), u'a'}},
   };
   for (const Case& c : cases) EXPECT_EQ(NormaliseCustomText(c.in), c.out);
 }

@@ -45,8 +45,11 @@ TEST(CodeTables, CodePagePoints) {
       {"gbk out of range", GbkToUnicode(23940), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
-  EXPECT_EQ(GbkCodesOf(u"啊A你\U0001F600"),
-            (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00, 0x3F00}));
+  // A character beyond the BMP (a surrogate pair) is one character without a GBK code; so is a
+  // lone surrogate.
+  EXPECT_EQ(GbkCodesOf(u"啊A你\U0001F600"), (std::vector<uint16_t>{0xB0A1, 0x4100, 0xC4E3, 0x3F00}));
+  EXPECT_EQ(GbkCodesOf(std::u16string{u'a', char16_t(0xD83D), u'b'}),
+            (std::vector<uint16_t>{0x6100, 0x3F00, 0x6200}));
 }
 
 TEST(GlyphGrid, DrawsClippedToItsCell) {
@@ -79,14 +82,26 @@ int Ink(const std::vector<uint8_t>& v) {
 
 // Every cell of a rendered grid against the same glyph drawn alone into an empty grid: equal
 // samples, and nothing of a bitmap that fits its area is lost.
+// The metrics the ASCII set of one size is drawn with: the face's, and the baseline of all 96.
+LineMetrics AsciiMetricsAt(FontFace& face, int size) {
+  EXPECT_TRUE(face.SetPixelSizes(size, 2 * size));
+  std::vector<CoverageBitmap> glyphs(96);
+  for (int c = 32; c <= 127; ++c) face.Render(uint32_t(c), &glyphs[c - 32]);
+  LineMetrics m = MetricsOf(face);
+  m.baseline = AsciiBaseline(size, m, glyphs);
+  return m;
+}
+
 void ExpectCellsAlone(const GlyphGrid& grid, FontFace& face, CharSet set, int size,
                       const std::vector<uint32_t>& unicodes, const std::vector<int>& cells) {
   const int w = size, h = set == CharSet::Ascii ? 2 * size : size;
-  if (set == CharSet::Ascii)
-    ASSERT_TRUE(face.SetPixelSizes(size, 2 * size));
-  else
+  LineMetrics m;
+  if (set == CharSet::Ascii) {
+    m = AsciiMetricsAt(face, size);
+  } else {
     ASSERT_TRUE(face.SetPixelSizes(size, size));
-  const LineMetrics m = MetricsOf(face);
+    m = MetricsOf(face);
+  }
   GlyphGrid alone;
   ASSERT_TRUE(alone.Reset(w + 2, h + 2));
   std::vector<uint8_t> inGrid(size_t(w) * h), single(size_t(w) * h);
@@ -179,14 +194,86 @@ TEST_F(FaceFixture, EveryAsciiGlyphStaysInItsCellAndKeepsDescenders) {
         if (rows[size_t(r) * 16 + k]) lowest = r;
     EXPECT_GE(lowest, 20) << c;
     // The font's own bitmap ends where the sample's ink ends: its bottom row is kept.
-    ASSERT_TRUE(face.SetPixelSizes(16, 32));
+    const LineMetrics m = AsciiMetricsAt(face, 16);
     CoverageBitmap bm;
     ASSERT_TRUE(face.Render(uint32_t(c), &bm));
     int dx, dy;
-    GlyphOffsets(CharSet::Ascii, 16, MetricsOf(face), bm, &dx, &dy);
+    GlyphOffsets(CharSet::Ascii, 16, m, bm, &dx, &dy);
     EXPECT_LE(dy + bm.rows, 32) << c;
     EXPECT_EQ(lowest, dy + bm.rows - 1) << c;
   }
+}
+
+// The baseline of one size's letters, read from the grid: the row of a cell's first ink, less
+// the first inked row of the glyph's own bitmap, is its dy; dy + bitmap top is the baseline row.
+// With the packaged CJK font (whose ascender and descender do not fit the 2s cell) and with a
+// Latin font, every letter of a size sits on the same row, descenders included.
+TEST(AsciiBaseline, LettersOfOneSizeShareTheirBaseline) {
+  const std::string fonts[] = {TestFontPath(), LatinFontPath()};
+  if (fonts[0].empty() || fonts[1].empty()) GTEST_SKIP() << "no TrueType fonts installed";
+  for (const std::string& path : fonts) {
+    SCOPED_TRACE(path);
+    FontFace face;
+    ASSERT_TRUE(face.Open(path));
+    GlyphGrid grid;
+    FontData data;
+    ASSERT_EQ(RenderAsciiGlyphs(grid, data, face), 5856);
+    for (int s : {8, 16, 32, 64}) {
+      SCOPED_TRACE(s);
+      ASSERT_TRUE(face.SetPixelSizes(s, 2 * s));
+      std::vector<uint8_t> rows(size_t(s) * 2 * s);
+      std::vector<int> baselines;
+      for (char c : {'x', 'a', 'g', 'p', 'q', 'y', 'j'}) {
+        CoverageBitmap bm;
+        ASSERT_TRUE(face.Render(uint32_t(c), &bm));
+        int firstInked = -1;  // of the bitmap
+        for (int r = 0; r < bm.rows && firstInked < 0; ++r)
+          for (int k = 0; k < bm.width; ++k)
+            if (bm.coverage[size_t(r) * bm.width + k]) {
+              firstInked = r;
+              break;
+            }
+        ASSERT_GE(firstInked, 0) << c;
+        int x, y;
+        AsciiCell(s, c, &x, &y);
+        SampleGlyph(grid, x, y, s, 2 * s, rows.data());
+        int firstInk = -1;  // of the cell
+        for (int r = 0; r < 2 * s && firstInk < 0; ++r)
+          for (int k = 0; k < s; ++k)
+            if (rows[size_t(r) * s + k]) {
+              firstInk = r;
+              break;
+            }
+        ASSERT_GE(firstInk, 0) << c;
+        baselines.push_back(firstInk - firstInked + bm.top);
+      }
+      for (size_t i = 1; i < baselines.size(); ++i)
+        EXPECT_EQ(baselines[i], baselines[0]) << "xagpqyj"[i];
+    }
+  }
+}
+
+TEST(AsciiBaseline, FromTheFaceWhereEveryGlyphFitsElseShared) {
+  auto glyph = [](int top, int rows) {
+    CoverageBitmap bm;
+    bm.top = top;
+    bm.rows = rows;
+    bm.width = 1;
+    bm.coverage.assign(size_t(rows), 255);
+    return bm;
+  };
+  // Size 8, a 16-row area: glyphs 11 above and 3 below the baseline fit.
+  const std::vector<CoverageBitmap> fits = {glyph(11, 11), glyph(7, 10), CoverageBitmap{}};
+  EXPECT_EQ(AsciiBaseline(8, {12, -3}, fits), 12);   // the face's ascender, 3 rows below it
+  EXPECT_EQ(AsciiBaseline(8, {14, -4}, fits), 12);   // min(ascender, 16 - 4)
+  EXPECT_EQ(AsciiBaseline(8, {15, -1}, fits), 13);   // as low as the deepest glyph allows
+  EXPECT_EQ(AsciiBaseline(8, {9, -2}, fits), 11);    // as high as the tallest glyph needs
+  // A glyph 15 rows above the baseline does not fit with one 4 rows below it: the descent stays
+  // whole, whatever the face says, and the tall glyph is the one moved.
+  const std::vector<CoverageBitmap> tall = {glyph(15, 15), glyph(7, 10), glyph(6, 10)};
+  EXPECT_EQ(AsciiBaseline(8, {15, -5}, tall), 12);
+  EXPECT_EQ(AsciiBaseline(8, {14, -1}, tall), 12);
+  EXPECT_EQ(AsciiBaseline(8, {14, -1}, {glyph(2, 20)}), 0);  // deeper than the area: from the top
 }
 
 TEST_F(FaceFixture, CustomTextTakesItsCodePointThroughGbk) {

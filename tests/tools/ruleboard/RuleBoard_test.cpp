@@ -431,6 +431,112 @@ TEST_F(RuleBoardTest, AFailedWriteAndTheSizeLimitAreReported) {
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
 }
 
+// The user's path on the assign tab: the target typed first, then "数据寄存器" clicked. The
+// target kind is chosen at start, so the click keeps the typed address; the list line names the
+// condition only (address, operator, value), as the line format has it.
+TEST_F(RuleBoardTest, ClickingTheChosenTargetKindKeepsTheTypedAddress) {
+  TProtocolCon& f = *form_;
+  f.Show();
+  EXPECT_TRUE(f.RadioButton1->Checked());
+  EXPECT_EQ(f.Edit3->Text(), "");  // every box starts empty
+  f.Edit1->SetFocus();
+  vcl::SimType(f.Edit1, "1200");
+  f.Edit2->SetFocus();
+  vcl::SimType(f.Edit2, "50");
+  f.Edit3->SetFocus();
+  vcl::SimType(f.Edit3, "1234");
+  vcl::SimClick(f.RadioButton1);
+  EXPECT_TRUE(f.RadioButton1->Checked());
+  EXPECT_EQ(f.Edit3->Text(), "1234");
+  EXPECT_EQ(f.WorkingAssign().targetKind, 0);
+  EXPECT_EQ(f.WorkingAssign().target, 0x1234);
+  vcl::SimClick(f.Button1);
+  ASSERT_EQ(f.RuleCount(), 1);
+  EXPECT_EQ(f.Rule(0)->assign.target, 0x1234);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1200等于 该值 50并执行 赋值操作,"});
+  // Choosing the other kind, and then the variable again, starts the box from "0".
+  vcl::SimClick(f.RadioButton2);
+  EXPECT_EQ(f.Edit3->Text(), "0");
+  vcl::SimClick(f.RadioButton1);
+  EXPECT_EQ(f.Edit3->Text(), "0");
+  EXPECT_EQ(f.WorkingAssign().target, 0);
+}
+
+// A rule file image of `count` logic-merge rules (316 bytes each), the condition address
+// numbering them.
+std::vector<uint8_t> MergeRuleFile(uint32_t count) {
+  std::vector<uint8_t> image(64 + size_t(count) * 316, 0);
+  image[0] = uint8_t(count >> 24);
+  image[1] = uint8_t(count >> 16);
+  image[2] = uint8_t(count >> 8);
+  image[3] = uint8_t(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* c = &image[64 + size_t(i) * 316];
+    c[0] = uint8_t(i);
+    c[1] = uint8_t(i >> 8);
+    c[14] = 3;  // action type: logic merge
+  }
+  return image;
+}
+
+TEST_F(RuleBoardTest, AFileOverTheWritersLimitIsRefusedAndAFullOneLoadsWhole) {
+  TProtocolCon& f = *form_;
+  f.Button1Click(nullptr);
+  // 33,180 rules: 10,484,944 bytes, ten times what the writer can make.
+  const std::string big = OutDir() + "big/";
+  plat::CreateFolder(big);
+  const std::vector<uint8_t> tooLarge = MergeRuleFile(33180);
+  ASSERT_EQ(tooLarge.size(), 10484944u);
+  ASSERT_TRUE(plat::WriteFile(big + "TarnProcess.bin", tooLarge));
+  std::vector<std::string> texts;
+  {
+    TModalScript script;
+    script.Open([&](TOpenDialog& d) {
+      d.FileName = big + "TarnProcess.bin";
+      return true;
+    });
+    script.Message([&](const TMessageRequest& m) {
+      texts.push_back(m.text);
+      return int(mrOk);
+    });
+    f.Button6Click(nullptr);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(texts, std::vector<std::string>{"文件太大：规则文件不能超过 1 MiB（1048576 字节），未读入。"});
+  EXPECT_EQ(f.RuleCount(), 1);
+  EXPECT_EQ(Lines().size(), 1u);
+  std::vector<ProcessRule> read;
+  EXPECT_EQ(tarn::ReadRuleFile(big + "TarnProcess.bin", read), tarn::kRuleFileTooLarge);
+  EXPECT_TRUE(read.empty());
+
+  // 3318 rules fill 1,048,552 bytes: all of them load, after the rule already listed, and every
+  // node of the list carries the new count.
+  const std::string full = OutDir() + "fullread/";
+  plat::CreateFolder(full);
+  const std::vector<uint8_t> fits = MergeRuleFile(3318);
+  ASSERT_LE(fits.size(), tarn::kRuleFileLimit);
+  ASSERT_TRUE(plat::WriteFile(full + "TarnProcess.bin", fits));
+  LoadFrom(full + "TarnProcess.bin");
+  ASSERT_EQ(f.RuleCount(), 3319);
+  ASSERT_EQ(Lines().size(), 3319u);
+  EXPECT_EQ(Lines()[1], "0000等于 该值 0并执行 执行空指令操作");
+  EXPECT_EQ(Lines()[3318], "0CF5等于 该值 0并执行 执行空指令操作");
+  int nodes = 0;
+  for (ListNode* n = f.RuleList(); n; n = n->next, ++nodes) ASSERT_EQ(n->count, 3319);
+  EXPECT_EQ(nodes, 3319);
+  EXPECT_EQ(f.Rule(3318)->condition.address, 3317u);
+
+  // And the list writes back the same bytes after the first rule.
+  const std::string again = OutDir() + "again/";
+  plat::CreateFolder(again);
+  f.ListBox1->SetItemIndex(0);
+  f.Button2Click(nullptr);
+  WriteInto(again);
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(plat::ReadFile(again + "TarnProcess.bin", written));
+  EXPECT_EQ(written, fits);
+}
+
 }  // namespace
 
 namespace {
