@@ -84,3 +84,6 @@ void RedrawRtcUnderKeyboard();
 // Press and release of a hit control (hit kind 1 touch, 2 special).
 void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);
+// Takes the press effect off a pressed control (its own page's picture over its rectangle, put at
+// the pop-up offset while a pop-up is open); nothing for a control without one.
+void UndoPressEffect(int hitKind, EmuRecord* control, int ox, int oy);

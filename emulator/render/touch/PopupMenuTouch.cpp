@@ -72,6 +72,7 @@ void OpenMenu(EmuRecord* r) {
   const int top = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 1));
   const int width = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 2)) - left;
   const int height = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 3)) - top;
+  if (width <= 0 || height <= 0) return;  // an empty menu: nothing to tap
   const int x = uint16_t(FieldOf(r, &PopMenuRecord::showX)), y = uint16_t(FieldOf(r, &PopMenuRecord::showY));
   DrawPagePictureRect(page, x, y, left, top, width, height);
   g_PreviousPage.store(PageOf(r));

@@ -108,13 +108,15 @@ TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
   }
 }
 
-// A move from the pressed control onto another special control hands the touch over as onto a
-// drag control: one release, then nothing more of that touch; over itself the moves go on.
+// A move from a pressed special or drag control onto another special control hands the touch
+// over as onto a drag control: one release, then nothing more of that touch; over itself the
+// moves go on. A plain touch control keeps its moves over a special control and gets its release.
 TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0xA503, "S1", 0, 100, 100, 150);
   Add(p, 0xA503, "S2", 200, 100, 300, 150);
   Add(p, 0xFE0F, "K", 0, 0, 100, 50);
+  Add(p, 0xFE03, "D", 200, 0, 300, 50);
   Load();
   struct Step {
     int code, x, y;
@@ -126,10 +128,15 @@ TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
       {EB_MOVE, 250, 120, {{"S1", EB_RELEASE, 1, XY(250, 120)}}},
       {EB_MOVE, 40, 120, {}},
       {EB_RELEASE, 40, 120, {}},
-      // A pressed touch control moved onto a special control.
+      // A pressed plain touch control moved onto a special control.
       {EB_PRESS, 50, 20, {{"K", EB_PRESS, 0, XY(50, 20)}}},
-      {EB_MOVE, 50, 120, {{"K", EB_RELEASE, 1, XY(50, 120)}}},
-      {EB_RELEASE, 50, 120, {}},
+      {EB_MOVE, 50, 120, {{"K", EB_MOVE, 1, XY(50, 120)}}},
+      {EB_RELEASE, 50, 120, {{"K", EB_RELEASE, 0, XY(50, 120)}}},
+      // A pressed drag control moved onto a special control.
+      {EB_PRESS, 250, 20, {{"D", EB_PRESS, 0, XY(250, 20)}}},
+      {EB_MOVE, 250, 120, {{"D", EB_RELEASE, 1, XY(250, 120)}}},
+      {EB_MOVE, 250, 20, {}},
+      {EB_RELEASE, 250, 20, {}},
   };
   for (const Step& s : steps) {
     g_calls.clear();
