@@ -289,6 +289,33 @@ TEST_F(AsciiInputTest, OkStoresTheTextWithEndBytesAndEditingReloadsIt) {
   EXPECT_STREQ(InputBufferText(), "AB");
 }
 
+// Editing a stored text takes it whole up to its end bytes FF FF, or up to its zero when the host
+// wrote it without them; never more than the control's words hold.
+TEST_F(AsciiInputTest, EditingLoadsTheStoredTextWithOrWithoutEndBytes) {
+  struct Case {
+    int textLength;
+    Bytes stored;
+    const char* text;
+  } cases[] = {
+      {8, {'a', 'b', 'c', 0xFF, 0xFF, 0}, "abc"},
+      {8, {'a', 'b', 'c', 'd', 0}, "abcd"},
+      {8, {'a', 0xFF, 0}, "a\xFF"},
+      {2, {'a', 'b', 0xFF, 0xFF, 'x', 'y'}, "ab"},  // end bytes fill the words, no zero after them
+      {2, {'a', 'b', 'c', 'd', 'e', 0}, "ab"},      // no end bytes: what fits beside them
+  };
+  Make(8, 1);
+  Start();
+  for (const Case& c : cases) {
+    ZeroVarMemory();
+    control_->bytes[touch::kindWord] = uint8_t(c.textLength);
+    WriteVarBytes(0x0100, c.stored.data(), c.stored.size());
+    Open();
+    EXPECT_STREQ(InputBufferText(), c.text) << c.text;
+    Key(240);
+    Drain();
+  }
+}
+
 TEST_F(AsciiInputTest, KeysEditTheText) {
   struct Case {
     int textLength;
@@ -521,9 +548,101 @@ TEST_F(GbkInputTest, TypedPinyinShowsCandidatesOnTheScreen) {
   }
   EXPECT_STREQ(InputBufferText(), "ni");
   ASSERT_EQ(CandidateCount(), 8);
-  // Eight candidates, one 16-pixel glyph each, from the bar's left (20, 216).
-  for (int k = 0; k < 8; ++k) EXPECT_TRUE(red(20 + 16 * k + 8, 224)) << k;
-  EXPECT_FALSE(red(20 + 16 * 8 + 8, 224));
+  // Eight candidates, one 16-pixel glyph each in its cell of 16 + 2 from the bar's left (20, 216).
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_TRUE(red(20 + 18 * k + 8, 224)) << k;
+    EXPECT_FALSE(red(20 + 18 * k + 17, 224)) << k;  // the gap
+  }
+  EXPECT_FALSE(red(20 + 18 * 8 + 8, 224));
+  ResetFonts();
+}
+
+// In every layout, normal and turned, with and without a gap: a tap on the centre of the k-th
+// candidate drawn along the bar picks the bar's k-th code; when backspace takes the last pinyin
+// letter the bar leaves the screen and a tap there picks nothing.
+TEST_F(GbkInputTest, TapOnEveryDrawnCandidatePicksIt) {
+  Make(64, 0);
+  Put8(rec_, gbk_input::entryFont, 12);
+  Put16(rec_, gbk_input::color, 0xF800);
+  Put8(rec_, gbk_input::charWidth, 12);
+  Put8(rec_, gbk_input::charHeight, 12);
+  // The picked text is drawn in red too: its box lies off every row and column looked at.
+  Put16(rec_, gbk_input::area, 200);
+  Put16(rec_, gbk_input::area + 2, 230);
+  Put16(rec_, gbk_input::area + 4, 470);
+  Put16(rec_, gbk_input::area + 6, 270);
+  // A 12 x 12 double-byte font whose glyphs are a 10 x 10 square inside a blank border, so that
+  // candidates without a gap still show apart.
+  Bytes font(size_t(126) * 190 * 24, 0);
+  for (size_t g = 0; g < font.size(); g += 24)
+    for (int row = 1; row < 11; ++row) {
+      font[g + size_t(2 * row)] = 0x7F;
+      font[g + size_t(2 * row) + 1] = 0xE0;
+    }
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/12_box.DZK", font));
+  EmuFontStartup();
+  Start();
+  const auto red = [](int x, int y) {
+    const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
+    return uint16_t(p[0] | p[1] << 8) == 0xF800;
+  };
+  struct Case {
+    bool turned;
+    int place, gap;
+    int x, y;     // pinyin position
+    int across;  // the row (normal) or column (turned) through the candidates
+  } cases[] = {
+      {false, 0, 0, 20, 200, 218}, {false, 0, 4, 20, 200, 218}, {false, 1, 0, 20, 200, 206},
+      {false, 1, 4, 20, 200, 206}, {true, 0, 0, 100, 20, 82},   {true, 0, 4, 100, 20, 82},
+      {true, 1, 0, 100, 20, 82},   {true, 1, 4, 100, 20, 82},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turned " << c.turned << " place " << c.place << " gap " << c.gap);
+    control_->bytes[gbk_input::pinyinPlace] = uint8_t(c.place);
+    control_->bytes[gbk_input::spacing] = uint8_t(c.gap);
+    tarn::PutU16(control_->bytes.data(), gbk_input::pinyinPos, uint16_t(c.x));
+    tarn::PutU16(control_->bytes.data(), gbk_input::pinyinPos + 2, uint16_t(c.y));
+    SetPanelConfigByte(kCfgSysFlags, c.turned ? kCfgRotateBit : 0);
+    Open();
+    const int along = c.turned ? kH : kW;
+    const auto at = [&](int i) { return c.turned ? red(c.across, i) : red(i, c.across); };
+    // The centres of the glyphs drawn along the bar, in order.
+    const auto centres = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < along; ++i) {
+        if (!at(i)) continue;
+        int j = i;
+        while (j < along && at(j)) ++j;
+        out.push_back((i + j - 1) / 2);
+        i = j;
+      }
+      return out;
+    };
+    Keys("ni");
+    ASSERT_EQ(CandidateCount(), 8);
+    const std::vector<int> drawn = centres();
+    ASSERT_EQ(drawn.size(), 8u);
+    for (int k = 0; k < 8; ++k) {
+      if (k > 0) Keys("ni");  // each pick takes the pinyin away
+      const std::string bar = Shown();
+      const std::string before = GbkEntryText();
+      const int tap = drawn[size_t(k)];
+      Handle(EB_RELEASE, 0, c.turned ? XY(c.across, tap) : XY(tap, c.across));
+      Drain();
+      EXPECT_EQ(std::string(GbkEntryText()), before + bar.substr(size_t(2 * k), 2)) << k;
+    }
+    // Backspace empties the pinyin: the bar's pixels and its cells go together.
+    Keys("niBB");
+    EXPECT_EQ(g_CandidateMenuOpen.load(), 0);
+    EXPECT_TRUE(centres().empty());
+    const std::string before = GbkEntryText();
+    Handle(EB_RELEASE, 0, c.turned ? XY(c.across, drawn[0]) : XY(drawn[0], c.across));
+    Drain();
+    EXPECT_EQ(std::string(GbkEntryText()), before);
+    Key(240);
+    Drain();
+  }
+  SetPanelConfigByte(kCfgSysFlags, 0);
   ResetFonts();
 }
 
