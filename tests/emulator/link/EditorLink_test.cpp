@@ -303,7 +303,7 @@ TEST_F(EditorLinkTest, BadCrcFrameThenGoodOneInTheSameSegment) {
   Bytes shortLength = write;
   shortLength[2] = 5;  // the frame now seems to end inside its own data
   Bytes longLength = write;
-  longLength[2] = 9;
+  longLength[2] = 0x30;  // the frame now seems to run past the whole segment
   for (const Bytes& bad : {badCrc, shortLength, longLength}) {
     WriteVarInt16(0x40, 0);
     p.Send(Cat({bad, write, emulink::MakeVarRead(kCrc, 0x40, 2)}));
