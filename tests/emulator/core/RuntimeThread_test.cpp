@@ -9,6 +9,8 @@
 #include "emulator/core/EmuStartup.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelRegisters.h"
+#include "emulator/core/Rules.h"
+#include "emulator/core/VarMemory.h"
 #include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"
@@ -604,6 +606,38 @@ TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
   g_PreviousPage = 0;
   Handle(EB_UPDATA, 0, 0);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"rtc", 0, 0, 0}, {"v", 0, 0, 0}, {"t", 0, 0, 0}}));
+}
+
+// A rule's data write redraws the controls showing the variable at once, as a host's write does.
+std::vector<int> g_drawnValues;
+void RecordValueAtDraw(EmuRecord*, int) { g_drawnValues.push_back(ReadVarUInt16(0x1000)); }
+
+TEST_F(RuntimeTest, RuleDataWriteRedrawsWithinOneTick) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0x5A10, "v", 0, 0, 10, 10);
+  Load();
+  SetDisplayRenderer(kValueDisp, RecordValueAtDraw);
+  WriteVarInt16(0x1000, 7);
+  tarn::ProcessRule rule{};
+  rule.condition.address = 0x1200;
+  rule.condition.value = 50;
+  rule.condition.width = 2;
+  rule.condition.actionType = tarn::kRuleAssign;
+  rule.assign.targetKind = 0;
+  rule.assign.target = 0x1000;
+  rule.assign.length = 2;
+  rule.assign.number = 999;
+  RuleList().push_back(rule);
+  Drain();
+  g_drawnValues.clear();
+  Handle(EB_TICK, 0, 10);  // 0x1200 is 0: nothing
+  Drain();
+  EXPECT_EQ(g_drawnValues, std::vector<int>{});
+  WriteVarInt16(0x1200, 50);
+  Handle(EB_TICK, 0, 10);
+  Drain();
+  EXPECT_EQ(ReadVarUInt16(0x1000), 999);
+  EXPECT_EQ(g_drawnValues, std::vector<int>{999});
 }
 
 // Modbus master: unlinked controls redraw in mode 0, linked ones in mode 1 when they are due
