@@ -191,6 +191,24 @@ TEST_F(TextOutputTest, FontPairsAndDoubleByteOffsets) {
   EXPECT_EQ(IndexedAsciiEntryOffset(8, 'A'), 576 * 8 + 6 * 'A' - 2492);
 }
 
+// The font list names files of the font folder only: a name that would leave it opens nothing.
+TEST_F(TextOutputTest, FontListNamesOutsideTheFontFolderStayShut) {
+  Write("tmpEmu/Tarn_Set/in.DZK", Bytes(64, 1));
+  Write("tmpEmu/outside.DZK", Bytes(64, 1));
+  for (const char* name : {"in.DZK", "../outside.DZK", "..", "Tarn_Res/../in.DZK"}) {
+    uint8_t r[fonts::kFontResRecordSize] = {};
+    r[0] = 1;
+    r[2] = 1;
+    std::memcpy(r + 7, name, std::strlen(name));
+    Write("tmpEmu/Tarn_Set/Tarn_Res/fontfile.res", Bytes(r, r + sizeof r));
+    LoadFontFileRes("tmpEmu\\Tarn_Set\\Tarn_Res\\fontfile.res");
+    const EmuFontEntry *single, *dbl;
+    SelectFontPair(0, &single, &dbl);
+    ASSERT_NE(single, nullptr) << name;
+    EXPECT_EQ(single->font.file != nullptr, std::string(name) == "in.DZK") << name;
+  }
+}
+
 TEST_F(TextOutputTest, GlyphDrawnAtItsPlaceAndClipped) {
   StageFont0();
   EmuFontStartup();
@@ -773,6 +791,15 @@ TEST_F(TextOutputTest, StaticTextFromFileWrapsAtLineFeed) {
   Fill(g_ScreenImage, 0);
   StaticTextDisp(r.get(), 0);
   EXPECT_EQ(Row(16, 0, 4), "#...");
+  // A new run reads it again: now it is gone.
+  EmuResetState();
+  EmuSetRoot(root_);
+  ASSERT_EQ(CreateScreenImages(kW, kH), 1);
+  Fill(WritablePageBackImage(), kBack);
+  Fill(g_ScreenImage, 0);
+  EmuFontStartup();
+  StaticTextDisp(r.get(), 0);
+  EXPECT_EQ(Row(16, 0, 4), "....");
   // A missing file, or a name that leaves the folder, shows the page background.
   for (const char* name : {"gone.txt", "../Tarn_Res/fontfile.res"}) {
     std::unique_ptr<EmuRecord> m(Display(kStaticText, 0, 0, 40, 48));
