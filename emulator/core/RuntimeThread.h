@@ -37,7 +37,7 @@ extern std::deque<EmuRecord*> g_DisplayPollList;
 // Back to the start: page 0, no pop-up, nothing pressed, counters 0, lists empty, clocks unset.
 void ResetRuntimeState();
 
-// ---- Work that later parts provide ----
+// ---- Work that other modules plug in ----
 // Null members restore the defaults: the panel script (RunScriptMain), no Modbus table polling,
 // no candidate menu hit, no cursor.
 struct RuntimeHooks {

@@ -21,7 +21,10 @@ using tarn::VarInputRecord;
 namespace {
 
 constexpr int kKeyCancel = 240, kKeyOk = 241, kKeyBack = 242, kKeyDelete = 243, kKeyShift = 244;
-constexpr int kKeyNext = 247, kKeyPrevious = 248;
+// Keys 247 and 248: the edit cursor one character on or back for the ASCII input, the previous or
+// the next page of candidates for the GBK input.
+constexpr int kKeyCursorNext = 247, kKeyCursorPrevious = 248;
+constexpr int kKeyPagePrevious = 247, kKeyPageNext = 248;
 
 constexpr int kInputBytes = 1024;
 constexpr int kGbkBytes = 2048;
@@ -332,9 +335,9 @@ void AsciiKey(EmuRecord* r, int key) {
     if (g_editCursor >= 0 && g_editCursor < len) std::memmove(g_input + g_editCursor, g_input + g_editCursor + 1, size_t(len - g_editCursor));
   } else if (c == kKeyShift) {
     g_shift ^= 1;
-  } else if (c == kKeyNext) {
+  } else if (c == kKeyCursorNext) {
     g_editCursor = std::min(g_editCursor + 1, len);
-  } else if (c == kKeyPrevious) {
+  } else if (c == kKeyCursorPrevious) {
     g_editCursor = std::max(g_editCursor - 1, 0);
   }
   AsciiRedraw(r);
@@ -548,9 +551,9 @@ void GbkKey(EmuRecord* r, int key) {
       std::memmove(g_input + g_editCursor, g_input + g_editCursor + 1, size_t(letters - g_editCursor));
   } else if (c == kKeyShift) {
     g_shift ^= 1;
-  } else if (c == kKeyNext) {
+  } else if (c == kKeyPagePrevious) {
     g_candidateOffset -= 16;
-  } else if (c == kKeyPrevious) {
+  } else if (c == kKeyPageNext) {
     g_candidateOffset += 16;
   }
   GbkRedraw(r);
