@@ -13,6 +13,7 @@
 #include "platform/fs/Fs.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"
 
 namespace {
@@ -755,6 +756,90 @@ TEST(PinyinTest, SyllableLookup) {
     }
   }
   EXPECT_EQ(PinyinSyllableCount(), 397);
+}
+
+// The finals of every initial in their fixed table order ("-" is the bare initial).
+const std::vector<std::pair<char, std::string>> kFinalsTable = {
+    {'a', "- i n ng o"},
+    {'b', "a ai an ang ao ei en eng i ian iao ie in ing o u"},
+    {'c', "a ai an ang ao e en eng ha hai han hang hao he hen heng hi hong hou hu huai huan huang hui hun huo i ong "
+          "ou u uan ui un uo"},
+    {'d', "a ai an ang ao e eng i ian iao ie ing iu ong ou u uan ui un uo"},
+    {'e', "- n r"},
+    {'f', "a an ang ei en eng o ou u"},
+    {'g', "a ai an ang ao e ei en eng ong ou u ua uai uan uang ui un uo"},
+    {'h', "a ai an ang ao e ei en eng ong ou u ua uai uan uang ui un uo"},
+    {'j', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'k', "a ai an ang ao e en eng ong ou u ua uai uan uang ui un uo"},
+    {'l', "a ai an ang ao e ei eng i ian iang iao ie in ing iu ong ou u uan ue un uo v"},
+    {'m', "a ai an ang ao e ei en eng i ian iao ie in ing iu o ou u"},
+    {'n', "a ai an ang ao e ei en eng i ian iang iao ie in ing iu ong u uan ue uo v"},
+    {'o', "- u"},
+    {'p', "a ai an ang ao ei en eng i ian iao ie in ing o ou u"},
+    {'q', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'r', "an ang ao e en eng i ong ou u uan ui un uo"},
+    {'s', "a ai an ang ao e en eng ha hai han hang hao he hen heng hi hou hu hua huai huan huang hui hun huo i ong "
+          "ou u uan ui un uo"},
+    {'t', "a ai an ang ao e eng i ian iao ie ing ong ou u uan ui un uo"},
+    {'w', "a ai an ang ei en eng o u"},
+    {'x', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'y', "a an ang ao e i in ing o ong ou u uan ue un"},
+    {'z', "a ai an ang ao e ei en eng ha hai han hang hao he hen heng hi hong hou hu hua huai huan huang hui hun huo i "
+          "ong ou u uan ui un uo"},
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    out.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(PinyinTest, FinalsOfEveryInitialInTheirTableOrder) {
+  ASSERT_EQ(size_t(kPinyinInitialCount), kFinalsTable.size());
+  for (size_t k = 0; k < kFinalsTable.size(); ++k) {
+    const PinyinInitial& in = kPinyinInitials[k];
+    EXPECT_EQ(in.letter, kFinalsTable[k].first) << k;
+    const std::vector<std::string> want = Words(kFinalsTable[k].second);
+    ASSERT_EQ(size_t(in.count), want.size()) << in.letter;
+    for (size_t i = 0; i < want.size(); ++i) {
+      std::string final = want[i] == "-" ? "" : want[i];
+      final.resize(5, ' ');
+      EXPECT_EQ(std::string(in.finals[i].final), final) << in.letter << " " << i;
+    }
+  }
+}
+
+// Every lookup names its first letter on the console; the tables of a, f and g add the matching
+// final's position, and that of a the number of candidates.
+TEST(PinyinTest, ConsoleLinesOfTheLookup) {
+  struct Case {
+    const char* letters;
+    const char* console;
+  } cases[] = {
+      {"a", "py_ime_cmp: a\npy_i==0\nHZ NUMBER=7\n"},
+      {"ang", "py_ime_cmp: a\npy_i==3\nHZ NUMBER=11\n"},
+      {"fou", "py_ime_cmp: f\npy_i==7\n"},
+      {"fa", "py_ime_cmp: f\npy_i==0\n"},
+      {"guo", "py_ime_cmp: g\npy_i==18\n"},
+      {"gong", "py_ime_cmp: g\npy_i==9\n"},
+      {"ran", "py_ime_cmp: r\n"},
+      {"zhuang", "py_ime_cmp: z\n"},
+      {"ab", "py_ime_cmp: a\n"},
+      {"gx", "py_ime_cmp: g\n"},
+      {"1", "py_ime_cmp: 1\n"},
+  };
+  for (const Case& c : cases) {
+    ConsoleCapture console;
+    char list[kPinyinListBytes] = {};
+    int count = 0;
+    py_ime_cmp(c.letters, list, &count);
+    EXPECT_EQ(console.Text(), c.console) << c.letters;
+  }
 }
 
 }  // namespace
