@@ -167,6 +167,18 @@ void TouchRegisters(int x, int y, int state) {
   RegSet(0xE9, state);
 }
 
+// The control's rectangle from the picture of `page` (its pressed look on a press, its own page on
+// a release); while a pop-up is open, at the key's place plus the pop-up offset.
+void DrawPressLook(int hitKind, EmuRecord* control, int code, int page, int ox, int oy) {
+  const RectU16 rc = RectOf(control);
+  if (g_PopupOpen.load())
+    RestoreRectFromBack(&rc, ox, oy, page);
+  else if (hitKind == 1)
+    TouchPressEffect(control, code, page);
+  else
+    TouchPressEffect2(control, code, page);
+}
+
 void TakePoint(int param2, int* x, int* y) {
   *x = int(unsigned(param2) & 0xFFFF);
   *y = int(unsigned(param2) >> 16);
@@ -649,27 +661,14 @@ void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, i
     TouchControl(control, EB_PRESS, 0, XY(x, y));
     return;
   }
-  const int page = pressPage & 0xFF;
-  if (g_PopupOpen.load())
-    RestoreRectFromBack(&rc, ox, oy, page);
-  else if (hitKind == 1)
-    TouchPressEffect(control, code, page);
-  else
-    TouchPressEffect2(control, code, page);
+  DrawPressLook(hitKind, control, code, pressPage & 0xFF, ox, oy);
   // A floating control needs its press point (drag origin, click test) whatever its press effect.
   if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
 }
 
 void UndoPressEffect(int hitKind, EmuRecord* control, int ox, int oy) {
   if (control == nullptr || hitKind == 0 || HighByteNone(FieldOf(control, &TouchHead::pressEffect))) return;
-  const RectU16 rc = RectOf(control);
-  const int own = FieldOf(control, &TouchHead::page);
-  if (g_PopupOpen.load())
-    RestoreRectFromBack(&rc, ox, oy, own);
-  else if (hitKind == 1)
-    TouchPressEffect(control, EB_RELEASE, own);
-  else
-    TouchPressEffect2(control, EB_RELEASE, own);
+  DrawPressLook(hitKind, control, EB_RELEASE, FieldOf(control, &TouchHead::page), ox, oy);
 }
 
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {

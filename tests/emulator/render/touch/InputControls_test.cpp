@@ -647,6 +647,39 @@ TEST_F(GbkInputTest, TapOnEveryDrawnCandidatePicksIt) {
   ResetFonts();
 }
 
+// A key pressed and slid onto the candidate bar: the bar takes the release and picks, the key gets
+// no release (it would type its letter) but loses its pressed look, and the touch ends.
+TEST_F(GbkInputTest, ReleaseTakenByTheBarStillEndsThePress) {
+  Make(8, 0);
+  // Key x of the keyboard page (0, 100)-(20, 120), shown at (100, 50), pressed look from page 0.
+  tarn::ProjectPage* keyboard = static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 1));
+  tarn::ControlRecord* key = Add(keyboard, 0xFE0F, "x", 0, 100, 20, 120);
+  Put16(key, base_touch::keyValue, 'x');
+  Put16(key, touch::pressEffect, 0);
+  Start();
+  Open();
+  Keys("ran");
+  const Bytes page0 = Expected565(kW, kH, 0), page1 = Expected565(kW, kH, 1);
+  const auto shows = [&](const Bytes& page) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const uint8_t* p = g_ScreenImage->cptr + size_t(50 + y) * g_ScreenImage->stride + size_t(100 + x) * 2;
+        const size_t at = (size_t(100 + y) * kW + size_t(x)) * 2;
+        if (p[0] != page[at] || p[1] != page[at + 1]) return false;
+      }
+    return true;
+  };
+  ASSERT_TRUE(shows(page1));
+  Handle(EB_PRESS, 0, XY(105, 55));
+  EXPECT_TRUE(shows(page0));
+  EXPECT_NE(g_PressedControl, nullptr);
+  TapCell(2);
+  EXPECT_EQ(std::string(GbkEntryText()), std::string(kRan + 4, 2));
+  EXPECT_STREQ(InputBufferText(), "");
+  EXPECT_TRUE(shows(page1));
+  EXPECT_EQ(g_PressedControl, nullptr);
+}
+
 TEST_F(GbkInputTest, OpeningEditsTheStoredTextOnlyWhenAsked) {
   Make(8, 1);
   Start();
