@@ -214,6 +214,13 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
   emulink::FrameReassembler::Options options = s.frames.GetOptions();
   options.crc = PanelFrameCrcOn() != 0;
   s.frames.SetOptions(options);
+  // Frames coming closer than the quiet time must not all be swallowed by one truncated frame: a
+  // read that is itself a whole frame from its header on starts afresh.
+  if (s.frames.ReadRestartsFrame(data, size)) {
+    ConsolePrintf("EmuLinkFrame: %zu bytes of an unfinished frame dropped, a new frame began\n", s.frames.Pending());
+    s.frames.Reset();
+    g_partialsDropped.fetch_add(1, std::memory_order_release);
+  }
   bool changed = false;
   s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) { changed |= HandleFrame(frame, n); });
   if (changed) PostEBMessage(nullptr, EB_UPDATA, 0, 0);

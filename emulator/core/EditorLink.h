@@ -8,8 +8,10 @@
 //
 // Received frames: the header bytes are not checked; every complete frame of a read is handled
 // and a partial tail waits for the next read, but is dropped with a console line once 50 ms pass
-// without data. When the configuration's CRC bit is set, frames carry a CRC-16/MODBUS; one with
-// a wrong CRC is dropped and the next frame is looked for at the next pair of its header bytes.
+// without data, or when a read begins with its header bytes and is a whole well-formed frame from
+// there (LinkStream.h). When the configuration's CRC bit is set, frames carry a CRC-16/MODBUS; one
+// with a wrong CRC is dropped and the next frame is looked for at the next pair of its header
+// bytes, as it is when a good frame sits inside a partial frame's claimed length.
 // Frames shorter than their command needs, or reaching past the variable memory, the register
 // file or a send message, are dropped with a console line.
 #pragma once
@@ -34,7 +36,8 @@ void EmuLinkStop();
 void EmuLinkClearStop();
 // 1 while a connection with a matched greeting is open.
 int EmuLinkConnected();
-// How many unfinished frames the link has given up after its quiet time, since the process began.
+// How many unfinished frames the link has given up, after its quiet time or for a new frame, since
+// the process began.
 uint32_t EmuLinkPartialFramesDropped();
 
 // The greeting steps on a connected socket. SendClientHandshake: the client text, waiting for

@@ -1,5 +1,5 @@
-// Time sources of the emulator. Every Part that reads the clock or waits goes through these, so a
-// test installs the manual clock and steps time instead of waiting for it.
+// Time sources of the emulator. Everything in it that reads the clock or waits goes through these,
+// so a test installs the manual clock and steps time instead of waiting for it.
 #pragma once
 #include <cstdint>
 

@@ -95,6 +95,7 @@ void EmuResetState() {
   FloatControlReset();
   PicSliderReset();
   RollTextReset();
+  StaticTextCacheReset();
   SetRollScrollPosition(0);
   InputControlsReset();
   RtcTouchReset();

@@ -190,6 +190,8 @@ void ApplyRuleDataAction(const RuleAssign& a) {
     } else {
       WriteVarInt16(address, a.number);
     }
+    // As after a host's write: the controls showing the variables redraw.
+    PostEBMessage(nullptr, EB_UPDATA, 0, 0);
     return;
   }
   // System parameter: the text's bytes, or the number big-endian in 1, 2 or 4 registers.

@@ -30,7 +30,8 @@ int MatchClockTime(int hour, int minute, int second, int dayOfWeek, int useDay);
 
 void RunSendAction(tarn::RuleSend& send);
 void RunPageAction(const tarn::RuleCommand& command);
-// Data-write action: target kind 0 writes the variable memory, other kinds the register file.
+// Data-write action: target kind 0 writes the variable memory and posts EB_UPDATA, so the controls
+// showing it redraw; other kinds write the register file.
 void ApplyRuleDataAction(const tarn::RuleAssign& action);
 
 // One pass over the rule list.

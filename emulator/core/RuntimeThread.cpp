@@ -167,6 +167,18 @@ void TouchRegisters(int x, int y, int state) {
   RegSet(0xE9, state);
 }
 
+// The control's rectangle from the picture of `page` (its pressed look on a press, its own page on
+// a release); while a pop-up is open, at the key's place plus the pop-up offset.
+void DrawPressLook(int hitKind, EmuRecord* control, int code, int page, int ox, int oy) {
+  const RectU16 rc = RectOf(control);
+  if (g_PopupOpen.load())
+    RestoreRectFromBack(&rc, ox, oy, page);
+  else if (hitKind == 1)
+    TouchPressEffect(control, code, page);
+  else
+    TouchPressEffect2(control, code, page);
+}
+
 void TakePoint(int param2, int* x, int* y) {
   *x = int(unsigned(param2) & 0xFFFF);
   *y = int(unsigned(param2) >> 16);
@@ -219,15 +231,17 @@ void OnMove(const EBMessage& e) {
   if (g_PressedControl != nullptr) {
     int ox = 0, oy = 0;
     if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
-    // Onto another drag control, or (off every drag control) onto another special control: the
-    // pressed one ends with one release, the touch is over.
+    // Onto another drag control, or, for a pressed drag or special control, (off every drag
+    // control) onto another special control: the pressed one loses its press effect and ends with
+    // one release, the touch is over. A plain touch control keeps its moves over a special one.
     EmuRecord* other = HitIn(p->touchList, x, y, true);
     int kind = 1;
-    if (other == nullptr) {
+    if (other == nullptr && (g_HitKind == 2 || IsDragTouchKind(g_PressedControl))) {
       other = HitIn(p->specialList, x, y, false);
       kind = 2;
     }
     if (other != nullptr && other != g_PressedControl) {
+      UndoPressEffect(g_HitKind, g_PressedControl, ox, oy);
       TouchControl(g_PressedControl, EB_RELEASE, e.param1, XY(x, y));
       g_PressedControl = nullptr;
       g_HitKind = 0;
@@ -252,17 +266,24 @@ void OnRelease(const EBMessage& e) {
     g_touchHandedOver = false;
     return;
   }
-  if (g_CandidateMenuOpen.load() && g_hooks.candidateHit(EB_RELEASE, x, y) != 0) return;
   if (g_PressedControl != nullptr) {
-    int ox = 0, oy = 0;
-    if (g_PopupOpen.load() && !PopupHitTest(&x, &y, g_InputControl.load(), &ox, &oy)) return;
     EmuRecord* pressed = g_PressedControl;
     const int kind = g_HitKind;
     g_PressedControl = nullptr;
     g_HitKind = 0;
-    TouchReleaseProc(kind, EB_RELEASE, pressed, ox, oy, x, y);
+    int ox = 0, oy = 0;
+    int kx = x, ky = y;  // the point on the keyboard page while a pop-up is open
+    const bool inside = !g_PopupOpen.load() || PopupHitTest(&kx, &ky, g_InputControl.load(), &ox, &oy);
+    // A release the candidate bar takes, or one outside the open pop-up, reaches no handler, but
+    // the pressed key still loses its pressed look and the touch ends.
+    if ((g_CandidateMenuOpen.load() && g_hooks.candidateHit(EB_RELEASE, x, y) != 0) || !inside) {
+      UndoPressEffect(kind, pressed, ox, oy);
+      return;
+    }
+    TouchReleaseProc(kind, EB_RELEASE, pressed, ox, oy, kx, ky);
     return;
   }
+  if (g_CandidateMenuOpen.load() && g_hooks.candidateHit(EB_RELEASE, x, y) != 0) return;
   EmuPage* p = Current();
   if (p == nullptr || p->record.swipeEnabled == 0) return;
   const int d = x - g_PressX;
@@ -628,8 +649,10 @@ void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, i
   const RectU16 rc = RectOf(control);
   const uint16_t pressPage = FieldOf(control, &TouchHead::pressEffect);
   if (FieldOf(control, &TouchHead::effectFromLibrary) != 0) {
+    // A key of an open pop-up lies at its keyboard-page place plus the pop-up's offset.
+    const int shift = g_PopupOpen.load() ? 1 : 0;
     ImageRecord* icon = GetIconImage(FieldOf(control, &TouchHead::effectLibrary), pressPage);
-    DrawImageToScreen(icon, 0, rc.left, rc.top, 0);
+    DrawImageToScreen(icon, 0, rc.left + shift * ox, rc.top + shift * oy, 0);
     FreeIconImage(icon);
     if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
     return;
@@ -638,31 +661,21 @@ void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, i
     TouchControl(control, EB_PRESS, 0, XY(x, y));
     return;
   }
-  const int page = pressPage & 0xFF;
-  if (g_PopupOpen.load())
-    RestoreRectFromBack(&rc, ox, oy, page);
-  else if (hitKind == 1)
-    TouchPressEffect(control, code, page);
-  else
-    TouchPressEffect2(control, code, page);
+  DrawPressLook(hitKind, control, code, pressPage & 0xFF, ox, oy);
   // A floating control needs its press point (drag origin, click test) whatever its press effect.
   if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
+}
+
+void UndoPressEffect(int hitKind, EmuRecord* control, int ox, int oy) {
+  if (control == nullptr || hitKind == 0 || HighByteNone(FieldOf(control, &TouchHead::pressEffect))) return;
+  DrawPressLook(hitKind, control, EB_RELEASE, FieldOf(control, &TouchHead::page), ox, oy);
 }
 
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
   if (control == nullptr || hitKind == 0) return;
   const uint16_t switchPage = FieldOf(control, &TouchHead::targetPage);
   if (HighByteNone(switchPage)) {
-    if (!HighByteNone(FieldOf(control, &TouchHead::pressEffect))) {
-      const RectU16 rc = RectOf(control);
-      const int own = FieldOf(control, &TouchHead::page);
-      if (g_PopupOpen.load())
-        RestoreRectFromBack(&rc, ox, oy, own);
-      else if (hitKind == 1)
-        TouchPressEffect(control, code, own);
-      else
-        TouchPressEffect2(control, code, own);
-    }
+    UndoPressEffect(hitKind, control, ox, oy);
     TouchControl(control, EB_RELEASE, 0, XY(x, y));
     return;
   }

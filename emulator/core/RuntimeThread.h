@@ -37,7 +37,7 @@ extern std::deque<EmuRecord*> g_DisplayPollList;
 // Back to the start: page 0, no pop-up, nothing pressed, counters 0, lists empty, clocks unset.
 void ResetRuntimeState();
 
-// ---- Work that later parts provide ----
+// ---- Work that other modules plug in ----
 // Null members restore the defaults: the panel script (RunScriptMain), no Modbus table polling,
 // no candidate menu hit, no cursor.
 struct RuntimeHooks {
@@ -84,3 +84,6 @@ void RedrawRtcUnderKeyboard();
 // Press and release of a hit control (hit kind 1 touch, 2 special).
 void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);
 void TouchReleaseProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y);
+// Takes the press effect off a pressed control (its own page's picture over its rectangle, put at
+// the pop-up offset while a pop-up is open); nothing for a control without one.
+void UndoPressEffect(int hitKind, EmuRecord* control, int ox, int oy);

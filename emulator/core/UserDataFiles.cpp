@@ -26,6 +26,11 @@ bool Fits(int wordOffset, uint16_t address, size_t byteCount) {
 }
 
 bool Refused(int n, int wordOffset, uint16_t address, size_t byteCount) {
+  if (byteCount == 0) {  // nothing to move: no file is made or rewritten for it
+    ConsolePrintf("user data file %d: 0 words, refused\n", n);
+    Status(false);
+    return true;
+  }
   if (Fits(wordOffset, address, byteCount)) return false;
   ConsolePrintf("user data file %d: %zu bytes at word %d to or from variable 0x%04X pass the file or the "
               "variables, refused\n",

@@ -5,8 +5,8 @@
 // Every transfer loads file n first (a file that does not exist yet reads as zeros), so a write
 // changes only its own words and never carries another file's bytes; a write then saves the
 // whole buffer through a temporary file and a rename, so a failed save leaves the old file. A
-// transfer whose file range passes 131072 bytes or whose variable range passes the end of the
-// variable memory is refused and copies nothing. Register 0x56 gets the status: 0 done, 0xFF
+// transfer of 0 words, or whose file range passes 131072 bytes or whose variable range passes the
+// end of the variable memory, is refused and copies nothing (nor makes or saves a file). Register 0x56 gets the status: 0 done, 0xFF
 // refused or failed. Runtime thread only.
 #pragma once
 #include <cstddef>

@@ -115,4 +115,23 @@ bool FrameCrcOk(const uint8_t* frame, size_t size) {
   return crc[0] == frame[length + 1] && crc[1] == frame[length + 2];
 }
 
+size_t WellFormedFrameSize(const uint8_t* bytes, size_t size, bool crc) {
+  if (size < 4) return 0;
+  const size_t length = bytes[2];
+  const uint8_t command = bytes[3];
+  const size_t fixed = MinLength(command, crc);
+  if (length + 3 > size || length < fixed) return 0;
+  const size_t extra = length - fixed;  // data bytes past the fixed fields
+  switch (command) {
+    case kWriteRegister: if (extra == 0) return 0; break;
+    case kReadRegister:
+    case kReadVariables: if (extra != 0) return 0; break;
+    case kWriteVariables:
+    case kWriteCurves: if (extra == 0 || extra % 2 != 0) return 0; break;
+    default: return 0;
+  }
+  if (crc && !FrameCrcOk(bytes, length + 3)) return 0;
+  return length + 3;
+}
+
 }  // namespace emulink

@@ -70,4 +70,10 @@ std::vector<uint8_t> MakeCurveWrite(const LinkFormat& format, uint8_t channelMas
 // A whole frame (`size` = L + 3, L >= 3) whose CRC over bytes 3 .. L matches bytes L+1, L+2.
 bool FrameCrcOk(const uint8_t* frame, size_t size);
 
+// The size (L + 3) of the well-formed frame that starts at `bytes`, 0 when none does within
+// `size`: a known command, a length that fits its shape (0x81 and 0x83 exactly their fixed
+// fields; 0x80 at least a register and a value; 0x82 and 0x84 their fixed fields and whole
+// words) and, when `crc` is set, a good CRC. The header bytes are not looked at.
+size_t WellFormedFrameSize(const uint8_t* bytes, size_t size, bool crc);
+
 }  // namespace emulink

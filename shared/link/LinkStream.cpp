@@ -24,7 +24,31 @@ void GreetingCollector::Reset() {
   state_ = State::Collecting;
 }
 
+namespace {
+
+// The start of the first whole well-formed frame (with its CRC) at a pair of the header bytes of
+// the frame at `pos`, after that frame's header and before `n`; 0 when there is none.
+size_t WholeFrameInside(const uint8_t* p, size_t pos, size_t n) {
+  const uint8_t h1 = p[pos], h2 = p[pos + 1];
+  for (size_t q = pos + 2; q + 4 <= n; ++q)
+    if (p[q] == h1 && p[q + 1] == h2 && WellFormedFrameSize(p + q, n - q, true)) return q;
+  return 0;
+}
+
+}  // namespace
+
 FrameReassembler::FrameReassembler() = default;
+
+bool FrameReassembler::ReadRestartsFrame(const uint8_t* data, size_t size) const {
+  if (buffer_.size() < 2 || size == 0) return false;
+  for (size_t at = 0; at < size;) {
+    if (size - at < 2 || data[at] != buffer_[0] || data[at + 1] != buffer_[1]) return false;
+    const size_t frame = WellFormedFrameSize(data + at, size - at, options_.crc);
+    if (!frame) return false;
+    at += frame;
+  }
+  return true;
+}
 
 FrameReassembler::FrameReassembler(const Options& options) : options_(options) {}
 
@@ -67,13 +91,21 @@ void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler
     const uint8_t command = p[pos + 3];
     const size_t total = length + 3;
     const size_t least = MinLength(command, options_.crc);
-    if (n - pos < total) break;
+    if (n - pos < total) {
+      // With CRCs a good frame inside the claimed length shows the length byte was damaged.
+      const size_t next = options_.crc ? WholeFrameInside(p, pos, n) : 0;
+      if (!next) break;
+      ConsolePrintf("EmuLinkFrame 0x%02X: length %zu runs over a whole frame, %zu bytes dropped\n", command,
+                    length, next - pos);
+      pos = next;
+      continue;
+    }
     if (length < least) {
       ConsolePrintf("EmuLinkFrame 0x%02X: length %zu below %zu, dropped\n", command, length, least);
     } else if (options_.crc && !FrameCrcOk(p + pos, total)) {
       ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
       const uint8_t h1 = p[pos], h2 = p[pos + 1];
-      size_t next = pos + 1;
+      size_t next = pos + 2;
       while (next < n && !(p[next] == h1 && (next + 1 == n || p[next + 1] == h2))) ++next;
       pos = next;
       continue;

@@ -39,7 +39,9 @@ class FrameReassembler {
     uint8_t header2 = 0xA5;
     // The minimum lengths include the two CRC bytes, and a frame whose CRC fails is dropped: the
     // next frame is looked for at the next pair of the failed frame's header bytes after its
-    // start, since its length byte may be what was damaged.
+    // start, since its length byte may be what was damaged. For the same reason a frame still
+    // waiting for bytes is dropped when a whole well-formed frame with a good CRC
+    // (WellFormedFrameSize) starts at a pair of its header bytes inside what it holds so far.
     bool crc = false;
   };
   // A whole frame, L + 3 bytes; valid during the call only.
@@ -58,6 +60,11 @@ class FrameReassembler {
             const JunkHandler& onJunk = {});
   size_t Pending() const { return buffer_.size(); }  // bytes of an incomplete frame
   void Reset() { buffer_.clear(); }                   // forgets an incomplete frame
+  // True when an incomplete frame is held and the read `data`, from its start to its end, is
+  // whole well-formed frames (WellFormedFrameSize, with the CRC option) each beginning with the
+  // held frame's two header bytes: the read is then new frames, not the rest of the held one, and
+  // the caller gives the held one up. A rest that merely starts with the header bytes is joined.
+  bool ReadRestartsFrame(const uint8_t* data, size_t size) const;
 
  private:
   Options options_;

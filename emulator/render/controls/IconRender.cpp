@@ -23,14 +23,12 @@ using tarn::VarIconRuntime;
 
 namespace {
 
-// Icon numbers of either library format stay far below this; a range search stops here.
-constexpr int kIconSearchLimit = 1024;
-
 uint16_t ClampU16(int v) { return uint16_t(std::clamp(v, 0, 0xFFFF)); }
 
 bool Fits(const EmuRecord* r, size_t bytes) { return r != nullptr && r->bytes.size() >= bytes; }
 
-// Width and height of the first icon of first .. last that exists (0, 0 when none).
+}  // namespace
+
 void FirstIconSize(int library, int first, int last, int* w, int* h) {
   *w = *h = 0;
   first = std::max(first, 0);
@@ -44,8 +42,6 @@ void FirstIconSize(int library, int first, int last, int* w, int* h) {
     return;
   }
 }
-
-}  // namespace
 
 void VarIconDisp(EmuRecord* record, int mode) {
   if (!Fits(record, FieldEnd(&VarIconRuntime::hold))) return;

@@ -337,6 +337,8 @@ void StaticTextDisp(EmuRecord* r, int /*mode*/) {
                  FieldOf(r, &StaticTextRecord::color), 0, 1, 0, FieldOf(r, &StaticTextRecord::alignment));
 }
 
+void StaticTextCacheReset() { g_staticFiles.clear(); }
+
 void InstallTextRenderers() {
   SetDisplayRenderer(kCountDown, CountDownDisp);
   SetDisplayRenderer(kStaticText, StaticTextDisp);

@@ -12,6 +12,8 @@ void TextDisp(EmuRecord* record, int mode);
 void RollDisp(EmuRecord* record, int mode);
 void CountDownDisp(EmuRecord* record, int mode);
 void StaticTextDisp(EmuRecord* record, int mode);
+// Forgets the static text files read so far (a new run reads them again).
+void StaticTextCacheReset();
 
 // The text of a COUNT_DOWN record for its current variable.
 std::string CountDownText(const EmuRecord* record);

@@ -251,6 +251,11 @@ int LoadFontFileRes(const char* stagedPath) {
     std::memcpy(e->record, rec.data(), fonts::kFontResRecordSize);
     std::memset(e->record + fonts::kFontResWorkOffset, 0, fonts::kFontResWorkSize);
     const std::string name = fonts::FontResName(e->record);
+    // A damaged or foreign table could name a file outside the font folder: such a font stays shut.
+    if (!plat::IsPlainName(name)) {
+      ConsolePrintf("fontfile.res: font name \"%s\" is not a plain file name, not opened\n", name.c_str());
+      continue;
+    }
     OpenEmuFont(&e->font, kSetFolder + name);
     std::string gapName = name.size() >= 4 ? name.substr(0, name.size() - 4) + ".gap" : name + ".gap";
     if (plat::ReadFile(EmuPath(kResFolder + gapName), e->gap) && !e->gap.empty())

@@ -1,5 +1,7 @@
 #include "emulator/render/draw/NumberText.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "emulator/render/draw/Fonts.h"
@@ -91,6 +93,8 @@ char* FixedToText(int64_t value, char* buffer, int decimals) {
 }
 
 char* NumToFixedText(char* buffer, int64_t value, int intDigits, int decDigits) {
+  intDigits = std::max(intDigits, 0);  // a damaged record's negative counts mean none
+  decDigits = std::max(decDigits, 0);
   if (intDigits != 0) {
     const int64_t p = PowerOfTen(intDigits + decDigits);
     if (p != 0) value %= p;  // beyond 10^18 every int64 value already fits
@@ -107,6 +111,8 @@ char* NumToFixedText(char* buffer, int64_t value, int intDigits, int decDigits) 
 }
 
 char* NumToFixedText2(char* buffer, uint64_t value, int intDigits, int decDigits) {
+  intDigits = std::max(intDigits, 0);
+  decDigits = std::max(decDigits, 0);
   if (intDigits != 0) {
     const int64_t p = PowerOfTen(intDigits + decDigits);
     if (p != 0) value %= static_cast<uint64_t>(p);

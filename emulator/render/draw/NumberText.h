@@ -13,7 +13,7 @@ char* AbsIntToDecText(int64_t value, char* buffer, int base);
 // value as fixed point with `decimals` (1..18) decimals.
 char* FixedToText(int64_t value, char* buffer, int decimals);
 // value reduced to its lowest intDigits + decDigits digits (when intDigits is not 0), then
-// written with decDigits decimals.
+// written with decDigits decimals; negative counts are taken as 0.
 char* NumToFixedText(char* buffer, int64_t value, int intDigits, int decDigits);
 char* NumToFixedText2(char* buffer, uint64_t value, int intDigits, int decDigits);
 // "0x" and `digits` (0..16) upper-case hexadecimal digits; the text is also returned when

@@ -359,8 +359,24 @@ namespace {
 // Draws `count` columns of a 1-bit glyph starting at bit `from` of each row (bits from the left).
 void DrawBits(WorkBuffer* b, int x, int y, const std::vector<uint8_t>& rows, size_t rowBytes,
               int nrows, int from, int count, uint16_t colour) {
-  InkBits(b, int64_t(x) - from, y, rows.data(), rows.size(), rowBytes, nrows, std::max(from, 0),
-          int64_t(from) + count, colour);
+  InkBits(b, int64_t(x) - from, int64_t(y) - b->firstRow, rows.data(), rows.size(), rowBytes, nrows,
+          std::max(from, 0), int64_t(from) + count, colour);
+}
+
+// A quarter-turned field `rows` screen columns wide from screen column `left` keeps its full
+// width: the rows past the screen's right edge are counted, not copied. False when none is on it.
+bool ReadTurnedField(WorkBuffer* b, int left, int top, int length, int rows) {
+  const int64_t past = std::max<int64_t>(0, int64_t(left) + rows - (g_ScreenImage ? g_ScreenImage->width : 0));
+  if (past >= rows) return false;
+  ReadWorkRectRotated(b, left, top, length, int(rows - past));
+  b->firstRow = int(past);
+  return true;
+}
+void WriteTurnedField(const WorkBuffer& b, int left, int top) { WriteWorkRectRotated(b, left, top, b.w, b.h); }
+// The right edge of a field for its drawer: lowered to the screen, except on a turned screen,
+// where the field keeps its width and ReadTurnedField leaves out the rows past the edge.
+int FieldRight(int right) {
+  return PanelDisplayRotated() != 0 ? right : std::min(right, int(g_ScreenImage->width));
 }
 }  // namespace
 
@@ -372,16 +388,16 @@ int FlowText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text
              int penX, bool wrap) {
   if (g_ScreenImage == nullptr || text == nullptr || size <= 0) return 0;
   const bool turned = PanelDisplayRotated() != 0;
-  right = std::min(right, int(g_ScreenImage->width));
+  right = FieldRight(right);
   bottom = std::min(bottom, int(g_ScreenImage->height));
   const int sw = right - left, sh = bottom - top;
   if (sw <= 0 || sh <= 0) return 0;
   WorkBuffer buffer;
-  if (turned)
-    ReadWorkRectRotated(&buffer, left, top, sh, sw);  // text runs down the screen
-  else
+  if (!turned)
     ReadWorkRect(&buffer, 0, left, top, sw, sh);
-  const int w = buffer.w, h = buffer.h;
+  else if (!ReadTurnedField(&buffer, left, top, sh, sw))  // text runs down the screen
+    return 0;
+  const int w = buffer.w, h = turned ? sw : buffer.h;
   const int s = size, cw = size / 2;
   const size_t dRow = size_t((s + 7) / 8), sRow = size_t((cw + 7) / 8);
   int x = penX, y = 0;
@@ -428,7 +444,7 @@ int FlowText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text
     p += n;
   }
   if (turned)
-    WriteWorkRectRotated(buffer, left, top, sh, sw);
+    WriteTurnedField(buffer, left, top);
   else
     WriteWorkRect(buffer, left, top);
   return y << 16 | (x & 0xFFFF);
@@ -455,15 +471,13 @@ namespace {
 bool OpenWork(WorkBuffer* b, int left, int top, int w, int h, bool* turned) {
   *turned = PanelDisplayRotated() != 0;
   if (w <= 0 || h <= 0) return false;
-  if (*turned)
-    ReadWorkRectRotated(b, left, top, h, w);
-  else
-    ReadWorkRect(b, 0, left, top, w, h);
+  if (*turned) return ReadTurnedField(b, left, top, h, w);
+  ReadWorkRect(b, 0, left, top, w, h);
   return true;
 }
-void CloseWork(const WorkBuffer& b, int left, int top, int w, int h, bool turned) {
+void CloseWork(const WorkBuffer& b, int left, int top, bool turned) {
   if (turned)
-    WriteWorkRectRotated(b, left, top, h, w);
+    WriteTurnedField(b, left, top);
   else
     WriteWorkRect(b, left, top);
 }
@@ -479,18 +493,18 @@ void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, in
   if (g_ScreenImage == nullptr) return;
   // The field runs along the text: across the screen, or down it on a turned screen.
   const bool down = PanelDisplayRotated() != 0;
-  int w = down ? 2 * size : cells * size, h = down ? cells * size : 2 * size;
-  w = std::min(w, int(g_ScreenImage->width) - x);
-  h = std::min(h, int(g_ScreenImage->height) - y);
-  if (w <= 0 || h <= 0 || x < 0 || y < 0) return;
+  const int64_t w = down ? 2 * int64_t(size) : int64_t(cells) * size, h = down ? int64_t(cells) * size : 2 * int64_t(size);
+  const int shownW = int(std::min<int64_t>(w, int(g_ScreenImage->width) - x));
+  const int shownH = int(std::min<int64_t>(h, int(g_ScreenImage->height) - y));
+  if (shownW <= 0 || shownH <= 0 || x < 0 || y < 0) return;
   if (text == nullptr || text[0] == 0) {
-    RestoreBackgroundRect(x, y, w, h);
-    PostRegionUpdate(x, y, w, h);
+    RestoreBackgroundRect(x, y, shownW, shownH);
+    PostRegionUpdate(x, y, shownW, shownH);
     return;
   }
   WorkBuffer b;
   bool turned;
-  if (!OpenWork(&b, x, y, w, h, &turned)) return;
+  if (!OpenWork(&b, x, y, down ? int(std::min<int64_t>(w, INT32_MAX)) : shownW, shownH, &turned)) return;
   const size_t rowBytes = size_t((size + 7) / 8);
   for (int k = 0; text[k] != 0 && k * size < b.w; ++k) {
     if (single == nullptr || single->file == nullptr) break;
@@ -498,14 +512,14 @@ void DrawAsciiText(const EmuFontFile* single, int x, int y, const char* text, in
         ReadRawGlyph(single, fonts::AsciiGlyphOffset(size, static_cast<uint8_t>(text[k])), size_t(2 * size) * rowBytes);
     DrawBits(&b, k * size, 0, g, rowBytes, 2 * size, 0, size, colour);
   }
-  CloseWork(b, x, y, w, h, turned);
+  CloseWork(b, x, y, turned);
 }
 
 void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int size,
                  int left, int top, int right, int bottom, uint16_t colour, uint16_t fillColour,
                  int fill) {
   if (g_ScreenImage == nullptr || text == nullptr || size <= 0 || left < 0 || top < 0) return;
-  right = std::min(right, int(g_ScreenImage->width));
+  right = FieldRight(right);
   bottom = std::min(bottom, int(g_ScreenImage->height));
   const int sw = right - left, sh = bottom - top;
   WorkBuffer b;
@@ -539,7 +553,7 @@ void DrawTextRun(const EmuFontFile* dbl, const EmuFontFile* single, const char* 
     }
     p += n;
   }
-  CloseWork(b, left, top, sw, sh, turned);
+  CloseWork(b, left, top, turned);
 }
 
 void DrawScaledText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text, int baseSize,

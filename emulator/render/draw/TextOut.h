@@ -16,6 +16,9 @@ struct EmuFontFile;
 struct WorkBuffer {
   int w = 0;
   int h = 0;
+  // The field row that row 0 of px holds: the file-handle drawers leave a turned field's rows past
+  // the screen's right edge out of the buffer and draw their text that many rows higher.
+  int firstRow = 0;
   std::vector<uint8_t> px;
   uint16_t Get(int x, int y) const {
     const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 2;

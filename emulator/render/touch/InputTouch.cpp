@@ -21,7 +21,10 @@ using tarn::VarInputRecord;
 namespace {
 
 constexpr int kKeyCancel = 240, kKeyOk = 241, kKeyBack = 242, kKeyDelete = 243, kKeyShift = 244;
-constexpr int kKeyNext = 247, kKeyPrevious = 248;
+// Keys 247 and 248: the edit cursor one character on or back for the ASCII input, the previous or
+// the next page of candidates for the GBK input.
+constexpr int kKeyCursorNext = 247, kKeyCursorPrevious = 248;
+constexpr int kKeyPagePrevious = 247, kKeyPageNext = 248;
 
 constexpr int kInputBytes = 1024;
 constexpr int kGbkBytes = 2048;
@@ -73,7 +76,8 @@ void DrawIn(const char* text, int l, int t, int r, int b, int font, int size, ui
 }
 
 // Common pop-up opening: the keyboard copied to (x, y), the whole screen kept as background, the
-// input state pointing at the record. False (nothing opened) for a page the project lacks.
+// input state pointing at the record. False (nothing opened) for a page the project lacks or an
+// empty keyboard rectangle: either would leave a pop-up open that no tap can close.
 // The keyboard's page and its rectangle there come from the record's keyboard fields (each input
 // layout names them alike).
 template <class T>
@@ -83,7 +87,8 @@ bool OpenKeyboard(EmuRecord* r, int x, int y) {
   const int left = uint16_t(FieldOf(r, &T::keyboardArea, 0)), top = uint16_t(FieldOf(r, &T::keyboardArea, 1));
   const int width = uint16_t(FieldOf(r, &T::keyboardArea, 2)) - left;
   const int height = uint16_t(FieldOf(r, &T::keyboardArea, 3)) - top;
-  if (width > 0 && height > 0) DrawPagePictureRect(page, x, y, left, top, width, height);
+  if (width <= 0 || height <= 0) return false;
+  DrawPagePictureRect(page, x, y, left, top, width, height);
   KeepRenderInBackground(0, 0, ScreenWidth(), ScreenHeight());
   g_PreviousPage.store(PageOf(r));
   g_CurrentPage.store(page);
@@ -286,9 +291,11 @@ void AsciiOpen(EmuRecord* r) {
   if (FieldOf(r, &AsciiInputRecord::entryMode) == 1) {
     uint8_t stored[kGbkBytes] = {};
     ReadVarBytes(stored, VarAddr(r), sizeof stored);
-    size_t n = strnlen(reinterpret_cast<const char*>(stored), sizeof stored);
-    n = std::min(n, size_t(AsciiCapacity(r)) + 2);  // the text and its two end bytes
-    n = n >= 2 ? n - 2 : 0;
+    // The text runs to a zero inside the control's words; its end bytes FF FF, when it has them,
+    // are not part of it (a text the host wrote without them is kept whole).
+    size_t n = strnlen(reinterpret_cast<const char*>(stored), std::min(size_t(AsciiArea(r)), sizeof stored));
+    if (n >= 2 && stored[n - 2] == 0xFF && stored[n - 1] == 0xFF) n -= 2;
+    n = std::min(n, size_t(AsciiCapacity(r)));
     std::memcpy(g_input, stored, n);
     g_input[n] = 0;
     AsciiRedraw(r);
@@ -328,9 +335,9 @@ void AsciiKey(EmuRecord* r, int key) {
     if (g_editCursor >= 0 && g_editCursor < len) std::memmove(g_input + g_editCursor, g_input + g_editCursor + 1, size_t(len - g_editCursor));
   } else if (c == kKeyShift) {
     g_shift ^= 1;
-  } else if (c == kKeyNext) {
+  } else if (c == kKeyCursorNext) {
     g_editCursor = std::min(g_editCursor + 1, len);
-  } else if (c == kKeyPrevious) {
+  } else if (c == kKeyCursorPrevious) {
     g_editCursor = std::max(g_editCursor - 1, 0);
   }
   AsciiRedraw(r);
@@ -386,9 +393,10 @@ void GbkOpen(EmuRecord* r) {
   const int x = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 0)), y = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 1));
   const int s = FieldOf(r, &GbkInputRecord::charHeight), g = FieldOf(r, &GbkInputRecord::spacing);
   const bool left = FieldOf(r, &GbkInputRecord::pinyinPlace) != 0;
+  // Eight cells of s + g along the bar (CandidateCell).
   const int bars[2][2][4] = {
       {{x, y + s, x + 8 * s + 8 * g, y + 2 * s}, {x - 2 * s, y - s / 2, x - s, y + 16 * s + 8 * g}},
-      {{x + 4 * s, y, x + 12 * s + 4 * g, y + s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
+      {{x + 4 * s, y, x + 12 * s + 8 * g, y + s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
   };
   const int* bar = bars[left ? 1 : 0][Turned() ? 1 : 0];
   g_bar.left = bar[0];
@@ -409,15 +417,48 @@ void GbkOpen(EmuRecord* r) {
   GbkDrawText(r, 1);
 }
 
-// Drawing rectangle of the candidates by layout and screen.
-void CandidateRect(const EmuRecord* r, int out[4]) {
+// The area the candidates take by layout and screen: the candidate drawing rectangle and the bar
+// together, restored from the background before a page of candidates is drawn and when the bar goes.
+void CandidateArea(const EmuRecord* r, int out[4]) {
   const int x = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 0)), y = uint16_t(FieldOf(r, &GbkInputRecord::pinyinPos, 1));
   const int s = FieldOf(r, &GbkInputRecord::charHeight), g = FieldOf(r, &GbkInputRecord::spacing);
   const int rects[2][2][4] = {
       {{x, y + s, x + 16 * s + 8 * g, y + 2 * s}, {x - 2 * s, y, x - s, y + 16 * s + 8 * g}},
-      {{x + 4 * s, y, x + 12 * s + 4 * g, y + 2 * s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
+      {{x + 4 * s, y, x + 12 * s + 8 * g, y + 2 * s}, {x - 2 * s, y + 8 * s, x, y + 16 * s + 8 * g}},
   };
   std::memcpy(out, rects[FieldOf(r, &GbkInputRecord::pinyinPlace) != 0 ? 1 : 0][Turned() ? 1 : 0], sizeof(int) * 4);
+  out[0] = std::min(out[0], g_bar.left);
+  out[1] = std::min(out[1], g_bar.top);
+  out[2] = std::max(out[2], g_bar.right);
+  out[3] = std::max(out[3], g_bar.bottom);
+}
+
+// Cell k of the bar, where candidate k is drawn and where a release picks it: every s + g pixels
+// from the bar's left on a normal screen, from its top down a turned one; s pixels along the bar.
+void CandidateCell(int k, int out[4]) {
+  const int at = k * (g_bar.cell + g_bar.gap);
+  if (Turned()) {
+    out[0] = g_bar.left, out[1] = g_bar.top + at, out[2] = g_bar.right, out[3] = g_bar.top + at + g_bar.cell;
+  } else {
+    out[0] = g_bar.left + at, out[1] = g_bar.top, out[2] = g_bar.left + at + g_bar.cell, out[3] = g_bar.bottom;
+  }
+}
+
+void RestoreCandidateArea(const EmuRecord* r) {
+  int rc[4];
+  CandidateArea(r, rc);
+  RectU16 area;
+  if (!MakeRect(rc[0], rc[1], rc[2], rc[3], &area)) return;
+  RestoreBackgroundRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  PostRegionUpdate(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+// The bar leaves the screen and stops taking releases.
+void HideCandidates(const EmuRecord* r) {
+  if (g_bar.count > 0 || g_CandidateMenuOpen.load()) RestoreCandidateArea(r);
+  g_bar.count = 0;
+  std::memset(g_bar.codes, 0, sizeof g_bar.codes);
+  g_CandidateMenuOpen.store(0);
 }
 
 void GbkRedraw(EmuRecord* r) {
@@ -435,30 +476,31 @@ void GbkRedraw(EmuRecord* r) {
     std::memset(list, 0, sizeof list);
     int n = 0;
     py_ime_cmp(g_input, list, &n);
-    int rc[4];
-    CandidateRect(r, rc);
     if (n > 0) {
       const int total = 2 * n, page = std::min(16, total);
       g_candidateOffset = std::clamp(g_candidateOffset, 0, total - page);
       std::memset(g_bar.codes, 0, sizeof g_bar.codes);
       std::memcpy(g_bar.codes, list + g_candidateOffset, size_t(page));
       g_bar.count = page / 2;
-      char text[17] = {};
-      std::memcpy(text, list + g_candidateOffset, size_t(page));
       SetSizeBases(FieldOf(r, &GbkInputRecord::pinyinPlace) != 0 ? FieldOf(r, &GbkInputRecord::charWidth) : s);
-      DrawIn(text, rc[0], rc[1], rc[2], rc[3], FieldOf(r, &GbkInputRecord::entryFont), s,
-             FieldOf(r, &GbkInputRecord::color), 0, 0, 0);
+      RestoreCandidateArea(r);
+      for (int k = 0; k < g_bar.count; ++k) {
+        const char text[3] = {char(g_bar.codes[2 * k]), char(g_bar.codes[2 * k + 1]), 0};
+        int cell[4];
+        CandidateCell(k, cell);
+        DrawIn(text, cell[0], cell[1], cell[2], cell[3], FieldOf(r, &GbkInputRecord::entryFont), s,
+               FieldOf(r, &GbkInputRecord::color), 0, 1, 0);
+      }
       g_CandidateMenuOpen.store(1);
     } else {
-      RectU16 area;
-      if (MakeRect(rc[0], rc[1], rc[2], rc[3], &area)) {
-        RestoreBackgroundRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-        PostRegionUpdate(area.left, area.top, area.right - area.left, area.bottom - area.top);
-      }
+      RestoreCandidateArea(r);
+      g_bar.count = 0;
       g_CandidateMenuOpen.store(0);
     }
     return;
   }
+  // The last letter is gone: so is the bar, its pixels and its cells alike.
+  HideCandidates(r);
   if (!turned) {
     DrawIn("", x, y, x + 8 * s, y + 2 * s, 0, s, 0, 0, 0, 0);
     PostRegionUpdate(x, y, 4 * s, s);
@@ -509,9 +551,9 @@ void GbkKey(EmuRecord* r, int key) {
       std::memmove(g_input + g_editCursor, g_input + g_editCursor + 1, size_t(letters - g_editCursor));
   } else if (c == kKeyShift) {
     g_shift ^= 1;
-  } else if (c == kKeyNext) {
+  } else if (c == kKeyPagePrevious) {
     g_candidateOffset -= 16;
-  } else if (c == kKeyPrevious) {
+  } else if (c == kKeyPageNext) {
     g_candidateOffset += 16;
   }
   GbkRedraw(r);
@@ -596,6 +638,7 @@ int CandidateHit(int, int x, int y) {
   const Bar& b = g_bar;
   if (b.count == 0 || b.right <= b.left || b.bottom <= b.top) return 0;
   if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return 0;
+  // Cell k as CandidateCell draws it.
   const int step = b.cell + b.gap;
   const int k = step <= 0 ? 0 : (Turned() ? (y - b.top) : (x - b.left)) / step;
   // A pick goes only to an open GBK input; the release is consumed either way.

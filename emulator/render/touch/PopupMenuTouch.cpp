@@ -2,6 +2,7 @@
 // written into the control's variable.
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/RuntimeThread.h"
+#include "emulator/render/controls/IconRender.h"
 #include "emulator/render/draw/IconLibrary.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/touch/TouchControls.h"
@@ -14,8 +15,6 @@ using tarn::ValueDispRecord;
 using tarn::VarIconRecord;
 
 namespace {
-
-constexpr int kIconSearchLimit = 256;  // icon numbers tried for a VAR_ICON's size
 
 struct Area {
   int left, top, right, bottom;
@@ -32,17 +31,8 @@ bool DisplayArea(const EmuRecord* r, Area* out) {
       const int x = FieldOf(r, &VarIconRecord::x), y = FieldOf(r, &VarIconRecord::y);
       const int library = FieldOf(r, &VarIconRecord::library);
       int w = 0, h = 0;
-      int first = FieldOf(r, &VarIconRecord::iconAtMinimum);
-      const int last = FieldOf(r, &VarIconRecord::iconAtMaximum);
-      if (first < 0) first = 0;
-      for (int n = first; n < last && n < first + kIconSearchLimit; ++n) {
-        if (ImageRecord* icon = GetIconImage(library, n)) {
-          w = icon->width;
-          h = icon->height;
-          FreeIconImage(icon);
-          break;
-        }
-      }
+      FirstIconSize(library, FieldOf(r, &VarIconRecord::iconAtMinimum), FieldOf(r, &VarIconRecord::iconAtMaximum), &w,
+                    &h);
       *out = {x, y, x + w, y + h};
       return true;
     }
@@ -72,6 +62,7 @@ void OpenMenu(EmuRecord* r) {
   const int top = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 1));
   const int width = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 2)) - left;
   const int height = uint16_t(FieldOf(r, &PopMenuRecord::menuArea, 3)) - top;
+  if (width <= 0 || height <= 0) return;  // an empty menu: nothing to tap
   const int x = uint16_t(FieldOf(r, &PopMenuRecord::showX)), y = uint16_t(FieldOf(r, &PopMenuRecord::showY));
   DrawPagePictureRect(page, x, y, left, top, width, height);
   g_PreviousPage.store(PageOf(r));

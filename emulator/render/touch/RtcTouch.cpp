@@ -56,12 +56,13 @@ void DrawEntry(const EmuRecord* r) {
 void Open(EmuRecord* r) {
   RunUserFunction(uint32_t(FieldOf(r, &RtcSettingRecord::userFunction)));
   const int page = FieldOf(r, &RtcSettingRecord::keyboardPage);  // -1 none
-  // A keyboard page the project does not have counts as none: the pop-up could not be closed.
-  if (page != -1 && PageExists(page)) {
-    const int left = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 0));
-    const int top = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 1));
-    const int width = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 2)) - left;
-    const int height = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 3)) - top;
+  const int left = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 0));
+  const int top = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 1));
+  const int width = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 2)) - left;
+  const int height = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardArea, 3)) - top;
+  // A keyboard page the project does not have, or an empty keyboard rectangle, counts as none:
+  // the pop-up could not be closed.
+  if (page != -1 && PageExists(page) && width > 0 && height > 0) {
     const int x = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardShow, 0));
     const int y = uint16_t(FieldOf(r, &RtcSettingRecord::keyboardShow, 1));
     DrawPagePictureRect(page, x, y, left, top, width, height);

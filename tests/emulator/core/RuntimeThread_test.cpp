@@ -9,6 +9,8 @@
 #include "emulator/core/EmuStartup.h"
 #include "emulator/core/PanelClock.h"
 #include "emulator/core/PanelRegisters.h"
+#include "emulator/core/Rules.h"
+#include "emulator/core/VarMemory.h"
 #include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"
@@ -108,13 +110,15 @@ TEST_F(RuntimeTest, DragControlMovesAndReleaseEdges) {
   }
 }
 
-// A move from the pressed control onto another special control hands the touch over as onto a
-// drag control: one release, then nothing more of that touch; over itself the moves go on.
+// A move from a pressed special or drag control onto another special control hands the touch
+// over as onto a drag control: one release, then nothing more of that touch; over itself the
+// moves go on. A plain touch control keeps its moves over a special control and gets its release.
 TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0xA503, "S1", 0, 100, 100, 150);
   Add(p, 0xA503, "S2", 200, 100, 300, 150);
   Add(p, 0xFE0F, "K", 0, 0, 100, 50);
+  Add(p, 0xFE03, "D", 200, 0, 300, 50);
   Load();
   struct Step {
     int code, x, y;
@@ -126,10 +130,15 @@ TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
       {EB_MOVE, 250, 120, {{"S1", EB_RELEASE, 1, XY(250, 120)}}},
       {EB_MOVE, 40, 120, {}},
       {EB_RELEASE, 40, 120, {}},
-      // A pressed touch control moved onto a special control.
+      // A pressed plain touch control moved onto a special control.
       {EB_PRESS, 50, 20, {{"K", EB_PRESS, 0, XY(50, 20)}}},
-      {EB_MOVE, 50, 120, {{"K", EB_RELEASE, 1, XY(50, 120)}}},
-      {EB_RELEASE, 50, 120, {}},
+      {EB_MOVE, 50, 120, {{"K", EB_MOVE, 1, XY(50, 120)}}},
+      {EB_RELEASE, 50, 120, {{"K", EB_RELEASE, 0, XY(50, 120)}}},
+      // A pressed drag control moved onto a special control.
+      {EB_PRESS, 250, 20, {{"D", EB_PRESS, 0, XY(250, 20)}}},
+      {EB_MOVE, 250, 120, {{"D", EB_RELEASE, 1, XY(250, 120)}}},
+      {EB_MOVE, 250, 20, {}},
+      {EB_RELEASE, 250, 20, {}},
   };
   for (const Step& s : steps) {
     g_calls.clear();
@@ -597,6 +606,38 @@ TEST_F(RuntimeTest, VariableChangeRedrawsThenResetsHoldFlags) {
   g_PreviousPage = 0;
   Handle(EB_UPDATA, 0, 0);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"rtc", 0, 0, 0}, {"v", 0, 0, 0}, {"t", 0, 0, 0}}));
+}
+
+// A rule's data write redraws the controls showing the variable at once, as a host's write does.
+std::vector<int> g_drawnValues;
+void RecordValueAtDraw(EmuRecord*, int) { g_drawnValues.push_back(ReadVarUInt16(0x1000)); }
+
+TEST_F(RuntimeTest, RuleDataWriteRedrawsWithinOneTick) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0x5A10, "v", 0, 0, 10, 10);
+  Load();
+  SetDisplayRenderer(kValueDisp, RecordValueAtDraw);
+  WriteVarInt16(0x1000, 7);
+  tarn::ProcessRule rule{};
+  rule.condition.address = 0x1200;
+  rule.condition.value = 50;
+  rule.condition.width = 2;
+  rule.condition.actionType = tarn::kRuleAssign;
+  rule.assign.targetKind = 0;
+  rule.assign.target = 0x1000;
+  rule.assign.length = 2;
+  rule.assign.number = 999;
+  RuleList().push_back(rule);
+  Drain();
+  g_drawnValues.clear();
+  Handle(EB_TICK, 0, 10);  // 0x1200 is 0: nothing
+  Drain();
+  EXPECT_EQ(g_drawnValues, std::vector<int>{});
+  WriteVarInt16(0x1200, 50);
+  Handle(EB_TICK, 0, 10);
+  Drain();
+  EXPECT_EQ(ReadVarUInt16(0x1000), 999);
+  EXPECT_EQ(g_drawnValues, std::vector<int>{999});
 }
 
 // Modbus master: unlinked controls redraw in mode 0, linked ones in mode 1 when they are due

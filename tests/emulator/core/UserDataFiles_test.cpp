@@ -3,6 +3,7 @@
 #include "emulator/core/UserDataFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "emulator/core/EditorLink.h"
 #include "emulator/core/ScriptCommands.h"
@@ -103,11 +104,17 @@ TEST_F(UserDataFilesTest, TransfersPastTheFileOrTheVariablesAreRefused) {
       {"write from past the variables", kUserFileWrite, 0, 0xFFFF, 2},
       {"read past the variables", kUserFileRead, 0, 0xFFFF, 2},
       {"read of 65535 words from word 2", kUserFileRead, 2, 0, 0xFFFF},
+      {"write of 0 words", kUserFileWrite, 0, 0x100, 0},
+      {"read of 0 words", kUserFileRead, 0, 0x100, 0},
   };
+  struct stat before {};
+  ASSERT_EQ(stat(File(4).c_str(), &before), 0);
   ConsoleCapture console;
   for (const Case& c : cases) {
     RegSet(kUserFileStatus, 0);
     HostRequest(c.command, 4, c.offset, c.address, c.words);
+    HostRequest(c.command, 5, c.offset, c.address, c.words);  // a file not made yet
+    EXPECT_FALSE(plat::FileExists(File(5))) << c.what;
     EXPECT_EQ(RegGet(kUserFileStatus), 0xFF) << c.what;
     EXPECT_EQ(ReadVarUInt16(0xFFFF), 0x1234) << c.what;
     EXPECT_EQ(ReadVarUInt16(0), 0) << c.what;
@@ -117,6 +124,9 @@ TEST_F(UserDataFilesTest, TransfersPastTheFileOrTheVariablesAreRefused) {
   Bytes now;
   ASSERT_TRUE(plat::ReadFile(File(4), now));
   EXPECT_EQ(now, old);
+  struct stat after {};
+  ASSERT_EQ(stat(File(4).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // not saved again
 }
 
 // A save that fails keeps the old file and reports 0xFF with a console line naming the file.

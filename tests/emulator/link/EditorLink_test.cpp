@@ -303,7 +303,7 @@ TEST_F(EditorLinkTest, BadCrcFrameThenGoodOneInTheSameSegment) {
   Bytes shortLength = write;
   shortLength[2] = 5;  // the frame now seems to end inside its own data
   Bytes longLength = write;
-  longLength[2] = 9;
+  longLength[2] = 0x30;  // the frame now seems to run past the whole segment
   for (const Bytes& bad : {badCrc, shortLength, longLength}) {
     WriteVarInt16(0x40, 0);
     p.Send(Cat({bad, write, emulink::MakeVarRead(kCrc, 0x40, 2)}));
@@ -355,6 +355,51 @@ TEST_F(EditorLinkTest, CurveFrameDealsSamplesByMask) {
   p.ReadRegister(kPlain, 0);
   EXPECT_EQ(CurveWriteCount(7), 1u);
   EXPECT_EQ(CurveSample(7, 0), 9);
+}
+
+// A truncated write followed by reads coming faster than the quiet time: each read is a whole
+// frame of its own, so the truncated one is given up and nothing of the reads lands in memory.
+TEST_F(EditorLinkTest, SteadyFramesAfterATruncatedOneAreEachAnswered) {
+  for (uint16_t a = 0x40; a < 0x48; ++a) WriteVarInt16(a, uint16_t(0x2200 + a));
+  RegSet(3, 0x12);
+  RegSet(4, 0x34);
+  Peer p = Connect();
+  const uint32_t dropped = EmuLinkPartialFramesDropped();
+  p.Send({0x5A, 0xA5, 0x10, 0x82, 0x00, 0x40});
+  SegmentGap();
+  for (int i = 0; i < 6; ++i) {
+    EmuManualClockAdvance(20);
+    p.Send({0x5A, 0xA5, 0x03, 0x81, 0x03, 0x02});
+    EXPECT_EQ(p.Next(), (Bytes{0x5A, 0xA5, 0x05, 0x81, 0x03, 0x02, 0x12, 0x34})) << i;
+  }
+  EXPECT_EQ(EmuLinkPartialFramesDropped(), dropped + 1);
+  p.Send(emulink::MakeVarRead(kPlain, 0x40, 8));
+  const Bytes r = p.Next();
+  ASSERT_EQ(r.size(), 7u + 16u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(r[7 + 2 * i] << 8 | r[8 + 2 * i], 0x2240 + i) << i;
+  EXPECT_EQ(TakeEvents(), std::vector<Event>{});
+}
+
+// A split frame whose second segment starts with the header bytes as data is still joined, as
+// long as that segment is not made of whole well-formed frames.
+TEST_F(EditorLinkTest, SplitFrameWhoseRestStartsWithTheHeaderIsJoined) {
+  for (const LinkFormat& format : {kPlain, kCrc}) {
+    SetPanelConfigByte(kCfgSysFlags, format.crc ? kCfgCrcBit : 0);
+    Peer p = Connect();
+    // The rest begins 5A A5 03 81 03 02 07 08: a register read and two bytes more (with CRCs on,
+    // a length too short for a read).
+    const Bytes write = emulink::MakeVarWrite(format, 0x50, {0x5AA5, 0x0381, 0x0302, 0x0708});
+    p.Send(Bytes(write.begin(), write.begin() + 6));
+    SegmentGap();
+    p.Send(Bytes(write.begin() + 6, write.end()));
+    SegmentGap();
+    p.Send(emulink::MakeVarRead(format, 0x50, 4));
+    EXPECT_EQ(p.Next(), emulink::MakeFrame(format, 0x83,
+                                           Bytes{0x00, 0x50, 0x04, 0x5A, 0xA5, 0x03, 0x81, 0x03, 0x02, 0x07, 0x08}.data(),
+                                           11))
+        << format.crc;
+    editor_.Release(p.c);
+  }
 }
 
 TEST_F(EditorLinkTest, MalformedFramesDroppedWithoutReply) {

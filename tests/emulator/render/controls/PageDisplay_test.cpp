@@ -92,12 +92,33 @@ TEST_F(PageDisplayTest, PagesThatCannotBeShown) {
 TEST_F(PageDisplayTest, PictureOfAnotherSizeIsScaledToTheScreen) {
   AddPage();
   Load();
-  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", Bmp24(kW * 2, kH * 2, 0)));
+  // One and a half times the screen: every screen pixel blends up to four picture pixels.
+  const int w = kW * 3 / 2, h = kH * 3 / 2;
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", Bmp24(w, h, 0)));
   ShowPage(0, 0);
-  const uint8_t* px = g_ScreenImage->cptr;
-  // Top-left pixel of the double-size picture.
-  EXPECT_EQ(px[0] | px[1] << 8, 0);
   EXPECT_EQ(g_CurrentPage.load(), 0);
+  // The bilinear rule in 10-bit fixed point on each of blue, green and red, then RGB565.
+  const int sx = (w << 10) / kW, sy = (h << 10) / kH;
+  int differing = 0, nonBlack = 0;
+  for (int i = 0; i < kH; ++i)
+    for (int j = 0; j < kW; ++j) {
+      const int fy = i * sy, y0 = fy >> 10, y1 = y0 + 1 < h ? y0 + 1 : y0, wy = fy & 1023;
+      const int fx = j * sx, x0 = fx >> 10, x1 = x0 + 1 < w ? x0 + 1 : x0, wx = fx & 1023;
+      uint8_t p00[3], p01[3], p10[3], p11[3], bgr[3];
+      Colour(0, x0, y0, p00);
+      Colour(0, x1, y0, p01);
+      Colour(0, x0, y1, p10);
+      Colour(0, x1, y1, p11);
+      for (int k = 0; k < 3; ++k)
+        bgr[k] = uint8_t((int64_t(1024 - wx) * (1024 - wy) * p00[k] + int64_t(wx) * (1024 - wy) * p01[k] +
+                          int64_t(1024 - wx) * wy * p10[k] + int64_t(wx) * wy * p11[k]) >> 20);
+      const int high = (bgr[2] & 0xF8) | (bgr[1] >> 5), low = ((bgr[1] >> 2) << 5 & 0xFF) | (bgr[0] >> 3);
+      const uint8_t* px = g_ScreenImage->cptr + size_t(i) * g_ScreenImage->stride + size_t(j) * 2;
+      if (px[0] != low || px[1] != high) ++differing;
+      if (px[0] != 0 || px[1] != 0) ++nonBlack;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(nonBlack, kW * kH / 2);
 }
 
 TEST_F(PageDisplayTest, RedrawControlsInRectSkipsSameVariableAndClocks) {

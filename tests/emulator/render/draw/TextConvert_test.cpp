@@ -29,6 +29,11 @@ TEST(NumberTextTest, WritersGiveTheirTexts) {
       {NumToFixedText(b, 1234567890123LL, 12, 0), "234567890123"},
       {NumToFixedText2(b, 4000000000u, 0, 0), "4000000000"},
       {NumToFixedText2(b, 4000000000u, 3, 2), "0.00"},
+      // Negative digit counts count as none.
+      {NumToFixedText(b, -12345, -3, 0), "-12345"},
+      {NumToFixedText(b, 12345, 2, -1), "45"},
+      {NumToFixedText2(b, 12345u, -2, 0), "12345"},
+      {NumToFixedText2(b, 12345u, 2, -1), "45"},
       {IntToHexText(b, 0xABCD, 4), "0xABCD"},
       {IntToHexText(b, 0xABCD, 8), "0x0000ABCD"},
   };

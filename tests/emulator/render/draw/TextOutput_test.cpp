@@ -191,6 +191,24 @@ TEST_F(TextOutputTest, FontPairsAndDoubleByteOffsets) {
   EXPECT_EQ(IndexedAsciiEntryOffset(8, 'A'), 576 * 8 + 6 * 'A' - 2492);
 }
 
+// The font list names files of the font folder only: a name that would leave it opens nothing.
+TEST_F(TextOutputTest, FontListNamesOutsideTheFontFolderStayShut) {
+  Write("tmpEmu/Tarn_Set/in.DZK", Bytes(64, 1));
+  Write("tmpEmu/outside.DZK", Bytes(64, 1));
+  for (const char* name : {"in.DZK", "../outside.DZK", "..", "Tarn_Res/../in.DZK"}) {
+    uint8_t r[fonts::kFontResRecordSize] = {};
+    r[0] = 1;
+    r[2] = 1;
+    std::memcpy(r + 7, name, std::strlen(name));
+    Write("tmpEmu/Tarn_Set/Tarn_Res/fontfile.res", Bytes(r, r + sizeof r));
+    LoadFontFileRes("tmpEmu\\Tarn_Set\\Tarn_Res\\fontfile.res");
+    const EmuFontEntry *single, *dbl;
+    SelectFontPair(0, &single, &dbl);
+    ASSERT_NE(single, nullptr) << name;
+    EXPECT_EQ(single->font.file != nullptr, std::string(name) == "in.DZK") << name;
+  }
+}
+
 TEST_F(TextOutputTest, GlyphDrawnAtItsPlaceAndClipped) {
   StageFont0();
   EmuFontStartup();
@@ -420,6 +438,48 @@ TEST_F(TextOutputTest, FileHandleDrawersOnATurnedScreen) {
   EXPECT_EQ(Row(10, 20, 40), "...." + stroke);
   EXPECT_EQ(Row(5, 20, 40), std::string(20, '.'));
   EXPECT_EQ(Px(2, 29), kBack);
+}
+
+// A turned field crossing the screen's right edge keeps its full width: its first rows lie past
+// the edge and are not drawn, and each other row stays on its own screen column.
+TEST_F(TextOutputTest, TurnedFieldCrossingTheRightEdgeShowsItsOwnRows) {
+  AsciiFont f;
+  f.Set(8, 'T', 0xFF, 1);  // only the glyph's top row is inked
+  f.bytes[size_t(fonts::AsciiGlyphOffset(8, 'B') + 15)] = 0xFF;  // only its bottom row
+  Write("tmpEmu/Tarn_Set/0_tarn.DZK", f.bytes);
+  EmuFontStartup();
+  const EmuFontFile* f0 = FontHandle(0);
+  ASSERT_NE(f0, nullptr);
+  SetPanelConfigByte(kCfgSysFlags, kCfgRotateBit);
+  // Each field is 16 rows wide from screen column 54: rows 0 .. 5 lie on columns 69 .. 64, past
+  // the edge; row 15 is column 54. The top row's eight pixels run down from the field's top.
+  const int x = kW - 10;
+  struct Drawer {
+    const char* name;
+    void (*draw)(const EmuFontFile*, int, const char*);
+    int top;
+  } drawers[] = {
+      {"ascii field", [](const EmuFontFile* f, int x, const char* t) { DrawAsciiText(f, x, 0, t, 1, 8, kInk); }, 0},
+      {"run", [](const EmuFontFile* f, int x, const char* t) { DrawTextRun(nullptr, f, t, 16, x, 4, x + 16, 44, kInk, 0, 0); }, 4},
+      {"flow", [](const EmuFontFile* f, int x, const char* t) { DrawTextFlow(nullptr, f, t, 16, x, 4, x + 16, 44, kInk, 0, 0, 0); }, 4},
+  };
+  const auto inked = [] {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < kH; ++y)
+      for (int i = 0; i < kW; ++i)
+        if (Px(i, y) == kInk) out.emplace_back(i, y);
+    return out;
+  };
+  for (const Drawer& d : drawers) {
+    Fill(g_ScreenImage, 0);
+    d.draw(f0, x, "T");
+    EXPECT_EQ(inked(), (std::vector<std::pair<int, int>>{})) << d.name;
+    Fill(g_ScreenImage, 0);
+    d.draw(f0, x, "B");
+    std::vector<std::pair<int, int>> want;
+    for (int y = d.top; y < d.top + 8; ++y) want.emplace_back(x, y);
+    EXPECT_EQ(inked(), want) << d.name;
+  }
 }
 
 TEST_F(TextOutputTest, PackedDoubleByteGlyphBlendsAndDamagedFileDrawsBlank) {
@@ -731,6 +791,15 @@ TEST_F(TextOutputTest, StaticTextFromFileWrapsAtLineFeed) {
   Fill(g_ScreenImage, 0);
   StaticTextDisp(r.get(), 0);
   EXPECT_EQ(Row(16, 0, 4), "#...");
+  // A new run reads it again: now it is gone.
+  EmuResetState();
+  EmuSetRoot(root_);
+  ASSERT_EQ(CreateScreenImages(kW, kH), 1);
+  Fill(WritablePageBackImage(), kBack);
+  Fill(g_ScreenImage, 0);
+  EmuFontStartup();
+  StaticTextDisp(r.get(), 0);
+  EXPECT_EQ(Row(16, 0, 4), "....");
   // A missing file, or a name that leaves the folder, shows the page background.
   for (const char* name : {"gone.txt", "../Tarn_Res/fontfile.res"}) {
     std::unique_ptr<EmuRecord> m(Display(kStaticText, 0, 0, 40, 48));

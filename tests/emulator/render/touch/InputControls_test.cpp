@@ -13,6 +13,7 @@
 #include "platform/fs/Fs.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"
 
 namespace {
@@ -289,6 +290,33 @@ TEST_F(AsciiInputTest, OkStoresTheTextWithEndBytesAndEditingReloadsIt) {
   EXPECT_STREQ(InputBufferText(), "AB");
 }
 
+// Editing a stored text takes it whole up to its end bytes FF FF, or up to its zero when the host
+// wrote it without them; never more than the control's words hold.
+TEST_F(AsciiInputTest, EditingLoadsTheStoredTextWithOrWithoutEndBytes) {
+  struct Case {
+    int textLength;
+    Bytes stored;
+    const char* text;
+  } cases[] = {
+      {8, {'a', 'b', 'c', 0xFF, 0xFF, 0}, "abc"},
+      {8, {'a', 'b', 'c', 'd', 0}, "abcd"},
+      {8, {'a', 0xFF, 0}, "a\xFF"},
+      {2, {'a', 'b', 0xFF, 0xFF, 'x', 'y'}, "ab"},  // end bytes fill the words, no zero after them
+      {2, {'a', 'b', 'c', 'd', 'e', 0}, "ab"},      // no end bytes: what fits beside them
+  };
+  Make(8, 1);
+  Start();
+  for (const Case& c : cases) {
+    ZeroVarMemory();
+    control_->bytes[touch::kindWord] = uint8_t(c.textLength);
+    WriteVarBytes(0x0100, c.stored.data(), c.stored.size());
+    Open();
+    EXPECT_STREQ(InputBufferText(), c.text) << c.text;
+    Key(240);
+    Drain();
+  }
+}
+
 TEST_F(AsciiInputTest, KeysEditTheText) {
   struct Case {
     int textLength;
@@ -521,10 +549,135 @@ TEST_F(GbkInputTest, TypedPinyinShowsCandidatesOnTheScreen) {
   }
   EXPECT_STREQ(InputBufferText(), "ni");
   ASSERT_EQ(CandidateCount(), 8);
-  // Eight candidates, one 16-pixel glyph each, from the bar's left (20, 216).
-  for (int k = 0; k < 8; ++k) EXPECT_TRUE(red(20 + 16 * k + 8, 224)) << k;
-  EXPECT_FALSE(red(20 + 16 * 8 + 8, 224));
+  // Eight candidates, one 16-pixel glyph each in its cell of 16 + 2 from the bar's left (20, 216).
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_TRUE(red(20 + 18 * k + 8, 224)) << k;
+    EXPECT_FALSE(red(20 + 18 * k + 17, 224)) << k;  // the gap
+  }
+  EXPECT_FALSE(red(20 + 18 * 8 + 8, 224));
   ResetFonts();
+}
+
+// In every layout, normal and turned, with and without a gap: a tap on the centre of the k-th
+// candidate drawn along the bar picks the bar's k-th code; when backspace takes the last pinyin
+// letter the bar leaves the screen and a tap there picks nothing.
+TEST_F(GbkInputTest, TapOnEveryDrawnCandidatePicksIt) {
+  Make(64, 0);
+  Put8(rec_, gbk_input::entryFont, 12);
+  Put16(rec_, gbk_input::color, 0xF800);
+  Put8(rec_, gbk_input::charWidth, 12);
+  Put8(rec_, gbk_input::charHeight, 12);
+  // The picked text is drawn in red too: its box lies off every row and column looked at.
+  Put16(rec_, gbk_input::area, 200);
+  Put16(rec_, gbk_input::area + 2, 230);
+  Put16(rec_, gbk_input::area + 4, 470);
+  Put16(rec_, gbk_input::area + 6, 270);
+  // A 12 x 12 double-byte font whose glyphs are a 10 x 10 square inside a blank border, so that
+  // candidates without a gap still show apart.
+  Bytes font(size_t(126) * 190 * 24, 0);
+  for (size_t g = 0; g < font.size(); g += 24)
+    for (int row = 1; row < 11; ++row) {
+      font[g + size_t(2 * row)] = 0x7F;
+      font[g + size_t(2 * row) + 1] = 0xE0;
+    }
+  ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/12_box.DZK", font));
+  EmuFontStartup();
+  Start();
+  const auto red = [](int x, int y) {
+    const uint8_t* p = g_ScreenImage->cptr + size_t(y) * g_ScreenImage->stride + size_t(x) * 2;
+    return uint16_t(p[0] | p[1] << 8) == 0xF800;
+  };
+  struct Case {
+    bool turned;
+    int place, gap;
+    int x, y;     // pinyin position
+    int across;  // the row (normal) or column (turned) through the candidates
+  } cases[] = {
+      {false, 0, 0, 20, 200, 218}, {false, 0, 4, 20, 200, 218}, {false, 1, 0, 20, 200, 206},
+      {false, 1, 4, 20, 200, 206}, {true, 0, 0, 100, 20, 82},   {true, 0, 4, 100, 20, 82},
+      {true, 1, 0, 100, 20, 82},   {true, 1, 4, 100, 20, 82},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turned " << c.turned << " place " << c.place << " gap " << c.gap);
+    control_->bytes[gbk_input::pinyinPlace] = uint8_t(c.place);
+    control_->bytes[gbk_input::spacing] = uint8_t(c.gap);
+    tarn::PutU16(control_->bytes.data(), gbk_input::pinyinPos, uint16_t(c.x));
+    tarn::PutU16(control_->bytes.data(), gbk_input::pinyinPos + 2, uint16_t(c.y));
+    SetPanelConfigByte(kCfgSysFlags, c.turned ? kCfgRotateBit : 0);
+    Open();
+    const int along = c.turned ? kH : kW;
+    const auto at = [&](int i) { return c.turned ? red(c.across, i) : red(i, c.across); };
+    // The centres of the glyphs drawn along the bar, in order.
+    const auto centres = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < along; ++i) {
+        if (!at(i)) continue;
+        int j = i;
+        while (j < along && at(j)) ++j;
+        out.push_back((i + j - 1) / 2);
+        i = j;
+      }
+      return out;
+    };
+    Keys("ni");
+    ASSERT_EQ(CandidateCount(), 8);
+    const std::vector<int> drawn = centres();
+    ASSERT_EQ(drawn.size(), 8u);
+    for (int k = 0; k < 8; ++k) {
+      if (k > 0) Keys("ni");  // each pick takes the pinyin away
+      const std::string bar = Shown();
+      const std::string before = GbkEntryText();
+      const int tap = drawn[size_t(k)];
+      Handle(EB_RELEASE, 0, c.turned ? XY(c.across, tap) : XY(tap, c.across));
+      Drain();
+      EXPECT_EQ(std::string(GbkEntryText()), before + bar.substr(size_t(2 * k), 2)) << k;
+    }
+    // Backspace empties the pinyin: the bar's pixels and its cells go together.
+    Keys("niBB");
+    EXPECT_EQ(g_CandidateMenuOpen.load(), 0);
+    EXPECT_TRUE(centres().empty());
+    const std::string before = GbkEntryText();
+    Handle(EB_RELEASE, 0, c.turned ? XY(c.across, drawn[0]) : XY(drawn[0], c.across));
+    Drain();
+    EXPECT_EQ(std::string(GbkEntryText()), before);
+    Key(240);
+    Drain();
+  }
+  SetPanelConfigByte(kCfgSysFlags, 0);
+  ResetFonts();
+}
+
+// A key pressed and slid onto the candidate bar: the bar takes the release and picks, the key gets
+// no release (it would type its letter) but loses its pressed look, and the touch ends.
+TEST_F(GbkInputTest, ReleaseTakenByTheBarStillEndsThePress) {
+  Make(8, 0);
+  // Key x of the keyboard page (0, 100)-(20, 120), shown at (100, 50), pressed look from page 0.
+  tarn::ProjectPage* keyboard = static_cast<tarn::ProjectPage*>(ListGet(project_->pageList, 1));
+  tarn::ControlRecord* key = Add(keyboard, 0xFE0F, "x", 0, 100, 20, 120);
+  Put16(key, base_touch::keyValue, 'x');
+  Put16(key, touch::pressEffect, 0);
+  Start();
+  Open();
+  Keys("ran");
+  const Bytes page0 = Expected565(kW, kH, 0), page1 = Expected565(kW, kH, 1);
+  const auto shows = [&](const Bytes& page) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const uint8_t* p = g_ScreenImage->cptr + size_t(50 + y) * g_ScreenImage->stride + size_t(100 + x) * 2;
+        const size_t at = (size_t(100 + y) * kW + size_t(x)) * 2;
+        if (p[0] != page[at] || p[1] != page[at + 1]) return false;
+      }
+    return true;
+  };
+  ASSERT_TRUE(shows(page1));
+  Handle(EB_PRESS, 0, XY(105, 55));
+  EXPECT_TRUE(shows(page0));
+  EXPECT_NE(g_PressedControl, nullptr);
+  TapCell(2);
+  EXPECT_EQ(std::string(GbkEntryText()), std::string(kRan + 4, 2));
+  EXPECT_STREQ(InputBufferText(), "");
+  EXPECT_TRUE(shows(page1));
+  EXPECT_EQ(g_PressedControl, nullptr);
 }
 
 TEST_F(GbkInputTest, OpeningEditsTheStoredTextOnlyWhenAsked) {
@@ -636,6 +789,90 @@ TEST(PinyinTest, SyllableLookup) {
     }
   }
   EXPECT_EQ(PinyinSyllableCount(), 397);
+}
+
+// The finals of every initial in their fixed table order ("-" is the bare initial).
+const std::vector<std::pair<char, std::string>> kFinalsTable = {
+    {'a', "- i n ng o"},
+    {'b', "a ai an ang ao ei en eng i ian iao ie in ing o u"},
+    {'c', "a ai an ang ao e en eng ha hai han hang hao he hen heng hi hong hou hu huai huan huang hui hun huo i ong "
+          "ou u uan ui un uo"},
+    {'d', "a ai an ang ao e eng i ian iao ie ing iu ong ou u uan ui un uo"},
+    {'e', "- n r"},
+    {'f', "a an ang ei en eng o ou u"},
+    {'g', "a ai an ang ao e ei en eng ong ou u ua uai uan uang ui un uo"},
+    {'h', "a ai an ang ao e ei en eng ong ou u ua uai uan uang ui un uo"},
+    {'j', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'k', "a ai an ang ao e en eng ong ou u ua uai uan uang ui un uo"},
+    {'l', "a ai an ang ao e ei eng i ian iang iao ie in ing iu ong ou u uan ue un uo v"},
+    {'m', "a ai an ang ao e ei en eng i ian iao ie in ing iu o ou u"},
+    {'n', "a ai an ang ao e ei en eng i ian iang iao ie in ing iu ong u uan ue uo v"},
+    {'o', "- u"},
+    {'p', "a ai an ang ao ei en eng i ian iao ie in ing o ou u"},
+    {'q', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'r', "an ang ao e en eng i ong ou u uan ui un uo"},
+    {'s', "a ai an ang ao e en eng ha hai han hang hao he hen heng hi hou hu hua huai huan huang hui hun huo i ong "
+          "ou u uan ui un uo"},
+    {'t', "a ai an ang ao e eng i ian iao ie ing ong ou u uan ui un uo"},
+    {'w', "a ai an ang ei en eng o u"},
+    {'x', "i ia ian iang iao ie in ing iong iu u uan ue un"},
+    {'y', "a an ang ao e i in ing o ong ou u uan ue un"},
+    {'z', "a ai an ang ao e ei en eng ha hai han hang hao he hen heng hi hong hou hu hua huai huan huang hui hun huo i "
+          "ong ou u uan ui un uo"},
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    out.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(PinyinTest, FinalsOfEveryInitialInTheirTableOrder) {
+  ASSERT_EQ(size_t(kPinyinInitialCount), kFinalsTable.size());
+  for (size_t k = 0; k < kFinalsTable.size(); ++k) {
+    const PinyinInitial& in = kPinyinInitials[k];
+    EXPECT_EQ(in.letter, kFinalsTable[k].first) << k;
+    const std::vector<std::string> want = Words(kFinalsTable[k].second);
+    ASSERT_EQ(size_t(in.count), want.size()) << in.letter;
+    for (size_t i = 0; i < want.size(); ++i) {
+      std::string final = want[i] == "-" ? "" : want[i];
+      final.resize(5, ' ');
+      EXPECT_EQ(std::string(in.finals[i].final), final) << in.letter << " " << i;
+    }
+  }
+}
+
+// Every lookup names its first letter on the console; the tables of a, f and g add the matching
+// final's position, and that of a the number of candidates.
+TEST(PinyinTest, ConsoleLinesOfTheLookup) {
+  struct Case {
+    const char* letters;
+    const char* console;
+  } cases[] = {
+      {"a", "py_ime_cmp: a\npy_i==0\nHZ NUMBER=7\n"},
+      {"ang", "py_ime_cmp: a\npy_i==3\nHZ NUMBER=11\n"},
+      {"fou", "py_ime_cmp: f\npy_i==7\n"},
+      {"fa", "py_ime_cmp: f\npy_i==0\n"},
+      {"guo", "py_ime_cmp: g\npy_i==18\n"},
+      {"gong", "py_ime_cmp: g\npy_i==9\n"},
+      {"ran", "py_ime_cmp: r\n"},
+      {"zhuang", "py_ime_cmp: z\n"},
+      {"ab", "py_ime_cmp: a\n"},
+      {"gx", "py_ime_cmp: g\n"},
+      {"1", "py_ime_cmp: 1\n"},
+  };
+  for (const Case& c : cases) {
+    ConsoleCapture console;
+    char list[kPinyinListBytes] = {};
+    int count = 0;
+    py_ime_cmp(c.letters, list, &count);
+    EXPECT_EQ(console.Text(), c.console) << c.letters;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"
 
 namespace {
@@ -693,14 +694,26 @@ TEST_F(TouchControlsTest, PlayerKeysMoveTheSongIndex) {
       {kNext, 5, 2, 3}, {kNext, 5, 4, 4}, {kPrev, 5, 2, 1}, {kPrev, 5, 0, 0}, {kFirst, 5, 3, 0},
       {kLast, 5, 1, 4}, {kLast, 0, 1, 1}, {kPlay, 5, 2, 2}, {kPause, 5, 2, 2}, {kStop, 5, 2, 2},
   };
+  // The player's console line of each key.
+  const std::string lines[] = {"mp3 Play \n",    "mp3 mp3pause \n", "mp3 mp3stop \n", "mp3 mp3next \n",
+                               "mp3 mp3prev \n", "mp3 mp3First \n", "mp3 mp3End = "};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << c.key << " count " << c.count << " from " << c.before);
     WriteVarInt16(0x0090, c.before);
     WriteVarInt16(0x0091, c.count);
+    ConsoleCapture console;
     TouchControl(player, EB_RELEASE, 0, XY(50 * c.key + 10, 10));
     EXPECT_EQ(ReadVarInt16(0x0090), c.after);
+    std::string line = lines[c.key];
+    if (c.key == kLast) line += std::to_string(c.count) + " \n";
+    EXPECT_EQ(console.Text(), "currNum = " + std::to_string(c.before) + ", " + std::to_string(c.count) + "\n" + line);
   }
   EXPECT_EQ(Queued(), std::vector<Ev>{});
+  // A changed song selection only names the playing.
+  ConsoleCapture console;
+  TouchControl(player, EB_AUDIO, 0, 3);
+  EXPECT_EQ(console.Text(), "mp3 Play \n");
+  EXPECT_EQ(ReadVarInt16(0x0090), 2);
 }
 
 // ---- Pop-up menu ----
