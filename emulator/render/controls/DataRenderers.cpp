@@ -255,14 +255,19 @@ void CurveDisp(EmuRecord* record, int) {
   const RectU16 place = HeadRect(record);
   const int left = place.left, top = place.top;
   const int right = place.right, bottom = place.bottom;
-  const int step = FieldOf(record, &CurveRecord::interval), channel = FieldOf(record, &CurveRecord::channel);
+  // A new control carries step 0 and channel 0: step 0 draws as step 1, channel 0 as channel 1.
+  const int step = std::max<int>(FieldOf(record, &CurveRecord::interval), 1);
+  const int channel = std::max<int>(FieldOf(record, &CurveRecord::channel), 1);
   // The polyline of the last pass goes: the area (edges included, as the lines' clip) shows the
-  // background again before the new one is drawn.
+  // background again, and the page's other controls over it are drawn again, before the new one is
+  // drawn.
   const int areaW = std::min(right, ScreenWidth() - 1) - left + 1;
   const int areaH = std::min(bottom, ScreenHeight() - 1) - top + 1;
-  if (areaW > 0 && areaH > 0) RestoreBackgroundRect(left, top, areaW, areaH);
-  // Channel n shows ring n - 1; channel 0 and a step of 0 draw no polyline.
-  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left && areaW > 0 && areaH > 0) {
+  if (areaW <= 0 || areaH <= 0) return;
+  RestoreBackgroundRect(left, top, areaW, areaH);
+  const RectU16 area{uint16_t(left), uint16_t(top), Clamp16(left + areaW), Clamp16(top + areaH)};
+  RedrawControlsOver(record, &area);
+  if (channel <= kCurveChannels && right > left) {
     const int n = (right - left) / step;
     // Segments that start right of the screen cannot show.
     const int shown = std::min(n, (areaW - 1) / step + 1);
@@ -285,7 +290,7 @@ void CurveDisp(EmuRecord* record, int) {
       Line(x1, yOf(CurveSample(ring, q)), x1 + step, yOf(CurveSample(ring, p)), colour, clip);
     }
   }
-  if (areaW > 0 && areaH > 0) PostRegionUpdate(left, top, areaW, areaH);
+  PostRegionUpdate(left, top, areaW, areaH);
 }
 
 std::string ListCellText(const EmuRecord* record, int row, int column) {
