@@ -17,8 +17,7 @@
 #include "emulator/core/EventQueue.h"
 #include "emulator/core/PanelConfig.h"
 #include "emulator/core/VarMemory.h"
-#include "emulator/render/controls/DataRenderers.h"
-#include "emulator/render/controls/GraphicsRender.h"
+#include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "platform/console/Console.h"
 #include "tests/emulator/render/StallInputs.h"
@@ -26,27 +25,25 @@
 namespace {
 
 using Writer = void (*)(EmuRecord*, bool, const RectU16&);
-using Renderer = void (*)(EmuRecord*, int);
 
 struct Case {
   Writer write;
-  Renderer draw;
   RectU16 box;
 };
 
 // The controls' boxes: the circles and arcs show their tops along the first rows.
 const Case kCases[] = {
-    {stall::ListGrid, DataListDisp, {10, 10, 470, 262}},
-    {stall::CurveScale, CurveDisp, {10, 10, 470, 262}},
-    {stall::GraphicLines, BaseGraphicDisp, {10, 10, 470, 262}},
-    {stall::GraphicCircles, BaseGraphicDisp, {0, 0, 470, 262}},
-    {stall::GraphicArcs, BaseGraphicDisp, {0, 0, 470, 262}},
-    {stall::GraphicFloods, BaseGraphicDisp, {10, 10, 470, 262}},
-    {stall::GraphicXors, BaseGraphicDisp, {10, 10, 470, 262}},
-    {stall::GraphicCopies, BaseGraphicDisp, {10, 10, 470, 262}},
-    {stall::GraphicPatterns, BaseGraphicDisp, {10, 10, 470, 262}},
-    {stall::GraphicFills, BaseGraphicDisp, {0, 0, 480, 272}},
-    {stall::GraphicIcons, BaseGraphicDisp, {10, 10, 470, 262}},
+    {stall::ListGrid, {10, 10, 470, 262}},
+    {stall::CurveScale, {10, 10, 470, 262}},
+    {stall::GraphicLines, {10, 10, 470, 262}},
+    {stall::GraphicCircles, {0, 0, 470, 262}},
+    {stall::GraphicArcs, {0, 0, 470, 262}},
+    {stall::GraphicFloods, {10, 10, 470, 262}},
+    {stall::GraphicXors, {10, 10, 470, 262}},
+    {stall::GraphicCopies, {10, 10, 470, 262}},
+    {stall::GraphicPatterns, {10, 10, 470, 262}},
+    {stall::GraphicFills, {0, 0, 480, 272}},
+    {stall::GraphicIcons, {10, 10, 470, 262}},
 };
 
 // The icons' library, in a staging folder of this run's own.
@@ -66,7 +63,7 @@ double DrawSeconds(const Case& c, bool extreme) {
   EmuRecord record;
   c.write(&record, extreme, c.box);
   const auto start = std::chrono::steady_clock::now();
-  c.draw(&record, 0);
+  DispControl(&record, kDispRefresh);  // the description block, then the renderer
   benchmark::ClobberMemory();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EBMessage e{};  // the region updates the draw posted
@@ -80,6 +77,7 @@ void BM_HostExtremes(benchmark::State& state) {
   InitEBMessageQueue();
   PanelConfigReset();
   StageIcons();
+  InstallDisplayRenderers();
   ConsoleSetSilent(true);  // the budget's line of each extreme block
   const Case& c = kCases[state.range(0)];
   double extreme = 0, ordinary = 0;

@@ -585,4 +585,43 @@ TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
   EXPECT_TRUE(ShowsBack(10, 140, 190, 20));
 }
 
+// ---- rectangles reaching off the screen ----
+
+// A curve whose rectangle starts left of the screen places its segments from its own left edge:
+// the visible half shows the newest samples.
+TEST_F(DataRenderersTest, CurveLeftOfTheScreenKeepsItsPlace) {
+  Stage(0);
+  EmuRecord r;
+  MakeCurve(&r, 0xF800, 0x100);
+  Put(r, place::x1, -100);
+  Put(r, place::x2, 100);
+  r.data()[curve::channel] = 1;
+  r.data()[curve::interval] = 1;
+  std::vector<uint16_t> samples(200, 100);
+  for (int i = 100; i < 200; ++i) samples[size_t(i)] = 110;  // the newest 100: y 110
+  SendCurve(0x01, samples);
+  Paint(0, 0, kW, kH, 0);
+  Posted();
+  CurveDisp(&r, 0);
+  for (int x = 3; x <= 100; ++x) ASSERT_EQ(Screen(x, 110), 0xF800) << x;
+  EXPECT_EQ(Screen(50, 120), Back(50, 120));
+  EXPECT_EQ(Screen(102, 110), 0);
+  EXPECT_EQ(Posted(), (Box4{0, 10, 101, 231}));
+}
+
+// A file list reaching above the screen draws its lines from the screen's top.
+TEST_F(DataRenderersTest, FileListAboveTheScreenIsCutAtItsTop) {
+  Stage(0);
+  StageSongs({"1a.mp3", "2b.mp3"});
+  EmuRecord r;
+  MakeFileList(&r, 2, 20);
+  Put(r, place::y1, -50);
+  Put(r, place::y2, 40);
+  WriteVarInt16(0x21, 0);
+  WriteVarInt16(0x22, 1);
+  Mp3Disp(&r, 0);
+  EXPECT_TRUE(Solid(10, 20, 190, 20, 0x001F));  // the second line, highlighted
+  EXPECT_EQ(Posted(), (Box4{10, 0, 200, 40}));
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ class StallInputsTest : public RenderFixture {
     CurveChannelsReset();
     PanelConfigReset();
     Stage(0);
+    InstallDisplayRenderers();
     Paint(0, 0, kW, kH, kPaper);
   }
   void TearDown() override {
@@ -42,7 +43,7 @@ class StallInputsTest : public RenderFixture {
 
 TEST_F(StallInputsTest, ListGridOfFullBytes) {
   stall::ListGrid(&rec_, true, RectU16{10, 10, 470, 262});
-  DataListDisp(&rec_, 0);
+  DispControl(&rec_, kDispRefresh);  // loads the description block, then draws
   // Rows 257 pixels apart and columns 65025 apart: the first line of each runs from the corner to
   // the clip's edges (the screen's, on the right); the first cell shows the background (its glyphs
   // of 127-pixel cells are in no font).
@@ -52,14 +53,14 @@ TEST_F(StallInputsTest, ListGridOfFullBytes) {
 
 TEST_F(StallInputsTest, CurveOfFullScaleAndAlternatingSamples) {
   stall::CurveScale(&rec_, true, RectU16{10, 10, 210, 160});
-  CurveDisp(&rec_, 0);
+  DispControl(&rec_, kDispRefresh);
   // Every segment runs from far below the screen to far above it: a column of ink each, from the
   // top of the control to its bottom edge (both included).
   ExpectScreen([](int x, int y) { return In(x, y, 10, 10, 209, 160); },
                [](int x, int y) { return In(x, y, 210, 10, 210, 160); });
   // The same control with ordinary values swings between rows 14 and 156.
   stall::CurveScale(&rec_, false, RectU16{10, 10, 210, 160});
-  CurveDisp(&rec_, 0);
+  DispControl(&rec_, kDispRefresh);
   EXPECT_EQ(Screen(100, 12), Back(100, 12));
   EXPECT_EQ(Screen(100, 158), Back(100, 158));
   EXPECT_EQ(Screen(100, 85), stall::kInk);
