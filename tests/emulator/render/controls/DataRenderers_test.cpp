@@ -29,6 +29,16 @@ class DataRenderersTest : public RenderFixture {
     Put(*r, curve::scale, mul);
     r->data()[curve::interval] = 2;
   }
+  // A curve placed on the page as the editor makes it, red, one pixel a unit, the sample 100 on
+  // the line y = centreY.
+  tarn::ControlRecord* AddCurve(tarn::ProjectPage* page, int x1, int y1, int x2, int y2, int centreY) {
+    tarn::ControlRecord* c = Add(page, 0x5A20, "curve", x1, y1, x2, y2);
+    tarn::PutU16(c->bytes.data(), curve::centerY, uint16_t(centreY));
+    tarn::PutU16(c->bytes.data(), curve::centerValue, 100);
+    tarn::PutU16(c->bytes.data(), curve::color, 0xF800);
+    tarn::PutU16(c->bytes.data(), curve::scale, 0x100);
+    return c;
+  }
   // The song folder holding the named files (three bytes each), scanned into the song list.
   void StageSongs(std::initializer_list<const char*> names) {
     const std::string folder = root_ + "tmpEmu/Tarn_Set/Tarn_Mp3/";
@@ -266,11 +276,7 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsAsOne) {
 // A curve as the editor makes it (channel 0, step 0) on a page, fed by host curve frames of mask 1.
 TEST_F(DataRenderersTest, NewCurveDrawsTheHostSamples) {
   tarn::ProjectPage* page = AddPage();
-  tarn::ControlRecord* c = Add(page, 0x5A20, "curve", 10, 10, 110, 110);
-  tarn::PutU16(c->bytes.data(), curve::centerY, 60);
-  tarn::PutU16(c->bytes.data(), curve::centerValue, 100);
-  tarn::PutU16(c->bytes.data(), curve::color, 0xF800);
-  tarn::PutU16(c->bytes.data(), curve::scale, 0x100);
+  tarn::ControlRecord* c = AddCurve(page, 10, 10, 110, 110, 60);
   ASSERT_EQ(c->bytes[curve::channel], 0);
   ASSERT_EQ(c->bytes[curve::interval], 0);
   Load();
@@ -287,11 +293,7 @@ TEST_F(DataRenderersTest, NewCurveDrawsTheHostSamples) {
 // again over the restored area, the old polyline is not.
 TEST_F(DataRenderersTest, ControlsInsideACurveKeepTheirPixels) {
   tarn::ProjectPage* page = AddPage();
-  tarn::ControlRecord* c = Add(page, 0x5A20, "curve", 10, 10, 210, 230);
-  tarn::PutU16(c->bytes.data(), curve::centerY, 120);
-  tarn::PutU16(c->bytes.data(), curve::centerValue, 100);
-  tarn::PutU16(c->bytes.data(), curve::color, 0xF800);
-  tarn::PutU16(c->bytes.data(), curve::scale, 0x100);
+  tarn::ControlRecord* c = AddCurve(page, 10, 10, 210, 230, 120);
   c->bytes[curve::channel] = 1;
   c->bytes[curve::interval] = 2;
   tarn::ControlRecord* v = Add(page, 0x5A10, "value", 30, 30, 90, 46);

@@ -57,6 +57,19 @@ class PicSliderTest : public rfix::RenderFixture {
     }
     return s;
   }
+  // One touch area (left, top, right, bottom in icon pixels) of key 0x77 and page 1.
+  static void AddArea(tarn::TD_IconProp* icon, int mode, int l, int t, int r, int b) {
+    tarn::TD_IconOperat area;
+    area.AreaRect[0] = l;
+    area.AreaRect[1] = t;
+    area.AreaRect[2] = r;
+    area.AreaRect[3] = b;
+    area.AreaKeyValue = 0x77;
+    area.AreaPage = 1;
+    icon->AreaMode = int16_t(mode);
+    icon->AreaCount = 1;
+    icon->Areas = {area};
+  }
   void Start(const tarn::TD_MultiIconSlider& s, int pages = 1) {
     for (int p = 0; p < pages; ++p) AddPage();
     auto* rec = new tarn::ControlRecord;
@@ -222,16 +235,7 @@ TEST_F(PicSliderTest, AVerticalSliderSlidToTheEndRestsOnTheLastIcon) {
 TEST_F(PicSliderTest, AreaModeZeroIgnoresTheAreasAndAPressShowsThePressPicture) {
   StageNames({"d0.bmp", "d1.bmp", "p1.bmp"});
   tarn::TD_MultiIconSlider s = Slider(2, kX + 300, kY + kIconH);
-  tarn::TD_IconOperat area;
-  area.AreaRect[0] = 0;
-  area.AreaRect[1] = 0;
-  area.AreaRect[2] = 100;
-  area.AreaRect[3] = 80;
-  area.AreaKeyValue = 0x77;
-  area.AreaPage = 1;
-  s.icons[1].AreaMode = 0;
-  s.icons[1].AreaCount = 1;
-  s.icons[1].Areas = {area};
+  AddArea(&s.icons[1], 0, 0, 0, 100, 80);
   s.icons[1].PressIndex = 2;
   s.icons[1].TargetPage = 2;
   Start(s, 3);
@@ -249,16 +253,7 @@ TEST_F(PicSliderTest, AreaModeZeroIgnoresTheAreasAndAPressShowsThePressPicture) 
 TEST_F(PicSliderTest, APressInTheGapBelongsToTheIconBeforeItAndAnAreaReachingIntoItActs) {
   StageNames({"d0.bmp", "d1.bmp"});
   tarn::TD_MultiIconSlider s = Slider(2, kX + 300, kY + kIconH);
-  tarn::TD_IconOperat area;
-  area.AreaRect[0] = 95;
-  area.AreaRect[1] = 0;
-  area.AreaRect[2] = 115;
-  area.AreaRect[3] = 40;
-  area.AreaKeyValue = 0x77;
-  area.AreaPage = 1;
-  s.icons[0].AreaMode = 1;
-  s.icons[0].AreaCount = 1;
-  s.icons[0].Areas = {area};
+  AddArea(&s.icons[0], 1, 95, 0, 115, 40);
   Start(s, 2);
   Press(kX + 110, kY + 10);
   Release(kX + 110, kY + 10);
