@@ -157,7 +157,13 @@ constexpr StallCase kStallCases[] = {{"list-grid-0xFF", kListDisp, stall::ListGr
                                      {"curve-scale-0xFFFF", kCurveDisp, stall::CurveScale},
                                      {"graphic-12800-lines", kBaseGraphic, stall::GraphicLines},
                                      {"graphic-16000-circles", kBaseGraphic, stall::GraphicCircles},
-                                     {"graphic-10600-arcs", kBaseGraphic, stall::GraphicArcs}};
+                                     {"graphic-10600-arcs", kBaseGraphic, stall::GraphicArcs},
+                                     {"graphic-21759-floods", kBaseGraphic, stall::GraphicFloods},
+                                     {"graphic-13055-xors", kBaseGraphic, stall::GraphicXors},
+                                     {"graphic-10879-copies", kBaseGraphic, stall::GraphicCopies},
+                                     {"graphic-9325-patterns", kBaseGraphic, stall::GraphicPatterns},
+                                     {"graphic-13055-fills", kBaseGraphic, stall::GraphicFills},
+                                     {"graphic-21759-icons", kBaseGraphic, stall::GraphicIcons}};
 
 void Seeds(std::vector<Bytes>* out) {
   // The blocks as the loader stores them, with the ordinary stall inputs' values, then ticks.

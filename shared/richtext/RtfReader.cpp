@@ -236,13 +236,9 @@ RtfDocument ReadRtfText(std::string_view raw) {
   raw = raw.substr(0, std::min({raw.size(), kMaxRtfBytes, raw.find('\0')}));
   std::string buf;
   buf.reserve(raw.size());
-  for (size_t k = 0; k < raw.size(); ++k) {
-    if (raw[k] == '\r' && k + 1 < raw.size() && raw[k + 1] == '\n') {
-      ++k;
-      continue;
-    }
-    buf.push_back(raw[k]);
-  }
+  // Line ends are not text in RTF (a break in the text is \par or \line): every CR and LF goes.
+  for (const char c : raw)
+    if (c != '\r' && c != '\n') buf.push_back(c);
   const std::string_view s(buf);
 
   Reader r;

@@ -50,12 +50,17 @@ bool UsableClock(const EmuRecord* r) {
   return r != nullptr && r->bytes.size() >= offsetof(RtcDispRecord, format) + kRtcFormatShown;
 }
 
-bool HasSp(const EmuRecord* r) { return FieldOf(r, &DisplayHead::descriptionPointer) != tarn::kNone; }
 
 // The head's rectangle, its words read unsigned.
 RectU16 HeadRect(const EmuRecord* r) {
   return {uint16_t(FieldOf(r, &DisplayHead::x1)), uint16_t(FieldOf(r, &DisplayHead::y1)),
           uint16_t(FieldOf(r, &DisplayHead::x2)), uint16_t(FieldOf(r, &DisplayHead::y2))};
+}
+// The head's rectangle read signed, cut to the screen.
+RectU16 ScreenHeadRect(const EmuRecord* r) {
+  auto cut = [](int v, int end) { return uint16_t(std::clamp(v, 0, std::max(end, 0))); };
+  return {cut(FieldOf(r, &DisplayHead::x1), ScreenWidth()), cut(FieldOf(r, &DisplayHead::y1), ScreenHeight()),
+          cut(FieldOf(r, &DisplayHead::x2), ScreenWidth()), cut(FieldOf(r, &DisplayHead::y2), ScreenHeight())};
 }
 
 uint16_t Clamp16(long long v) { return uint16_t(std::clamp<long long>(v, 0, 0xFFFF)); }
@@ -168,7 +173,6 @@ std::string WordArtText(const EmuRecord* record) {
 void WordArtDisp(EmuRecord* record, int mode) {
   if (!Usable<ArtWordRecord>(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
-  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   if (mode & 1) ModBusPollVar(d, FieldOf(record, &ArtWordRecord::varType));
   const std::string number = ArtNumberText(record);
   if (FieldOf(record, &ArtWordRecord::intDigits) == 0) return;
@@ -230,7 +234,6 @@ std::string RtcFormatText(const char* format, const uint8_t* clock) {
 void RtcDisp(EmuRecord* record, int) {
   if (!UsableClock(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
-  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   uint8_t clock[kClockBytes];
   ClockBytesGet(clock);
   char format[kRtcFormatShown + 1] = {};
@@ -249,23 +252,27 @@ void RtcDisp(EmuRecord* record, int) {
 
 void CurveDisp(EmuRecord* record, int) {
   if (!Usable<CurveRecord>(record) || g_ScreenImage == nullptr) return;
-  uint8_t* d = record->data();
-  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
-  ModBusPollVar(d, 0);
-  const RectU16 place = HeadRect(record);
-  const int left = place.left, top = place.top;
-  const int right = place.right, bottom = place.bottom;
-  const int step = FieldOf(record, &CurveRecord::interval), channel = FieldOf(record, &CurveRecord::channel);
-  // The polyline of the last pass goes: the area (edges included, as the lines' clip) shows the
-  // background again before the new one is drawn.
-  const int areaW = std::min(right, ScreenWidth() - 1) - left + 1;
-  const int areaH = std::min(bottom, ScreenHeight() - 1) - top + 1;
-  if (areaW > 0 && areaH > 0) RestoreBackgroundRect(left, top, areaW, areaH);
-  // Channel n shows ring n - 1; channel 0 and a step of 0 draw no polyline.
-  if (step > 0 && channel >= 1 && channel <= kCurveChannels && right > left && areaW > 0 && areaH > 0) {
+  ModBusPollVar(record->data(), 0);
+  // The rectangle read signed: segments are placed from its left edge, wherever it lies.
+  const int left = FieldOf(record, &DisplayHead::x1), top = FieldOf(record, &DisplayHead::y1);
+  const int right = FieldOf(record, &DisplayHead::x2), bottom = FieldOf(record, &DisplayHead::y2);
+  // A new control carries step 0 and channel 0: step 0 draws as step 1, channel 0 as channel 1.
+  const int step = std::max<int>(FieldOf(record, &CurveRecord::interval), 1);
+  const int channel = std::max<int>(FieldOf(record, &CurveRecord::channel), 1);
+  // The polyline of the last pass goes: the area on the screen (edges included, as the lines'
+  // clip) shows the background again, and the page's other controls over it are drawn again,
+  // before the new one is drawn.
+  const int areaL = std::max(left, 0), areaT = std::max(top, 0);
+  const int areaR = std::min(right, ScreenWidth() - 1), areaB = std::min(bottom, ScreenHeight() - 1);
+  if (areaR < areaL || areaB < areaT) return;
+  const int areaW = areaR - areaL + 1, areaH = areaB - areaT + 1;
+  RestoreBackgroundRect(areaL, areaT, areaW, areaH);
+  const RectU16 area{uint16_t(areaL), uint16_t(areaT), uint16_t(areaR + 1), uint16_t(areaB + 1)};
+  RedrawControlsOver(record, &area);
+  if (channel <= kCurveChannels && right > left) {
     const int n = (right - left) / step;
     // Segments that start right of the screen cannot show.
-    const int shown = std::min(n, (areaW - 1) / step + 1);
+    const int shown = std::min(n, (areaR - left) / step + 1);
     const int ring = channel - 1;
     const long long w = CurveWriteCount(ring);
     const int start = int(((w - n) % kCurveSamples + kCurveSamples) % kCurveSamples);
@@ -277,7 +284,7 @@ void CurveDisp(EmuRecord* record, int) {
     auto yOf = [&](uint16_t v) {
       return int(std::clamp(((central - v) * mul >> 8) + yCentral, -(1LL << 30), 1LL << 30));
     };
-    const RectU16 clip{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
+    const RectU16 clip{uint16_t(areaL), uint16_t(areaT), uint16_t(std::max(right, 0)), uint16_t(std::max(bottom, 0))};
     for (int i = 0; i < shown; ++i) {
       const int p = (start + i) % kCurveSamples;
       const int q = (p + kCurveSamples - 1) % kCurveSamples;
@@ -285,7 +292,7 @@ void CurveDisp(EmuRecord* record, int) {
       Line(x1, yOf(CurveSample(ring, q)), x1 + step, yOf(CurveSample(ring, p)), colour, clip);
     }
   }
-  if (areaW > 0 && areaH > 0) PostRegionUpdate(left, top, areaW, areaH);
+  PostRegionUpdate(areaL, areaT, areaW, areaH);
 }
 
 std::string ListCellText(const EmuRecord* record, int row, int column) {
@@ -373,7 +380,6 @@ void DrawListCells(const EmuRecord* r, const ListLayout& l, const RectU16& k) {
 void DataListDisp(EmuRecord* record, int) {
   if (!Usable<ListDispRecord>(record) || g_ScreenImage == nullptr) return;
   uint8_t* d = record->data();
-  if (HasSp(record)) LoadSpBlock(d, record->bytes.size());
   ModBusPollVar(d, 0);
   const ListLayout l = MakeListLayout(record);
   const int firstColumn = FieldOf(record, &ListDispRecord::firstColumn);
@@ -414,7 +420,7 @@ void DataListDisp(EmuRecord* record, int) {
 
 void Mp3Disp(EmuRecord* record, int) {
   if (!Usable<Mp3DispRecord>(record) || g_ScreenImage == nullptr) return;
-  const RectU16 box = HeadRect(record);
+  const RectU16 box = ScreenHeadRect(record);
   const int source = uint16_t(FieldOf(record, &Mp3DispRecord::listedItems));
   const std::vector<FolderEntry>* list = source == 0 ? &SongList() : source == 1 ? &UserFileList() : nullptr;
   if (list != nullptr && !list->empty()) {

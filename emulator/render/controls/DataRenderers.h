@@ -1,6 +1,7 @@
 // Renderers of the art digits (ART_WORD), the clock text (RTC_DISP), the real-time curve
 // (CURVER_DISP), the table (LIST_DISP) and the file list (MP3_DISP). Runtime thread only; none
-// keeps state of its own.
+// keeps state of its own. DispControl loads a control's description block before its renderer
+// runs; the renderers themselves do not.
 #pragma once
 #include <cstdint>
 #include <string>

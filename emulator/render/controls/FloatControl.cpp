@@ -1,6 +1,7 @@
 #include "emulator/render/controls/FloatControl.h"
 #include "platform/console/Console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "emulator/core/EventQueue.h"
@@ -49,6 +50,9 @@ void ShowPage(EmuRecord* r) {
   int left = Left(r), top = Top(r);
   if (left + w > ScreenWidth()) left = ScreenWidth() - w;
   if (top + h > ScreenHeight()) top = ScreenHeight() - h;
+  // An icon wider or taller than the screen starts at its edge, where it can still be pressed.
+  left = std::max(left, 0);
+  top = std::max(top, 0);
   // The touch area is the icon's, so that a control pinned here can still be dragged.
   SetRect(r, left, top, w, h);
   DrawImageToScreen(icon, 0, left, top, 0);  // posts the icon's region

@@ -1,4 +1,5 @@
 #include "emulator/render/controls/GraphicsRender.h"
+#include "platform/console/Console.h"
 
 #include <algorithm>
 
@@ -23,16 +24,25 @@ bool Inside(const ImageRecord* img, int x, int y) {
   return img != nullptr && img->nchannels == 2 && x >= 0 && y >= 0 && x < img->width && y < img->height;
 }
 
+// Pixels of the image inside x0 <= x < x1, y0 <= y < y1.
+long Area(const ImageRecord* img, long x0, long y0, long x1, long y1) {
+  const long w = std::min<long>(x1, img->width) - std::max<long>(x0, 0);
+  const long h = std::min<long>(y1, img->height) - std::max<long>(y0, 0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 void PutPixel(ImageRecord* img, int x, int y, uint16_t c) {
   uint8_t* p = img->cptr + size_t(y) * size_t(img->stride) + size_t(x) * 2;
   p[0] = uint8_t(c);
   p[1] = uint8_t(c >> 8);
 }
 
-int ScanFillRow(QueuePoint* queue, int tail, ImageRecord* img, int x, int y, uint16_t old, uint16_t fill) {
+int ScanFillRow(QueuePoint* queue, int tail, ImageRecord* img, int x, int y, uint16_t old, uint16_t fill,
+                long* touched) {
   if (!Inside(img, 0, y)) return tail;
   auto visit = [&](int col) {
     PutPixel(img, col, y, fill);
+    ++*touched;
     queue[tail] = QueuePoint{int16_t(col), int16_t(y)};
     tail = tail + 1 == kQueueSize ? 0 : tail + 1;
   };
@@ -48,17 +58,18 @@ struct ItemReader {
   int Word(int k) const { return ReadVarUInt16(uint16_t(at + uint32_t(k))); }
 };
 
-void XorRect(ImageRecord* img, int x0, int y0, int x1, int y1, uint16_t mask) {
+long XorRect(ImageRecord* img, int x0, int y0, int x1, int y1, uint16_t mask) {
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   x1 = std::min(x1, int(img->width));
   y1 = std::min(y1, int(img->height));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) PutPixel(img, x, y, ReadRenderPixel(img, x, y) ^ mask);
+  return Area(img, x0, y0, x1, y1);
 }
 
 // Pixel k of the w x h pattern (row by row) takes bit 15 - k % 16 of the pattern word.
-void BitPattern(ImageRecord* img, int x0, int y0, int w, int h, uint16_t fg, uint16_t bg, uint16_t pattern) {
+long BitPattern(ImageRecord* img, int x0, int y0, int w, int h, uint16_t fg, uint16_t bg, uint16_t pattern) {
   const int ys = std::max(y0, 0), ye = std::min(y0 + h, int(img->height));
   const int xs = std::max(x0, 0), xe = std::min(x0 + w, int(img->width));
   for (int y = ys; y < ye; ++y)
@@ -67,10 +78,11 @@ void BitPattern(ImageRecord* img, int x0, int y0, int w, int h, uint16_t fg, uin
       if (pattern >> (15 - k % 16) & 1) PutPixel(img, x, y, fg);
       else if (fg != bg) PutPixel(img, x, y, bg);
     }
+  return Area(img, xs, ys, xe, ye);
 }
 
-void DoubleCopy(ImageRecord* dst, const ImageRecord* src, int dx, int dy, int x0, int y0, int x1, int y1) {
-  if (src == nullptr || src->nchannels != 2) return;
+long DoubleCopy(ImageRecord* dst, const ImageRecord* src, int dx, int dy, int x0, int y0, int x1, int y1) {
+  if (src == nullptr || src->nchannels != 2) return 0;
   // Only source pixels inside the background image, and targets inside the render image.
   const int sx0 = std::max({x0, 0, x0 + (dx < 0 ? (-dx + 1) / 2 : 0)});
   const int sy0 = std::max({y0, 0, y0 + (dy < 0 ? (-dy + 1) / 2 : 0)});
@@ -83,6 +95,7 @@ void DoubleCopy(ImageRecord* dst, const ImageRecord* src, int dx, int dy, int x0
       for (int k = 0; k < 4; ++k)
         if (Inside(dst, tx + (k & 1), ty + (k >> 1))) PutPixel(dst, tx + (k & 1), ty + (k >> 1), c);
     }
+  return sx1 > sx0 && sy1 > sy0 ? 4L * (sx1 - sx0) * (sy1 - sy0) : 0;
 }
 
 // Command 12: the text of the item's last word (high byte, then low byte; a 0 byte ends it: two
@@ -90,7 +103,7 @@ void DoubleCopy(ImageRecord* dst, const ImageRecord* src, int dx, int dy, int x0
 // box from (x, y), as wide as the box word's high byte and as high as its low byte, drawn with the
 // font table's entry `font` over the background image's content of the box. The box's height is
 // the text's size: a double-byte font's glyph height, twice a single-byte font's cell width.
-void TextItem(int font, int x, int y, uint16_t colour, int boxSize, uint16_t textWord) {
+long TextItem(int font, int x, int y, uint16_t colour, int boxSize, uint16_t textWord) {
   const char text[3] = {char(textWord >> 8), char(textWord & 0xFF), 0};
   const int height = boxSize & 0xFF;
   const int size = font >= 10 ? height : height / 2;
@@ -99,12 +112,13 @@ void TextItem(int font, int x, int y, uint16_t colour, int boxSize, uint16_t tex
   RectU16 box{u16(x), u16(y), u16(x + (boxSize >> 8)), u16(y + height)};
   // An empty text leaves the box showing the background.
   DrawTextInRect(text, &box, font, size, colour, 0, 1, 1, 0);
+  return Area(g_ScreenImage, box.left, box.top, box.right, box.bottom);
 }
 
 // Command 15: a w x h block of RGB565 words read row by row from word `source` of variable memory,
 // with its top-left at (x, y); words past the end of variable memory are not read and leave their
 // pixels as they are.
-void PixelBlock(ImageRecord* img, int x0, int y0, int w, int h, uint32_t source) {
+long PixelBlock(ImageRecord* img, int x0, int y0, int w, int h, uint32_t source) {
   const int ys = std::max(y0, 0), ye = std::min(y0 + h, int(img->height));
   const int xs = std::max(x0, 0), xe = std::min(x0 + w, int(img->width));
   for (int y = ys; y < ye; ++y)
@@ -113,6 +127,7 @@ void PixelBlock(ImageRecord* img, int x0, int y0, int w, int h, uint32_t source)
       if (at >= kVarWords) break;  // the rest of the row lies further on
       PutPixel(img, x, y, ReadVarUInt16(uint16_t(at)));
     }
+  return Area(img, xs, ys, xe, ye);
 }
 
 // Words per item of each command code (command 2: its later items).
@@ -130,23 +145,27 @@ uint16_t ReadRenderPixel(const ImageRecord* image, int x, int y) {
   return uint16_t(p[0] | p[1] << 8);
 }
 
-void FloodFill(ImageRecord* image, int x, int y, uint16_t old, uint16_t fill) {
-  if (old == fill || !Inside(image, x, y)) return;
+long FloodFill(ImageRecord* image, int x, int y, uint16_t old, uint16_t fill) {
+  if (old == fill || !Inside(image, x, y)) return 0;
+  long touched = 0;
   QueuePoint queue[kQueueSize];
-  int tail = ScanFillRow(queue, 0, image, x, y, old, fill);
+  int tail = ScanFillRow(queue, 0, image, x, y, old, fill, &touched);
   for (int head = 0; head != tail; head = head + 1 == kQueueSize ? 0 : head + 1) {
     const QueuePoint p = queue[head];
-    if (p.y != 0 && ReadRenderPixel(image, p.x, p.y - 1) == old) tail = ScanFillRow(queue, tail, image, p.x, p.y - 1, old, fill);
+    if (p.y != 0 && ReadRenderPixel(image, p.x, p.y - 1) == old) tail = ScanFillRow(queue, tail, image, p.x, p.y - 1, old, fill, &touched);
     else queue[head] = QueuePoint{0, 0};
   }
-  tail = ScanFillRow(queue, 0, image, x, y, fill, fill);
+  tail = ScanFillRow(queue, 0, image, x, y, fill, fill, &touched);
   for (int head = 0; head != tail; head = head + 1 == kQueueSize ? 0 : head + 1) {
     const QueuePoint p = queue[head];
     if (p.y < image->height - 1 && ReadRenderPixel(image, p.x, p.y + 1) == old)
-      tail = ScanFillRow(queue, tail, image, p.x, p.y + 1, old, fill);
+      tail = ScanFillRow(queue, tail, image, p.x, p.y + 1, old, fill, &touched);
     else queue[head] = QueuePoint{0, 0};
   }
+  return touched;
 }
+
+long GraphicBlockBudget() { return long(kGraphicBudgetScreens) * ScreenWidth() * ScreenHeight(); }
 
 void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU16* clip) {
   ImageRecord* img = g_ScreenImage;
@@ -155,10 +174,18 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
   if (ItemWords(code, true) == 0) return;  // unknown commands draw nothing and never move
   ItemReader r{items};
   int colour = 0, cx = 0, cy = 0;
+  // Pixels the items of commands that may each cover the screen have written so far; lines,
+  // circles, arcs and points stay inside the control's rectangle item by item.
+  const long budget = GraphicBlockBudget();
+  long spent = 0;
   PagePictureCache pictures;  // picture cuts decode each JPEG page once per block
   for (int i = 0; i < count; ++i) {
     const int size = ItemWords(code, i == 0);
     if (!r.Has(size)) break;
+    if (spent >= budget) {
+      ConsolePrintf("graphic block over its work budget: %d of %d items not drawn\n", count - i, int(count));
+      break;
+    }
     auto w = [&](int k) { return r.Word(k); };
     switch (code) {
       case 1:
@@ -183,7 +210,10 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
       case 4: {
         const int x0 = std::max(w(0), int(clip->left)), y0 = std::max(w(1), int(clip->top));
         const int x1 = std::min(w(2), int(clip->right)), y1 = std::min(w(3), int(clip->bottom));
-        if (x0 < x1 && y0 < y1) FillRectOnImage(img, x0, y0, x1, y1, uint16_t(w(4)), clip);
+        if (x0 < x1 && y0 < y1) {
+          FillRectOnImage(img, x0, y0, x1, y1, uint16_t(w(4)), clip);
+          spent += Area(img, x0, y0, x1, y1);
+        }
         break;
       }
       case 5:
@@ -191,14 +221,17 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
         break;
       case 6:
         DrawPagePictureRect(w(0), w(5), w(6), w(1), w(2), w(3) - w(1), w(4) - w(2), &pictures);
+        spent += Area(img, w(5), w(6), long(w(5)) + w(3) - w(1), long(w(6)) + w(4) - w(2));
         break;
       case 7: {
         const int library = int8_t(command >> 8);
-        if (library >= 0) DrawIcon(library, w(2), 1, w(0), w(1), nullptr, nullptr, 0);
+        int iw = 0, ih = 0;
+        if (library >= 0) DrawIcon(library, w(2), 1, w(0), w(1), &iw, &ih, 0);
+        spent += Area(img, w(0), w(1), long(w(0)) + iw, long(w(1)) + ih);
         break;
       }
       case 8:
-        FloodFill(img, w(0), w(1), ReadRenderPixel(img, w(0), w(1)), uint16_t(w(2)));
+        spent += FloodFill(img, w(0), w(1), ReadRenderPixel(img, w(0), w(1)), uint16_t(w(2)));
         break;
       case 9:
         DrawVLineOnImage(img, w(1), w(2), w(3), uint16_t(w(0)), clip);
@@ -210,19 +243,19 @@ void BaseGraphicRun(uint16_t command, int16_t count, uint32_t items, const RectU
         DrawArcOnImage(img, w(1), w(2), w(3), w(4), w(5), uint16_t(w(0)), clip);
         break;
       case 13:
-        XorRect(img, w(0), w(1), w(2), w(3), uint16_t(w(4)));
+        spent += XorRect(img, w(0), w(1), w(2), w(3), uint16_t(w(4)));
         break;
       case 14:
-        BitPattern(img, w(0), w(1), w(2), w(3), uint16_t(w(4)), uint16_t(w(5)), uint16_t(w(6)));
+        spent += BitPattern(img, w(0), w(1), w(2), w(3), uint16_t(w(4)), uint16_t(w(5)), uint16_t(w(6)));
         break;
       case 16:
-        DoubleCopy(img, g_PageBackImage, w(0), w(1), w(2), w(3), w(4), w(5));
+        spent += DoubleCopy(img, g_PageBackImage, w(0), w(1), w(2), w(3), w(4), w(5));
         break;
       case 12:
-        TextItem(w(0), w(1), w(2), uint16_t(w(3)), w(4), uint16_t(w(5)));
+        spent += TextItem(w(0), w(1), w(2), uint16_t(w(3)), w(4), uint16_t(w(5)));
         break;
       case 15:
-        PixelBlock(img, w(0), w(1), w(2), w(3), uint32_t(w(4)));
+        spent += PixelBlock(img, w(0), w(1), w(2), w(3), uint32_t(w(4)));
         break;
       default:
         break;

@@ -87,7 +87,7 @@ void InstallDisplayRenderers() {
   SetSpecialHandler(2, PicSliderProc);
   SetSpecialHandler(3, TmemoTextProc);
   SetSpecialHandler(4, FloatTextProc);
-  // The renderers of the display kinds and the special handlers are added here as they are built.
+  // A display kind that none of these installs has no renderer: its controls draw nothing.
 }
 
 void ShowPage(int previous, int page) {
@@ -144,14 +144,25 @@ void DispControl(EmuRecord* record, int mode) {
   renderer(record, mode);
 }
 
+namespace {
+
+// Offset of the record's hold flag byte, 0 for kinds without one (or a record too short for it).
+size_t HoldFlagAt(const EmuRecord* record) {
+  size_t at = 0;
+  switch (DisplayKindOf(record)) {
+    case kVarIcon: at = tarn::FieldOffset(&tarn::VarIconRuntime::hold); break;
+    case kValueDisp: at = tarn::FieldOffset(&tarn::ValueDispRuntime::hold); break;
+    case kTextDisp: at = tarn::FieldOffset(&tarn::TextDispRecord::hold); break;
+    default: return 0;
+  }
+  return record->bytes.size() > at ? at : 0;
+}
+
+}  // namespace
+
 void ResetDispState(EmuRecord* record) {
   if (record == nullptr) return;
-  switch (DisplayKindOf(record)) {
-    case kVarIcon: SetFieldOf(record, &tarn::VarIconRuntime::hold, 0); break;
-    case kValueDisp: SetFieldOf(record, &tarn::ValueDispRuntime::hold, 0); break;
-    case kTextDisp: SetFieldOf(record, &tarn::TextDispRecord::hold, 0); break;
-    default: return;
-  }
+  if (const size_t at = HoldFlagAt(record)) record->bytes[at] = 0;
 }
 
 void RedrawControlsInRect(int v, const RectU16* rect) {
@@ -170,6 +181,36 @@ void RedrawControlsInRect(int v, const RectU16* rect) {
 }
 
 void FreeOverlapList() { g_OverlapList.clear(); }
+
+void RedrawControlsOver(const EmuRecord* self, const RectU16* rect) {
+  if (self == nullptr || rect == nullptr) return;
+  EmuPage* p = nullptr;
+  for (int page : {g_CurrentPage.load(), g_PreviousPage.load()}) {
+    EmuPage* candidate = EmuGetPage(page);
+    if (candidate == nullptr || p != nullptr) continue;
+    ForEach(candidate->displayList, [&](EmuRecord* r) {
+      if (r == self) p = candidate;
+    });
+  }
+  if (p == nullptr) return;
+  // A list of its own: this runs inside RedrawControlsInRect when an icon redraws the curve.
+  std::vector<EmuRecord*> over;
+  ForEach(p->displayList, [&](EmuRecord* r) {
+    const int kind = DisplayKindOf(r);
+    if (r == self || kind == kCurveDisp || kind == kRtcClock || kind == kRtcDisp) return;
+    const RectU16 rc{uint16_t(FieldOf(r, &DisplayHead::x1)), uint16_t(FieldOf(r, &DisplayHead::y1)),
+                     uint16_t(FieldOf(r, &DisplayHead::x2)), uint16_t(FieldOf(r, &DisplayHead::y2))};
+    if (RectsOverlap(&rc, rect)) over.push_back(r);
+  });
+  for (EmuRecord* r : over) {
+    // A frozen control draws in hold mode too, and stays as frozen as it was.
+    const size_t at = HoldFlagAt(r);
+    const uint8_t held = at != 0 ? r->bytes[at] : 0;
+    ResetDispState(r);
+    DispControl(r, kDispHold);
+    if (at != 0) r->bytes[at] = held;
+  }
+}
 
 void RefreshAnimatedControls(int page, int mode) {
   EmuPage* p = EmuGetPage(page);

@@ -60,6 +60,10 @@ void ResetDispState(EmuRecord* record);
 // overlap the rectangle and use another variable than v; sets g_OverlapRedrawn when any was drawn.
 void RedrawControlsInRect(int v, const RectU16* rect);
 void FreeOverlapList();
+// After a control restored the background of `rect` (the curve, each pass): the other display
+// controls of the page that holds `self` (but curves, RTC_CLOCK and RTC_DISP) that overlap the
+// rectangle, drawn again over the screen in hold mode; each keeps the hold flag it had.
+void RedrawControlsOver(const EmuRecord* self, const RectU16* rect);
 extern std::vector<EmuRecord*> g_OverlapList;
 extern int g_OverlapRedrawn;
 // PIC_MOTION, ROLL_DISP and CURVER_DISP controls of the page, in list order.

@@ -171,8 +171,9 @@ void OnRelease(EmuRecord* r, int x, int y) {
   const Geometry g = GeometryOf(r);
   const int delta = g.vertical ? y - g_SliderPressY : x - g_SliderPressX;
   if (delta != 0) {
-    // A slide: the strip keeps where it was let go, its ends within the control.
-    const int64_t length = g.vertical ? g.h : g.w;
+    // A slide: the strip keeps where it was let go, its ends within the window. A vertical window
+    // shows min(H, icon height) rows: its last position is the one the moves showed at the end.
+    const int64_t length = g.vertical ? std::min(g.h, g.ih) : g.w;
     const int64_t strip =
         g.vertical ? FieldOf(r, &IconSliderRecord::stripHeight) : FieldOf(r, &IconSliderRecord::stripWidth);
     const int64_t lowest = std::min<int64_t>(length - strip, 0);

@@ -57,7 +57,13 @@ void QrBarDisp(EmuRecord* record, int) {
   if (record == nullptr || record->bytes.size() < sizeof(QrBarRecord) || g_ScreenImage == nullptr) return;
   std::vector<uint8_t> text(kQrMaxText);
   ReadVarBytes(text.data(), FieldOf(record, &tarn::DisplayHead::varAddress), text.size());
-  const int length = int(std::find(text.begin(), text.end(), uint8_t(0)) - text.begin());
+  // The text ends at its first 00 byte, or at the end mark FF FF that hosts write after a text.
+  int length = int(std::find(text.begin(), text.end(), uint8_t(0)) - text.begin());
+  for (int k = 0; k + 1 < length; ++k)
+    if (text[size_t(k)] == 0xFF && text[size_t(k) + 1] == 0xFF) {
+      length = k;
+      break;
+    }
   if (length == 0) return;
 
   QRinput* input = QRinput_new2(QrVersionForLength(length), QR_ECLEVEL_Q);

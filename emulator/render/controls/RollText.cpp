@@ -18,6 +18,8 @@ using tarn::SpecialHead;
 
 namespace {
 
+constexpr long long kMaxWheelScreens = 4;
+
 constexpr uint16_t kOuterColour = 0x8410;
 enum RowsShown { kThreeRows = 0, kOneRow = 1, kFiveRows = 2 };
 
@@ -97,11 +99,17 @@ void RollDrawRow(const EmuRecord* r, int index, int side, int level, int offset,
 int RollDraw(EmuRecord* r, int offset, int code) {
   const int count = ItemCount(r);
   if (count <= 0 || g_ScreenImage == nullptr) return -1;
+  // The wheel is laid out on its whole rectangle; the copies to and from the screen keep to the
+  // screen. A rectangle of more than kMaxWheelScreens screens is laid out on its visible part.
   int left = FieldOf(r, &SpecialHead::x1), top = FieldOf(r, &SpecialHead::y1);
-  int right = std::min<int>(FieldOf(r, &SpecialHead::x2), g_ScreenImage->width);
-  int bottom = std::min<int>(FieldOf(r, &SpecialHead::y2), g_ScreenImage->height);
-  left = std::max(left, 0);
-  top = std::max(top, 0);
+  int right = FieldOf(r, &SpecialHead::x2), bottom = FieldOf(r, &SpecialHead::y2);
+  const long long screen = (long long)g_ScreenImage->width * g_ScreenImage->height;
+  if ((long long)std::max(right - left, 0) * std::max(bottom - top, 0) > kMaxWheelScreens * screen) {
+    right = std::min<int>(right, g_ScreenImage->width);
+    bottom = std::min<int>(bottom, g_ScreenImage->height);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+  }
   const int w = right - left, h = bottom - top;
   if (w <= 0 || h <= 0) return -1;
 
@@ -116,9 +124,10 @@ int RollDraw(EmuRecord* r, int offset, int code) {
 
   const Spacing s = SpacingOf(r, b.h);
   const int steps = s.p > 0 ? offset / s.p : 0;
-  ConsolePrintf("posistionStart == %d  startValue == %d\n", offset, steps);
+  const bool touched = code == EB_MOVE || code == EB_RELEASE;  // not at page shows
+  if (touched) ConsolePrintf("posistionStart == %d  startValue == %d\n", offset, steps);
   offset -= steps * s.p;
-  ConsolePrintf("posistionend == %d\n", offset);
+  if (touched) ConsolePrintf("posistionend == %d\n", offset);
   // Whatever the variable holds, the wheel shows an item of its list.
   index = Wrap(index - steps, count);
 
@@ -144,7 +153,9 @@ int RollDraw(EmuRecord* r, int offset, int code) {
     WriteWorkRectRotated(b, left, top, h, w);
   else
     WriteWorkRect(b, left, top);
-  PostRegionUpdate(left, top, w, h);
+  const int vl = std::max(left, 0), vt = std::max(top, 0);
+  const int vr = std::min(right, int(g_ScreenImage->width)), vb = std::min(bottom, int(g_ScreenImage->height));
+  if (vr > vl && vb > vt) PostRegionUpdate(vl, vt, vr - vl, vb - vt);
   return index;
 }
 

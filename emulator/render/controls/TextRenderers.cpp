@@ -46,12 +46,17 @@ RectU16 RecordRect(const EmuRecord* r) {
           clampPos(FieldOf(r, &DisplayHead::x2)), clampPos(FieldOf(r, &DisplayHead::y2))};
 }
 
-// A text of the DGUS layout sets the head's rectangle from its place and extent.
-void SetRecordRect(EmuRecord* r, int x, int y, int w, int h) {
-  SetFieldOf(r, &DisplayHead::x1, int16_t(x));
-  SetFieldOf(r, &DisplayHead::y1, int16_t(y));
-  SetFieldOf(r, &DisplayHead::x2, int16_t(x + w));
-  SetFieldOf(r, &DisplayHead::y2, int16_t(y + h));
+// A text of the DGUS layout sets the head's rectangle from its place and extent, kept on the
+// screen (so within the head's 16-bit fields); the rectangle stored is returned.
+RectU16 SetRecordRect(EmuRecord* r, int x, int y, int w, int h) {
+  const long long sw = std::max(ScreenWidth(), 0), sh = std::max(ScreenHeight(), 0);
+  auto along = [](long long v, long long end) { return uint16_t(std::clamp<long long>(v, 0, end)); };
+  const RectU16 rc{along(x, sw), along(y, sh), along((long long)x + w, sw), along((long long)y + h, sh)};
+  SetFieldOf(r, &DisplayHead::x1, int16_t(rc.left));
+  SetFieldOf(r, &DisplayHead::y1, int16_t(rc.top));
+  SetFieldOf(r, &DisplayHead::x2, int16_t(rc.right));
+  SetFieldOf(r, &DisplayHead::y2, int16_t(rc.bottom));
+  return rc;
 }
 
 void PostRect(const RectU16& rc) {
@@ -190,7 +195,10 @@ void HexDisp(EmuRecord* r, int /*mode*/) {
                  1, 1, 0);
   int w = len * size, h = 2 * size;
   if (PanelDisplayRotated()) std::swap(w, h);
-  if (w > 0 && h > 0) PostRegionUpdate(x, y, w, h);
+  // The region of the text's cells, the part of it on the screen.
+  const int right = int(std::min<long long>((long long)x + w, ScreenWidth()));
+  const int bottom = int(std::min<long long>((long long)y + h, ScreenHeight()));
+  if (right > x && bottom > y) PostRegionUpdate(x, y, right - x, bottom - y);
 }
 
 int SelectTextLayout(bool doubleByte, int encoding) {

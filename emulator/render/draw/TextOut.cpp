@@ -221,6 +221,21 @@ void BlendGreyGlyph(int x, int y, int glyphWidth, int glyphHeight, WorkBuffer* b
     }
 }
 
+namespace {
+
+int64_t AsciiEntryOffset(const EmuFontEntry* single, const Cell& cell, int c) {
+  return single->Headerless() ? fonts::AsciiGlyphOffset(cell.cw, c) : IndexedAsciiEntryOffset(cell.cw, c);
+}
+// A glyph read whole that inks nothing (one that cannot be read is not blank: it keeps its advance).
+bool IsBlank(const std::vector<uint8_t>& glyph) {
+  return !glyph.empty() && std::all_of(glyph.begin(), glyph.end(), [](uint8_t b) { return b == 0; });
+}
+bool BlankAsciiGlyph(const EmuFontEntry* single, const Cell& cell, int c) {
+  return IsBlank(ReadAsciiGlyph(single, AsciiEntryOffset(single, cell, c), cell.cw, cell.ch));
+}
+
+}  // namespace
+
 int MeasureTextWidth(const EmuFontEntry* single, const EmuFontEntry* dbl, int size, int fontNumber,
                      const char* line, int proportional) {
   const Cell cell = CellOf(fontNumber, size);
@@ -232,7 +247,8 @@ int MeasureTextWidth(const EmuFontEntry* single, const EmuFontEntry* dbl, int si
       if (HasFile(dbl) && fontNumber >= 10) width += cell.s;
     } else if (HasFile(single)) {
       int b0, b1;
-      if (proportional && GapEntry(single, cell.cw, static_cast<uint8_t>(*p), &b0, &b1))
+      if (proportional && GapEntry(single, cell.cw, static_cast<uint8_t>(*p), &b0, &b1) &&
+          !BlankAsciiGlyph(single, cell, static_cast<uint8_t>(*p)))
         width += single->Headerless() ? b0 - b1 + 2 : b1 - b0 + 1;
       else
         width += cell.cw;
@@ -279,9 +295,12 @@ void DrawTextLine(const EmuFontEntry* single, const EmuFontEntry* dbl, WorkBuffe
           advance = b1 - b0 + 1;
         }
       }
-      const int64_t off = single->Headerless() ? fonts::AsciiGlyphOffset(cell.cw, c)
-                                               : IndexedAsciiEntryOffset(cell.cw, c);
-      const std::vector<uint8_t> g = ReadAsciiGlyph(single, off, cell.cw, cell.ch);
+      const std::vector<uint8_t> g = ReadAsciiGlyph(single, AsciiEntryOffset(single, cell, c), cell.cw, cell.ch);
+      // A blank glyph placed by ink counts as its cell: a space keeps the words apart.
+      if (gap && IsBlank(g)) {
+        advance = cell.cw;
+        skip = 0;
+      }
       if (!g.empty() && !(x + advance < 0 || x > buffer->w)) {
         if (single->Headerless())
           DrawMonoGlyph(x, y, cell.cw, cell.ch, buffer, g.data(), g.size(), skip, colour);

@@ -8,12 +8,21 @@
 //   GraphicLines   graphics command 0x0A, 12,800 line segments running far past the screen
 //   GraphicCircles graphics command 0x05, 16,000 circles of radius 65535
 //   GraphicArcs    graphics command 0x0B, 10,600 arcs of radius 65535
+//   GraphicFloods, GraphicXors, GraphicCopies, GraphicPatterns, GraphicFills, GraphicIcons
+//                  graphics commands 8, 13, 16, 14, 4 and 7, as many items as variable memory
+//                  holds from kBlock on, each covering the whole screen: flood fills at (0, 0) of
+//                  two alternating colours, inverted rectangles of mask 1 << (i % 16), double-size
+//                  copies of the background from column i % 100, bit patterns of colour
+//                  kItemColour(i), fills of colour kItemColour(i), icons i % 2 of library 0
+//                  (which StageScreenIcons writes)
 //
 // Each makes `record` a display record of its kind on the rectangle `box` (which must lie on the
 // screen) and writes its input; `extreme` false writes ordinary values instead: the same control
 // drawing about as much of its box (a full table, a signal over the box's height, circles and arcs
-// of radius 40 .. 119, lines across the box).
+// of radius 40 .. 119, lines across the box; one item over the box for the screen-covering
+// commands).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +30,12 @@
 #include "emulator/core/ProjectLoader.h"
 #include "emulator/core/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
+#include "emulator/core/EmuPaths.h"
+#include "emulator/render/draw/IconLibrary.h"
 #include "emulator/render/draw/Rect.h"
+#include "emulator/render/draw/ScreenImage.h"
+#include "platform/fs/Fs.h"
+#include "shared/image/ImageLibrary.h"
 #include "shared/project/Records.h"
 #include "tests/support/RecordLayout.h"
 
@@ -143,6 +157,81 @@ inline void GraphicCircles(EmuRecord* r, bool extreme, const RectU16& box) {
 }
 inline void GraphicArcs(EmuRecord* r, bool extreme, const RectU16& box) {
   Rounds(r, extreme, box, 0x000B, 10600, true);
+}
+
+// ---- Commands whose every item may cover the whole screen ----
+
+constexpr uint16_t kFloodA = 0x001F, kFloodB = 0x07E0;  // the flood fills' alternating colours
+inline uint16_t ItemColour(int i) { return uint16_t(0x1000 + i); }
+// Items of `words` words that fit between word kBlock + 2 and the end of variable memory (and in
+// the signed item count).
+inline int MemoryItems(int words) { return std::min(32767, int(kVarWords - kBlock - 2) / words); }
+
+// Extreme: MemoryItems items of item(i); ordinary: the one item `one`.
+template <typename Item>
+void ScreenItems(EmuRecord* r, bool extreme, const RectU16& box, int command, int words, Item item,
+                 const std::vector<int>& one) {
+  Record(r, kBaseGraphic, box, 0xFFFF);
+  if (!extreme) {
+    WriteCommands(command, 1, one);
+    return;
+  }
+  const int n = MemoryItems(words);
+  std::vector<int> items;
+  items.reserve(size_t(n * words));
+  for (int i = 0; i < n; ++i) {
+    const std::vector<int> v = item(i);
+    items.insert(items.end(), v.begin(), v.end());
+  }
+  WriteCommands(command, n, items);
+}
+
+inline void GraphicFloods(EmuRecord* r, bool extreme, const RectU16& box) {
+  ScreenItems(r, extreme, box, 0x0008, 3, [](int i) { return std::vector<int>{0, 0, i % 2 ? kFloodB : kFloodA}; },
+              {box.left, box.top, kFloodA});
+}
+inline void GraphicXors(EmuRecord* r, bool extreme, const RectU16& box) {
+  ScreenItems(r, extreme, box, 0x000D, 5, [](int i) { return std::vector<int>{0, 0, 0xFFFF, 0xFFFF, 1 << (i % 16)}; },
+              {box.left, box.top, box.right, box.bottom, 0xFFFF});
+}
+inline void GraphicCopies(EmuRecord* r, bool extreme, const RectU16& box) {
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  ScreenItems(r, extreme, box, 0x0010, 6, [](int i) { return std::vector<int>{0, 0, i % 100, 0, 0xFFFF, 0xFFFF}; },
+              {box.left, box.top, box.left, box.top, box.left + w / 2, box.top + h / 2});
+}
+inline void GraphicPatterns(EmuRecord* r, bool extreme, const RectU16& box) {
+  ScreenItems(r, extreme, box, 0x000E, 7,
+              [](int i) { return std::vector<int>{0, 0, 0xFFFF, 0xFFFF, ItemColour(i), 0, 0xFFFF}; },
+              {box.left, box.top, box.right - box.left, box.bottom - box.top, kInk, 0, 0xFFFF});
+}
+inline void GraphicFills(EmuRecord* r, bool extreme, const RectU16& box) {
+  ScreenItems(r, extreme, box, 0x0004, 5, [](int i) { return std::vector<int>{0, 0, 0xFFFF, 0xFFFF, ItemColour(i)}; },
+              {box.left, box.top, box.right, box.bottom, kInk});
+}
+inline void GraphicIcons(EmuRecord* r, bool extreme, const RectU16& box) {
+  ScreenItems(r, extreme, box, 0x0007, 3, [](int i) { return std::vector<int>{0, 0, i % 2}; },
+              {box.left, box.top, 0});
+}
+
+// Library 0 of the running project: icons 0 and 1, each of the screen's size, of colours
+// kFloodA and kFloodB, written into the staging folder under the emulator's root.
+inline bool StageScreenIcons() {
+  ImageLibraryWriter w;
+  for (uint16_t colour : {kFloodA, kFloodB}) {
+    ImageRecord* rec = CreatImage(ScreenWidth(), ScreenHeight(), 2);
+    if (rec == nullptr) return false;
+    for (int y = 0; y < rec->height; ++y)
+      for (int x = 0; x < rec->width; ++x) {
+        rec->cptr[y * rec->stride + x * 2] = uint8_t(colour);
+        rec->cptr[y * rec->stride + x * 2 + 1] = uint8_t(colour >> 8);
+      }
+    const bool added = w.Add(*rec);
+    ReleaseImage(&rec);
+    if (!added) return false;
+  }
+  if (!plat::WriteFile(EmuPath("tmpEmu\\Tarn_Set\\Tarn_Res\\stall_icons.ilib"), w.Bytes())) return false;
+  IconLibSetList({"stall_icons.ilib"});
+  return true;
 }
 
 }  // namespace stall

@@ -128,6 +128,25 @@ TEST(RtfReader, FileFormsAndBrokenHeads) {
   EXPECT_TRUE(ReadRtfFile(std::string(TARN_TEST_OUT) + "/no/such.rtf").paragraphs.empty());
 }
 
+// Line ends in an RTF file are not text: the header and paragraph lines of a file written by the
+// rich-text control of the system's original platform end with CR LF, one written elsewhere may
+// end them with LF or CR alone.
+TEST(RtfReader, LineEndsAreNotText) {
+  const std::string lines[] = {"\\viewkind4\\uc1 ", "\\pard\\sa200\\sl276\\slmult1\\cf1\\f0\\fs24\\'c4\\'e3 \\b World\\b0\\par",
+                               "}"};
+  for (const std::string eol : {"\r\n", "\n", "\r", "\r\n\r\n"}) {
+    SCOPED_TRACE(eol.size());
+    std::string head = kHead;
+    for (size_t at = 0; (at = head.find("\r\n", at)) != std::string::npos; at += eol.size()) head.replace(at, 2, eol);
+    const RtfDocument d = ReadRtfText(head + lines[0] + eol + lines[1] + eol + lines[2] + eol);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+    EXPECT_EQ(Text(d.paragraphs[0]), "\xC4\xE3 World");
+    EXPECT_TRUE(d.paragraphs[1].runs.empty());
+    ASSERT_EQ(d.fonts.size(), 2u);  // the tables are read
+    EXPECT_EQ(d.paragraphs[0].runs[0].colour, 0xF800);
+  }
+}
+
 TEST(RtfReader, UnterminatedTablesStopAtTheBody) {
   // A font entry without ";}" and a colour table without its brace end where the body starts.
   const RtfDocument d =

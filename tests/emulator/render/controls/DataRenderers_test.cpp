@@ -1,5 +1,6 @@
 #include "emulator/render/controls/DataRenderers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ class DataRenderersTest : public RenderFixture {
     Put(*r, curve::color, colour);
     Put(*r, curve::scale, mul);
     r->data()[curve::interval] = 2;
+  }
+  // A curve placed on the page as the editor makes it, red, one pixel a unit, the sample 100 on
+  // the line y = centreY.
+  tarn::ControlRecord* AddCurve(tarn::ProjectPage* page, int x1, int y1, int x2, int y2, int centreY) {
+    tarn::ControlRecord* c = Add(page, 0x5A20, "curve", x1, y1, x2, y2);
+    tarn::PutU16(c->bytes.data(), curve::centerY, uint16_t(centreY));
+    tarn::PutU16(c->bytes.data(), curve::centerValue, 100);
+    tarn::PutU16(c->bytes.data(), curve::color, 0xF800);
+    tarn::PutU16(c->bytes.data(), curve::scale, 0x100);
+    return c;
   }
   // The song folder holding the named files (three bytes each), scanned into the song list.
   void StageSongs(std::initializer_list<const char*> names) {
@@ -235,7 +246,7 @@ TEST_F(DataRenderersTest, CurveDrawsNewestSamplesAtTheRightEdge) {
   }
 }
 
-TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
+TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsAsOne) {
   Stage(0);
   SendCurve(0x06, std::vector<uint16_t>(400, 100));  // mask bits 1 and 2 (channels 2 and 3)
   EmuRecord r;
@@ -245,18 +256,90 @@ TEST_F(DataRenderersTest, CurveChannelPicksItsRingAndZeroStepDrawsNothing) {
     Paint(0, 0, kW, kH, 0);
     CurveDisp(&r, 0);
     EXPECT_EQ(Screen(150, 120), Back(150, 120)) << channel;
-    // Rings 0 and 7 hold zeros; channels 0 and 9 name no ring.
-    const bool ring = channel == 1 || channel == 8;
+    // Rings 0 and 7 hold zeros; channel 0 reads ring 0 as channel 1 does, channel 9 names no ring.
+    const bool ring = channel != 9;
     EXPECT_EQ(Screen(150, 220), ring ? 0x07E0 : Back(150, 220)) << channel;
   }
   r.data()[curve::channel] = 2;
   Paint(0, 0, kW, kH, 0);
   CurveDisp(&r, 0);
   EXPECT_EQ(Screen(150, 120), 0x07E0);
+  // Step 0 draws as step 1: 200 segments one pixel wide, the newest 199 of the ring's 200 samples
+  // on the level line (the first segment rises from a never-written 0 at x 10).
   r.data()[curve::interval] = 0;
   Paint(0, 0, kW, kH, 0);
   CurveDisp(&r, 0);
-  EXPECT_TRUE(ShowsBack(10, 10, 201, 221));
+  for (int x = 13; x <= 210; ++x) ASSERT_EQ(Screen(x, 120), 0x07E0) << x;
+  EXPECT_EQ(Screen(9, 120), 0);  // left of the control
+}
+
+// A curve as the editor makes it (channel 0, step 0) on a page, fed by host curve frames of mask 1.
+TEST_F(DataRenderersTest, NewCurveDrawsTheHostSamples) {
+  tarn::ProjectPage* page = AddPage();
+  tarn::ControlRecord* c = AddCurve(page, 10, 10, 110, 110, 60);
+  ASSERT_EQ(c->bytes[curve::channel], 0);
+  ASSERT_EQ(c->bytes[curve::interval], 0);
+  Load();
+  InstallDisplayRenderers();
+  ShowPage(0, 0);
+  // 10 units above the reference: y 70 (the first segment rises from a never-written 0).
+  SendCurve(0x01, std::vector<uint16_t>(100, 90));
+  for (int t = 0; t < 5; ++t) PageTimerTick();
+  for (int x = 13; x <= 110; ++x) ASSERT_EQ(Screen(x, 70), 0xF800) << x;
+  EXPECT_EQ(Screen(60, 60), Back(60, 60));
+}
+
+// The curve's pass restores its area; a value display and a graphics control inside it are drawn
+// again over the restored area, the old polyline is not.
+TEST_F(DataRenderersTest, ControlsInsideACurveKeepTheirPixels) {
+  tarn::ProjectPage* page = AddPage();
+  tarn::ControlRecord* c = AddCurve(page, 10, 10, 210, 230, 120);
+  c->bytes[curve::channel] = 1;
+  c->bytes[curve::interval] = 2;
+  tarn::ControlRecord* v = Add(page, 0x5A10, "value", 30, 30, 90, 46);
+  tarn::PutU16(v->bytes.data(), display::varAddress, 0x40);
+  tarn::PutU16(v->bytes.data(), value_disp::color, 0x07E0);
+  v->bytes[value_disp::font] = 0;
+  v->bytes[value_disp::fontSize] = 8;
+  v->bytes[value_disp::intDigits] = 3;
+  tarn::ControlRecord* g = Add(page, 0x5A21, "graphic", 150, 180, 200, 220);
+  tarn::PutU16(g->bytes.data(), display::varAddress, 0x100);
+  Load();
+  InstallDisplayRenderers();
+  StageFont0("0123456789");
+  WriteVarInt16(0x40, 123);
+  const int block[] = {0x0004, 1, 150, 180, 200, 220, 0x001F};
+  for (int i = 0; i < 7; ++i) WriteVarInt16(uint16_t(0x100 + i), int16_t(block[i]));
+  SendCurve(0x01, std::vector<uint16_t>(200, 100));  // level at y 120
+  ShowPage(0, 0);
+  Events();
+  // The value's text inks some columns of its box; the block fills its whole box.
+  std::vector<uint16_t> value;
+  for (int y = 30; y < 46; ++y)
+    for (int x = 30; x < 90; ++x) value.push_back(Screen(x, y));
+  EXPECT_NE(std::count(value.begin(), value.end(), 0x07E0), 0);
+  ASSERT_TRUE(Solid(150, 180, 50, 40, 0x001F));
+  EXPECT_EQ(Screen(100, 120), 0xF800);
+
+  SendCurve(0x01, std::vector<uint16_t>(200, 120));  // level at y 100
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int t = 0; t < 5; ++t) PageTimerTick();
+    SCOPED_TRACE(pass);
+    std::vector<uint16_t> now;
+    for (int y = 30; y < 46; ++y)
+      for (int x = 30; x < 90; ++x) now.push_back(Screen(x, y));
+    EXPECT_EQ(now, value);
+    EXPECT_TRUE(Solid(150, 180, 50, 40, 0x001F));
+    EXPECT_EQ(Screen(100, 100), 0xF800);
+    for (int x = 11; x <= 210; ++x) ASSERT_EQ(Screen(x, 120), Back(x, 120)) << x;  // the old line is gone
+  }
+  // The value control still redraws itself when its value changes.
+  WriteVarInt16(0x40, 7);
+  DispControl(static_cast<EmuRecord*>(EmuGetPage(0)->displayList->next->data), kDispRefresh);
+  std::vector<uint16_t> now;
+  for (int y = 30; y < 46; ++y)
+    for (int x = 30; x < 90; ++x) now.push_back(Screen(x, y));
+  EXPECT_NE(now, value);
 }
 
 TEST_F(DataRenderersTest, CurvePassReplacesTheLastPolyline) {
@@ -502,6 +585,45 @@ TEST_F(DataRenderersTest, FileListLinesShowTheNames) {
   EXPECT_EQ(ink(120), 8 * 16);  // "3ccc.mp3"
   EXPECT_EQ(ink(140), 0);       // past the list: an empty line
   EXPECT_TRUE(ShowsBack(10, 140, 190, 20));
+}
+
+// ---- rectangles reaching off the screen ----
+
+// A curve whose rectangle starts left of the screen places its segments from its own left edge:
+// the visible half shows the newest samples.
+TEST_F(DataRenderersTest, CurveLeftOfTheScreenKeepsItsPlace) {
+  Stage(0);
+  EmuRecord r;
+  MakeCurve(&r, 0xF800, 0x100);
+  Put(r, place::x1, -100);
+  Put(r, place::x2, 100);
+  r.data()[curve::channel] = 1;
+  r.data()[curve::interval] = 1;
+  std::vector<uint16_t> samples(200, 100);
+  for (int i = 100; i < 200; ++i) samples[size_t(i)] = 110;  // the newest 100: y 110
+  SendCurve(0x01, samples);
+  Paint(0, 0, kW, kH, 0);
+  Posted();
+  CurveDisp(&r, 0);
+  for (int x = 3; x <= 100; ++x) ASSERT_EQ(Screen(x, 110), 0xF800) << x;
+  EXPECT_EQ(Screen(50, 120), Back(50, 120));
+  EXPECT_EQ(Screen(102, 110), 0);
+  EXPECT_EQ(Posted(), (Box4{0, 10, 101, 231}));
+}
+
+// A file list reaching above the screen draws its lines from the screen's top.
+TEST_F(DataRenderersTest, FileListAboveTheScreenIsCutAtItsTop) {
+  Stage(0);
+  StageSongs({"1a.mp3", "2b.mp3"});
+  EmuRecord r;
+  MakeFileList(&r, 2, 20);
+  Put(r, place::y1, -50);
+  Put(r, place::y2, 40);
+  WriteVarInt16(0x21, 0);
+  WriteVarInt16(0x22, 1);
+  Mp3Disp(&r, 0);
+  EXPECT_TRUE(Solid(10, 20, 190, 20, 0x001F));  // the second line, highlighted
+  EXPECT_EQ(Posted(), (Box4{10, 0, 200, 40}));
 }
 
 }  // namespace

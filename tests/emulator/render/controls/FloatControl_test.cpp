@@ -5,8 +5,10 @@
 #include <string>
 
 #include "emulator/core/RuntimeThread.h"
+#include "emulator/core/ScriptMachine.h"
 #include "emulator/core/SendFifo.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/emulator/core/ScriptTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"
 
@@ -50,6 +52,10 @@ class FloatControlTest : public rfix::RenderFixture {
         icon->cptr[y * icon->stride + x * 2] = uint8_t(kIcon);
         icon->cptr[y * icon->stride + x * 2 + 1] = uint8_t(kIcon >> 8);
       }
+    ASSERT_TRUE(w.Add(*icon));
+    ReleaseImage(&icon);
+    // Icon 1 is wider than the screen.
+    icon = CreatImage(kSw + 100, 20, 2);
     ASSERT_TRUE(w.Add(*icon));
     ReleaseImage(&icon);
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/Tarn_Res/0_icons.ilib", w.Bytes()));
@@ -161,6 +167,47 @@ TEST_F(FloatControlTest, APressEffectStillGivesTheDragItsStart) {
   Post(EB_PRESS, 110, 110);
   Post(EB_MOVE, 115, 112);
   EXPECT_EQ(Rect(), (std::array<int, 4>{105, 102, 155, 122}));
+}
+
+// The release runs the script function, also when there is no variable to write.
+TEST_F(FloatControlTest, TheReleaseRunsItsFunctionWithOrWithoutAVariable) {
+  tarn::ControlRecord* f = Place(100, 100);
+  tarn::PutU16(f->bytes.data(), float_text::userFunction16, 1);
+  tarn::PutU16(f->bytes.data(), special::targetPage, 0xFFFF);
+  Start();
+  LoadSource("FUNC,first\nINC,M1\nRET\nFUNC,second\nINC,M2\nRET\n");
+  Post(EB_PRESS, 120, 110);
+  Post(EB_RELEASE, 120, 110);
+  EXPECT_EQ(ReadVarUInt16(0x0100), 0x1234);
+  EXPECT_EQ(ReadVarUInt16(2), 1);
+  EXPECT_EQ(ReadVarUInt16(1), 0);
+  EXPECT_EQ(Sent().size(), 1u);
+
+  // Variable 0xFFFF: nothing written, nothing reported, the function still runs.
+  WriteVarInt16(0x0100, 0);
+  tarn::PutU16(Float()->data(), special::varAddress, 0xFFFF);
+  Post(EB_PRESS, 120, 110);
+  Post(EB_RELEASE, 120, 110);
+  EXPECT_EQ(ReadVarUInt16(2), 2);
+  EXPECT_EQ(ReadVarUInt16(0x0100), 0);
+  EXPECT_EQ(ReadVarUInt16(0xFFFF), 0);
+  EXPECT_TRUE(Sent().empty());
+  ClearOsScript();
+}
+
+// An icon wider than the screen starts at Left 0, where a press reaches it; its rectangle runs
+// past the screen's right edge, so moves leave it where it is.
+TEST_F(FloatControlTest, AnIconWiderThanTheScreenIsPinnedAtZeroAndIgnoresMoves) {
+  tarn::ControlRecord* f = Place(100, 100);
+  tarn::PutU16(f->bytes.data(), float_text::icon, 1);
+  Start();
+  EXPECT_EQ(Rect(), (std::array<int, 4>{0, 100, kSw + 100, 120}));
+  Post(EB_PRESS, 100, 110);
+  Post(EB_MOVE, 150, 130);
+  EXPECT_EQ(Rect(), (std::array<int, 4>{0, 100, kSw + 100, 120}));
+  Post(EB_RELEASE, 100, 110);
+  EXPECT_EQ(ReadVarUInt16(0x0100), 0x1234);
+  EXPECT_EQ(g_CurrentPage.load(), 1);
 }
 
 }  // namespace

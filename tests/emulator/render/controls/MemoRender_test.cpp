@@ -125,6 +125,22 @@ TEST_F(MemoRenderTest, NamesOutsideTheResourceFolderAndBadFilesDrawNothing) {
   }
 }
 
+// A record of a DGUS import names its file in GBK: "备忘.rtf" opens the staged file of the UTF-8
+// name. The file is shaped as the system's original rich-text control writes it: its header and
+// paragraph lines end with CR LF, which are not text.
+TEST_F(MemoRenderTest, AGbkFileNameOpensTheUtf8FileAndLineEndsAreNotText) {
+  Start();
+  WriteText("Tarn_Res/\xE5\xA4\x87\xE5\xBF\x98.rtf",
+            "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+            "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1 \r\n"
+            "\\pard\\sa200\\sl276\\slmult1\\cf1\\f0\\fs24 A\\par\r\n}\r\n");
+  EmuRecord m;
+  MakeMemo(m, "\xB1\xB8\xCD\xFC.rtf", 10, 20, 200, 100);
+  TmemoTextProc(&m, EB_SHOW_PAGE, 0, 0);
+  EXPECT_TRUE(Solid(10, 20, 8, 16, kRed));  // the first paragraph is the text, at Top
+  EXPECT_TRUE(ShowsBack(18, 20, 182, 80));
+}
+
 TEST_F(MemoRenderTest, TurnedScreenLinesStepLeftFromTheRight) {
   Start();
   WriteMemoFile("turn.rtf", "\\cf1\\f0\\fs24 A\\par A\\par}");

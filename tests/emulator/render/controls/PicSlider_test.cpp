@@ -57,6 +57,19 @@ class PicSliderTest : public rfix::RenderFixture {
     }
     return s;
   }
+  // One touch area (left, top, right, bottom in icon pixels) of key 0x77 and page 1.
+  static void AddArea(tarn::TD_IconProp* icon, int mode, int l, int t, int r, int b) {
+    tarn::TD_IconOperat area;
+    area.AreaRect[0] = l;
+    area.AreaRect[1] = t;
+    area.AreaRect[2] = r;
+    area.AreaRect[3] = b;
+    area.AreaKeyValue = 0x77;
+    area.AreaPage = 1;
+    icon->AreaMode = int16_t(mode);
+    icon->AreaCount = 1;
+    icon->Areas = {area};
+  }
   void Start(const tarn::TD_MultiIconSlider& s, int pages = 1) {
     for (int p = 0; p < pages; ++p) AddPage();
     auto* rec = new tarn::ControlRecord;
@@ -188,19 +201,59 @@ TEST_F(PicSliderTest, ASingleIconIsVerticalAndShowsOnlyIconHeightRows) {
   EXPECT_EQ(ReadVarUInt16(0x0200), 0xA0);
 }
 
+// Three icons of 100 x 80 with a gap of 20 in a control 100 x 200: a strip of 100 x 300 whose
+// window shows 80 rows, so its last position starts at row 220.
+TEST_F(PicSliderTest, AVerticalSliderSlidToTheEndRestsOnTheLastIcon) {
+  StageNames({"d0.bmp", "d1.bmp", "d2.bmp"});
+  tarn::TD_MultiIconSlider s = Slider(3, kX + kIconW, kY + 200);
+  s.SlideVertical = 1;
+  Start(s);
+  ASSERT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::slideVertical), 1);
+  ASSERT_EQ(tarn::GetI16(Record()->data(), layout::icon_slider::stripHeight), 300);
+  // Strip row r of the vertical strip: icon r / 100's picture, black in the gaps.
+  auto stripRow = [](int c, int r) { return r % 100 < kIconH ? PictureAt(10 + r / 100, c, r % 100) : uint16_t(0); };
+  auto showsFrom = [&](int start) {
+    for (int r : {0, 30, 59, 60, 79})
+      for (int c : {0, 50, 99})
+        if (Screen(kX + c, kY + r) != stripRow(c, start + r)) return false;
+    return true;
+  };
+  Press(kX + 50, kY + 190);
+  Move(kX + 50, kY - 100);
+  EXPECT_TRUE(showsFrom(220));
+  Release(kX + 50, kY - 100);
+  EXPECT_EQ(Offset(), -220);
+  EXPECT_TRUE(showsFrom(220));
+  Press(kX + 50, kY + 10);
+  EXPECT_TRUE(showsFrom(220));
+  Release(kX + 50, kY + 10);
+  EXPECT_EQ(ReadVarUInt16(0x0200), 0xA2);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x5A, 0xA5, 0x06, 0x83, 0x02, 0x00, 0x01, 0x00, 0xA2}}));
+}
+
+// Areas of an icon whose area mode is 0 are not looked at; the press draws the press picture.
+TEST_F(PicSliderTest, AreaModeZeroIgnoresTheAreasAndAPressShowsThePressPicture) {
+  StageNames({"d0.bmp", "d1.bmp", "p1.bmp"});
+  tarn::TD_MultiIconSlider s = Slider(2, kX + 300, kY + kIconH);
+  AddArea(&s.icons[1], 0, 0, 0, 100, 80);
+  s.icons[1].PressIndex = 2;
+  s.icons[1].TargetPage = 2;
+  Start(s, 3);
+  EXPECT_EQ(Screen(kX + 130, kY + 3), PictureAt(11, 10, 3));
+  Press(kX + 130, kY + 10);
+  EXPECT_EQ(Screen(kX + 130, kY + 3), PictureAt(21, 10, 3));
+  EXPECT_EQ(Posted(), (rfix::Box4{kX, kY, kX + 300, kY + kIconH}));
+  Release(kX + 130, kY + 10);
+  EXPECT_EQ(ReadVarUInt16(0x0200), 0xA1);
+  EXPECT_EQ(Sent().size(), 1u);
+  Drain();
+  EXPECT_EQ(g_CurrentPage.load(), 2);
+}
+
 TEST_F(PicSliderTest, APressInTheGapBelongsToTheIconBeforeItAndAnAreaReachingIntoItActs) {
   StageNames({"d0.bmp", "d1.bmp"});
   tarn::TD_MultiIconSlider s = Slider(2, kX + 300, kY + kIconH);
-  tarn::TD_IconOperat area;
-  area.AreaRect[0] = 95;
-  area.AreaRect[1] = 0;
-  area.AreaRect[2] = 115;
-  area.AreaRect[3] = 40;
-  area.AreaKeyValue = 0x77;
-  area.AreaPage = 1;
-  s.icons[0].AreaMode = 1;
-  s.icons[0].AreaCount = 1;
-  s.icons[0].Areas = {area};
+  AddArea(&s.icons[0], 1, 95, 0, 115, 40);
   Start(s, 2);
   Press(kX + 110, kY + 10);
   Release(kX + 110, kY + 10);

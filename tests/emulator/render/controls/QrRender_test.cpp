@@ -184,4 +184,26 @@ TEST_F(QrRenderTest, SymbolsDecodeBackToTheirTexts) {
   EXPECT_EQ(cases[1].text.size(), 29u);
 }
 
+// A text followed by the end mark FF FF (and what the memory holds after it) is encoded without them.
+TEST_F(QrRenderTest, TheEndMarkFFFFEndsTheText) {
+  for (const std::string& stored : {std::string("panel-7\xFF\xFF"), std::string("panel-7\xFF\xFFtail")}) {
+    Draw(stored, 10, 10, 3);
+    QRcode* code = Reference("panel-7");
+    ASSERT_NE(code, nullptr);
+    ExpectSymbol(code, 10, 10, 3);
+    const int side = code->width * 3;
+    QRcode_free(code);
+    EXPECT_EQ(DecodeScreen(10, 10, side, 3), std::vector<std::string>{"panel-7"});
+  }
+  // One FF byte alone is text.
+  Draw("a\xFF" "b", 10, 10, 3);
+  QRcode* code = Reference("a\xFF" "b");
+  ASSERT_NE(code, nullptr);
+  ExpectSymbol(code, 10, 10, 3);
+  QRcode_free(code);
+  // FF FF first: nothing to encode, nothing drawn.
+  Draw("\xFF\xFF" "abc", 10, 10, 3);
+  EXPECT_TRUE(ShowsBack(10, 10, 100, 100));
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include "emulator/core/SendFifo.h"
 #include "emulator/render/draw/Fonts.h"
 #include "shared/fonts/FontRes.h"
+#include "emulator/core/PanelConfig.h"
 #include "tests/emulator/render/RenderFixture.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"
 
 namespace {
@@ -34,11 +36,12 @@ class RollTextTest : public rfix::RenderFixture {
     ASSERT_TRUE(plat::WriteFile(root_ + "tmpEmu/Tarn_Set/0_tarn.DZK", font));
   }
   // A wheel of `items` items, item k being k + 1 letters, showing `rows` (0 three, 1 one, 2 five).
-  void Start(int items, int rows = 0, int index = 0, int nearSize = 24) {
+  void Start(int items, int rows = 0, int index = 0, int nearSize = 24, int top = kT, int direction = 0) {
     StageFont();
     tarn::ProjectPage* page = AddPage();
-    tarn::ControlRecord* r = Add(page, 0xA501, "roll", kL, kT, kL + kWide, kT + kHigh);
+    tarn::ControlRecord* r = Add(page, 0xA501, "roll", kL, top, kL + kWide, top + kHigh);
     uint8_t* b = r->bytes.data();
+    b[layout::roll_text::direction] = uint8_t(direction);
     tarn::PutU16(b, layout::special::varAddress, kVar);
     tarn::PutU16(b, layout::roll_text::color, kMiddle);
     b[layout::roll_text::itemsShown] = uint8_t(rows);
@@ -164,6 +167,66 @@ TEST_F(RollTextTest, AWheelWithoutItemsDrawsAndWritesNothing) {
   EXPECT_EQ(ReadVarInt16(kVar), 7);
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(ShowsBack(kL, kT, kWide, kHigh));
+}
+
+TEST_F(RollTextTest, AHorizontalWheelTurnsWithSidewaysDrags) {
+  Start(10, 0, 5, 24, kT, 1);
+  Press(60);
+  Handle(EB_MOVE, 0, XY(150, 130));  // down: no turn
+  EXPECT_EQ(ItemIn(kT + 50, kMiddle, 32), 5);
+  Handle(EB_RELEASE, 0, XY(220, 60));  // 70 pixels right: two items back
+  EXPECT_EQ(ReadVarInt16(kVar), 3);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{Upload(3)}));
+  EXPECT_EQ(ItemIn(kT + 50, kMiddle, 32), 3);
+}
+
+// On a turned screen the wheel is laid out on its rectangle turned a quarter: 200 high, so the
+// spacing is (200 - 32 - 48) / 4 = 30 and the middle row's top lies 84 into it. Its rows run down
+// the screen, from the control's right edge leftward.
+TEST_F(RollTextTest, OnATurnedScreenTheRowsRunDownTheScreen) {
+  Start(10, 0, 5);
+  SetPanelConfigByte(1, 0x80);
+  Press(60);
+  Release(60);
+  EXPECT_EQ(ReadVarInt16(kVar), 5);
+  auto column = [](int x, uint16_t colour) {
+    int n = 0;
+    for (int y = kT; y < kT + kHigh; ++y) n += Screen(x, y) == colour;
+    return n;
+  };
+  // Item 5 (six letters of 16 pixels) across screen columns 199 - 84 - 31 .. 199 - 84.
+  for (int x : {84, 100, 115}) EXPECT_EQ(column(kL + x, kMiddle), 96) << x;
+  for (int x : {83, 116}) EXPECT_EQ(column(kL + x, kMiddle), 0) << x;
+  for (int y = kT; y < kT + kHigh; ++y) ASSERT_LE(Count(y, kMiddle), 32) << y;
+  SetPanelConfigByte(1, 0);
+}
+
+// A wheel reaching 40 rows above the screen keeps its layout: the middle row's top 44 rows into
+// it, 4 on the screen; only its visible part is reported.
+TEST_F(RollTextTest, AWheelPartlyOffTheScreenIsLaidOutOnItsWholeRectangle) {
+  Start(10, 0, 5, 24, -40);
+  Events();
+  // Its touches come straight to the handler here: the touch dispatch reads rectangles unsigned.
+  EmuRecord* wheel = static_cast<EmuRecord*>(EmuGetPage(0)->specialList->data);
+  RollTextProc(wheel, EB_PRESS, 0, XY(150, 20));
+  RollTextProc(wheel, EB_RELEASE, 0, XY(150, 20));
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(Count(y, kMiddle), 0) << y;
+  EXPECT_EQ(ItemIn(4, kMiddle, 32), 5);
+  EXPECT_EQ(ItemIn(35, kMiddle, 32), 5);
+  EXPECT_EQ(Count(36, kMiddle), 0);
+  EXPECT_EQ(ItemIn(46, kGrey, 24), 6);                         // 86 into the wheel
+  EXPECT_EQ(Posted(), (rfix::Box4{kL, 0, kL + kWide, 80}));
+}
+
+// The position lines are for drags: page shows print none.
+TEST_F(RollTextTest, OnlyMovesAndReleasesPrintThePositionLines) {
+  ConsoleCapture console;
+  Start(10, 0, 5);
+  ::ShowPage(0, 0);
+  EXPECT_EQ(console.Text(), "");
+  Press(60);
+  Move(80);
+  EXPECT_EQ(console.Text(), "posistionStart == 20  startValue == 0\nposistionend == 20\n");
 }
 
 }  // namespace

@@ -283,6 +283,15 @@ TEST_F(TextOutputTest, WrappingAndProportionalSpacing) {
   rc = {0, 0, 40, 16};
   DrawTextInRect("II", &rc, 0, 8, kInk, 0, 1, 1, 0);
   EXPECT_EQ(Row(0, 0, 14), "############..");
+  // A space inks nothing: placed by ink it counts as its cell, drawn and measured (the words of
+  // "A A" stay apart; 'A' advances 1 and measures 2).
+  Fill(g_ScreenImage, 0);
+  DrawTextInRect("A A", &rc, 0, 8, kInk, 0, 1, 1, 0);
+  EXPECT_EQ(Row(0, 0, 14), "#........#....");
+  EXPECT_EQ(MeasureTextWidth(f, nullptr, 8, 0, "A A", 1), 2 + 8 + 2);
+  Fill(g_ScreenImage, 0);
+  DrawTextInRect("A A", &rc, 0, 8, kInk, 0, 1, 1, 2);  // right-aligned by the measured width
+  EXPECT_EQ(Row(0, 26, 40), "..#........#..");
 }
 
 TEST_F(TextOutputTest, FileHandleDrawers) {
