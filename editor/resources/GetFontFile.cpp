@@ -26,9 +26,8 @@ std::string ProgramFolder() {
   return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
 }
 
-void Say(const std::string& text) {
-  if (VApplication) VApplication->ShowMsg(text, EditorHost()->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
-}
+// Every message of this dialog is the plain message box.
+void Say(const std::string& text) { ShowMessage(text); }
 
 bool ReadHeader(const std::string& path, uint8_t header[4]) {
   std::vector<uint8_t> bytes;
@@ -62,12 +61,16 @@ TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") {
     e->SetMaxLength(2);
     e->SetReadOnly(true);
   }
-  RadioButton1 = Make<TRadioButton>(GroupBox2, "RadioButton1", "1位字体", 10, 112, 80, 20);
-  RadioButton2 = Make<TRadioButton>(GroupBox2, "RadioButton2", "8位字体", 100, 112, 80, 20);
-  RadioButton3 = Make<TRadioButton>(GroupBox2, "RadioButton3", "ASCII", 10, 140, 80, 20);
-  RadioButton4 = Make<TRadioButton>(GroupBox2, "RadioButton4", "GB2312", 100, 140, 80, 20);
-  RadioButton5 = Make<TRadioButton>(GroupBox2, "RadioButton5", "GBK", 10, 166, 80, 20);
-  RadioButton6 = Make<TRadioButton>(GroupBox2, "RadioButton6", "CUST", 100, 166, 80, 20);
+  // The bit depth and the character set are two choices: each pair of buttons in its own group,
+  // so one of each shows checked.
+  GroupBox3 = Make<TGroupBox>(GroupBox2, "GroupBox3", "", 6, 106, 184, 30);
+  RadioButton1 = Make<TRadioButton>(GroupBox3, "RadioButton1", "1位字体", 4, 6, 80, 20);
+  RadioButton2 = Make<TRadioButton>(GroupBox3, "RadioButton2", "8位字体", 94, 6, 80, 20);
+  GroupBox4 = Make<TGroupBox>(GroupBox2, "GroupBox4", "", 6, 138, 184, 54);
+  RadioButton3 = Make<TRadioButton>(GroupBox4, "RadioButton3", "ASCII", 4, 6, 80, 20);
+  RadioButton4 = Make<TRadioButton>(GroupBox4, "RadioButton4", "GB2312", 94, 6, 80, 20);
+  RadioButton5 = Make<TRadioButton>(GroupBox4, "RadioButton5", "GBK", 4, 30, 80, 20);
+  RadioButton6 = Make<TRadioButton>(GroupBox4, "RadioButton6", "CUST", 94, 30, 80, 20);
   CheckBox1 = Make<TCheckBox>(GroupBox2, "CheckBox1", "是否采用压缩算法", 10, 196, 170, 20);
   GroupBox2->SetEnabled(false);  // a view of the record, not an editor
 
@@ -108,6 +111,7 @@ void TgetFontFile::ListFontFiles() {
   ListBox2->Items()->Clear();
   systemFonts.clear();
   projectFonts.clear();
+  ClearFontProperties();
   if (!ProjectOpen()) return;
   const std::string dir = ProgramFolder();
   for (const char* pattern : {"*.DZK", "*.TMK"}) {
@@ -137,9 +141,29 @@ bool TgetFontFile::LoadFontResource() {
 }
 
 void TgetFontFile::CheckFontResource() {
-  // A project without fontfile.res starts with an empty list; its font files stay where they
-  // are (nothing is deleted that the user did not choose).
-  if (ProjectOpen()) LoadFontResource();
+  if (!ProjectOpen() || LoadFontResource()) return;
+  // A project without fontfile.res: its font files stay where they are (nothing is deleted that
+  // the user did not choose) and are listed, so the table made next names them too.
+  const std::string dir = Settings();
+  for (const char* pattern : {"*.DZK", "*.TMK"}) {
+    int n = 0;
+    for (const std::string& name : plat::ListFolder(dir, pattern)) {
+      if (n++ >= kListLimit) break;
+      const bool tmk = fonts::IsTmkName(name);
+      uint8_t header[4] = {};
+      if (tmk && !ReadHeader(dir + name, header)) continue;
+      ListBox1->Items()->Add(name);
+      projectFonts.push_back(tmk ? fonts::ImportedFontRecord(name, header)
+                                 : fonts::ProgramFontRecord(name, nullptr));
+    }
+  }
+}
+
+void TgetFontFile::ClearFontProperties() {
+  for (TEdit* e : {Edit3, Edit1, Edit2}) e->SetText("");
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6})
+    r->SetChecked(false);
+  CheckBox1->SetChecked(false);
 }
 
 void TgetFontFile::ShowFontProperties(const fonts::FontResRecord& r) {
@@ -200,13 +224,19 @@ void TgetFontFile::Button6Click(TObject*) {
   const int row = ListBox1->Items()->IndexOf(name);
   if (row >= 0) {  // a new version of a font already listed replaces its record
     projectFonts[size_t(row)] = fonts::ImportedFontRecord(name, header);
-    return;
+  } else {
+    ListBox1->Items()->Add(name);
+    projectFonts.push_back(fonts::ImportedFontRecord(name, header));
   }
-  ListBox1->Items()->Add(name);
-  projectFonts.push_back(fonts::ImportedFontRecord(name, header));
+  // The panel and the emulator find a font through fontfile.res only.
+  Say(EditorHost()->LanguageFlag() == 1
+          ? "The font is in the project. Press \"Make resource file\" before controls can use it."
+          : "字库已加入工程。请点击“生成资源文件”，控件才能使用该字库。");
 }
 
 void TgetFontFile::Button5Click(TObject*) {
+  // Made whether or not fonts lie beside the program: a project of imported fonts needs its
+  // table as much as any.
   if (!ProjectOpen()) return;
   if (projectFonts.empty()) {
     Say("列表中没有文件，无法生成字体资源数据。");

@@ -15,6 +15,7 @@ class TgetFontFile : public TForm {
   void CheckFontResource();
   bool LoadFontResource();
   void ShowFontProperties(const fonts::FontResRecord& record);
+  void ClearFontProperties();  // the "字体属性" group shows no font
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
   void Button1Click(TObject* sender);  // 添加系统字库
@@ -37,6 +38,8 @@ class TgetFontFile : public TForm {
   TEdit* Edit1;
   TLabel* Label5;
   TEdit* Edit2;
+  TGroupBox* GroupBox3;  // the bit depth
+  TGroupBox* GroupBox4;  // the character set
   TRadioButton* RadioButton1;  // 1位字体
   TRadioButton* RadioButton2;  // 8位字体
   TRadioButton* RadioButton3;  // ASCII
