@@ -31,27 +31,18 @@ std::string KeyId(const std::string& section, const std::string& key) {
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
   blocks_.emplace_back();
-  plat::InputFile in(path_);
-  if (!in.IsOpen()) {
-    if (plat::FileExists(path_)) unreadable_ = "cannot be read";
-    return;
-  }
-  if (in.Size() > kMaxBytes) {
-    unreadable_ = "is larger than " + std::to_string(kMaxBytes) + " bytes";
-    return;
-  }
-  std::string text(size_t(in.Size()), '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    const ptrdiff_t n = in.Read(text.data() + got, text.size() - got);
-    if (n < 0) {
-      unreadable_ = "cannot be read";
+  std::vector<uint8_t> bytes;
+  switch (plat::ReadFileAtMost(path_, kMaxBytes, bytes)) {
+    case plat::ReadLimit::kRead:
+      Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       return;
-    }
-    if (n == 0) break;
-    got += size_t(n);
+    case plat::ReadLimit::kTooLong:
+      unreadable_ = "is larger than " + std::to_string(kMaxBytes) + " bytes";
+      return;
+    case plat::ReadLimit::kFailed:
+      if (plat::FileExists(path_)) unreadable_ = "cannot be read";
+      return;
   }
-  Parse(text.data(), got);
 }
 
 TIniFile::TIniFile(std::string path, const std::string& text) : path_(std::move(path)) {
