@@ -227,6 +227,15 @@ TEST_F(CommWindowTest, LogMessageIsEnglishWithLanguageOne) {
   EXPECT_EQ(caption, "Tips");
 }
 
+TEST_F(CommWindowTest, ClosingLineIsTheSameInBothLanguages) {
+  TSysSetting& f = *form_;
+  for (int flag : {1, 0}) {
+    MainForm->SetLanguageFlag(flag);
+    f.Button3Click(nullptr);
+    EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！") << flag;
+  }
+}
+
 TEST_F(CommWindowTest, ShowingSetsTheLanguageTextsAndRefillsThePortList) {
   TSysSetting& f = *form_;
   TLangTable table{kLangTableBuckets};
