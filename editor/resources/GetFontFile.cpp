@@ -3,7 +3,6 @@
 #include "editor/lang/DialogTexts.h"
 #include "editor/context/EditorPaths.h"
 #include "editor/project/EditorHost.h"
-#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
 
@@ -13,7 +12,10 @@ namespace {
 
 using vcl::Make;
 
-constexpr int kListLimit = 100;  // files of one extension listed beside the program
+constexpr int kListLimit = 100;  // files of one extension listed from a folder
+constexpr uint64_t kFontResMaxBytes = 0x20000;
+// A font file measured for its gap table is read whole; one past this gets no table.
+constexpr uint64_t kFontMaxBytes = uint64_t(64) << 20;
 
 bool ProjectOpen() {
   return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
@@ -29,11 +31,16 @@ std::string ProgramFolder() {
 // Every message of this dialog is the plain message box.
 void Say(const std::string& text) { ShowMessage(text); }
 
+// The 4 bytes of a font file's header, read alone.
 bool ReadHeader(const std::string& path, uint8_t header[4]) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(path, bytes) || bytes.size() < 4) return false;
-  std::copy(bytes.begin(), bytes.begin() + 4, header);
-  return true;
+  plat::InputFile file(path);
+  size_t got = 0;
+  while (file.IsOpen() && got < 4) {
+    const ptrdiff_t n = file.Read(header + got, 4 - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got == 4;
 }
 
 }  // namespace
@@ -112,8 +119,11 @@ void TgetFontFile::ListFontFiles() {
   systemFonts.clear();
   projectFonts.clear();
   ClearFontProperties();
-  if (!ProjectOpen()) return;
-  const std::string dir = ProgramFolder();
+  if (ProjectOpen()) ListFolderFonts(ProgramFolder(), false, ListBox2, &systemFonts);
+}
+
+void TgetFontFile::ListFolderFonts(const std::string& dir, bool imported, TListBox* box,
+                                   std::vector<fonts::FontResRecord>* records) {
   for (const char* pattern : {"*.DZK", "*.TMK"}) {
     int n = 0;
     for (const std::string& name : plat::ListFolder(dir, pattern)) {
@@ -121,15 +131,18 @@ void TgetFontFile::ListFontFiles() {
       const bool tmk = fonts::IsTmkName(name);
       uint8_t header[4] = {};
       if (tmk && !ReadHeader(dir + name, header)) continue;
-      ListBox2->Items()->Add(name);
-      systemFonts.push_back(fonts::ProgramFontRecord(name, tmk ? header : nullptr));
+      box->Items()->Add(name);
+      records->push_back(tmk && imported ? fonts::ImportedFontRecord(name, header)
+                                         : fonts::ProgramFontRecord(name, tmk ? header : nullptr));
     }
   }
 }
 
 bool TgetFontFile::LoadFontResource() {
+  // The table the dialog makes holds at most kFontResMaxBytes; a longer file is not read.
   std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(ResFolder() + "fontfile.res", bytes)) return false;
+  if (plat::ReadFileAtMost(ResFolder() + "fontfile.res", kFontResMaxBytes, bytes) != plat::ReadLimit::kRead)
+    return false;
   for (const std::vector<uint8_t>& rec : fonts::ParseFontRes(bytes)) {
     const std::string name = fonts::FontResName(rec.data());
     // Only a plain name can stand for a file of the settings folder.
@@ -144,19 +157,7 @@ void TgetFontFile::CheckFontResource() {
   if (!ProjectOpen() || LoadFontResource()) return;
   // A project without fontfile.res: its font files stay where they are (nothing is deleted that
   // the user did not choose) and are listed, so the table made next names them too.
-  const std::string dir = Settings();
-  for (const char* pattern : {"*.DZK", "*.TMK"}) {
-    int n = 0;
-    for (const std::string& name : plat::ListFolder(dir, pattern)) {
-      if (n++ >= kListLimit) break;
-      const bool tmk = fonts::IsTmkName(name);
-      uint8_t header[4] = {};
-      if (tmk && !ReadHeader(dir + name, header)) continue;
-      ListBox1->Items()->Add(name);
-      projectFonts.push_back(tmk ? fonts::ImportedFontRecord(name, header)
-                                 : fonts::ProgramFontRecord(name, nullptr));
-    }
-  }
+  ListFolderFonts(Settings(), true, ListBox1, &projectFonts);
 }
 
 void TgetFontFile::ClearFontProperties() {
@@ -245,7 +246,8 @@ void TgetFontFile::Button5Click(TObject*) {
   const std::string settings = Settings();
   const fonts::FontResFiles files = fonts::BuildFontResFiles(
       projectFonts, [&](const std::string& name, std::vector<uint8_t>* bytes) {
-        return plat::IsPlainName(name) && plat::ReadFile(settings + name, *bytes);
+        return plat::IsPlainName(name) &&
+               plat::ReadFileAtMost(settings + name, kFontMaxBytes, *bytes) == plat::ReadLimit::kRead;
       });
   if (!plat::FolderExists(ResFolder())) plat::CreateFolder(ResFolder());
   std::string error;

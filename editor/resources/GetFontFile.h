@@ -2,6 +2,7 @@
 // (copied into its settings folder), .TMK imports from the font tool, and the project's
 // fontfile.res with the gap tables of its low-numbered fonts.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Vcl.h"
@@ -50,6 +51,12 @@ class TgetFontFile : public TForm {
 
   std::vector<fonts::FontResRecord> systemFonts;   // beside the program, as ListBox2
   std::vector<fonts::FontResRecord> projectFonts;  // of the project, as ListBox1
+
+ private:
+  // The .DZK and then the .TMK files of dir (up to 100 of each) into box and records; a .TMK
+  // by its header, as imported from the font tool when `imported`.
+  void ListFolderFonts(const std::string& dir, bool imported, TListBox* box,
+                       std::vector<fonts::FontResRecord>* records);
 };
 
 extern TgetFontFile* getFontFile;

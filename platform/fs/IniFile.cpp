@@ -51,6 +51,9 @@ TIniFile::TIniFile(std::string path, const std::string& text) : path_(std::move(
 }
 
 void TIniFile::Parse(const char* data, size_t size) {
+  size_t lines = 0;
+  for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+  keys_.reserve(lines + 1);
   size_t from = 0;
   while (from < size) {
     size_t end = from;
@@ -88,7 +91,7 @@ void TIniFile::AddLine(Line line) {
   for (Line& l : b.tail) b.body.push_back(std::move(l));
   b.tail.clear();
   keys_.emplace(KeyId(b.name, line.key), Place{blocks_.size() - 1, b.body.size()});
-  ++keyCounts_[Fold(b.name)];
+  ++b.keys;
   b.body.push_back(std::move(line));
 }
 
@@ -121,8 +124,11 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
 }
 
 size_t TIniFile::KeyCount(const std::string& section) const {
-  const auto it = keyCounts_.find(Fold(section));
-  return it == keyCounts_.end() ? 0 : it->second;
+  const std::string name = Fold(section);
+  size_t n = 0;
+  for (const Block& b : blocks_)
+    if (Fold(b.name) == name) n += b.keys;
+  return n;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -151,7 +157,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   }
   Block& b = blocks_[at];
   keys_.emplace(id, Place{at, b.body.size()});
-  ++keyCounts_[Fold(b.name)];
+  ++b.keys;
   b.body.push_back(Line{key + "=" + v, key, Trim(v)});
 }
 

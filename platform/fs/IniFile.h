@@ -53,6 +53,7 @@ class TIniFile {
     std::string headingText;
     std::vector<Line> body;
     std::vector<Line> tail;
+    size_t keys = 0;  // key lines of body
   };
   struct Place {
     size_t block, line;
@@ -64,6 +65,5 @@ class TIniFile {
   std::string unreadable_;  // why the existing file was not read; UpdateFile refuses then
   std::vector<Block> blocks_;
   std::unordered_map<std::string, Place> keys_;        // folded "section\nkey": first line
-  std::unordered_map<std::string, size_t> sections_;   // folded name: first block
-  std::unordered_map<std::string, size_t> keyCounts_;  // folded name: key lines
+  std::unordered_map<std::string, size_t> sections_;  // folded name: first block
 };

@@ -455,7 +455,7 @@ TEST_F(ImageLibraryDialogs, ColourKeysFollowTheirEntries) {
     SimClick(r->CheckBox2);
     EXPECT_TRUE(r->KeyPickMode);
     EXPECT_EQ(r->Image1->Cursor(), crCross) << "the pick cursor while 滤色 is on";
-    SimMouseDown(r->Image1, x, y);
+    vcl::SimMouseDown(r->Image1, x, y);
     EXPECT_EQ(r->Image1->Cursor(), crDefault) << "removed after the pick";
   };
   const uint32_t aKey = 10u << 16 | 32u << 8 | 16u, cKey = 30u << 16 | 16u << 8 | 32u;
