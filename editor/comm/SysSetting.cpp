@@ -150,7 +150,9 @@ void TSysSetting::Button3Click(TObject*) {
   if (portTried_) port_.Close();
   server_->Stop();
   DrainInbox();  // what arrived before the close goes above the closing line
-  Memo1->Lines()->Add("本次通信已关闭！");  // the same line in both languages
+  // The English line is a translation: in English the window shows no Chinese text.
+  const bool en = MainState().languageFlag == 1;
+  Memo1->Lines()->Add(en ? "This communication is closed!" : "本次通信已关闭！");
 }
 
 void TSysSetting::Button7Click(TObject*) { Memo1->Clear(); }

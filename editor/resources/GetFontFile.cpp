@@ -68,16 +68,17 @@ TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") {
     e->SetMaxLength(2);
     e->SetReadOnly(true);
   }
-  // The bit depth and the character set are two choices: each pair of buttons in its own group,
+  // The bit depth and the character set are two choices: each set of buttons in its own group,
   // so one of each shows checked.
-  GroupBox3 = Make<TGroupBox>(GroupBox2, "GroupBox3", "", 6, 106, 184, 30);
-  RadioButton1 = Make<TRadioButton>(GroupBox3, "RadioButton1", "1位字体", 4, 6, 80, 20);
-  RadioButton2 = Make<TRadioButton>(GroupBox3, "RadioButton2", "8位字体", 94, 6, 80, 20);
-  GroupBox4 = Make<TGroupBox>(GroupBox2, "GroupBox4", "", 6, 138, 184, 54);
-  RadioButton3 = Make<TRadioButton>(GroupBox4, "RadioButton3", "ASCII", 4, 6, 80, 20);
-  RadioButton4 = Make<TRadioButton>(GroupBox4, "RadioButton4", "GB2312", 94, 6, 80, 20);
-  RadioButton5 = Make<TRadioButton>(GroupBox4, "RadioButton5", "GBK", 4, 30, 80, 20);
-  RadioButton6 = Make<TRadioButton>(GroupBox4, "RadioButton6", "CUST", 94, 30, 80, 20);
+  DepthPanel = Make<TPanel>(GroupBox2, "DepthPanel", "", 6, 106, 184, 30);
+  RadioButton1 = Make<TRadioButton>(DepthPanel, "RadioButton1", "1位字体", 4, 6, 80, 20);
+  RadioButton2 = Make<TRadioButton>(DepthPanel, "RadioButton2", "8位字体", 94, 6, 80, 20);
+  SetPanel = Make<TPanel>(GroupBox2, "SetPanel", "", 6, 138, 184, 54);
+  RadioButton3 = Make<TRadioButton>(SetPanel, "RadioButton3", "ASCII", 4, 6, 80, 20);
+  RadioButton4 = Make<TRadioButton>(SetPanel, "RadioButton4", "GB2312", 94, 6, 80, 20);
+  RadioButton5 = Make<TRadioButton>(SetPanel, "RadioButton5", "GBK", 4, 30, 80, 20);
+  RadioButton6 = Make<TRadioButton>(SetPanel, "RadioButton6", "CUST", 94, 30, 80, 20);
+  for (TPanel* p : {DepthPanel, SetPanel}) p->SetBevelOuter(bvNone);
   CheckBox1 = Make<TCheckBox>(GroupBox2, "CheckBox1", "是否采用压缩算法", 10, 196, 170, 20);
   GroupBox2->SetEnabled(false);  // a view of the record, not an editor
 

@@ -39,8 +39,8 @@ class TgetFontFile : public TForm {
   TEdit* Edit1;
   TLabel* Label5;
   TEdit* Edit2;
-  TGroupBox* GroupBox3;  // the bit depth
-  TGroupBox* GroupBox4;  // the character set
+  TPanel* DepthPanel;  // the bit depth's buttons
+  TPanel* SetPanel;    // the character set's buttons
   TRadioButton* RadioButton1;  // 1位字体
   TRadioButton* RadioButton2;  // 8位字体
   TRadioButton* RadioButton3;  // ASCII

@@ -126,9 +126,13 @@ void TKeyPadSetting::FormShow(TObject*) {
       {Button60, "OK(提交)", "Submission"},        {Button2, "取消", "cancel"},
       {Label5, "命令", "command"},                 {Button59, "添加", "Add to"},
       {Label6, "描述", "describe"},                {Button65, "保存自定义", "Save custom"},
+      {Label2, "在上面方框选择你需要选项,点OK提交", "Choose an entry in the list above, then press OK"},
   };
-  // The hint Label2 and the list's column headings keep their form texts in both languages.
+  // The hint Label2 and the column headings have no English text of their own: these are
+  // translations, so that in English the dialog shows no Chinese text.
   for (const auto& t : texts) t.control->SetCaption(en ? t.en : t.cn);
+  ListView1->SetColumnCaption(0, en ? "Command" : "命令");
+  ListView1->SetColumnCaption(1, en ? "Description" : "描述");
 }
 
 void TKeyPadSetting::KeyButtonClick(TObject* sender) {

@@ -227,13 +227,14 @@ TEST_F(CommWindowTest, LogMessageIsEnglishWithLanguageOne) {
   EXPECT_EQ(caption, "Tips");
 }
 
-TEST_F(CommWindowTest, ClosingLineIsTheSameInBothLanguages) {
+TEST_F(CommWindowTest, ClosingLineInBothLanguages) {
   TSysSetting& f = *form_;
-  for (int flag : {1, 0}) {
-    MainForm->SetLanguageFlag(flag);
-    f.Button3Click(nullptr);
-    EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！") << flag;
-  }
+  MainForm->SetLanguageFlag(1);
+  f.Button3Click(nullptr);
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "This communication is closed!");
+  MainForm->SetLanguageFlag(0);
+  f.Button3Click(nullptr);
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！");
 }
 
 TEST_F(CommWindowTest, ShowingSetsTheLanguageTextsAndRefillsThePortList) {

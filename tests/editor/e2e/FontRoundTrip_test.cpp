@@ -38,8 +38,14 @@ TEST_F(EndToEndTest, ToolFontRegisteredByTheManagerIsDrawnByTheEmulator) {
       d.FileName = src + name;
       return true;
     });
+    std::string said;
+    script.Message([&said](const TMessageRequest& m) {
+      said = m.text;
+      return mrOk;
+    });
     manager.Button6Click(nullptr);
     EXPECT_TRUE(script.Done()) << name;
+    EXPECT_NE(said.find("生成资源文件"), std::string::npos) << said;
   }
   manager.Button5Click(nullptr);
   ASSERT_TRUE(plat::FileExists(project_.set + "Tarn_Res/fontfile.res"));

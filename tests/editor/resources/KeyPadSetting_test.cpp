@@ -249,14 +249,23 @@ TEST_F(KeyPadSettingTest, CountIsBoundByTheKeysTheFileHolds) {
   EXPECT_EQ(rows[1].description, " ");
 }
 
-TEST_F(KeyPadSettingTest, HintAndColumnsKeepTheirFormTexts) {
-  MainForm->SetLanguageFlag(1);
-  form_->FormShow(nullptr);
-  EXPECT_EQ(form_->Label2->Caption(), "在上面方框选择你需要选项,点OK提交");
-  EXPECT_EQ(form_->ListView1->ColumnCaption(0), "命令");
-  EXPECT_EQ(form_->ListView1->ColumnCaption(1), "描述");
-  EXPECT_EQ(form_->Label5->Caption(), "command");
-  MainForm->SetLanguageFlag(0);
+TEST_F(KeyPadSettingTest, HintAndColumnsInBothLanguages) {
+  struct Case {
+    int flag;
+    const char* hint;
+    const char* command;
+    const char* description;
+  } cases[] = {
+      {1, "Choose an entry in the list above, then press OK", "Command", "Description"},
+      {0, "在上面方框选择你需要选项,点OK提交", "命令", "描述"},
+  };
+  for (const Case& c : cases) {
+    MainForm->SetLanguageFlag(c.flag);
+    form_->FormShow(nullptr);
+    EXPECT_EQ(form_->Label2->Caption(), c.hint);
+    EXPECT_EQ(form_->ListView1->ColumnCaption(0), c.command);
+    EXPECT_EQ(form_->ListView1->ColumnCaption(1), c.description);
+  }
 }
 
 TEST_F(KeyPadSettingTest, FailedSaveIsReportedAndKeepsTheEditor) {
