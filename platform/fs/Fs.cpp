@@ -130,8 +130,12 @@ namespace {
 
 // Reads the file to its end into out, sized first from the file; a file that grows while it is
 // read is read on to its new end.
-bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out, uint64_t maxBytes = UINT64_MAX) {
-  if (file.Size() > maxBytes) return false;
+bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out, uint64_t maxBytes = UINT64_MAX,
+               bool* tooLong = nullptr) {
+  if (file.Size() > maxBytes) {
+    if (tooLong) *tooLong = true;
+    return false;
+  }
   const size_t expected = static_cast<size_t>(file.Size());
   out.resize(expected);
   size_t have = 0;
@@ -148,7 +152,10 @@ bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out, uint64_t maxBytes = U
     const ptrdiff_t n = file.Read(more, sizeof more);
     if (n < 0) return false;
     if (n == 0) return true;
-    if (out.size() + size_t(n) > maxBytes) return false;
+    if (out.size() + size_t(n) > maxBytes) {
+      if (tooLong) *tooLong = true;
+      return false;
+    }
     out.insert(out.end(), more, more + n);
   }
 }
@@ -205,14 +212,13 @@ ReadLimit ReadFileAtMost(const std::string& path, uint64_t maxBytes, std::vector
   out.clear();
   InputFile file(path);
   if (!file.IsOpen()) return ReadLimit::kFailed;
-  bool ok = false;
+  bool ok = false, tooLong = false;
   try {
-    ok = ReadToEnd(file, out, maxBytes);
+    ok = ReadToEnd(file, out, maxBytes, &tooLong);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
   if (ok) return ReadLimit::kRead;
-  const bool tooLong = file.Size() > maxBytes || out.size() >= maxBytes;
   out.clear();
   out.shrink_to_fit();
   return tooLong ? ReadLimit::kTooLong : ReadLimit::kFailed;
