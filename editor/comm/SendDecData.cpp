@@ -140,14 +140,20 @@ void TSendDecData::PickFile(uint8_t command, const char* filter) {
   if (filter) OpenDialog1->Filter = filter;
   if (!OpenDialog1->Execute()) return;
   const std::string path = OpenDialog1->FileName;
+  // A file the header cannot announce (its packet count must fit 16 bits) is refused by its
+  // size, before anything of it is read.
+  std::vector<uint8_t> data;
+  switch (plat::ReadFileAtMost(path, emulink::kMaxDownloadFile, data)) {
+    case plat::ReadLimit::kRead: break;
+    case plat::ReadLimit::kTooLong: return ReportFailure(DownloadSender::SendResult::FileTooLong);
+    case plat::ReadLimit::kFailed: return;
+  }
   const std::string shown = plat::FileNameOf(path);
   name_ = plat::Utf8ToGbk(shown);
   if (command == emulink::kSendPicture) {
     Image1->SetVisible(true);
     Image1->Picture()->LoadFromFile(path);
   }
-  std::vector<uint8_t> data;
-  if (!plat::ReadFile(path, data)) return;
   file_ = std::move(data);
   Edit2->SetText(shown);
   Edit3->SetText(std::to_string(file_.size()));

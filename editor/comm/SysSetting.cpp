@@ -150,6 +150,7 @@ void TSysSetting::Button3Click(TObject*) {
   if (portTried_) port_.Close();
   server_->Stop();
   DrainInbox();  // what arrived before the close goes above the closing line
+  // The English line is a translation: in English the window shows no Chinese text.
   const bool en = MainState().languageFlag == 1;
   Memo1->Lines()->Add(en ? "This communication is closed!" : "本次通信已关闭！");
 }

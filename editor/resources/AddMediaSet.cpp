@@ -7,6 +7,7 @@
 #include "editor/project/EditorHost.h"
 #include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
+#include "editor/resources/NameListFile.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
 
@@ -113,17 +114,15 @@ void TAddMediaSet::ReadPlayerPara() {
 
 void TAddMediaSet::ReadMediaFileList() {
   ListBox1->Items()->Clear();
-  std::vector<uint8_t> bytes;
-  if (!ProjectOpen() || !plat::ReadFile(ListPath(), bytes)) return;
-  size_t from = 0;
-  while (from < bytes.size()) {
-    size_t end = from;
-    while (end < bytes.size() && bytes[end] != '\n') ++end;
-    std::string name(reinterpret_cast<const char*>(bytes.data()) + from, end - from);
-    // Only a plain file name can stand for a copy in the song folder.
-    if (plat::IsPlainName(name)) ListBox1->Items()->Add(name);
-    from = end + 1;
+  if (!ProjectOpen()) return;
+  std::vector<std::string> names;
+  if (namelist::Read(ListPath(), &names) == plat::ReadLimit::kTooLong && VApplication) {
+    const bool en = EditorHost()->LanguageFlag() == 1;
+    VApplication->ShowMsg((en ? "Too long to be a song list, not read: " : "文件过大，不是歌曲列表，未读取：") + ListPath(),
+                          en ? "Tips" : "提醒", 0);
   }
+  // Only a plain file name can stand for a copy in the song folder.
+  for (const std::string& name : names) ListBox1->Items()->Add(name);
 }
 
 bool TAddMediaSet::WritePlayerPara() {

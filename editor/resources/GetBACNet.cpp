@@ -8,6 +8,7 @@
 #include "editor/project/EditorHost.h"
 #include "editor/dialogs/SheetHelpers.h"
 #include "editor/dialogs/VApplication.h"
+#include "editor/resources/NameListFile.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "platform/vcl/Make.h"
@@ -358,25 +359,32 @@ void TGetBACNet::ResetTemplateTable() {
 void LoadBacnetResources() {
   if (!ProjectOpen() || !GetBACNet) return;
   const std::string settings = plat::EnsureSlash(EditorHost()->SettingsFolderPath);
-  std::vector<uint8_t> names;
-  if (!plat::ReadFile(settings + "Tarn_BACNet/BacNet.res", names)) return;
-  size_t from = 0;
-  while (from < names.size()) {
-    size_t end = from;
-    while (end < names.size() && names[end] != '\n') ++end;
-    std::string name(reinterpret_cast<const char*>(names.data()) + from, end - from);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    from = end + 1;
-    // A listed name is a file of the project's template folder, nothing else.
-    if (plat::IsPlainName(name) && !GetBACNet->AddTemplate(settings + "Tarn_BACNet/" + name)) break;
-  }
-  std::vector<uint8_t> block;
-  if (!plat::ReadFile(settings + "Tarn_Res/BacNet.data", block)) {
+  std::vector<std::string> names;
+  if (namelist::Read(settings + "Tarn_BACNet/BacNet.res", &names) != plat::ReadLimit::kRead) return;
+  // A listed name is a file of the project's template folder, nothing else.
+  for (const std::string& name : names)
+    if (!GetBACNet->AddTemplate(settings + "Tarn_BACNet/" + name)) break;
+  // The block's own size at most: bytes past it are no part of the block.
+  plat::InputFile file(settings + "Tarn_Res/BacNet.data");
+  if (!file.IsOpen()) {
     Tell("请确认是否存在相应的资源文件，BACNet.Res BACNet.data", "Make sure you have the BACNet.Res BACNet.data file?",
          "文件丢失提醒", "File lost", 4);
     return;
   }
-  GetBACNet->Settings.ReadFrom(block.data(), block.size());
+  std::vector<uint8_t> block(tarn::BacnetSettings::kSize);
+  size_t got = 0;
+  while (got < block.size()) {
+    const ptrdiff_t n = file.Read(block.data() + got, block.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  if (tarn::BacnetSettings::HasMark(block.data(), got)) {
+    GetBACNet->Settings.ReadFrom(block.data(), got);
+  } else {
+    // Not a settings block: its bytes would be saved back by the next "保存到Res".
+    Tell("BacNet.data 已损坏（没有 TARN 标记），未读取，使用默认设置。",
+         "BacNet.data is damaged (no TARN mark) and was not read; the default settings are used.", "提醒", "Tips");
+  }
   GetBACNet->Settings.SetTemplateCount(int(GetBACNet->Templates.size()));
   FillBacnetTemplateBoxes();
 }

@@ -3,7 +3,6 @@
 #include "editor/lang/DialogTexts.h"
 #include "editor/context/EditorPaths.h"
 #include "editor/project/EditorHost.h"
-#include "editor/dialogs/VApplication.h"
 #include "platform/fs/Fs.h"
 #include "platform/vcl/Make.h"
 
@@ -13,7 +12,10 @@ namespace {
 
 using vcl::Make;
 
-constexpr int kListLimit = 100;  // files of one extension listed beside the program
+constexpr int kListLimit = 100;  // files of one extension listed from a folder
+constexpr uint64_t kFontResMaxBytes = 0x20000;
+// A font file measured for its gap table is read whole; one past this gets no table.
+constexpr uint64_t kFontMaxBytes = uint64_t(64) << 20;
 
 bool ProjectOpen() {
   return ProjectRootRecord && EditorHost() && !EditorHost()->SettingsFolderPath.empty() &&
@@ -26,15 +28,19 @@ std::string ProgramFolder() {
   return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
 }
 
-void Say(const std::string& text) {
-  if (VApplication) VApplication->ShowMsg(text, EditorHost()->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
-}
+// Every message of this dialog is the plain message box.
+void Say(const std::string& text) { ShowMessage(text); }
 
+// The 4 bytes of a font file's header, read alone.
 bool ReadHeader(const std::string& path, uint8_t header[4]) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(path, bytes) || bytes.size() < 4) return false;
-  std::copy(bytes.begin(), bytes.begin() + 4, header);
-  return true;
+  plat::InputFile file(path);
+  size_t got = 0;
+  while (file.IsOpen() && got < 4) {
+    const ptrdiff_t n = file.Read(header + got, 4 - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got == 4;
 }
 
 }  // namespace
@@ -62,12 +68,17 @@ TgetFontFile::TgetFontFile(TComponent* owner) : TForm(owner, "getFontFile") {
     e->SetMaxLength(2);
     e->SetReadOnly(true);
   }
-  RadioButton1 = Make<TRadioButton>(GroupBox2, "RadioButton1", "1位字体", 10, 112, 80, 20);
-  RadioButton2 = Make<TRadioButton>(GroupBox2, "RadioButton2", "8位字体", 100, 112, 80, 20);
-  RadioButton3 = Make<TRadioButton>(GroupBox2, "RadioButton3", "ASCII", 10, 140, 80, 20);
-  RadioButton4 = Make<TRadioButton>(GroupBox2, "RadioButton4", "GB2312", 100, 140, 80, 20);
-  RadioButton5 = Make<TRadioButton>(GroupBox2, "RadioButton5", "GBK", 10, 166, 80, 20);
-  RadioButton6 = Make<TRadioButton>(GroupBox2, "RadioButton6", "CUST", 100, 166, 80, 20);
+  // The bit depth and the character set are two choices: each set of buttons in its own group,
+  // so one of each shows checked.
+  DepthPanel = Make<TPanel>(GroupBox2, "DepthPanel", "", 6, 106, 184, 30);
+  RadioButton1 = Make<TRadioButton>(DepthPanel, "RadioButton1", "1位字体", 4, 6, 80, 20);
+  RadioButton2 = Make<TRadioButton>(DepthPanel, "RadioButton2", "8位字体", 94, 6, 80, 20);
+  SetPanel = Make<TPanel>(GroupBox2, "SetPanel", "", 6, 138, 184, 54);
+  RadioButton3 = Make<TRadioButton>(SetPanel, "RadioButton3", "ASCII", 4, 6, 80, 20);
+  RadioButton4 = Make<TRadioButton>(SetPanel, "RadioButton4", "GB2312", 94, 6, 80, 20);
+  RadioButton5 = Make<TRadioButton>(SetPanel, "RadioButton5", "GBK", 4, 30, 80, 20);
+  RadioButton6 = Make<TRadioButton>(SetPanel, "RadioButton6", "CUST", 94, 30, 80, 20);
+  for (TPanel* p : {DepthPanel, SetPanel}) p->SetBevelOuter(bvNone);
   CheckBox1 = Make<TCheckBox>(GroupBox2, "CheckBox1", "是否采用压缩算法", 10, 196, 170, 20);
   GroupBox2->SetEnabled(false);  // a view of the record, not an editor
 
@@ -108,8 +119,12 @@ void TgetFontFile::ListFontFiles() {
   ListBox2->Items()->Clear();
   systemFonts.clear();
   projectFonts.clear();
-  if (!ProjectOpen()) return;
-  const std::string dir = ProgramFolder();
+  ClearFontProperties();
+  if (ProjectOpen()) ListFolderFonts(ProgramFolder(), false, ListBox2, &systemFonts);
+}
+
+void TgetFontFile::ListFolderFonts(const std::string& dir, bool imported, TListBox* box,
+                                   std::vector<fonts::FontResRecord>* records) {
   for (const char* pattern : {"*.DZK", "*.TMK"}) {
     int n = 0;
     for (const std::string& name : plat::ListFolder(dir, pattern)) {
@@ -117,15 +132,18 @@ void TgetFontFile::ListFontFiles() {
       const bool tmk = fonts::IsTmkName(name);
       uint8_t header[4] = {};
       if (tmk && !ReadHeader(dir + name, header)) continue;
-      ListBox2->Items()->Add(name);
-      systemFonts.push_back(fonts::ProgramFontRecord(name, tmk ? header : nullptr));
+      box->Items()->Add(name);
+      records->push_back(tmk && imported ? fonts::ImportedFontRecord(name, header)
+                                         : fonts::ProgramFontRecord(name, tmk ? header : nullptr));
     }
   }
 }
 
 bool TgetFontFile::LoadFontResource() {
+  // The table the dialog makes holds at most kFontResMaxBytes; a longer file is not read.
   std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(ResFolder() + "fontfile.res", bytes)) return false;
+  if (plat::ReadFileAtMost(ResFolder() + "fontfile.res", kFontResMaxBytes, bytes) != plat::ReadLimit::kRead)
+    return false;
   for (const std::vector<uint8_t>& rec : fonts::ParseFontRes(bytes)) {
     const std::string name = fonts::FontResName(rec.data());
     // Only a plain name can stand for a file of the settings folder.
@@ -137,9 +155,17 @@ bool TgetFontFile::LoadFontResource() {
 }
 
 void TgetFontFile::CheckFontResource() {
-  // A project without fontfile.res starts with an empty list; its font files stay where they
-  // are (nothing is deleted that the user did not choose).
-  if (ProjectOpen()) LoadFontResource();
+  if (!ProjectOpen() || LoadFontResource()) return;
+  // A project without fontfile.res: its font files stay where they are (nothing is deleted that
+  // the user did not choose) and are listed, so the table made next names them too.
+  ListFolderFonts(Settings(), true, ListBox1, &projectFonts);
+}
+
+void TgetFontFile::ClearFontProperties() {
+  for (TEdit* e : {Edit3, Edit1, Edit2}) e->SetText("");
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6})
+    r->SetChecked(false);
+  CheckBox1->SetChecked(false);
 }
 
 void TgetFontFile::ShowFontProperties(const fonts::FontResRecord& r) {
@@ -200,13 +226,19 @@ void TgetFontFile::Button6Click(TObject*) {
   const int row = ListBox1->Items()->IndexOf(name);
   if (row >= 0) {  // a new version of a font already listed replaces its record
     projectFonts[size_t(row)] = fonts::ImportedFontRecord(name, header);
-    return;
+  } else {
+    ListBox1->Items()->Add(name);
+    projectFonts.push_back(fonts::ImportedFontRecord(name, header));
   }
-  ListBox1->Items()->Add(name);
-  projectFonts.push_back(fonts::ImportedFontRecord(name, header));
+  // The panel and the emulator find a font through fontfile.res only.
+  Say(EditorHost()->LanguageFlag() == 1
+          ? "The font is in the project. Press \"Make resource file\" before controls can use it."
+          : "字库已加入工程。请点击“生成资源文件”，控件才能使用该字库。");
 }
 
 void TgetFontFile::Button5Click(TObject*) {
+  // Made whether or not fonts lie beside the program: a project of imported fonts needs its
+  // table as much as any.
   if (!ProjectOpen()) return;
   if (projectFonts.empty()) {
     Say("列表中没有文件，无法生成字体资源数据。");
@@ -215,7 +247,8 @@ void TgetFontFile::Button5Click(TObject*) {
   const std::string settings = Settings();
   const fonts::FontResFiles files = fonts::BuildFontResFiles(
       projectFonts, [&](const std::string& name, std::vector<uint8_t>* bytes) {
-        return plat::IsPlainName(name) && plat::ReadFile(settings + name, *bytes);
+        return plat::IsPlainName(name) &&
+               plat::ReadFileAtMost(settings + name, kFontMaxBytes, *bytes) == plat::ReadLimit::kRead;
       });
   if (!plat::FolderExists(ResFolder())) plat::CreateFolder(ResFolder());
   std::string error;

@@ -2,6 +2,7 @@
 // (copied into its settings folder), .TMK imports from the font tool, and the project's
 // fontfile.res with the gap tables of its low-numbered fonts.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Vcl.h"
@@ -15,6 +16,7 @@ class TgetFontFile : public TForm {
   void CheckFontResource();
   bool LoadFontResource();
   void ShowFontProperties(const fonts::FontResRecord& record);
+  void ClearFontProperties();  // the "字体属性" group shows no font
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
   void Button1Click(TObject* sender);  // 添加系统字库
@@ -37,6 +39,8 @@ class TgetFontFile : public TForm {
   TEdit* Edit1;
   TLabel* Label5;
   TEdit* Edit2;
+  TPanel* DepthPanel;  // the bit depth's buttons
+  TPanel* SetPanel;    // the character set's buttons
   TRadioButton* RadioButton1;  // 1位字体
   TRadioButton* RadioButton2;  // 8位字体
   TRadioButton* RadioButton3;  // ASCII
@@ -47,6 +51,12 @@ class TgetFontFile : public TForm {
 
   std::vector<fonts::FontResRecord> systemFonts;   // beside the program, as ListBox2
   std::vector<fonts::FontResRecord> projectFonts;  // of the project, as ListBox1
+
+ private:
+  // The .DZK and then the .TMK files of dir (up to 100 of each) into box and records; a .TMK
+  // by its header, as imported from the font tool when `imported`.
+  void ListFolderFonts(const std::string& dir, bool imported, TListBox* box,
+                       std::vector<fonts::FontResRecord>* records);
 };
 
 extern TgetFontFile* getFontFile;

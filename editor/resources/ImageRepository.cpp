@@ -131,7 +131,14 @@ void TImageRepository::FormClose(TObject*, TCloseAction&) { ClearEntries(); }
 void TImageRepository::ClearEntries() {
   ListBox1->Clear();
   ListBox2->Clear();
+  ColourKeys.clear();  // the keys go with their entries
+  SetPickMode(false);
   HidePreview();
+}
+
+void TImageRepository::SetPickMode(bool on) {
+  KeyPickMode = on;
+  Image1->SetCursor(on ? crCross : crDefault);
 }
 
 void TImageRepository::HidePreview() {
@@ -186,7 +193,7 @@ void TImageRepository::ListBox1Click(TObject*) {
   if (at < 0 || at >= ListBox1->Items()->Count()) return;
   const std::string path = at < ListBox2->Items()->Count() ? ListBox2->Items()->Strings(at) : "";
   CheckBox2->SetEnabled(Lower(FileExtensionOf(path)) != ".png");
-  KeyPickMode = false;
+  SetPickMode(false);
   FilterClicksEnabled = false;
   CheckBox2->SetChecked(FindColourKey(at) != nullptr);
   FilterClicksEnabled = true;
@@ -205,13 +212,10 @@ void TImageRepository::ListBox1Click(TObject*) {
 void TImageRepository::CheckBox2Click(TObject*) {
   if (FilterClicksEnabled) {
     if (CheckBox2->Checked()) {
-      KeyPickMode = true;
+      SetPickMode(true);  // the pick cursor shows until a colour is picked
     } else {
-      const int at = ListBox1->ItemIndex();
-      ColourKeys.erase(std::remove_if(ColourKeys.begin(), ColourKeys.end(),
-                                      [at](const ColourKeyRecord& k) { return k.position == at; }),
-                       ColourKeys.end());
-      KeyPickMode = false;
+      DropColourKeys(ListBox1->ItemIndex());
+      SetPickMode(false);
     }
   }
   FilterClicksEnabled = true;
@@ -222,7 +226,15 @@ void TImageRepository::Image1MouseDown(TObject*, TMouseButton, TShiftState, int 
   if (x < 0 || y < 0 || x >= Image1->Picture()->Width() || y >= Image1->Picture()->Height()) return;
   const int at = ListBox1->ItemIndex();
   if (at < 0) return;
-  ColourKeys.push_back({static_cast<uint8_t>(at), static_cast<uint32_t>(Image1->Picture()->Pixel(x, y))});
+  ColourKeys.push_back({at, static_cast<uint32_t>(Image1->Picture()->Pixel(x, y))});
+  // Picked: the cursor goes; further clicks still add keys, of which the first counts.
+  Image1->SetCursor(crDefault);
+}
+
+void TImageRepository::DropColourKeys(int at) {
+  ColourKeys.erase(std::remove_if(ColourKeys.begin(), ColourKeys.end(),
+                                  [at](const ColourKeyRecord& k) { return k.position == at; }),
+                   ColourKeys.end());
 }
 
 void TImageRepository::Button2Click(TObject*) {
@@ -230,6 +242,11 @@ void TImageRepository::Button2Click(TObject*) {
   if (ListBox1->Items()->Count() == 0 || at < 0) return;
   ListBox1->Items()->Delete(at);
   if (at < ListBox2->Items()->Count()) ListBox2->Items()->Delete(at);
+  // The entry's keys go with it; those of the entries below move up with them.
+  DropColourKeys(at);
+  for (ColourKeyRecord& k : ColourKeys)
+    if (k.position > at) --k.position;
+  SetPickMode(false);
   HidePreview();
 }
 
@@ -241,6 +258,10 @@ void TImageRepository::SwapEntries(int at) {
     items->SetStrings(at, items->Strings(at + 1));
     items->SetStrings(at + 1, a);
   }
+  // Each key follows its entry.
+  for (ColourKeyRecord& k : ColourKeys)
+    if (k.position == at) k.position = at + 1;
+    else if (k.position == at + 1) k.position = at;
 }
 
 void TImageRepository::Button3Click(TObject*) {

@@ -24,7 +24,7 @@ class TImageRepository : public TForm {
   bool SaveImageReportery(const std::string& path);
   // The first colour key of a list position, or null.
   const ColourKeyRecord* FindColourKey(int position) const;
-  // Empties both lists and hides the preview.
+  // Empties both lists with their colour keys and hides the preview.
   void ClearEntries();
 
   void Button1Click(TObject* sender);  // add pictures
@@ -59,6 +59,8 @@ class TImageRepository : public TForm {
   void ShowPreview(const Bitmap& bmp);
   void HidePreview();
   void SwapEntries(int at);
+  void SetPickMode(bool on);  // with the preview's pick cursor
+  void DropColourKeys(int position);
 };
 
 extern TImageRepository* ImageRepository;

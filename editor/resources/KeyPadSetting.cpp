@@ -128,6 +128,8 @@ void TKeyPadSetting::FormShow(TObject*) {
       {Label6, "描述", "describe"},                {Button65, "保存自定义", "Save custom"},
       {Label2, "在上面方框选择你需要选项,点OK提交", "Choose an entry in the list above, then press OK"},
   };
+  // The hint Label2 and the column headings have no English text of their own: these are
+  // translations, so that in English the dialog shows no Chinese text.
   for (const auto& t : texts) t.control->SetCaption(en ? t.en : t.cn);
   ListView1->SetColumnCaption(0, en ? "Command" : "命令");
   ListView1->SetColumnCaption(1, en ? "Description" : "描述");
@@ -211,24 +213,46 @@ void TKeyPadSetting::Edit2KeyPress(TObject*, char& key) {
   if (!hex && key != 8) key = 0;
 }
 
-void TKeyPadSetting::ReadCustomList(const std::string& path) {
-  if (!plat::FileExists(path)) return;
-  const TIniFile ini(path);
-  const int n = std::min(ini.ReadInteger(kSection, "aa", 0), kMaxCustomItems);
+std::vector<CustomInstruction> ReadCustomInstructions(const TIniFile& ini) {
+  // Every item the count names takes at least one key line of the file ("aa" counts for a
+  // missing one), so a damaged count cannot make more rows than the file holds keys.
+  const size_t keys = ini.KeyCount(kSection);
+  const int n = int(std::min<size_t>({size_t(std::max(ini.ReadInteger(kSection, "aa", 0), 0)),
+                                      size_t(kMaxCustomItems), keys}));
+  std::vector<CustomInstruction> list;
+  list.reserve(size_t(n));
   for (int i = 0; i < n; ++i) {
     // A count beyond the keys present still gives its rows; they read as blanks.
+    const std::string index = std::to_string(i);
+    list.push_back({ini.ReadString(kSection, "0" + index, " "), ini.ReadString(kSection, "1" + index, " ")});
+  }
+  return list;
+}
+
+void WriteCustomInstructions(const std::vector<CustomInstruction>& list, TIniFile* ini) {
+  ini->WriteInteger(kSection, "aa", int(list.size()));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string index = std::to_string(i);
+    ini->WriteString(kSection, "0" + index, list[i].code);
+    ini->WriteString(kSection, "1" + index, list[i].description);
+  }
+}
+
+void TKeyPadSetting::ReadCustomList(const std::string& path) {
+  if (!plat::FileExists(path)) return;
+  for (const CustomInstruction& c : ReadCustomInstructions(TIniFile(path))) {
     TListItem* item = ListView1->Add();
-    item->SetCaption(ini.ReadString(kSection, "0" + std::to_string(i), " "));
-    item->SetSubItem(0, ini.ReadString(kSection, "1" + std::to_string(i), " "));
+    item->SetCaption(c.code);
+    item->SetSubItem(0, c.description);
   }
 }
 
 bool TKeyPadSetting::WriteCustomList(const std::string& path, std::string* error) {
+  std::vector<CustomInstruction> list;
+  list.reserve(size_t(ListView1->Count()));
+  for (int i = 0; i < ListView1->Count(); ++i)
+    list.push_back({ListView1->Item(i)->Caption(), ListView1->Item(i)->SubItem(0)});
   TIniFile ini(path);
-  ini.WriteInteger(kSection, "aa", ListView1->Count());
-  for (int i = 0; i < ListView1->Count(); ++i) {
-    ini.WriteString(kSection, "0" + std::to_string(i), ListView1->Item(i)->Caption());
-    ini.WriteString(kSection, "1" + std::to_string(i), ListView1->Item(i)->SubItem(0));
-  }
+  WriteCustomInstructions(list, &ini);
   return ini.UpdateFile(error);
 }

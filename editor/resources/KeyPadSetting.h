@@ -17,6 +17,18 @@ struct TKeyPadKey {
 // The 56 keys by rows of the keyboard.
 const std::vector<TKeyPadKey>& KeyPadKeys();
 
+class TIniFile;
+// One item of the custom list: the code as hex text and its description.
+struct CustomInstruction {
+  std::string code;
+  std::string description;
+};
+// The list held by a CustomInstruction.ini: "aa" items (at most 65536, and no more than the
+// section holds key lines), a missing key read as " ".
+std::vector<CustomInstruction> ReadCustomInstructions(const TIniFile& ini);
+// The list into the ini in memory ("aa", then "0i" and "1i"), other keys kept.
+void WriteCustomInstructions(const std::vector<CustomInstruction>& list, TIniFile* ini);
+
 class TKeyPadSetting : public TForm {
  public:
   explicit TKeyPadSetting(TComponent* owner);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -129,7 +130,12 @@ namespace {
 
 // Reads the file to its end into out, sized first from the file; a file that grows while it is
 // read is read on to its new end.
-bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out) {
+bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out, uint64_t maxBytes = UINT64_MAX,
+               bool* tooLong = nullptr) {
+  if (file.Size() > maxBytes) {
+    if (tooLong) *tooLong = true;
+    return false;
+  }
   const size_t expected = static_cast<size_t>(file.Size());
   out.resize(expected);
   size_t have = 0;
@@ -146,6 +152,10 @@ bool ReadToEnd(InputFile& file, std::vector<uint8_t>& out) {
     const ptrdiff_t n = file.Read(more, sizeof more);
     if (n < 0) return false;
     if (n == 0) return true;
+    if (out.size() + size_t(n) > maxBytes) {
+      if (tooLong) *tooLong = true;
+      return false;
+    }
     out.insert(out.end(), more, more + n);
   }
 }
@@ -196,6 +206,22 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     out.shrink_to_fit();
   }
   return ok;
+}
+
+ReadLimit ReadFileAtMost(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out) {
+  out.clear();
+  InputFile file(path);
+  if (!file.IsOpen()) return ReadLimit::kFailed;
+  bool ok = false, tooLong = false;
+  try {
+    ok = ReadToEnd(file, out, maxBytes, &tooLong);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (ok) return ReadLimit::kRead;
+  out.clear();
+  out.shrink_to_fit();
+  return tooLong ? ReadLimit::kTooLong : ReadLimit::kFailed;
 }
 
 bool WriteFile(const std::string& path, const void* data, size_t size, std::string* error) {

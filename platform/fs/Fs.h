@@ -23,6 +23,10 @@ FILE* OpenFile(const std::string& path, const char* mode);
 
 // Whole file into `out`; false when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+// Whole file into `out` when it holds at most maxBytes, its size checked before anything is read
+// (a file that grows past it while read is refused too); `out` is empty unless kRead.
+enum class ReadLimit { kRead, kTooLong, kFailed };
+ReadLimit ReadFileAtMost(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out);
 
 // A regular file (through ResolvePath) opened for reading in pieces. Anything else in its place
 // (a folder, a FIFO, a device) is not opened, and never waited on.

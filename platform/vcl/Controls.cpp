@@ -513,6 +513,7 @@ void TControl::SetCursor(TCursor c) {
     case crSizeNS: w->setCursor(Qt::SizeVerCursor); break;
     case crSizeNWSE: w->setCursor(Qt::SizeFDiagCursor); break;
     case crSizeWE: w->setCursor(Qt::SizeHorCursor); break;
+    case crCross: w->setCursor(Qt::CrossCursor); break;
     default: w->unsetCursor(); break;
   }
 }

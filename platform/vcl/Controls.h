@@ -9,7 +9,7 @@ class TForm;
 class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-enum TCursor { crDefault, crSizeNESW, crSizeNS, crSizeNWSE, crSizeWE };
+enum TCursor { crDefault, crSizeNESW, crSizeNS, crSizeNWSE, crSizeWE, crCross };
 
 class TControl : public TComponent {
  public:

@@ -28,6 +28,10 @@ void BacnetSettings::ReadFrom(const uint8_t* data, size_t size) {
   std::memcpy(bytes_.data(), data, std::min(size, kSize));
 }
 
+bool BacnetSettings::HasMark(const uint8_t* data, size_t size) {
+  return data != nullptr && size >= 4 && std::memcmp(data, "TARN", 4) == 0;
+}
+
 uint32_t BacnetSettings::U32(size_t at) const {
   return uint32_t(bytes_[at]) | uint32_t(bytes_[at + 1]) << 8 | uint32_t(bytes_[at + 2]) << 16 |
          uint32_t(bytes_[at + 3]) << 24;

@@ -30,6 +30,8 @@ class BacnetSettings {
   const std::array<uint8_t, kSize>& Bytes() const { return bytes_; }
   // Copies up to kSize bytes over the start of the block; the rest stays.
   void ReadFrom(const uint8_t* data, size_t size);
+  // True when data starts with the block's mark "TARN" (what a stored block always holds).
+  static bool HasMark(const uint8_t* data, size_t size);
 
   uint32_t U32(size_t at) const;
   void SetU32(size_t at, uint32_t v);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/fs/Fs.h"
+#include "shared/fonts/GlyphDecoder.h"
 
 namespace fonts {
 namespace {
@@ -48,8 +49,6 @@ void WriteHeader(uint8_t* p, int width, int height, int setCode, int bitsPerPixe
   p[2] = uint8_t(setCode);
   p[3] = uint8_t(bitsPerPixel);
 }
-
-int PopCount8(uint8_t v) { return __builtin_popcount(v); }
 
 }  // namespace
 
@@ -155,37 +154,22 @@ bool WriteFontLibraryIndexed(const std::string& path, int count, int width, int 
 
 bool UnpackGlyph(const uint8_t* data, size_t size, int valueOffset, int width, int height,
                  std::vector<uint8_t>* pixels) {
-  if (width <= 0 || height <= 0) return false;
-  int groups = (width + 7) / 8;
-  int maskBytes = (groups + 7) / 8;
-  size_t masks = size_t(height) * maskBytes;
-  if (size < masks) return false;
-  pixels->assign(size_t(width) * height, 0);
-  size_t gpos = masks;
-  // Pass 1: group bytes, checked against the stated value offset before any value is read.
-  size_t inked = 0;
-  for (int r = 0; r < height; ++r)
-    for (int g = 0; g < groups; ++g) {
-      if (!(data[size_t(r) * maskBytes + g / 8] & (0x80 >> (g % 8)))) continue;
-      if (gpos >= size) return false;
-      uint8_t bits = data[gpos++];
-      if (g == groups - 1 && width % 8) bits &= uint8_t(0xFF00 >> (width % 8));
-      inked += PopCount8(bits);
-    }
-  if (valueOffset < 0 || size_t(valueOffset) != gpos || gpos + inked > size) return false;
-  size_t vpos = gpos;
-  gpos = masks;
-  for (int r = 0; r < height; ++r)
-    for (int g = 0; g < groups; ++g) {
-      if (!(data[size_t(r) * maskBytes + g / 8] & (0x80 >> (g % 8)))) continue;
-      uint8_t bits = data[gpos++];
-      for (int b = 0; b < 8; ++b) {
-        int x = g * 8 + b;
-        if (x >= width || !(bits & (0x80 >> b))) continue;
-        (*pixels)[size_t(r) * width + x] = data[vpos++];
-      }
-    }
-  return true;
+  // The one decoder of packed glyphs (the editor's font manager uses it too), so every reader
+  // gives the same pixels for the same bytes.
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || size > 0xFFFF ||
+      valueOffset < 0 || valueOffset > 0xFFFF)
+    return false;
+  GlyphRecord glyph;
+  glyph.depth = 8;
+  glyph.dataSize = uint16_t(size);
+  glyph.pixelOffset = uint16_t(valueOffset);
+  glyph.width = uint16_t(width);
+  glyph.height = uint16_t(height);
+  glyph.data = data;
+  pixels->assign(size_t(width) * size_t(height), 0);
+  if (DecodeGlyph(glyph, pixels->data(), pixels->size()) == pixels->size()) return true;
+  pixels->clear();
+  return false;
 }
 
 bool FontFile::Load(std::vector<uint8_t> bytes) {

@@ -70,8 +70,10 @@ bool WriteFontLibrary(const std::string& path, int width, int height, int setCod
 bool WriteFontLibraryIndexed(const std::string& path, int count, int width, int height,
                              int setCode, int bitsPerPixel, GenericList glyphs);
 
-// Rebuilds the w x h pixels (one byte each) of packed glyph data. False when the data is shorter
-// than its row masks and group bytes say, or valueOffset does not match them.
+// Rebuilds the w x h pixels (one byte each) of packed glyph data with DecodeGlyph (GlyphDecoder.h):
+// the pixel values are read from valueOffset on. False (pixels empty) when the masks or the
+// coverage bytes name more bytes than the data holds, or the glyph is larger than the decoder's
+// work areas.
 bool UnpackGlyph(const uint8_t* data, size_t size, int valueOffset, int width, int height,
                  std::vector<uint8_t>* pixels);
 

@@ -59,13 +59,20 @@ std::vector<uint8_t> DzkGapTable(const std::vector<uint8_t>& font) {
   return BuildAsciiGapTable(font.data(), font.size());
 }
 
+bool HasPackedGlyphs(const uint8_t* record) {
+  return record != nullptr && (record[kResKind] & 0x80) != 0;
+}
+
 std::vector<uint8_t> TmkGapTable(const uint8_t* record, const std::vector<uint8_t>& font) {
+  // Plain glyphs are 1-bit rows in the headerless layout, which is how the panel reads a font
+  // whose set code has bit 7 clear: its gap table is that layout's.
+  if (!HasPackedGlyphs(record)) return DzkGapTable(font);
   std::vector<uint8_t> table(kGapTableSize, 0);
   for (int s = 4; s <= 64; ++s)
     for (int c = 32; c <= 127; ++c) {
       const int64_t index = 4 + 6 * (int64_t(s - 4) * 96 + c - 32);
       const std::vector<uint8_t> g = ReadFontGlyph(record, font, index, s, 2 * s);
-      if (g.empty()) continue;
+      if (g.size() != size_t(s) * size_t(2 * s)) continue;  // unreadable: no entry
       int first = -1, last = 0;
       for (int y = 0; y < 2 * s; ++y)
         for (int x = 0; x < s; ++x)

@@ -26,7 +26,11 @@ int GapFontNumber(const std::string& fileName);
 std::string GapFileName(const std::string& fontFileName);
 bool IsTmkName(const std::string& fileName);
 
-// Gap tables (kGapTableSize bytes) of a headerless 1-bit font and of a packed indexed font.
+// True when bit 7 of the record's set code says the font's glyphs are packed.
+bool HasPackedGlyphs(const uint8_t* record);
+// Gap tables (kGapTableSize bytes) of a headerless 1-bit font and of a .TMK. A .TMK whose record
+// says its glyphs are not packed holds 1-bit rows in the headerless layout (that is how the panel
+// reads it), so it gets the headerless font's table; a packed one the indexed table.
 std::vector<uint8_t> DzkGapTable(const std::vector<uint8_t>& font);
 std::vector<uint8_t> TmkGapTable(const uint8_t* record, const std::vector<uint8_t>& font);
 

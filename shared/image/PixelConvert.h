@@ -8,7 +8,7 @@
 // A colour picked as transparent for one entry of a library being built: the list position and
 // the colour with red in the low byte, then green, then blue.
 struct ColourKeyRecord {
-  uint8_t position;
+  int32_t position;  // the entry's list position (any row, not only the first 256)
   uint32_t colour;
 };
 // RGB565 value of a picked colour.

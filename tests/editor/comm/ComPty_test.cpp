@@ -71,7 +71,7 @@ TEST_F(ComPtyTest, HexSendArrivesReceivedBytesShowAndThePortClosesCleanly) {
   f.Button3Click(nullptr);
   EXPECT_FALSE(f.PortOpen());
   EXPECT_EQ(f.Label6->Caption(), "Stop");
-  EXPECT_EQ(commtest::Lines(f.Memo1).back(), "本次通信已关闭！");
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！");
   // Closed means released: the terminal opens again.
   EXPECT_EQ(f.openport(slave_), 1);
 }

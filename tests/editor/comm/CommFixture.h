@@ -30,6 +30,12 @@ inline bool WaitUntil(const std::function<bool()>& done) {
 
 inline std::vector<std::string> Lines(TMemo* memo) { return memo->Lines()->ToVector(); }
 
+// The log's last line; a text saying so when the log is empty (never a read past the lines).
+inline std::string LastLine(TMemo* memo) {
+  const std::vector<std::string> lines = Lines(memo);
+  return lines.empty() ? std::string("(the log is empty)") : lines.back();
+}
+
 inline bool HasLine(TMemo* memo, const std::string& line) {
   for (const std::string& l : Lines(memo))
     if (l == line) return true;

@@ -109,7 +109,7 @@ TEST_F(LinkLoopbackTest, HandshakeLinesLogAndPendingSend) {
   f.Button3Click(nullptr);  // close: the server and its connections end
   EXPECT_FALSE(f.LinkServer().Running());
   EXPECT_TRUE(PeerCloses(*emu));
-  EXPECT_EQ(commtest::Lines(f.Memo1).back(), "本次通信已关闭！");
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！");
   plat::DeleteFile(logPath);
 }
 

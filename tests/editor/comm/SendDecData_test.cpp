@@ -165,6 +165,40 @@ TEST_F(DownloadTest, AFileArrivesAsItsHeaderAndNumberedPackets) {
   }
 }
 
+TEST_F(DownloadTest, AFileTooLongForItsHeaderIsRefusedWhenPicked) {
+  // The packet count (length / 250 + 2) must fit 16 bits: 250 x 65534 - 1 bytes is the most.
+  const std::string fits = std::string(TARN_TEST_OUT) + "/fits.bin";
+  const std::string over = std::string(TARN_TEST_OUT) + "/over.bin";
+  for (const auto& [path, size] : {std::pair{fits, 250 * 65534 - 1}, std::pair{over, 250 * 65534}}) {
+    ASSERT_TRUE(plat::WriteFile(path, Bytes{}));
+    ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0);  // sparse: nothing written
+  }
+  Pick(form_->Button5, fits);
+  EXPECT_EQ(form_->Edit3->Text(), "16383499");
+  EXPECT_EQ(form_->Edit4->Text(), "65535");
+  std::string text;
+  {
+    TModalScript script;
+    script.Open([&](TOpenDialog& d) {
+      d.FileName = over;
+      return true;
+    });
+    script.Form([&text](TForm& f) {
+      auto& box = static_cast<TVApplication&>(f);
+      text = box.Label1->Caption() + "|" + box.Caption();
+      box.Button1->Click();
+    });
+    form_->Button7->Click();
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(text, "文件太大，无法发送|提醒");
+  EXPECT_EQ(form_->Edit2->Text(), "fits.bin") << "the file picked before stays";
+  EXPECT_EQ(form_->Edit3->Text(), "16383499");
+  EXPECT_EQ(form_->Command(), 0x94);
+  plat::DeleteFile(fits);
+  plat::DeleteFile(over);
+}
+
 TEST_F(DownloadTest, NameAndBareCommandsSendOneFrame) {
   struct Case {
     const char* button;

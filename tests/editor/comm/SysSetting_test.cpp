@@ -227,6 +227,16 @@ TEST_F(CommWindowTest, LogMessageIsEnglishWithLanguageOne) {
   EXPECT_EQ(caption, "Tips");
 }
 
+TEST_F(CommWindowTest, ClosingLineInBothLanguages) {
+  TSysSetting& f = *form_;
+  MainForm->SetLanguageFlag(1);
+  f.Button3Click(nullptr);
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "This communication is closed!");
+  MainForm->SetLanguageFlag(0);
+  f.Button3Click(nullptr);
+  EXPECT_EQ(commtest::LastLine(f.Memo1), "本次通信已关闭！");
+}
+
 TEST_F(CommWindowTest, ShowingSetsTheLanguageTextsAndRefillsThePortList) {
   TSysSetting& f = *form_;
   TLangTable table{kLangTableBuckets};

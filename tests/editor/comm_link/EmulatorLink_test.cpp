@@ -108,7 +108,9 @@ TEST_F(EmulatorLinkTest, VariableWriteFromTheWindowIsReadBackFromTheEmulator) {
   TSysSetting& f = *form_;
   f.LinkPort = emulink::kPort;
   f.Button1Click(nullptr);  // emulator mode: the server listens before the emulator starts
-  ASSERT_TRUE(f.LinkServer().Running()) << commtest::Lines(f.Memo1).back();
+  ASSERT_TRUE(f.LinkServer().Running())
+      << "the link server did not start on port " << emulink::kPort << "; the log's last line: "
+      << commtest::LastLine(f.Memo1);
 
   pid_ = plat::StartProgramIn(program, root_);
   ASSERT_GT(pid_, 0);

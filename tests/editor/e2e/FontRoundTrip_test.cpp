@@ -27,8 +27,15 @@ void ImportFonts(const std::vector<std::string>& paths) {
       d.FileName = path;
       return true;
     });
+    // The import says that the resource file must be made before the font can be used.
+    std::string said;
+    script.Message([&said](const TMessageRequest& m) {
+      said = m.text;
+      return mrOk;
+    });
     manager.Button6Click(nullptr);
     EXPECT_TRUE(script.Done()) << path;
+    EXPECT_NE(said.find("生成资源文件"), std::string::npos) << said;
   }
   manager.Button5Click(nullptr);
 }

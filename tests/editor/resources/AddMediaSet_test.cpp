@@ -121,6 +121,24 @@ TEST_F(AddMediaSetTest, ListFileTakesPlainNamesOfAnyLength) {
   EXPECT_TRUE(Listed(*form_).empty()) << "reading the addresses clears the list";
 }
 
+TEST_F(AddMediaSetTest, CrLfListGivesNamesWithoutCrAndDeleteRemovesTheCopy) {
+  dialogtest::OpenProject project("media-crlf");
+  plat::CreateFolder(project.settings + "Tarn_Res");
+  plat::CreateFolder(project.settings + "Tarn_Mp3");
+  plat::WriteFile(project.settings + "Tarn_Mp3/a.mp3", Bytes("song a"));
+  plat::WriteFile(project.settings + "Tarn_Mp3/歌曲.mp3", Bytes("song b"));
+  plat::WriteFile(project.settings + "Tarn_Res/MediaFile.res",
+                  Bytes("a.mp3\r\n歌曲.mp3\r\nbell\a.mp3\ntab\t.mp3\r\n"));
+  form_->ReadMediaFileList();
+  EXPECT_EQ(Listed(*form_), (std::vector<std::string>{"a.mp3", "歌曲.mp3"}));
+  form_->ListBox1->SetItemIndex(0);
+  form_->Button4Click(nullptr);
+  EXPECT_FALSE(plat::FileExists(project.settings + "Tarn_Mp3/a.mp3"));
+  EXPECT_TRUE(plat::FileExists(project.settings + "Tarn_Mp3/歌曲.mp3"));
+  form_->Button5Click(nullptr);
+  EXPECT_EQ(project.Bytes("Tarn_Res/MediaFile.res"), Bytes("歌曲.mp3\n"));
+}
+
 TEST_F(AddMediaSetTest, NothingIsDoneWithoutAProject) {
   ASSERT_EQ(ProjectRootRecord, nullptr);
   TModalScript script;  // no open dialog may be shown

@@ -224,6 +224,36 @@ TEST_F(GetBACNetTest, ProjectOpenLoadsTheTemplatesAndAsksForAMissingBlock) {
   EXPECT_EQ(GetBACNet->Settings.U32(BacnetSettings::kMacAddress), 110u) << "the block starts anew with the next project";
 }
 
+TEST_F(GetBACNetTest, ABlockWithoutItsMarkIsNotTaken) {
+  projecttest::Project p = projecttest::MakeProject("bacnet-damaged", 0);
+  ProjectRootRecord->record.protocol = 2;
+  ASSERT_TRUE(MainForm->SaveProjectInto(p.set));
+  plat::CreateFolder(p.set + "Tarn_BACNet");
+  const std::string names = "One.xls\r\nTwo.xls\r\nbad\x01.xls\n";
+  plat::WriteFile(p.set + "Tarn_BACNet/BacNet.res", names.data(), names.size());
+  // The block's bytes with the mark overwritten: MAC 5 would be taken and saved back.
+  BacnetSettings block;
+  block.SetU32(BacnetSettings::kMacAddress, 5);
+  std::vector<uint8_t> bytes(block.Bytes().begin(), block.Bytes().end());
+  bytes[0] = 'X';
+  plat::WriteFile(p.set + "Tarn_Res/BacNet.data", bytes);
+  const std::string path = MainForm->ProjectFilePath;
+  editortest::DropProject();
+  {
+    projecttest::Messages m;
+    MainForm->OpenProjectFile(path);
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].second, "BacNet.data 已损坏（没有 TARN 标记），未读取，使用默认设置。");
+  }
+  EXPECT_EQ(GetBACNet->Settings.U32(BacnetSettings::kMacAddress), 110u);
+  EXPECT_EQ(std::string(GetBACNet->Settings.Bytes().begin(), GetBACNet->Settings.Bytes().begin() + 4), "TARN");
+  EXPECT_EQ(GetBACNet->Templates,
+            (std::vector<std::string>{p.set + "Tarn_BACNet/One.xls", p.set + "Tarn_BACNet/Two.xls"}))
+      << "names without their CR; a name with a control byte names no file";
+  EXPECT_EQ(GetBACNet->Settings.TemplateCount(), 2);
+  editortest::DropProject();
+}
+
 class PointListTest : public GetBACNetTest {
  protected:
   void SetUp() override {

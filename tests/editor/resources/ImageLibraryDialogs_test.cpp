@@ -438,6 +438,74 @@ TEST_F(ImageLibraryDialogs, ColourKeyBoxFollowsTheSelectedEntry) {
   EXPECT_TRUE(r->ColourKeys.empty());
 }
 
+TEST_F(ImageLibraryDialogs, ColourKeysFollowTheirEntries) {
+  // Picture pixels: red = 16x, green = 16y, blue = the shade; a picked colour has red in its low
+  // byte.
+  WriteBmp(dir_ + "a.bmp", 4, 4, 10);
+  WriteBmp(dir_ + "b.bmp", 4, 4, 20);
+  WriteBmp(dir_ + "c.bmp", 4, 4, 30);
+  TImageRepository* r = ImageRepository;
+  {
+    TModalScript s;
+    ChooseFiles(s, {dir_ + "a.bmp", dir_ + "b.bmp", dir_ + "c.bmp"});
+    r->Button1Click(nullptr);
+  }
+  auto pick = [&](int row, int x, int y) {
+    SimSelect(r->ListBox1, row);
+    SimClick(r->CheckBox2);
+    EXPECT_TRUE(r->KeyPickMode);
+    EXPECT_EQ(r->Image1->Cursor(), crCross) << "the pick cursor while 滤色 is on";
+    vcl::SimMouseDown(r->Image1, x, y);
+    EXPECT_EQ(r->Image1->Cursor(), crDefault) << "removed after the pick";
+  };
+  const uint32_t aKey = 10u << 16 | 32u << 8 | 16u, cKey = 30u << 16 | 16u << 8 | 32u;
+  pick(0, 1, 2);
+  pick(2, 2, 1);
+  auto key = [&](int row) { return r->FindColourKey(row) ? int64_t(r->FindColourKey(row)->colour) : -1; };
+  EXPECT_EQ(key(0), aKey);
+  EXPECT_EQ(key(2), cKey);
+
+  // c moved up: a, c, b.
+  SimSelect(r->ListBox1, 2);
+  r->Button3Click(nullptr);
+  EXPECT_EQ(Items(r->ListBox1->Items()), (std::vector<std::string>{"a.bmp", "c.bmp", "b.bmp"}));
+  EXPECT_EQ(key(1), cKey);
+  EXPECT_EQ(key(2), -1);
+  // a moved down, then deleted: its key goes with it, c's moves up with c.
+  SimSelect(r->ListBox1, 0);
+  r->Button4Click(nullptr);
+  EXPECT_EQ(key(0), cKey);
+  EXPECT_EQ(key(1), aKey);
+  SimSelect(r->ListBox1, 1);
+  r->Button2Click(nullptr);
+  EXPECT_EQ(Items(r->ListBox1->Items()), (std::vector<std::string>{"c.bmp", "b.bmp"}));
+  EXPECT_EQ(key(0), cKey);
+  EXPECT_EQ(key(1), -1);
+  EXPECT_EQ(r->ColourKeys.size(), 1u);
+  SimSelect(r->ListBox1, 1);
+  EXPECT_FALSE(r->CheckBox2->Checked());
+  SimSelect(r->ListBox1, 0);
+  EXPECT_TRUE(r->CheckBox2->Checked());
+
+  // The list with its keys builds.
+  plat::CreateFolder(Res());
+  r->Edit1->SetText("keyed.ilib");
+  ASSERT_TRUE(r->SaveImageReportery(Res() + "keyed.ilib"));
+  EXPECT_EQ(r->EntryCount, 2);
+
+  // A list of 300 rows: a key picked on row 299 keys that row only (not row 299 - 256).
+  r->ClearEntries();
+  EXPECT_TRUE(r->ColourKeys.empty()) << "a new list starts without keys";
+  for (int i = 0; i < 300; ++i) {
+    r->ListBox1->Items()->Add("a" + std::to_string(i) + ".bmp");
+    r->ListBox2->Items()->Add(dir_ + "a.bmp");
+  }
+  pick(299, 3, 3);
+  EXPECT_EQ(key(299), 10u << 16 | 48u << 8 | 48u);
+  EXPECT_EQ(key(43), -1);
+  EXPECT_EQ(r->ColourKeys.size(), 1u);
+}
+
 TEST_F(ImageLibraryDialogs, LoaderAddsALibraryOnceAndShowsItsThumbnails) {
   plat::CreateFolder(dir_ + "other");
   WriteIlib(dir_ + "lib.ilib", 3);

@@ -2,6 +2,7 @@
 // OK and cancel, and CustomInstruction.ini read and written with keys of a longer list left.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -184,6 +185,87 @@ TEST_F(KeyPadSettingTest, IniFileRoundTripKeepsStaleKeys) {
   TKeyPadSetting none(nullptr);
   none.ReadCustomList(EditorPaths().currentDirectory + "missing.ini");
   EXPECT_EQ(none.ListView1->Count(), 0);
+}
+
+TEST_F(KeyPadSettingTest, LargeListsAreReadAndSavedWhole) {
+  // 65536 instructions written out by hand; read at start-up, saved, read back.
+  const std::string path = EditorPaths().currentDirectory + "large.ini";
+  const int n = 65536;
+  std::string text = "; kept\r\n[Other]\r\nx=1\r\n[DataBase]\r\naa=65536\r\n";
+  auto hex4 = [](int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%04X", v & 0xFFFF);
+    return std::string(b);
+  };
+  for (int i = 0; i < n; ++i) text += "0" + std::to_string(i) + "=" + hex4(i) + "\r\n";
+  for (int i = 0; i < n; ++i) text += "1" + std::to_string(i) + "=key " + std::to_string(i) + "\r\n";
+  text += "[Last]\r\ny=2\r\n";
+  ASSERT_TRUE(plat::WriteFile(path, text.data(), text.size()));
+  TKeyPadSetting big(nullptr);
+  big.ReadCustomList(path);
+  ASSERT_EQ(big.ListView1->Count(), n);
+  for (int i : {0, 9, 10, 4095, 65535}) {
+    EXPECT_EQ(big.ListView1->Item(i)->Caption(), hex4(i)) << i;
+    EXPECT_EQ(big.ListView1->Item(i)->SubItem(0), "key " + std::to_string(i)) << i;
+  }
+  // Moved and saved: the file holds the new order, every other line kept where it was.
+  big.ListView1->SetItemIndex(0);
+  big.Button62Click(nullptr);
+  std::string error;
+  ASSERT_TRUE(big.WriteCustomList(path, &error)) << error;
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(plat::ReadFile(path, back));
+  const std::string saved(back.begin(), back.end());
+  EXPECT_EQ(saved.rfind("; kept\n[Other]\nx=1\n[DataBase]\naa=65536\n00=0001\n01=0000\n02=0002\n", 0), 0u);
+  EXPECT_NE(saved.find("\n10=key 1\n11=key 0\n12=key 2\n"), std::string::npos);
+  const std::string end = "165535=key 65535\n[Last]\ny=2\n";
+  ASSERT_GT(saved.size(), end.size());
+  EXPECT_EQ(saved.substr(saved.size() - end.size()), end);
+  TKeyPadSetting again(nullptr);
+  again.ReadCustomList(path);
+  ASSERT_EQ(again.ListView1->Count(), n);
+  EXPECT_EQ(again.ListView1->Item(1)->SubItem(0), "key 0");
+  EXPECT_EQ(again.ListView1->Item(65535)->Caption(), "FFFF");
+}
+
+TEST_F(KeyPadSettingTest, CountIsBoundByTheKeysTheFileHolds) {
+  struct Case {
+    const char* text;
+    size_t rows;
+  } cases[] = {
+      {"[DataBase]\naa=65536\n", 1},               // the count line alone: one blank row
+      {"[DataBase]\naa=2000000000\n00=41\n", 2},  // no more rows than key lines
+      {"[DataBase]\naa=-3\n00=41\n", 0},
+      {"[DataBase]\naa=3\n00=41\n10=A\n01=42\n", 3},
+      {"[Other]\n00=1\n01=2\n02=3\n[DataBase]\naa=9\n", 1},  // keys of other sections do not count
+  };
+  for (const Case& c : cases) {
+    const TIniFile ini("", c.text);
+    EXPECT_EQ(ReadCustomInstructions(ini).size(), c.rows) << c.text;
+  }
+  const std::vector<CustomInstruction> rows = ReadCustomInstructions(TIniFile("", cases[1].text));
+  EXPECT_EQ(rows[0].code, "41");
+  EXPECT_EQ(rows[1].code, " ");
+  EXPECT_EQ(rows[1].description, " ");
+}
+
+TEST_F(KeyPadSettingTest, HintAndColumnsInBothLanguages) {
+  struct Case {
+    int flag;
+    const char* hint;
+    const char* command;
+    const char* description;
+  } cases[] = {
+      {1, "Choose an entry in the list above, then press OK", "Command", "Description"},
+      {0, "在上面方框选择你需要选项,点OK提交", "命令", "描述"},
+  };
+  for (const Case& c : cases) {
+    MainForm->SetLanguageFlag(c.flag);
+    form_->FormShow(nullptr);
+    EXPECT_EQ(form_->Label2->Caption(), c.hint);
+    EXPECT_EQ(form_->ListView1->ColumnCaption(0), c.command);
+    EXPECT_EQ(form_->ListView1->ColumnCaption(1), c.description);
+  }
 }
 
 TEST_F(KeyPadSettingTest, FailedSaveIsReportedAndKeepsTheEditor) {

@@ -65,6 +65,22 @@ TEST_F(FsTest, ReadFileReadsWholeRegularFilesOnly) {
   EXPECT_EQ(Get("pipe"), "<none>");
 }
 
+// Bounded whole-file reads: a file of the bound reads whole, one byte more is refused by its size,
+// and so is a file that only shows its length as it is read.
+TEST_F(FsTest, ReadFileAtMostRefusesLongerFiles) {
+  Put("ten.bin", "0123456789");
+  std::vector<uint8_t> out;
+  EXPECT_EQ(ReadFileAtMost(root + "ten.bin", 10, out), ReadLimit::kRead);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
+  EXPECT_EQ(ReadFileAtMost(root + "ten.bin", 9, out), ReadLimit::kTooLong);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(ReadFileAtMost(root + "none.bin", 9, out), ReadLimit::kFailed);
+  EXPECT_EQ(ReadFileAtMost("/proc/self/status", 8, out), ReadLimit::kTooLong);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(ReadFileAtMost("/proc/self/status", 1 << 20, out), ReadLimit::kRead);
+  EXPECT_FALSE(out.empty());
+}
+
 TEST_F(FsTest, CopyFileFailIfExists) {
   Put("a.txt", "A");
   Put("b.txt", "B");

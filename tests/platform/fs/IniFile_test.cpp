@@ -54,4 +54,39 @@ TEST_F(IniFileTest, AFailedUpdateLeavesTheOldFile) {
   EXPECT_EQ(Read(path), "[S]\nk=1\n");
 }
 
+TEST_F(IniFileTest, NewKeysGoAfterTheLastKeyOfTheirSection) {
+  // Comments after a section's last key stay after the keys added; a name heading two blocks is
+  // read from both, and the first key of a name wins.
+  TIniFile ini("", "[A]\nk=1\n; after k\n\n[B]\nz=0\n[a]\nK=2\nm=3\n");
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "1");
+  EXPECT_EQ(ini.ReadString("A", "m", "?"), "3");
+  EXPECT_EQ(ini.KeyCount("A"), 3u);
+  EXPECT_EQ(ini.KeyCount("b"), 1u);
+  EXPECT_EQ(ini.KeyCount("none"), 0u);
+  ini.WriteString("A", "n", "4");
+  ini.WriteString("A", "n", "5");
+  ini.WriteString("a", "K", "6");
+  ini.WriteString("C", "c", "7");
+  EXPECT_EQ(ini.Text(), "[A]\nk=6\nn=5\n; after k\n\n[B]\nz=0\n[a]\nK=2\nm=3\n[C]\nc=7\n");
+  EXPECT_EQ(ini.KeyCount("a"), 4u);
+  EXPECT_TRUE(ini.SectionExists("c"));
+  EXPECT_FALSE(ini.SectionExists(""));
+}
+
+TEST_F(IniFileTest, AFileTooLongToReadIsNotReplaced) {
+  const std::string path = root_ + "long.ini";
+  std::string text = "[S]\nk=1\n";
+  text.resize(size_t(TIniFile::kMaxBytes) + 1, ';');
+  ASSERT_TRUE(plat::WriteFile(path, text.data(), text.size()));
+  TIniFile ini(path);
+  EXPECT_FALSE(ini.ValueExists("S", "k"));
+  ini.WriteString("S", "k", "2");
+  std::string error;
+  EXPECT_FALSE(ini.UpdateFile(&error));
+  EXPECT_NE(error.find("long.ini"), std::string::npos) << error;
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::ReadFile(path, kept));
+  EXPECT_EQ(kept.size(), text.size());
+}
+
 }  // namespace

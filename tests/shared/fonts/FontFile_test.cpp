@@ -138,13 +138,21 @@ TEST(FontFile, ReaderDecodesAndRejectsDamage) {
     std::vector<uint8_t> data;
     int valueOffset;
   } bad[] = {
-      {"value offset off", {0xC0, 0x40, 0x40, 0x40, 0x01, 10, 20, 30}, 4},
       {"values cut", {0xC0, 0x40, 0x40, 0x40, 0x01, 10, 20}, 5},
       {"groups cut", {0xC0, 0x40, 0x40}, 3},
       {"masks cut", {0xC0}, 1},
   };
   for (const Bad& b : bad)
     EXPECT_FALSE(UnpackGlyph(b.data.data(), b.data.size(), b.valueOffset, 16, 2, &px)) << b.what;
+  // The values are read from the stated offset on, wherever it points: one byte early gives the
+  // last coverage byte as the first value.
+  const std::vector<uint8_t> early = {0xC0, 0x40, 0x40, 0x40, 0x01, 10, 20, 30};
+  ASSERT_TRUE(UnpackGlyph(early.data(), early.size(), 4, 16, 2, &px));
+  want.assign(32, 0);
+  want[1] = 1;
+  want[9] = 10;
+  want[16 + 15] = 20;
+  EXPECT_EQ(px, want);
 
   // A truncated file: index entries point past the end.
   std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12006);

@@ -148,3 +148,45 @@ TEST(FontResFiles, NamingRuleAndGapTables) {
   ASSERT_TRUE(plat::ReadFile(dir + "fontfile.res", kept));
   EXPECT_EQ(kept, out.table);
 }
+
+TEST(FontResFiles, PlainTmkGetsTheHeaderlessGapTable) {
+  // A .TMK of 1-bit glyphs (set code 0x01, bit 7 clear): its glyph bytes lie where those of a
+  // headerless font lie. Size 8: 'A' inked in its leftmost column on every row, 'i' in pixel
+  // columns 3 and 4 of one row; size 64 (the end of the file): '~' in its rightmost column.
+  std::vector<uint8_t> font(size_t(AsciiFontSize()), 0);
+  font[0] = 8, font[1] = 16, font[2] = 0x01, font[3] = 1;
+  for (int r = 0; r < 16; ++r) font[size_t(AsciiGlyphOffset(8, 'A') + r)] = 0x80;
+  font[size_t(AsciiGlyphOffset(8, 'i') + 5)] = 0x18;
+  font[size_t(AsciiGlyphOffset(64, '~') + 127 * 8 + 7)] = 0x01;
+  const FontResRecord rec = ImportedFontRecord("7_p.TMK", font.data());
+  ASSERT_EQ(rec[2], 0x01);
+  const FontResFiles out = BuildFontResFiles({rec}, [&](const std::string&, std::vector<uint8_t>* b) {
+    *b = font;
+    return true;
+  });
+  ASSERT_EQ(out.gaps.size(), 1u);
+  EXPECT_EQ(out.gaps[0].first, "7_p.gap");
+  const std::vector<uint8_t>& gap = out.gaps[0].second;
+  ASSERT_EQ(gap.size(), kGapTableSize);
+  // Entry (s - 4) x 256 + 2c; positions counted from the right end of the row, from 1.
+  EXPECT_EQ(gap[4 * 256 + 2 * 'A'], 8);
+  EXPECT_EQ(gap[4 * 256 + 2 * 'A' + 1], 8);
+  EXPECT_EQ(gap[4 * 256 + 2 * 'i'], 5);
+  EXPECT_EQ(gap[4 * 256 + 2 * 'i' + 1], 4);
+  EXPECT_EQ(gap[60 * 256 + 2 * '~'], 1);
+  EXPECT_EQ(gap[60 * 256 + 2 * '~' + 1], 1);
+  // The header bytes are glyph bytes of size 4 in this layout, as the panel reads them: code 0
+  // row 0 = 8 (0x08: position 4), row 1 = 16 (0x10: position 5), row 2 = 0x01, row 3 = 1.
+  EXPECT_EQ(gap[0], 5);
+  EXPECT_EQ(gap[1], 1);
+  size_t inked = 0;
+  for (uint8_t b : gap) inked += b != 0;
+  EXPECT_EQ(inked, 8u) << "nothing but these four entries";
+
+  // A short plain .TMK: what lies past its end reads blank, nothing is read past the buffer.
+  const std::vector<uint8_t> head(font.begin(), font.begin() + 4);
+  const std::vector<uint8_t> shortGap = TmkGapTable(rec.data(), head);
+  ASSERT_EQ(shortGap.size(), kGapTableSize);
+  EXPECT_EQ(shortGap[0], 5);
+  EXPECT_EQ(shortGap[4 * 256 + 2 * 'A'], 0);
+}
