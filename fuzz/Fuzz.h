@@ -40,6 +40,8 @@ void Prepare();
 const std::string& Root();
 // Writes `bytes` to the staged path "tmpEmu/..." (slashes) below the root; false when it fails.
 bool Stage(const std::string& relative, const Bytes& bytes);
+// The same at a path of its own (below the root), its folders made.
+bool StageFile(const std::string& path, const uint8_t* data, size_t size);
 void Unstage(const std::string& relative);
 
 // Back to the state of a fresh start: memories, registers, queue, send FIFO, clocks (a fixed

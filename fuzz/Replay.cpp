@@ -4,7 +4,8 @@
 // not be read.
 //
 //   tarn_fuzz_replay <regress folder> [bound in ms]     (TARN_FUZZ_VERBOSE=1: each input's time;
-//                                                      TARN_FUZZ_ONLY=<harness>: that one alone)
+//                                                      TARN_FUZZ_ONLY=<harness>: that one alone;
+//                                                      TARN_FUZZ_REPEAT=<n>: each input n times)
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 namespace {
 
 bool g_verbose = false;
+int g_repeat = 1;
 
 // An input that is still running after a minute of wall time is reported and the program ends:
 // the bound would fail it anyway, and a stalled reader must not hold the whole test run.
@@ -58,8 +60,8 @@ void Replay(const fuzz::Harness& h, const std::string& name, const fuzz::Bytes& 
   g_currentInput = std::string(h.name) + " " + name;
   g_inputStartMs = WallMs();
   const double start = fuzz::ThreadMs();
-  h.run(input.data(), input.size());
-  const double ms = fuzz::ThreadMs() - start;
+  for (int i = 0; i < g_repeat; ++i) h.run(input.data(), input.size());
+  const double ms = (fuzz::ThreadMs() - start) / g_repeat;
   g_inputStartMs = 0;
   boundMs = fuzz::InputBoundMs(input.size(), boundMs);
   ++t->inputs;
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
   }
   const char* verbose = std::getenv("TARN_FUZZ_VERBOSE");
   g_verbose = verbose != nullptr && std::string(verbose) == "1";
+  if (const char* repeat = std::getenv("TARN_FUZZ_REPEAT"); repeat != nullptr && std::atoi(repeat) > 1)
+    g_repeat = std::atoi(repeat);
   fuzz::Prepare();
   StartWatchdog();
   int failed = 0;

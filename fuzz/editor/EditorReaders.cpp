@@ -68,7 +68,7 @@ void PrepareEditor() {
 // cancels everything else, then removes the file.
 template <typename Read>
 void ReadThrough(const std::string& path, const uint8_t* data, size_t size, Read read) {
-  plat::WriteFile(path, data, size);
+  StageFile(path, data, size);
   {
     TModalScript user;
     for (int i = 0; i < 2; ++i)
