@@ -36,10 +36,11 @@ test-tsan: setup
 
 test: test-main test-asan test-tsan
 
-# The libFuzzer harnesses (clang, address and undefined sanitizers), each run for FUZZ_SECONDS
-# with a 2-second timeout per input; fails when any left a crash, timeout, leak or oom file.
+# The libFuzzer harnesses (clang, address and undefined sanitizers; the editor's and the tools'
+# readers with the GUI built in), each run for FUZZ_SECONDS with a CPU bound per input that grows
+# with its size; fails when any left a crash, timeout, leak or oom file.
 fuzz: setup
-	@if [ ! -f $(FUZZ)/CMakeCache.txt ]; then CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_GUI=OFF -DTARN_TESTS=OFF -DTARN_BENCH=OFF; fi
+	@if [ ! -f $(FUZZ)/CMakeCache.txt ]; then CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_TESTS=OFF -DTARN_BENCH=OFF; fi
 	cmake --build $(FUZZ) -j $(JOBS)
 	@bash scripts/fuzz $(FUZZ) $(FUZZ_SECONDS)
 

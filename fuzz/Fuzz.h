@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
@@ -19,9 +20,15 @@ struct Harness {
   void (*run)(const uint8_t* data, size_t size);
   // Seeds, written with the project's own writers.
   void (*seeds)(std::vector<Bytes>* out);
+  // Once per process before the first input (what every input stands on: windows, staged files);
+  // may be null.
+  void (*prepare)() = nullptr;
+  // Large or costly inputs the replay runs besides the seeds (named), to hold the work bounds:
+  // what a quadratic reader or an unbounded draw would take seconds on. May be null.
+  std::vector<std::pair<std::string, Bytes>> (*stress)() = nullptr;
 };
 
-// link, varmem, project, script, files.
+// The harnesses of the program (Harnesses.cpp).
 const std::vector<Harness>& Harnesses();
 const Harness* FindHarness(const std::string& name);
 
@@ -33,6 +40,8 @@ void Prepare();
 const std::string& Root();
 // Writes `bytes` to the staged path "tmpEmu/..." (slashes) below the root; false when it fails.
 bool Stage(const std::string& relative, const Bytes& bytes);
+// The same at a path of its own (below the root), its folders made.
+bool StageFile(const std::string& path, const uint8_t* data, size_t size);
 void Unstage(const std::string& relative);
 
 // Back to the state of a fresh start: memories, registers, queue, send FIFO, clocks (a fixed
@@ -52,8 +61,6 @@ constexpr int kScreenH = 272;
 Bytes PageBmp(int seed);
 Bytes PageJpeg(int seed);
 
-// The stall inputs of the renderers, as inputs of the varmem harness.
-std::vector<std::pair<std::string, Bytes>> StallInputs();
 // Ops of the varmem harness input: a write of words at a word address (up to 255 words), a link
 // frame body (command and data, up to 255 bytes; sent with the header and length, CRC off), a
 // drawing pass of the page's controls.

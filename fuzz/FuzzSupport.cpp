@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,8 +67,11 @@ void Prepare() {
   const char* console = std::getenv("TARN_FUZZ_CONSOLE");
   ConsoleSetSilent(!(console && std::string(console) == "1"));
   SetImageMessageSink([](const ImageMessage&, void*) {}, nullptr);
+  // Staged files are rewritten for every input: in memory (/dev/shm) where the machine has it.
   const char* out = std::getenv("TARN_FUZZ_OUT");
-  g_root = std::string(out && *out ? out : TARN_FUZZ_OUT) + "/fuzz-" + std::to_string(getpid()) + "/";
+  std::string base = out && *out ? out : TARN_FUZZ_OUT;
+  if (plat::FolderExists("/dev/shm") && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+  g_root = base + "/tarn-fuzz-" + std::to_string(getpid()) + "/";
   plat::DeleteTree(g_root);
   plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Pic");
   plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Res");
@@ -82,10 +86,17 @@ void Prepare() {
 
 const std::string& Root() { return g_root; }
 
-bool Stage(const std::string& relative, const Bytes& bytes) {
-  const std::string path = g_root + relative;
+bool StageFile(const std::string& path, const uint8_t* data, size_t size) {
+  // A plain write: staged inputs are thrown away after the input, so they need no sync to the disk.
   plat::CreateFolder(plat::FolderOf(path));
-  return plat::WriteFile(path, bytes);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && written;
+}
+
+bool Stage(const std::string& relative, const Bytes& bytes) {
+  return StageFile(g_root + relative, bytes.data(), bytes.size());
 }
 
 void Unstage(const std::string& relative) { plat::DeleteFile(g_root + relative); }

@@ -1,19 +1,27 @@
 // libFuzzer's entry for the harness named by TARN_FUZZ_HARNESS. With TARN_FUZZ_SEEDS set to a
 // folder, the harness's seeds are written there first (seed-<n>), so a run starts from them.
+// An input whose CPU time passes its bound (TARN_FUZZ_BOUND_MS, default 2000, and half of that per
+// MiB of input beyond 2 MiB) aborts the run, so libFuzzer keeps it as a crash.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/Bound.h"
 #include "fuzz/Fuzz.h"
 #include "platform/fs/Fs.h"
 
 namespace {
 const fuzz::Harness* g_harness = nullptr;
+double g_boundMs = 2000;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_harness = fuzz::FindHarness(TARN_FUZZ_HARNESS);
   if (g_harness == nullptr) std::abort();
   fuzz::Prepare();
+  if (g_harness->prepare != nullptr) g_harness->prepare();
+  if (const char* bound = std::getenv("TARN_FUZZ_BOUND_MS"); bound != nullptr && std::atof(bound) > 0)
+    g_boundMs = std::atof(bound);
   const char* folder = std::getenv("TARN_FUZZ_SEEDS");
   if (folder != nullptr && *folder != '\0') {
     std::vector<fuzz::Bytes> seeds;
@@ -26,6 +34,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const double start = fuzz::ThreadMs();
   g_harness->run(data, size);
+  const double ms = fuzz::ThreadMs() - start;
+  const double bound = fuzz::InputBoundMs(size, g_boundMs);
+  if (ms > bound) {
+    std::fprintf(stderr, "%s: an input of %zu bytes took %.0f ms of CPU, bound %.0f ms\n", g_harness->name, size, ms,
+                 bound);
+    std::abort();
+  }
   return 0;
 }

@@ -192,7 +192,8 @@ void Run(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const StagedFile& file = kFiles[data[0] % kFileCount];
   Stage(file.path, Bytes(data + 1, data + size));
-  if (file.dgus) Stage(std::string(kDgus) + "0.bmp", PageBmp(2));
+  static const Bytes dgusPage = PageBmp(2);
+  if (file.dgus) Stage(std::string(kDgus) + "0.bmp", dgusPage);
   if (file.path == "tmpEmu/dwin_set.txt") {
     // As the program's start: the size it names, when it is a screen size.
     ReadDwinSetTxt();

@@ -1,28 +1,53 @@
 // Runs every harness over its seeds, the regression inputs found by fuzzing (regress/<harness>/)
-// and the renderers' stall inputs, each within a bound of thread CPU time (the machine's load
-// does not count against it). Exit status 1 when an input passed its bound or a folder could
+// and its stress inputs (the renderers' stall inputs, the readers' large files), each within a bound of thread CPU time (the machine's load
+// does not count against it) that grows with the input's size beyond 2 MiB. Exit status 1 when an input passed its bound or a folder could
 // not be read.
 //
-//   tarn_fuzz_replay <regress folder> [bound in ms]     (TARN_FUZZ_VERBOSE=1: each input's time)
-#include <time.h>
+//   tarn_fuzz_replay <regress folder> [bound in ms]     (TARN_FUZZ_VERBOSE=1: each input's time;
+//                                                      TARN_FUZZ_ONLY=<harness>: that one alone;
+//                                                      TARN_FUZZ_REPEAT=<n>: each input n times)
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/Bound.h"
 #include "fuzz/Fuzz.h"
 #include "platform/fs/Fs.h"
 
 namespace {
 
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+bool g_verbose = false;
+int g_repeat = 1;
+
+// An input that is still running after a minute of wall time is reported and the program ends:
+// the bound would fail it anyway, and a stalled reader must not hold the whole test run.
+std::atomic<int64_t> g_inputStartMs{0};
+std::string g_currentInput;
+
+int64_t WallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-bool g_verbose = false;
+void StartWatchdog() {
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const int64_t start = g_inputStartMs.load();
+      if (start != 0 && WallMs() - start > 60000) {
+        const std::string line = "an input is still running after 60 s: " + g_currentInput + "\n";
+        (void)!write(2, line.data(), line.size());
+        _exit(1);
+      }
+    }
+  }).detach();
+}
 
 struct Tally {
   int inputs = 0;
@@ -32,9 +57,13 @@ struct Tally {
 };
 
 void Replay(const fuzz::Harness& h, const std::string& name, const fuzz::Bytes& input, double boundMs, Tally* t) {
-  const double start = ThreadMs();
-  h.run(input.data(), input.size());
-  const double ms = ThreadMs() - start;
+  g_currentInput = std::string(h.name) + " " + name;
+  g_inputStartMs = WallMs();
+  const double start = fuzz::ThreadMs();
+  for (int i = 0; i < g_repeat; ++i) h.run(input.data(), input.size());
+  const double ms = (fuzz::ThreadMs() - start) / g_repeat;
+  g_inputStartMs = 0;
+  boundMs = fuzz::InputBoundMs(input.size(), boundMs);
   ++t->inputs;
   if (g_verbose) std::printf("  %s %s: %zu bytes, %.1f ms\n", h.name, name.c_str(), input.size(), ms);
   if (ms > t->worst) {
@@ -62,10 +91,16 @@ int main(int argc, char** argv) {
   }
   const char* verbose = std::getenv("TARN_FUZZ_VERBOSE");
   g_verbose = verbose != nullptr && std::string(verbose) == "1";
+  if (const char* repeat = std::getenv("TARN_FUZZ_REPEAT"); repeat != nullptr && std::atoi(repeat) > 1)
+    g_repeat = std::atoi(repeat);
   fuzz::Prepare();
+  StartWatchdog();
   int failed = 0;
+  const char* only = std::getenv("TARN_FUZZ_ONLY");
   for (const fuzz::Harness& h : fuzz::Harnesses()) {
+    if (only != nullptr && *only != '\0' && std::string(only) != h.name) continue;
     Tally t;
+    if (h.prepare != nullptr) h.prepare();
     std::vector<fuzz::Bytes> seeds;
     h.seeds(&seeds);
     for (size_t i = 0; i < seeds.size(); ++i) Replay(h, "seed " + std::to_string(i), seeds[i], boundMs, &t);
@@ -79,8 +114,8 @@ int main(int argc, char** argv) {
       }
       Replay(h, file, input, boundMs, &t);
     }
-    if (std::string(h.name) == "varmem")
-      for (const auto& [name, input] : fuzz::StallInputs()) Replay(h, name, input, boundMs, &t);
+    if (h.stress != nullptr)
+      for (const auto& [name, input] : h.stress()) Replay(h, name, input, boundMs, &t);
     std::printf("%-8s %3d inputs, slowest %.1f ms (%s)%s\n", h.name, t.inputs, t.worst, t.worstName.c_str(),
                 t.over ? ", OVER THE BOUND" : "");
     failed += t.over;

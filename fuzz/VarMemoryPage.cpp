@@ -183,14 +183,15 @@ void Seeds(std::vector<Bytes>* out) {
   for (const StallCase& c : kStallCases) out->push_back(Recorded(c.kind, c.writer, false));
 }
 
-}  // namespace
-
-extern const Harness kVarMemHarness = {"varmem", Run, Seeds};
-
+// The stall inputs of the renderers: each control with the values that cost the most.
 std::vector<std::pair<std::string, Bytes>> StallInputs() {
   std::vector<std::pair<std::string, Bytes>> out;
   for (const StallCase& c : kStallCases) out.emplace_back(c.name, Recorded(c.kind, c.writer, true));
   return out;
 }
+
+}  // namespace
+
+extern const Harness kVarMemHarness = {"varmem", Run, Seeds, nullptr, StallInputs};
 
 }  // namespace fuzz

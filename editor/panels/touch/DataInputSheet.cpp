@@ -19,7 +19,7 @@ void BuildDataInputSheet(SheetBinder& binder) {
   const int kind = b->Kind();
   using R = tarn::VarInputRecord;
   constexpr int kSize = sizeof(R);
-  constexpr dsheet::Field kVarType = SHEET_FIELD(R, head.kindWord);
+  static constexpr dsheet::Field kVarType = SHEET_FIELD(R, head.kindWord);
   dsheet::HelpButton(*b, "Button116", "TabSheet3");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
