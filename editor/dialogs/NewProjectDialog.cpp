@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/dialogs/NewProjTexts.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/context/EditorPaths.h"
 #include "editor/project/EditorHost.h"
 #include "platform/fs/Fs.h"
@@ -181,9 +182,25 @@ void TNewProj::Button1Click(TObject*) {
 
 void TNewProj::Button3Click(TObject*) { Close(); }
 
+// A folder that already holds a project: the new project would replace it on its first save.
+// True when the user wants that (or there is none); No keeps the dialog open.
+bool TNewProj::MayReplaceProjectIn(const std::string& folder) {
+  const std::string existing = plat::EnsureSlash(folder) + "Tarn_Set/tarnuart.prj";
+  if (folder.empty() || !plat::FileExists(existing) || !VApplication) return true;
+  const bool english = EditorHost() && EditorHost()->LanguageFlag() == 1;
+  const int answer =
+      english ? VApplication->ShowMsg("The chosen folder already holds a project:\n" + existing +
+                                          "\nThe new project replaces it when it is saved. Go on?",
+                                      "Tips", 4)
+              : VApplication->ShowMsg("所选文件夹中已有工程：\n" + existing + "\n新建工程保存时将覆盖它。是否继续？",
+                                      "提醒", 4);
+  return answer == mrYes;
+}
+
 void TNewProj::Button2Click(TObject*) {
-  Hide();
   const std::string folder = Edit1->Text();
+  if (!MayReplaceProjectIn(folder)) return;
+  Hide();
   if (!plat::FolderExists(folder)) MakeFolder(folder);
 
   // Replacing a project always releases the previous root record.

@@ -1,5 +1,6 @@
 // The new-project dialog: screen size, project folder and protocol of a new project.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "platform/vcl/Vcl.h"
@@ -17,6 +18,7 @@ class TNewProj : public TForm {
   void RadioButton5Click(TObject* sender);
   void RadioButton6Click(TObject* sender);
   void Edit4Change(TObject* sender);
+  bool MayReplaceProjectIn(const std::string& folder);
 
   uint8_t AcceptedFlag = 0;
   int ProtocolChoice = -1;  // 0 standard, 1 Modbus, 2 BACnet, 3 Modbus slave

@@ -47,7 +47,17 @@ std::string LanguageFilePath(const char* name) {
 
 }  // namespace
 
-std::string LanguageIniPath() { return LanguageFilePath("Language.ini"); }
+// The list with the user's choice is the user's own file; the shipped one beside the program is its
+// starting value. A language folder set for the process holds both.
+std::string LanguageIniPath() {
+  if (!LanguageFolder().empty()) return LanguageFilePath("Language.ini");
+  return UserFileToRead("Language.ini", EditorPaths().programDirectory);
+}
+
+std::string LanguageIniSavePath() {
+  if (!LanguageFolder().empty()) return LanguageFilePath("Language.ini");
+  return UserFileToWrite("Language.ini");
+}
 
 std::string& LanguageFolder() {
   static std::string folder;

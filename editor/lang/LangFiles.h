@@ -43,8 +43,11 @@ bool ReadLanguageIni(const std::string& path, TLanguageList& list, int& startup)
 // Writes the list naming `list.chosen` as the start-up language; false when nothing was written.
 bool SaveLanguageIni(const std::string& path, const TLanguageList& list);
 
-// Language.ini in LanguageFolder() (empty: the program's folder).
+// The Language.ini to read: in LanguageFolder() when one is set; else the user's own in the
+// settings folder, or the shipped one beside the program while the user has none.
 std::string LanguageIniPath();
+// Where the choice is saved: the user's settings folder (the language folder when one is set).
+std::string LanguageIniSavePath();
 
 // The pieces of a list text cut at each ASCII comma; empty pieces are dropped.
 std::vector<std::string> SplitLangItems(const std::string& text);

@@ -1,5 +1,5 @@
-// The main window's close query: save, discard or stay, then the recent list and the emulator's
-// staging folder.
+// The main window's close query: save, discard or stay, then the recent list, the emulator this
+// editor started and its staging folder.
 #include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/EmulatorStaging.h"
 #include "editor/mainwindow/MainForm.h"
@@ -13,7 +13,11 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
     case 1: text = "Make sure you save the open file？"; caption = "Tips"; break;
     default: break;
   }
-  if (!ProjectRootRecord) return;
+  if (!ProjectRootRecord) {
+    StopStartedEmulator(EmulatorPid);
+    EmulatorPid = -1;
+    return;
+  }
   const int answer = VApplication->ShowMsg(text, caption, 3);
   if (answer == mrYes) {
     SaveRecentList();
@@ -32,5 +36,8 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
   CloseProject();
   canClose = true;
   ReleaseProject();
-  ClearEmulatorFolder(plat::EnsureSlash(EditorPaths().currentDirectory) + "tmpEmu/");
+  // The emulator ends with the editor that started it; then its staging folder goes.
+  StopStartedEmulator(EmulatorPid);
+  EmulatorPid = -1;
+  ClearEmulatorFolder(EmulatorWorkFolder() + "tmpEmu/");
 }

@@ -1,8 +1,12 @@
 // The run-emulator command: the project copied, in the form the emulator reads, into
-// tmpEmu/Tarn_Set of the current directory, and the emulator started there.
+// tmpEmu/Tarn_Set of the user's staging folder, and the emulator started there. The emulator's
+// process id is kept in a file beside tmpEmu, so a later editor can stop one left running.
 #include "editor/mainwindow/EmulatorStaging.h"
 
 #include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/ExportPagePictures.h"
@@ -45,8 +49,36 @@ std::string EmulatorProgramPath() {
   return "";
 }
 
+std::string EmulatorWorkFolder() { return plat::EnsureSlash(EditorPaths().stagingDirectory); }
+
+std::string EmulatorPidFile() { return EmulatorWorkFolder() + "TarnusEmulator.pid"; }
+
+void StopLeftEmulator() {
+  std::vector<uint8_t> bytes;
+  const std::string file = EmulatorPidFile();
+  if (!plat::ReadFile(file, bytes) || bytes.size() > 32) {
+    plat::DeleteFile(file);
+    return;
+  }
+  const std::string text(bytes.begin(), bytes.end());
+  char* end = nullptr;
+  const long pid = std::strtol(text.c_str(), &end, 10);
+  const std::string program = EmulatorProgramPath();
+  // Only the emulator program running in this staging folder is stopped: a process id read back
+  // from a file may meanwhile name another program.
+  if (pid > 0 && pid < (1L << 30) && !program.empty())
+    plat::StopProgramRunningAs(int(pid), program, EmulatorWorkFolder(), 3000);
+  plat::DeleteFile(file);
+}
+
+void StopStartedEmulator(int pid) {
+  if (plat::ChildRunning(pid)) plat::StopChild(pid, 3000);
+  plat::DeleteFile(EmulatorPidFile());
+}
+
 void TMainForm::ToolButton95Click(TObject*) {
   if (!ProjectRootRecord) return;
+  StopLeftEmulator();
   // The staging folder is the running emulator's: it is stopped before the folder is rebuilt.
   if (plat::ChildRunning(EmulatorPid)) {
     plat::StopChild(EmulatorPid, 3000);
@@ -58,7 +90,8 @@ void TMainForm::ToolButton95Click(TObject*) {
       VApplication->ShowMsg("正在运行的模拟器已关闭，将按当前工程重新启动。", "提醒", 0);
   }
   EmulatorPid = -1;
-  const std::string current = plat::EnsureSlash(EditorPaths().currentDirectory);
+  const std::string current = EmulatorWorkFolder();
+  plat::CreateFolder(current);
   const std::string stagingRoot = current + "tmpEmu/";
   ClearEmulatorFolder(stagingRoot);
   plat::CreateFolder(stagingRoot);
@@ -87,5 +120,10 @@ void TMainForm::ToolButton95Click(TObject*) {
   if (!WriteProjectRecords(this, staging + "Tarnuart.prj")) return;
 
   const std::string program = EmulatorProgramPath();
-  if (!program.empty()) EmulatorPid = plat::StartProgramIn(program, current);
+  if (program.empty()) return;
+  EmulatorPid = plat::StartProgramIn(program, current);
+  if (EmulatorPid > 0) {
+    const std::string pid = std::to_string(EmulatorPid) + "\n";
+    plat::WriteFile(EmulatorPidFile(), pid.data(), pid.size());
+  }
 }

@@ -43,7 +43,7 @@ void LanguageMenuClick(TMainForm* form, TMenuItem* entry) {
   if (i >= static_cast<int>(list.tags.size())) return;
   list.chosen = i;
   form->SetLanguageFlag(i);
-  SaveLanguageIni(LanguageIniPath(), list);
+  SaveLanguageIni(LanguageIniSavePath(), list);
   LoadLangXml(list.tags[i]);
   ApplyLanguageTexts(form);
   ApplyProtocolConTexts(ProtocolCon);

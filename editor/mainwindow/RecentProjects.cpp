@@ -19,9 +19,8 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-std::string RecentFilePath() {
-  return plat::EnsureSlash(EditorPaths().currentDirectory) + "recentfile.txt";
-}
+// The user's own list; one the editor kept in its current folder before is read once as the start.
+std::string RecentFileToRead() { return UserFileToRead("recentfile.txt", EditorPaths().currentDirectory); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void TMainForm::LoadRecentList() {
   N6->Clear();
   RecentCount = 0;
   for (std::string& slot : RecentList) slot.clear();
-  FILE* f = plat::OpenFile(RecentFilePath(), "rb");
+  FILE* f = plat::OpenFile(RecentFileToRead(), "rb");
   if (!f) return;  // no list file: no recent items
   const std::vector<std::string> entries = ReadRecentEntries(f);
   std::fclose(f);
@@ -79,7 +78,7 @@ void TMainForm::LoadRecentList() {
 void TMainForm::SaveRecentList() {
   const std::string text = AddRecentEntry(RecentList, &RecentCount, SettingsFolderPath + "tarnuart.prj");
   // Replaced whole, so a failed write keeps the old list; a list not saved is not reported.
-  plat::WriteFile(RecentFilePath(), text.data(), text.size());
+  plat::WriteFile(UserFileToWrite("recentfile.txt"), text.data(), text.size());
 }
 
 void TMainForm::RecentOnClick(TMenuItem* item) {

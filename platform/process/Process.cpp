@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/fs/Fs.h"
@@ -34,23 +35,61 @@ int ParentOf(int pid) {
   return state == 'Z' ? -1 : parent;
 }
 
+// The target of a /proc link such as /proc/<pid>/exe, or "".
+std::string LinkTarget(const std::string& link) {
+  char buf[4096];
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+// Waits up to `ms` for `gone` to hold.
+template <typename Gone>
+bool WaitGone(int ms, Gone gone) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (gone()) return true;
+    ::usleep(20000);
+  }
+  return gone();
+}
+
+// The real path of a file or folder (links resolved), or the path as given when it has none.
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string r(real);
+  std::free(real);
+  return r;
+}
+
 }  // namespace
+
+bool ProgramRunningAs(int pid, const std::string& programPath, const std::string& workingFolder) {
+  if (pid <= 0 || ParentOf(pid) < 0) return false;  // gone, or a zombie
+  const std::string proc = "/proc/" + std::to_string(pid) + "/";
+  std::string folder = RealPath(workingFolder);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return LinkTarget(proc + "exe") == RealPath(programPath) && LinkTarget(proc + "cwd") == folder;
+}
+
+bool StopProgramRunningAs(int pid, const std::string& programPath, const std::string& workingFolder,
+                          int graceMs) {
+  auto gone = [&] { return !ProgramRunningAs(pid, programPath, workingFolder); };
+  if (gone()) return true;
+  ::kill(pid, SIGTERM);
+  if (WaitGone(graceMs, gone)) return true;
+  if (!gone()) ::kill(pid, SIGKILL);
+  return WaitGone(1000, gone);
+}
 
 bool ChildRunning(int pid) { return pid > 0 && ParentOf(pid) == static_cast<int>(::getpid()); }
 
 bool StopChild(int pid, int graceMs) {
   if (!ChildRunning(pid)) return true;
+  auto gone = [pid] { return !ChildRunning(pid); };
   ::kill(pid, SIGTERM);
-  for (int waited = 0; waited < graceMs; waited += 20) {
-    if (!ChildRunning(pid)) return true;
-    ::usleep(20000);
-  }
+  if (WaitGone(graceMs, gone)) return true;
   ::kill(pid, SIGKILL);
-  for (int waited = 0; waited < 1000; waited += 20) {
-    if (!ChildRunning(pid)) return true;
-    ::usleep(20000);
-  }
-  return !ChildRunning(pid);
+  return WaitGone(1000, gone);
 }
 
 std::string FindProgram(const std::string& program) {

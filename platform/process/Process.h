@@ -20,6 +20,15 @@ bool ChildRunning(int pid);
 // it (SIGKILL). True when it is gone.
 bool StopChild(int pid, int graceMs);
 
+// True while `pid` runs the program file `programPath` with `workingFolder` (ends with '/') as its
+// current folder: a process id read back from a file names that program only while both match.
+bool ProgramRunningAs(int pid, const std::string& programPath, const std::string& workingFolder);
+
+// Ends a program that ProgramRunningAs names (one left by an earlier run of this program, not a
+// child of this one): SIGTERM, up to `graceMs`, then SIGKILL. True when it is gone.
+bool StopProgramRunningAs(int pid, const std::string& programPath, const std::string& workingFolder,
+                          int graceMs);
+
 // Path by which StartProgram finds `program`, or "" when it finds it nowhere.
 std::string FindProgram(const std::string& program);
 

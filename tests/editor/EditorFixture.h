@@ -38,6 +38,8 @@ inline void EnsureEditorForms() {
   static const bool made = [] {
     EditorPaths().defaultProjectFolder = TempRoot() + "/tarnwork";
     EditorPaths().currentDirectory = TempRoot() + "/";
+    EditorPaths().configDirectory = TempRoot() + "/";
+    EditorPaths().stagingDirectory = TempRoot() + "/";
     LanguageFolder() = TempRoot() + "/";  // no language settings: the designed texts stay
     vcl::EnsureApplication();
     CreateEditorForms();

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,36 @@ TEST_F(EmulatorLinkTest, VariableWriteFromTheWindowIsReadBackFromTheEmulator) {
 
   f.Button3Click(nullptr);
   EXPECT_FALSE(f.LinkServer().Running());
+#endif
+}
+
+// The README's example host (docs/example_host.py), run as a user runs it: it listens, the
+// emulator connects, the word it writes is read back.
+TEST_F(EmulatorLinkTest, TheReadmesExampleHostWritesAndReadsAWord) {
+#ifndef TARN_EMULATOR_PROGRAM
+  GTEST_SKIP() << "built without the emulator program";
+#else
+  const std::string program = TARN_EMULATOR_PROGRAM;
+  if (!plat::FileExists(program)) GTEST_SKIP() << "the emulator program is not built: " << program;
+  root_ = std::string(TARN_TEST_OUT) + "/comm_link_example_host/";
+  plat::DeleteTree(root_);
+  StageProject(root_);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string command =
+      "timeout 60 python3 " + std::string(TARN_SOURCE_DIR) + "/docs/example_host.py 0x0020 0xBEEF 2>&1";
+  FILE* host = popen(command.c_str(), "r");
+  ASSERT_NE(host, nullptr);
+  auto line = [&] {
+    char buf[256];
+    return std::fgets(buf, sizeof buf, host) ? std::string(buf) : std::string();
+  };
+  EXPECT_EQ(line(), "listening on 127.0.0.1:3314\n");
+  pid_ = plat::StartProgramIn(program, root_);
+  ASSERT_GT(pid_, 0);
+  EXPECT_EQ(line(), "emulator: " + std::string(emulink::kClientGreeting) + "\n");
+  EXPECT_EQ(line(), "0x0020 = 0xBEEF\n");
+  EXPECT_EQ(line(), "");  // the host ended
+  pclose(host);
 #endif
 }
 

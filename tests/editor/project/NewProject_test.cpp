@@ -114,8 +114,10 @@ class ReplaceProjectTest : public ::testing::Test {
   }
   void TearDown() override { editortest::DropProject(); }
 
-  // A project made through the dialog, with one image library listed.
+  // A project made through the dialog in a fresh folder (over one that holds a project the
+  // dialog would ask first), with one image library listed.
   void OpenProject(const std::string& name) {
+    plat::DeleteTree(TempRoot() + "/" + name);
     TModalScript script;
     script.Form([&](TForm& f) {
       auto& d = static_cast<TNewProj&>(f);
