@@ -24,7 +24,9 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   const Effect fx =
       EffectGroup(*b, {"GroupBox109", "Image31", "Edit555", "Button89", "CheckBox224", "CheckBox225", "ComboBox148"},
                   false, nullptr);
+  fx.box->SetCaption("按钮效果:");
   const Switch sw = SwitchGroup(*b, {"GroupBox110", "Image32", "Edit556", "Button90", "CheckBox226"}, false);
+  sw.box->SetCaption("页面切换:");
   b->AddShowStep([fx, sw, showUpload] {
     showUpload();
     ShowLibRow(fx);
@@ -46,10 +48,12 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   icon.disable = "CheckBox231";
   icon.label = "对应的图标";
   icon.field = SHEET_FIELD(R, icon);
-  icon.selector = &TMyImage::PreviewIcon;
+  // PreviewIcon belongs to the press effect's preview: the icon's own box has a selector of its own.
+  icon.selector = &TMyImage::PreviewMode;
   icon.selectorValue = 1;
   slots.Add(icon);
   slots.AddDisableReset();
+  slots.AddPreviewRestore();
 
   b->HexEdit("Edit557", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
   b->FlagCheck("CheckBox229", "是否全屏浮动", offsetof(R, fullScreen));
@@ -63,7 +67,7 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559"}, mode);
+      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559", "Label762"}, mode);
   b->AddShowStep([wm] { ShowWriteMode(wm); });
   KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
 }

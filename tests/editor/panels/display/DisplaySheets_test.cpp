@@ -47,6 +47,7 @@ struct EditCase {
   size_t offset;
   Width width;
   long stored;
+  const char* message = nullptr;  // the one message the entry brings up, if any
 };
 
 TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
@@ -73,7 +74,7 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A11, "Edit39", 9, "", kSet, "", text_disp::hGap, Width::U8, 0},
       {0x5A11, "Edit41", 9, "", kSet, "", text_disp::vGap, Width::U8, 9},
       {0x5A11, "Edit41", 0, "9999", kSet, "255", text_disp::vGap, Width::U8, 255},
-      {0x5A11, "Edit34", 0, "9999", kSet, "9999", text_disp::textLength, Width::I16, 9999},
+      {0x5A11, "Edit34", 0, "9999", kSet, "9999", text_disp::textLength, Width::U16, 9999},
       {0x5A11, "Edit37", 0, "256", kSet, "255", text_disp::charWidth, Width::U8, 255},
       // RTC display
       {0x5A12, "Edit98", 0, "200", kSet, "127", rtc_disp::font, Width::U8, 127},
@@ -84,7 +85,8 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A13, "Edit452", 9, "", kSet, "", hex_display::fontSize, Width::U8, 0},
       {0x5A13, "Edit453", 9, "300", kSet, "255", hex_display::byteCount, Width::U8, 255},
       {0x5A13, "Edit449", 0x55, "", kSet, "0", display::varAddress, Width::U16, 0},
-      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", hex_display::color, Width::U16, 0x1111},
+      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", hex_display::color, Width::U16, 0x1111,
+       "'12G4' is not a valid integer value."},
       {0x5A13, "Edit450", 0x1111, "1F2E3D", kSet, "1F2E3D", hex_display::color, Width::U16, 0x2E3D},
       // QR module size 2..100
       {0x5A25, "Edit295", 5, "1", kSet, "2", qr_bar::modulePixels, Width::I16, 2},
@@ -95,24 +97,29 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A21, "Edit342", 7, "300", kSet, "255", base_graphic::dash + 1, Width::U8, 255},
       {0x5A21, "Edit343", 7, "99", kSet, "99", base_graphic::dash + 2, Width::U8, 99},
       {0x5A21, "Edit344", 7, "", kSet, "1", base_graphic::dash + 3, Width::U8, 1},
-      {0x5A21, "Edit344", 7, "x", kSet, "x", base_graphic::dash + 3, Width::U8, 7},
+      {0x5A21, "Edit344", 7, "x", kSet, "x", base_graphic::dash + 3, Width::U8, 7, "'x' is not a valid integer value."},
   };
-  int messages = 0;
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
     TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, int(c.offset), c.width, c.preset); });
     TEdit* e = Edit(c.code, c.edit);
     ASSERT_NE(e, nullptr);
-    TModalScript script;
-    script.Message([&](const TMessageRequest&) {
-      ++messages;
-      return mrOk;
-    });
-    Enter(e, c.text, c.mode);
+    std::string seen;
+    {
+      // Any message beyond the one the case names is an error of the script.
+      TModalScript script;
+      if (c.message)
+        script.Message([&](const TMessageRequest& m) {
+          seen = m.text;
+          return mrOk;
+        });
+      Enter(e, c.text, c.mode);
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(seen, c.message ? c.message : "");
     EXPECT_EQ(e->Text(), c.shown);
     EXPECT_EQ(GetField(Rec(control), int(c.offset), c.width), c.stored);
   }
-  EXPECT_GE(messages, 1);  // the texts that are not numbers were reported
 }
 
 TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
