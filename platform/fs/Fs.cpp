@@ -198,6 +198,29 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
+bool ReadFileAtMost(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  out.clear();
+  InputFile file(path);
+  if (!file.IsOpen()) return false;
+  out.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), limit)));
+  size_t have = 0;
+  for (;;) {
+    if (have == out.size()) {
+      if (have >= limit) break;
+      out.resize(std::min(limit, have + 65536));  // a file that grows is read on up to the limit
+    }
+    const ptrdiff_t n = file.Read(out.data() + have, out.size() - have);
+    if (n < 0) {
+      out.clear();
+      return false;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  out.resize(have);
+  return true;
+}
+
 bool WriteFile(const std::string& path, const void* data, size_t size, std::string* error) {
   return SaveWholeFile(path, data, size, error);
 }

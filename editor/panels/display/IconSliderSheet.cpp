@@ -66,7 +66,7 @@ void ResizeIcons(tarn::TD_MultiIconSlider& s, int n) {
 }  // namespace
 
 void BuildIconSliderSheet(SheetBinder& b) {
-  HelpButton(b, "Button151", "TabSheet36");
+  HelpButton(b, "Button151");
   b.NameEdit("Edit445", "名称定义", "FileSlider", "FileSlider", 100, 122);
   b.HexEdit("Edit446", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
 

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/help/Document.h"
-#include "editor/context/EditorPaths.h"
+#include "editor/help/HelpButtons.h"
 #include "editor/project/EditorHost.h"
 #include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
@@ -322,15 +321,12 @@ void SheetBinder::Show() {
   for (auto& step : steps_) step();
 }
 
-TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page) {
+TButton* HelpButton(SheetBinder& b, const std::string& name) {
   auto* button = new TButton(b.Sheet(), name);
   button->SetCaption("?");
   button->SetBounds(262, 6, 24, 24);
-  button->OnClick = [page](TObject*) {
-    if (!Document) return;
-    Document->PagePath = HelpPagePath(EditorPaths().currentDirectory, page + ".html");
-    Document->ShowModal();
-  };
+  const std::string page = HelpPageOfButton(name);
+  button->OnClick = [page](TObject*) { OpenHelpPage(page); };
   return button;
 }
 

@@ -263,8 +263,9 @@ class SheetBinder {
   std::vector<std::shared_ptr<void>> kept_;
 };
 
-// The "?" button at the sheet's top right: the help page `page` ("TabSheet2") of the help folder.
-TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page);
+// The "?" button `name` at the sheet's top right; it opens the help page that the help button
+// table gives that button.
+TButton* HelpButton(SheetBinder& b, const std::string& name);
 
 // ---- Icon slots: an icon number edit (read-only) with its "指定" picker, "预览" and "禁用"
 

@@ -53,7 +53,7 @@ bool English() { return EditorHost()->LanguageFlag() == 1; }
 }  // namespace
 
 void BuildStaticTextSheet(SheetBinder& b) {
-  HelpButton(b, "Button160", "TabSheet44");
+  HelpButton(b, "Button160");
   b.NameEdit("Edit614", "名称定义:", "ParaSet", "ParaSet");
   NumberSpec font = Bounded(Number(SHEET_FIELD(R, font), 4, Empty::PutZero), 127);
   font.input = Input::Any;

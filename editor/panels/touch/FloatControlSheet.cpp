@@ -16,7 +16,7 @@ using namespace tsheet;
 void BuildFloatControlSheet(SheetBinder& binder) {
   using R = tarn::FloatTextRecord;
   SheetBinder* b = &binder;
-  HelpButton(*b, "Button154", "TabSheet40");
+  HelpButton(*b, "Button154");
   b->Into(b->Container(), 36);
   b->NameEdit("Edit553", "名称定义", "FloatControl", "FloatControl", 100, 122);
   Step showUpload, showDrag, showRelative, showFn;
@@ -61,8 +61,23 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   b->AddShowStep([showRelative] { showRelative(); });
   const Function16 fn = FunctionGroup(*b, "GroupBox111", "二次开发功能函数", "ComboBox149", "CheckBox228",
                                       offsetof(R, userFunction16), false, &showFn);
-  b->AddShowStep([showFn] { showFn(); });
-  (void)fn;
+  // The panel runs the function at the stored position and takes 0 as none, so the script's first
+  // function cannot be run from a floating control: it is listed but cannot be picked.
+  TComboBox* functions = fn.combo;
+  const auto firstUnpickable = [functions] {
+    if (functions->Items()->Count() > 0) functions->SetItemEnabled(0, false);
+  };
+  functions->OnDropDown = [firstUnpickable](TObject*) { firstUnpickable(); };
+  functions->OnChange = [store = functions->OnChange, functions, kind = b->Kind()](TObject* sender) {
+    if (functions->ItemIndex() != 0) return store(sender);
+    const uint8_t* r = SelectedRecord(kind, offsetof(R, userFunction16) + 2);
+    const long stored = r ? GetField(r, SHEET_FIELD(R, userFunction16)) : 0;
+    functions->SetItemIndex(stored > 0 && stored < functions->Items()->Count() ? int(stored) : -1);
+  };
+  b->AddShowStep([showFn, firstUnpickable] {
+    showFn();
+    firstUnpickable();
+  });
   WriteModeOptions mode;
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;

@@ -52,7 +52,7 @@ void RebuildRollItems(tarn::ControlRecord& rec, TListBox* list) {
 
 void BuildRollSelectSheet(SheetBinder& b) {
   const int kind = b.Kind();
-  HelpButton(b, "Button148", "TabSheet33");
+  HelpButton(b, "Button148");
   b.Into(b.Container(), 36);
   Step unused;
   NameEdit(b, "Edit443", "滚动选择", "RollSelect", "RollSelect", &unused);

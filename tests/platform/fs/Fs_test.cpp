@@ -65,6 +65,31 @@ TEST_F(FsTest, ReadFileReadsWholeRegularFilesOnly) {
   EXPECT_EQ(Get("pipe"), "<none>");
 }
 
+TEST_F(FsTest, ReadFileAtMostStopsAtItsLimit) {
+  std::string big(300000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 13 + i / 97);
+  Put("big.bin", big);
+  struct Case {
+    size_t limit, got;
+  } cases[] = {{0, 0}, {1, 1}, {65536, 65536}, {299999, 299999}, {300000, 300000}, {300001, 300000}, {1 << 22, 300000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::vector<uint8_t> out(5, 1);
+    ASSERT_TRUE(ReadFileAtMost(root + "big.bin", c.limit, out));
+    EXPECT_EQ(out.size(), c.got);
+    EXPECT_EQ(std::string(out.begin(), out.end()), big.substr(0, c.got));
+  }
+  // A file the system reports as empty is read on, up to the limit.
+  std::vector<uint8_t> status;
+  ASSERT_TRUE(ReadFileAtMost("/proc/self/status", 5, status));
+  EXPECT_EQ(std::string(status.begin(), status.end()), "Name:");
+  std::vector<uint8_t> none(3, 1);
+  EXPECT_FALSE(ReadFileAtMost(root + "missing.bin", 10, none));
+  EXPECT_TRUE(none.empty());
+  ASSERT_TRUE(CreateFolder(root + "dir"));
+  EXPECT_FALSE(ReadFileAtMost(root + "dir", 10, none));
+}
+
 TEST_F(FsTest, CopyFileFailIfExists) {
   Put("a.txt", "A");
   Put("b.txt", "B");
