@@ -209,6 +209,7 @@ TEST(SliderResList, SaveAsWritesTheCopysOwnListAndLeavesTheOpenProjectAlone) {
 TEST(SliderResList, AListBeyondOneMegabyteIsNotTaken) {
   Project p = MakeProject("sliderresbig", 0);
   const std::string path = p.set + "Tarn_Res/Slider_Res.txt";
+  ASSERT_TRUE(plat::CreateFolder(p.set + "Tarn_Res"));
   for (size_t size : {kSliderResFileLimit, kSliderResFileLimit + 1, 3 * kSliderResFileLimit}) {
     SCOPED_TRACE(size);
     std::vector<uint8_t> bytes = Entries({"a.jpg"});

@@ -553,7 +553,9 @@ TEST_F(DisplaySheetTest, APastedSliderCountThatIsNegativeOrNoNumberKeepsCountAnd
   struct Case {
     const char* text;
     const char* message;
-  } cases[] = {{"-3", nullptr}, {"x", "'x' is not a valid integer value."}, {"-0x1", "'-0x1' is not a valid integer value."}};
+  } cases[] = {{"-3", nullptr},
+               {"x", "'x' is not a valid integer value."},
+               {"-0x1", "'-0x1' is not a valid integer value."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string seen;

@@ -164,9 +164,10 @@ TEST_F(FloatSheetTest, IconPreviewLeavesThePressEffectPreviewAndFollowsTheContro
   TCheckBox* preview = W<TCheckBox>("CheckBox230");
   preview->SetChecked(true);
   EXPECT_EQ(float_->PreviewIcon, 2);
-  EXPECT_EQ(float_->Width(), 5);  // icon 1 is 5 x 3
+  EXPECT_EQ(float_->PreviewMode, 1);
   preview->SetChecked(false);
   EXPECT_EQ(float_->PreviewIcon, 2);
+  EXPECT_EQ(float_->PreviewMode, 0);
   EXPECT_EQ(I16(special::pressEffect), 2);
   preview->SetChecked(true);
 

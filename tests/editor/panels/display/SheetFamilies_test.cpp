@@ -75,7 +75,7 @@ TEST_F(SheetFamiliesTest, RadioGroupStoresOnlyWhenAButtonBecomesChecked) {
   // A value matching no button checks none: the button the last show left is not kept.
   SetField(Rec(), mode, -1);
   b_->Show();
-  for (TRadioButton* rb : radios) EXPECT_FALSE(rb->Checked()) << rb->Name;
+  for (TRadioButton* rb : radios) EXPECT_FALSE(rb->Checked()) << rb->Name();
   EXPECT_EQ(GetField(Rec(), mode), -1);
 }
 
