@@ -191,6 +191,7 @@ TEST_F(BasisSetTest, AFileNamedAsAJpegOrPngThatIsNoneIsNotCopied) {
                          (std::string(name).ends_with(".png") ? "PNG" : "JPEG") + " picture");
     EXPECT_FALSE(plat::FileExists(Res(name)));
     EXPECT_EQ(IconAt(2).DisplayName, before);
+    if (HasFailure()) return;  // a stored bad picture would make the next load ask outside the script
   }
 }
 
