@@ -179,6 +179,7 @@ void BuildStaticTextSheet(SheetBinder& b) {
       fromFile->SetChecked(true);
       pick->SetEnabled(true);
     } else {
+      fileName->SetText("");  // no file name of another control, which "文本文件" would store
       memo->SetText(text);
       typed->SetChecked(true);
       pick->SetEnabled(false);

@@ -512,6 +512,16 @@ TEST_F(TextDataSheetTest, StaticTextFileModeShowsAnEmptyMemo) {
   EXPECT_EQ(GetField(Rec(file), static_text::source, Width::I16), 0);
   EXPECT_EQ(Text(file), "");
   EXPECT_EQ(Text(typed), "previous text");
+  // The other way round: a typed control after a file-mode one shows no file name, so that
+  // "文本文件" does not store the other control's.
+  Select(kStatic, [](uint8_t* r) {
+    SetField(r, static_text::source, Width::I16, 1);
+    std::memcpy(r + static_text::text, "list.txt", 9);
+  });
+  TMyImage* next = Select(kStatic);
+  EXPECT_EQ(Edit(kStatic, "Edit619")->Text(), "");
+  W<TRadioButton>(kStatic, "RadioButton58")->SetChecked(true);
+  EXPECT_EQ(Text(next), "");
 }
 
 TEST_F(TextDataSheetTest, StaticTextFileNameGbkCannotCarryIsRefused) {
