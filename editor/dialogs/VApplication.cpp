@@ -86,6 +86,14 @@ void ShowWriteFailure(const std::string& error) {
     VApplication->ShowMsg("文件写入失败！\n" + error, "提醒", 0);
 }
 
+void ShowUncarriedChars(const std::string& chars) {
+  if (!VApplication) return;
+  if (MainState().languageFlag == 1)
+    VApplication->ShowMsg("The text holds characters the GBK code page cannot carry: " + chars, "Tips", 0);
+  else
+    VApplication->ShowMsg("文本含有GBK编码无法保存的字符：" + chars, "提醒", 0);
+}
+
 void ShowNothingWritten(const std::string& path) {
   if (!VApplication) return;
   if (MainState().languageFlag == 1)

@@ -30,6 +30,8 @@ void ApplyVApplicationTexts(TVApplication* form);
 // A whole file that could not be written; `error` names the path and the system's reason (as
 // plat::SaveFile::Error() gives them). Kind 0, texts by the language flag.
 void ShowWriteFailure(const std::string& error);
+// A text kept in the local code page holds `chars`, which GBK cannot carry: it is not stored.
+void ShowUncarriedChars(const std::string& chars);
 // A list with no entry writes no file: the file at `path` stays as it was, and the user is told.
 void ShowNothingWritten(const std::string& path);
 

@@ -44,9 +44,9 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 
 // The record model rebuilt from the pages (SyncProjectRecords, with the control name counter)
 // and written to `path`, then freed again; false, with its message shown, when not written.
-// withSliderList: the slider resource list is written first (SaveSliderResList), and the project
-// file only when that succeeded.
-bool WriteProjectRecords(TMainForm* form, const std::string& path, bool withSliderList = false);
+// sliderListFolder, when not empty: the slider resource list is written first into that settings
+// folder (SaveSliderResList), and the project file only when that succeeded.
+bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder = {});
 
 // How many pictures are made at once: at most one per job and per core, and no more than a fixed
 // memory budget holds at this screen size (at least one).

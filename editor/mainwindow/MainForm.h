@@ -119,9 +119,17 @@ class TMainForm : public TForm, public TEditorHost {
   void ResolveSliderResources();
   // Position of the name in the list, appended when it is not there.
   int SliderResourceIndex(const std::string& name);
-  // Writes settings folder + "Tarn_Res/Slider_Res.txt" whole from the list; false, with a message
-  // giving the path, when it was not written (the old file stays).
-  bool SaveSliderResList();
+  // Writes `settingsFolder` (the project's own when empty) + "Tarn_Res/Slider_Res.txt" whole from
+  // the list; false, with a message giving the path, when it was not written (the old file stays).
+  bool SaveSliderResList(const std::string& settingsFolder = {});
+  // The list and every slider picture position, to be put back after a save into another folder
+  // so that the open project still matches the list of its own folder.
+  struct SliderPositions {
+    std::vector<std::string> list;
+    std::vector<int16_t> positions;
+  };
+  SliderPositions KeepSliderPositions();
+  void RestoreSliderPositions(const SliderPositions& kept);
   // Reads the open project's Slider_Res.txt into the name buffer of SliderResourceName.
   void LoadSliderResList();
   // Picture file names of the last export, one per page (unique within the export); while it

@@ -104,12 +104,12 @@ bool TMainForm::SyncProjectRecords() {
   return true;
 }
 
-bool WriteProjectRecords(TMainForm* form, const std::string& path, bool withSliderList) {
+bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder) {
   tarn::FreeProjectPages(ProjectRootRecord);
   const bool synced = form->SyncProjectRecords();
   // The project file names the slider pictures by position, so it is written only when the
   // list of those positions was.
-  const bool listed = synced && (!withSliderList || form->SaveSliderResList());
+  const bool listed = synced && (sliderListFolder.empty() || form->SaveSliderResList(sliderListFolder));
   ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
   const int written = listed ? tarn::SaveProjectFile(path, ProjectRootRecord) : 0;
   tarn::FreeProjectPages(ProjectRootRecord);
@@ -128,7 +128,7 @@ bool TMainForm::SaveCurrentProject() {
   bool saved = exported == 1;
   if (exported >= 0) {
     ResolveSliderResources();
-    saved = WriteProjectRecords(this, ProjectFilePath, true) && saved;
+    saved = WriteProjectRecords(this, ProjectFilePath, SettingsFolderPath) && saved;
   }
   if (saved && ProjectRootRecord->record.rotation != 0)
     WriteRotatedProject(SettingsFolderPath, ProjectRootRecord->record.rotation * 90);
@@ -146,10 +146,14 @@ bool TMainForm::SaveProjectInto(const std::string& settingsFolder) {
   const std::string folder = plat::EnsureSlash(settingsFolder);
   const int exported = ExportPagePictures(folder, 1);
   if (exported < 0) return false;
-  // The project's own folder gets the slider list with the positions; a save-as copy keeps the
-  // copied list of the last save, which the positions still match.
   const bool own = folder == SettingsFolderPath && !ProjectFilePath.empty();
   const std::string path = own ? ProjectFilePath : folder + "tarnuart.prj";
-  if (own) ResolveSliderResources();
-  return WriteProjectRecords(this, path, own) && exported == 1;
+  // Either folder gets the slider list of the names the icons hold now, with the positions that
+  // match it. A copy elsewhere leaves the open project as it was: its positions go on matching
+  // the list in its own folder.
+  const SliderPositions kept = KeepSliderPositions();
+  ResolveSliderResources();
+  const bool written = WriteProjectRecords(this, path, folder);
+  if (!own) RestoreSliderPositions(kept);
+  return written && exported == 1;
 }

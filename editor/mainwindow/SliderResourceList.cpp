@@ -13,6 +13,25 @@ namespace {
 
 bool HoldsName(const std::string& name) { return !name.empty() && name != "-1"; }
 
+// Every picture position of every slider with the name it stands for ("" for the names a
+// resolution leaves alone), in one fixed order.
+template <class Visit>
+void ForEachSliderPosition(const std::vector<CMyPageManage*>& pages, Visit visit) {
+  static const std::string none;
+  for (CMyPageManage* page : pages)
+    for (TMyImage* c : page->Controls) {
+      if (!c->IconSlider) continue;
+      for (tarn::TD_IconProp& icon : c->IconSlider->icons) {
+        visit(icon.DisplayIndex, icon.DisplayName);
+        visit(icon.PressIndex, icon.PressName);
+        for (tarn::TD_IconOperat& area : icon.Areas) {
+          visit(area.AreaDisplayIcon, HoldsName(area.AreaDisplayName) ? area.AreaDisplayName : none);
+          visit(area.AreaPressIcon, HoldsName(area.AreaPressName) ? area.AreaPressName : none);
+        }
+      }
+    }
+}
+
 }  // namespace
 
 int TMainForm::SliderResourceIndex(const std::string& name) {
@@ -24,31 +43,35 @@ int TMainForm::SliderResourceIndex(const std::string& name) {
 
 void TMainForm::ResolveSliderResources() {
   SliderResList.clear();
-  const auto position = [this](const std::string& name) {
-    return static_cast<int16_t>(SliderResourceIndex(name));
-  };
-  for (CMyPageManage* page : PageVector) {
-    for (TMyImage* c : page->Controls) {
-      if (!c->IconSlider) continue;
-      for (tarn::TD_IconProp& icon : c->IconSlider->icons) {
-        if (!icon.DisplayName.empty()) icon.DisplayIndex = position(icon.DisplayName);
-        if (!icon.PressName.empty()) icon.PressIndex = position(icon.PressName);
-        for (tarn::TD_IconOperat& area : icon.Areas) {
-          if (HoldsName(area.AreaDisplayName)) area.AreaDisplayIcon = position(area.AreaDisplayName);
-          if (HoldsName(area.AreaPressName)) area.AreaPressIcon = position(area.AreaPressName);
-        }
-      }
-    }
-  }
+  ForEachSliderPosition(PageVector, [this](auto& position, const std::string& name) {
+    if (!name.empty()) position = static_cast<int16_t>(SliderResourceIndex(name));
+  });
 }
 
-bool TMainForm::SaveSliderResList() {
-  const std::string path = SettingsFolderPath + kSliderResFile;
+TMainForm::SliderPositions TMainForm::KeepSliderPositions() {
+  SliderPositions kept{SliderResList, {}};
+  ForEachSliderPosition(PageVector, [&kept](auto& position, const std::string&) {
+    kept.positions.push_back(static_cast<int16_t>(position));
+  });
+  return kept;
+}
+
+void TMainForm::RestoreSliderPositions(const SliderPositions& kept) {
+  SliderResList = kept.list;
+  size_t i = 0;
+  ForEachSliderPosition(PageVector, [&kept, &i](auto& position, const std::string&) {
+    if (i < kept.positions.size()) position = kept.positions[i++];
+  });
+}
+
+bool TMainForm::SaveSliderResList(const std::string& settingsFolder) {
+  const std::string folder = settingsFolder.empty() ? SettingsFolderPath : plat::EnsureSlash(settingsFolder);
+  const std::string path = folder + kSliderResFile;
   std::vector<uint8_t> bytes;
   std::string reason = path + ": the list is longer than 1 MB";
   bool written = EncodeSliderResList(SliderResList, &bytes);
   if (written) {
-    plat::CreateFolder(SettingsFolderPath + "Tarn_Res");
+    plat::CreateFolder(folder + "Tarn_Res");
     written = plat::WriteFile(path, bytes, &reason);
   }
   if (written) return true;
@@ -63,6 +86,7 @@ void TMainForm::LoadSliderResList() {
   std::vector<uint8_t> bytes;
   const std::string path = SettingsFolderPath + kSliderResFile;
   // A missing, unreadable or oversized file leaves no names: the icons come back without pictures.
-  if (!plat::ReadFile(path, bytes) || bytes.size() > kSliderResFileLimit) bytes.clear();
+  // An oversized file is told by its size, without reading it whole.
+  if (plat::ReadFileAtMost(path, kSliderResFileLimit, bytes) != plat::ReadLimit::kRead) bytes.clear();
   SetSliderResBuffer(std::move(bytes));
 }

@@ -43,9 +43,10 @@ bool ReadTextLines(const std::string& path, size_t maxLines, std::vector<std::st
 int LanguageFlag() { return EditorHost() ? EditorHost()->LanguageFlag() : 0; }
 
 const char* const kTypeItems[5] = {"立即数", "寄存器", "系统寄存器", "内部储存器", "文本内容"};
-const char* const kFunctionCombos[13] = {
+const char* const kFunctionCombos[14] = {
     "ComboBox81", "ComboBox84", "ComboBox85", "ComboBox86", "ComboBox87", "ComboBox88", "ComboBox89",
-    "ComboBox90", "ComboBox91", "ComboBox92", "ComboBox93", "ComboBox94", "ComboBox145"};
+    "ComboBox90", "ComboBox91", "ComboBox92", "ComboBox93", "ComboBox94", "ComboBox145",
+    "ComboBox149"};  // the floating control's
 
 // Command list position of a line kind: the commands by opcode, the declarations after them.
 int CommandListPosition(int kind) {

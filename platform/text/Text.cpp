@@ -95,6 +95,64 @@ std::string Utf16ToGbk(const std::u16string& utf16) {
   return Convert("GBK", "UTF-16LE", b.data(), b.size(), "?", 2);
 }
 
+namespace {
+// Bytes of the UTF-8 character at s[i], 0 when no valid character starts there.
+size_t Utf8CharBytes(const std::string& s, size_t i) {
+  const unsigned char c = s[i];
+  const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+  return n;
+}
+}  // namespace
+
+std::string KeepGbkChars(const std::string& utf8, std::string* dropped) {
+  if (dropped) dropped->clear();
+  if (std::string out; CopyAscii(utf8, &out)) return out;
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == (iconv_t)-1) return {};
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = Utf8CharBytes(utf8, i);
+    if (n == 0) {  // not UTF-8: nothing a text can show
+      ++i;
+      continue;
+    }
+    if (n == 1) {
+      out += utf8[i++];
+      continue;
+    }
+    char one[8];
+    char* src = const_cast<char*>(utf8.data() + i);
+    size_t left = n;
+    char* dst = one;
+    size_t room = sizeof one;
+    const bool carried = iconv(cd, &src, &left, &dst, &room) != (size_t)-1 && left == 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (carried) out.append(utf8, i, n);
+    else if (dropped) dropped->append(utf8, i, n);
+    i += n;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+size_t Utf8Chars(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c >> 6) != 2) ++n;
+  return n;
+}
+
+std::string FirstUtf8Chars(const std::string& utf8, size_t n) {
+  size_t i = 0;
+  for (size_t chars = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) >> 6) != 2 && chars++ == n) break;
+  }
+  return utf8.substr(0, i);
+}
+
 bool IsUtf8(const std::string& s) {
   size_t i = 0;
   while (i < s.size()) {

@@ -13,6 +13,15 @@ std::string Utf16ToUtf8(const std::u16string& utf16);
 std::u16string GbkToUtf16(const std::string& gbk);
 std::string Utf16ToGbk(const std::u16string& utf16);
 
+// The UTF-8 text without the characters that GBK cannot carry (and without bytes that are not
+// UTF-8), so that a stored text never turns them into '?'; *dropped, when given, receives the
+// characters taken out, in order.
+std::string KeepGbkChars(const std::string& utf8, std::string* dropped = nullptr);
+
+// Characters (code points) of a UTF-8 text, and its longest prefix of at most n characters.
+size_t Utf8Chars(const std::string& utf8);
+std::string FirstUtf8Chars(const std::string& utf8, size_t n);
+
 // True when the bytes are valid UTF-8.
 bool IsUtf8(const std::string& bytes);
 

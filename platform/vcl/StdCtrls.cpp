@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -387,6 +388,17 @@ int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(Widget())->cur
 void TComboBox::SetItemIndex(int i) {
   auto* c = static_cast<QComboBox*>(Widget());
   c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+}
+
+void TComboBox::SetItemEnabled(int i, bool enabled) {
+  auto* model = qobject_cast<QStandardItemModel*>(static_cast<QComboBox*>(Widget())->model());
+  if (QStandardItem* item = model ? model->item(i) : nullptr) item->setEnabled(enabled);
+}
+
+bool TComboBox::ItemEnabled(int i) const {
+  auto* model = qobject_cast<QStandardItemModel*>(static_cast<QComboBox*>(Widget())->model());
+  const QStandardItem* item = model ? model->item(i) : nullptr;
+  return item && item->isEnabled();
 }
 
 std::string TComboBox::Caption() const {

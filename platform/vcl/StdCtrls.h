@@ -118,6 +118,9 @@ class TComboBox : public TWinControl {
   int DropDownCount() const;
   void SetDropDownCount(int n);
   void Clear() { items_->Clear(); }
+  // An item that is shown but cannot be picked from the list (items are enabled when added).
+  void SetItemEnabled(int i, bool enabled);
+  bool ItemEnabled(int i) const;
 
   TNotifyEvent OnChange, OnSelect, OnDropDown;
 

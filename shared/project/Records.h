@@ -541,7 +541,7 @@ struct TextDispRecord {  // 0x5A11
   int16_t x, y;
   uint16_t color;
   int16_t box[4];
-  int16_t textLength;
+  uint16_t textLength;  // 0..65535 bytes; the panel reads at most 1023 of them
   uint8_t font0, font1, charWidth, charHeight, encoding, hGap, vGap;
   uint8_t hold;  // kept by the panel: 1 while an overlap redraw holds the text; 0 in the file
 };

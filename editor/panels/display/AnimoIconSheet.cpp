@@ -6,7 +6,7 @@ namespace dsheet {
 
 void BuildAnimoIconSheet(SheetBinder& b) {
   using R = tarn::AnimoIconRecord;
-  HelpButton(b, "Button121", "TabSheet8");
+  HelpButton(b, "Button121");
   b.NameEdit("Edit40", "名称定义", "动画显示", "AnimotionDisp");
   b.HexEdit("Edit565", "描述地址(0x)", Hex(kDescriptionPointer));
   b.NumberEdit("Edit43", "起始位置", Number(SHEET_FIELD(R, startPos), 4));

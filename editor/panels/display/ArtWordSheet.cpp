@@ -9,7 +9,7 @@ namespace dsheet {
 
 void BuildArtWordSheet(SheetBinder& b) {
   using R = tarn::ArtWordRecord;
-  HelpButton(b, "Button120", "TabSheet7");
+  HelpButton(b, "Button120");
   b.NameEdit("Edit54", "名称定义", "艺术字显示", "ArtTextDisp", 100);
   b.HexEdit("Edit56", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit564", "描述地址(0x)", Hex(kDescriptionPointer));

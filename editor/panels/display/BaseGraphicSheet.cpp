@@ -7,7 +7,7 @@ namespace dsheet {
 
 void BuildBaseGraphicSheet(SheetBinder& b) {
   using R = tarn::BaseGraphicRecord;
-  HelpButton(b, "Button128", "TabSheet14");
+  HelpButton(b, "Button128");
   b.NameEdit("Edit134", "名称定义", "基本图形显示", "BaseGraphicDisp", 100);
   b.HexEdit("Edit136", "变量地址(0x)", Hex(kVarAddress));
   b.Group("GroupBox66", "设置虚线(点划线)格式", 150);

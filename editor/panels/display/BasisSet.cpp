@@ -121,6 +121,15 @@ bool StoreSliderPicture(const std::string& source, const std::string& folder, st
       *error = source + ": cannot be read";
       return false;
     }
+    // Copied as it is, so it must be the picture its name says: the panel decodes it by name.
+    Bitmap decoded;
+    PngPicture png;
+    const bool picture = ext == ".png" ? DecodePng(bytes.data(), bytes.size(), &png)
+                                       : DecodeJpeg(bytes.data(), bytes.size(), &decoded);
+    if (!picture) {
+      *error = source + ": not a " + (ext == ".png" ? "PNG" : "JPEG") + " picture";
+      return false;
+    }
     return plat::WriteFile(target, bytes, error);
   }
   Bitmap picture;

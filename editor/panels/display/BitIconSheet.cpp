@@ -11,7 +11,7 @@ namespace dsheet {
 
 void BuildBitIconSheet(SheetBinder& b) {
   using R = tarn::BitIconRecord;
-  HelpButton(b, "Button130", "TabSheet16");
+  HelpButton(b, "Button130");
   b.NameEdit("Edit140", "名称定义", "位变量图标显示", "BitIconDisp", 100);
   b.HexEdit("Edit142", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit569", "描叙地址(0x)", Hex(kDescriptionPointer));

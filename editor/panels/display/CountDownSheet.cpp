@@ -8,7 +8,7 @@ namespace dsheet {
 
 void BuildCountDownSheet(SheetBinder& b) {
   using R = tarn::CountDownRecord;
-  HelpButton(b, "Button156", "TabSheet41");
+  HelpButton(b, "Button156");
   b.NameEdit("Edit599", "名称定义", "CountDown", "CountDown");
   b.HexEdit("Edit600", "变量地址(0x)", Hex(kVarAddress, Empty::PutZero));
   b.HexEdit("Edit601", "描述地址(0x)", Hex(kDescriptionPointer, Empty::PutZero));

@@ -9,7 +9,7 @@ namespace dsheet {
 
 void BuildCurveSheet(SheetBinder& b) {
   using R = tarn::CurveRecord;
-  HelpButton(b, "Button126", "TabSheet13");
+  HelpButton(b, "Button126");
   b.NameEdit("Edit112", "名称定义", "实时曲线显示", "RealTimeCurve");
   TEdit* colour = b.HexEdit("Edit116", "字体颜色", Hex(SHEET_FIELD(R, color)));
   b.Swatch("Shape6", colour, offsetof(R, color));

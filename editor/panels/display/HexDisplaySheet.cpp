@@ -7,7 +7,7 @@ namespace dsheet {
 
 void BuildHexDisplaySheet(SheetBinder& b) {
   using R = tarn::HexDisplayRecord;
-  HelpButton(b, "Button149", "TabSheet34");
+  HelpButton(b, "Button149");
   SheetBinder::LimitTyping(b.NameEdit("Edit448", "名称定义", "HexDisplay", "HexDisplay"), 4);
   b.HexEdit("Edit449", "变量地址(0x)", Hex(kVarAddress, Empty::PutZero));
   HexSpec col = Hex(SHEET_FIELD(R, color));

@@ -11,7 +11,7 @@ namespace dsheet {
 
 void BuildIconRotateSheet(SheetBinder& b) {
   using R = tarn::IconRotateRecord;
-  HelpButton(b, "Button122", "TabSheet9");
+  HelpButton(b, "Button122");
   b.NameEdit("Edit75", "名称定义", "图标旋转显示", "图标旋转显示", 100);
   b.HexEdit("Edit566", "描叙地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit77", "变量地址(0x)", Hex(kVarAddress));

@@ -66,7 +66,7 @@ void ResizeIcons(tarn::TD_MultiIconSlider& s, int n) {
 }  // namespace
 
 void BuildIconSliderSheet(SheetBinder& b) {
-  HelpButton(b, "Button151", "TabSheet36");
+  HelpButton(b, "Button151");
   b.NameEdit("Edit445", "名称定义", "FileSlider", "FileSlider", 100, 122);
   b.HexEdit("Edit446", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
 
@@ -77,7 +77,8 @@ void BuildIconSliderSheet(SheetBinder& b) {
   b.NumberEdit("Edit531", "图标间隔", Number(SHEET_FIELD(R, iconSpacing), 4));
 
   const std::vector<TRadioButton*> source =
-      b.RadioGroup({"RadioButton27", "RadioButton28"}, {"文件加载", "图标库"}, SHEET_FIELD(R, loadSource), {1, 0});
+      b.RadioGroup({"RadioButton27", "RadioButton28"}, {"文件加载", "图标库"}, SHEET_FIELD(R, loadSource), {1, 0},
+                   /*fallback: any source but 0 is files*/ 0);
   TGroupBox* panel27 = b.Group("Panel27", "资源文件", 52);
   b.LibraryCombo("ComboBox143", "图标库", offsetof(R, head.library), Width::I16);
   b.EndGroup();
@@ -97,10 +98,12 @@ void BuildIconSliderSheet(SheetBinder& b) {
   b.AddShowStep(libraryPanel);
 
   b.Group("Panel28", "方向", 48);
-  b.RadioGroup({"RadioButton29", "RadioButton30"}, {"竖屏", "横屏"}, SHEET_FIELD(R, slideVertical), {1, 0});
+  b.RadioGroup({"RadioButton29", "RadioButton30"}, {"竖屏", "横屏"}, SHEET_FIELD(R, slideVertical), {1, 0},
+               /*fallback: any value but 1 is horizontal*/ 1);
   b.EndGroup();
   b.Group("Panel30", "加载方式", 48);
-  b.RadioGroup({"RadioButton35", "RadioButton36"}, {"静态加载", "动态加载"}, SHEET_FIELD(R, dynamicLoad), {0, 1});
+  b.RadioGroup({"RadioButton35", "RadioButton36"}, {"静态加载", "动态加载"}, SHEET_FIELD(R, dynamicLoad), {0, 1},
+               /*fallback: any value but 1 is static*/ 0);
   b.EndGroup();
 
   TWinControl* in = b.Container();
@@ -120,9 +123,13 @@ void BuildIconSliderSheet(SheetBinder& b) {
   // A stored count resizes the icon list; the grid always has a row per counted icon.
   auto storeCount = count->OnChange;
   count->OnChange = [storeCount, count, grid, &b](TObject* s) {
-    storeCount(s);
     int n = 0;
-    if (count->Text().empty() || !ParseDecimalText(count->Text(), &n) || n < 0) return;
+    const bool number = ParseDecimalText(count->Text(), &n);
+    // Typed keys are digits only, but a pasted "-3" is a number too: a negative count stores
+    // nothing, so that the count and the icon list never disagree.
+    if (number && n < 0) return;
+    storeCount(s);
+    if (count->Text().empty() || !number) return;
     grid->SetRowCount(n + 1);
     tarn::TD_MultiIconSlider* slider = SliderOf(b.Control());
     if (slider && b.Writable(sizeof(R)) && slider->head.iconCount == n) ResizeIcons(*slider, n);

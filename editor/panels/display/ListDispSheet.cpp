@@ -8,7 +8,7 @@ namespace dsheet {
 
 void BuildListDispSheet(SheetBinder& b) {
   using R = tarn::ListDispRecord;
-  HelpButton(b, "Button127", "TabSheet15");
+  HelpButton(b, "Button127");
   b.NameEdit("Edit120", "名称定义", "列表显示", "ListDisp");
   b.HexEdit("Edit122", "变量地址(0x)", Hex(kVarAddress, Empty::PutZero));
   b.HexEdit("Edit573", "描述地址(0x)", Hex(kDescriptionPointer));

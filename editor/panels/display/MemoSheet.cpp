@@ -9,7 +9,7 @@ namespace dsheet {
 
 void BuildMemoSheet(SheetBinder& b) {
   using R = tarn::MemoTextRecord;
-  HelpButton(b, "Button153", "TabSheet39");
+  HelpButton(b, "Button153");
   b.Into(b.Container(), 36);
   b.HexEdit("Edit547", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
   b.NameEdit("Edit548", "名称定义", "TmemoControl", "TmemoControl", 100, 122);

@@ -11,7 +11,7 @@ namespace dsheet {
 
 void BuildMp3DispSheet(SheetBinder& b) {
   using R = tarn::Mp3DispRecord;
-  HelpButton(b, "Button145", "TabSheet30");
+  HelpButton(b, "Button145");
   b.NameEdit("Edit349", "名称定义:", "MP3ListDisPlay", "MP3ListDisPlay");
   b.HexEdit("Edit393", "总音乐数:(0x)", Hex(SHEET_FIELD(R, fileCountAddress), Empty::SetZero));
   b.HexEdit("Edit394", "偏移量:(0x)", Hex(SHEET_FIELD(R, offsetAddress)));

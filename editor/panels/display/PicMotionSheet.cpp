@@ -10,7 +10,7 @@ namespace dsheet {
 
 void BuildPicMotionSheet(SheetBinder& b) {
   using R = tarn::PicMotionRecord;
-  HelpButton(b, "Button118", "TabSheet5");
+  HelpButton(b, "Button118");
   b.NameEdit("Edit60", "名称定义", "动画图标显示", "MotionIconDisp", 100);
   b.HexEdit("Edit62", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit562", "描叙指针(0x)", Hex(kDescriptionPointer));

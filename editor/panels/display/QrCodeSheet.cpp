@@ -5,7 +5,7 @@ namespace dsheet {
 
 void BuildQrCodeSheet(SheetBinder& b) {
   using R = tarn::QrBarRecord;
-  HelpButton(b, "Button140", "TabSheet25");
+  HelpButton(b, "Button140");
   b.NameEdit("Edit294", "名称定义", "二维QR码", "二维QR码");
   b.HexEdit("Edit86", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit570", "描述地址(0x)", Hex(kDescriptionPointer));

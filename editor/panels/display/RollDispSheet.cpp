@@ -9,7 +9,7 @@ namespace dsheet {
 
 void BuildRollDispSheet(SheetBinder& b) {
   using R = tarn::RollDispRecord;
-  HelpButton(b, "Button141", "TabSheet26");
+  HelpButton(b, "Button141");
   b.NameEdit("Edit297", "名称定义", "TextRollDisp", "TextRollDisp");
   b.HexEdit("Edit298", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit571", "描述地址(0x)", Hex(kDescriptionPointer));

@@ -14,7 +14,7 @@ namespace dsheet {
 
 void BuildRtcClockSheet(SheetBinder& b) {
   using R = tarn::RtcClockRecord;
-  HelpButton(b, "Button125", "TabSheet12");
+  HelpButton(b, "Button125");
   // The name is shown, not edited here (a dial clock keeps the name it was made with).
   b.Label("Edit101Label", "名称定义");
   auto* name = new TEdit(b.Container(), "Edit101");

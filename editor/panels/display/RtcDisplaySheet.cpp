@@ -7,7 +7,7 @@ namespace dsheet {
 
 void BuildRtcDisplaySheet(SheetBinder& b) {
   using R = tarn::RtcDispRecord;
-  HelpButton(b, "Button124", "TabSheet11");
+  HelpButton(b, "Button124");
   b.NameEdit("Edit95", "名称定义", "RTC显示", "RTC显示");
   TEdit* colour = b.HexEdit("Edit97", "字体颜色", Hex(SHEET_FIELD(R, color)));
   b.Swatch("Shape5", colour, offsetof(R, color));

@@ -167,7 +167,19 @@ void TSetTmemoFile::Button1Click(TObject*) { Close(); }
 void TSetTmemoFile::Button2Click(TObject*) {
   const std::string path = MemoFilePath();
   if (path.empty()) return;
-  const std::string text = tarn::WriteRtfText(ToDocument(RichEdit2->Content()));
+  const std::vector<TRichParagraph> content = RichEdit2->Content();
+  // The file keeps texts and font names in the local code page: characters it cannot carry
+  // would come back as '?', so nothing is saved and the dialog stays open with the text.
+  std::string uncarried;
+  for (const TRichParagraph& para : content)
+    for (const TRichSpan& span : para)
+      for (const std::string* t : {&span.text, &span.fontName}) {
+        std::string dropped;
+        plat::KeepGbkChars(*t, &dropped);
+        uncarried += dropped;
+      }
+  if (!uncarried.empty()) return ShowUncarriedChars(uncarried);
+  const std::string text = tarn::WriteRtfText(ToDocument(content));
   std::string error;
   plat::CreateFolder(plat::FolderOf(path));  // a project not saved yet may have no Tarn_Res
   if (!plat::SaveWholeFile(path, text.data(), text.size(), &error)) {

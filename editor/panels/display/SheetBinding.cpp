@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/help/Document.h"
-#include "editor/context/EditorPaths.h"
+#include "editor/help/HelpButtons.h"
 #include "editor/project/EditorHost.h"
 #include "editor/dialogs/SheetHelpers.h"
 #include "editor/project/MyImage.h"
@@ -86,6 +85,14 @@ bool Showing() { return TSheetShowGuard::Active(); }
 
 void ConversionError(const std::string& text) {
   MessageBox("'" + text + "' is not a valid integer value.", "Error", mbOK);
+}
+
+bool DropNonGbk(TEdit* edit) {
+  const std::string text = edit->Text();
+  const std::string kept = plat::KeepGbkChars(text);
+  if (kept == text) return false;
+  edit->SetText(kept);
+  return true;
 }
 
 std::string HexText(unsigned long v, int digits) {
@@ -314,15 +321,12 @@ void SheetBinder::Show() {
   for (auto& step : steps_) step();
 }
 
-TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page) {
+TButton* HelpButton(SheetBinder& b, const std::string& name) {
   auto* button = new TButton(b.Sheet(), name);
   button->SetCaption("?");
   button->SetBounds(262, 6, 24, 24);
-  button->OnClick = [page](TObject*) {
-    if (!Document) return;
-    Document->PagePath = HelpPagePath(EditorPaths().currentDirectory, page + ".html");
-    Document->ShowModal();
-  };
+  const std::string page = HelpPageOfButton(name);
+  button->OnClick = [page](TObject*) { OpenHelpPage(page); };
   return button;
 }
 
@@ -525,6 +529,7 @@ TEdit* SheetBinder::CodePageEdit(const std::string& name, const std::string& lab
   if (length) need = std::max(need, length->End());
   const int kind = kind_;
   e->OnChange = [e, offset, textBytes, need, length, kind](TObject*) {
+    if (DropNonGbk(e)) return;  // the echo stores the rest
     uint8_t* r = WritableRecord(kind, need);
     if (!r || e->Text().empty()) return;
     const std::string local = plat::CutGbk(plat::Utf8ToGbk(e->Text()), static_cast<size_t>(textBytes));
@@ -686,7 +691,7 @@ TCheckBox* SheetBinder::FieldCheck(const std::string& name, const std::string& c
 
 std::vector<TRadioButton*> SheetBinder::RadioGroup(const std::vector<std::string>& names,
                                                    const std::vector<std::string>& captions, Field f,
-                                                   const std::vector<long>& values) {
+                                                   const std::vector<long>& values, int fallback) {
   std::vector<TRadioButton*> buttons;
   const int kind = kind_;
   for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
@@ -703,26 +708,29 @@ std::vector<TRadioButton*> SheetBinder::RadioGroup(const std::vector<std::string
     buttons.push_back(rb);
   }
   top_ += 4;
-  steps_.push_back([buttons, f, values, kind] {
+  steps_.push_back([buttons, f, values, kind, fallback] {
     const uint8_t* r = SelectedRecord(kind, f.End());
     if (!r) return;
     const long v = GetField(r, f);
+    size_t on = std::find(values.begin(), values.begin() + long(buttons.size()), v) - values.begin();
+    if (on == buttons.size() && fallback >= 0 && size_t(fallback) < buttons.size()) on = size_t(fallback);
     for (size_t i = 0; i < buttons.size(); ++i)
-      if (values[i] == v) buttons[i]->SetChecked(true);
+      if (i != on) buttons[i]->SetChecked(false);
+    if (on < buttons.size()) buttons[on]->SetChecked(true);
   });
   return buttons;
 }
 
 std::vector<TRadioButton*> SheetBinder::RadioPanel(const std::string& panel, const std::vector<std::string>& names,
                                                    const std::vector<std::string>& captions, Field f,
-                                                   const std::vector<long>& values) {
+                                                   const std::vector<long>& values, int fallback) {
   TWinControl* outer = container_;
   const int top = top_;
   auto* p = new TPanel(outer, panel);
   p->SetBevelOuter(bvNone);
   p->SetBounds(0, top, 290, 24 * static_cast<int>((names.size() + 1) / 2) + 4);
   Into(p, 0);
-  std::vector<TRadioButton*> set = RadioGroup(names, captions, f, values);
+  std::vector<TRadioButton*> set = RadioGroup(names, captions, f, values, fallback);
   Into(outer, top + p->Height());
   return set;
 }

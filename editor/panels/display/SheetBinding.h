@@ -39,6 +39,9 @@ bool Showing();
 void RefuseNonDigits(TEdit* edit, std::function<bool()> active = {});
 // Deletes the character at the 1-based byte position (all its bytes); true when one was deleted.
 bool DropChar(TEdit* edit, int position);
+// Takes the characters GBK cannot carry out of a text edit that the record keeps in the local
+// code page (they would be stored as '?'); true when it put the rest back, whose echo stores it.
+bool DropNonGbk(TEdit* edit);
 // The open project's protocol (0 ordinary, 1 Modbus master, 2 BACnet, 3 Modbus slave); -1 when
 // no project is open.
 int ProjectProtocol();
@@ -214,15 +217,16 @@ class SheetBinder {
   // Check state as 0/1 into a field of any width.
   TCheckBox* FieldCheck(const std::string& check, const std::string& caption, Field field);
   // Radio buttons storing values[i] into the field when button i becomes checked (only then);
-  // a stored value matching no button leaves the buttons as they were. Laid out two per row.
+  // a stored value matching no button checks button `fallback`, or none when it is -1, so that
+  // no button stays as the previous control left it. Laid out two per row.
   std::vector<TRadioButton*> RadioGroup(const std::vector<std::string>& names,
                                         const std::vector<std::string>& captions, Field field,
-                                        const std::vector<long>& values);
+                                        const std::vector<long>& values, int fallback = -1);
   // The same radio group on a borderless panel of its own at the running row, so that it is a set
   // apart from the sheet's other radio buttons.
   std::vector<TRadioButton*> RadioPanel(const std::string& panel, const std::vector<std::string>& names,
                                         const std::vector<std::string>& captions, Field field,
-                                        const std::vector<long>& values);
+                                        const std::vector<long>& values, int fallback = -1);
   // A colour swatch beside `colourEdit`, a 16-bit RGB565 field at `offset`.
   TShape* Swatch(const std::string& shape, TEdit* colourEdit, int offset, bool paintOnShow = true);
   // A colour swatch with no colour edit: the colour dialog's choice is stored at once as RGB565
@@ -262,8 +266,9 @@ class SheetBinder {
   std::vector<std::shared_ptr<void>> kept_;
 };
 
-// The "?" button at the sheet's top right: the help page `page` ("TabSheet2") of the help folder.
-TButton* HelpButton(SheetBinder& b, const std::string& name, const std::string& page);
+// The "?" button `name` at the sheet's top right; it opens the help page that the help button
+// table gives that button.
+TButton* HelpButton(SheetBinder& b, const std::string& name);
 
 // ---- Icon slots: an icon number edit (read-only) with its "指定" picker, "预览" and "禁用"
 

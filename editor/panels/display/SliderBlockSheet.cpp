@@ -11,7 +11,7 @@ namespace dsheet {
 void BuildSliderBlockSheet(SheetBinder& b) {
   using R = tarn::SliderBlockRecord;
   using H = tarn::DisplayHead;
-  HelpButton(b, "Button119", "TabSheet6");
+  HelpButton(b, "Button119");
   b.NameEdit("Edit46", "名称定义", "滑动拖动", "SlideDrag", 100);
   b.HexEdit("Edit563", "描述地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit48", "变量地址(0x)", Hex(kVarAddress));

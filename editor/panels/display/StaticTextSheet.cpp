@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/dialogs/VApplication.h"
 #include "editor/project/EditorHost.h"
 #include "editor/panels/display/DisplayFields.h"
 #include "editor/project/MyImage.h"
@@ -52,7 +53,7 @@ bool English() { return EditorHost()->LanguageFlag() == 1; }
 }  // namespace
 
 void BuildStaticTextSheet(SheetBinder& b) {
-  HelpButton(b, "Button160", "TabSheet44");
+  HelpButton(b, "Button160");
   b.NameEdit("Edit614", "名称定义:", "ParaSet", "ParaSet");
   NumberSpec font = Bounded(Number(SHEET_FIELD(R, font), 4, Empty::PutZero), 127);
   font.input = Input::Any;
@@ -91,9 +92,14 @@ void BuildStaticTextSheet(SheetBinder& b) {
 
   const size_t need = sizeof(R);
   memo->OnChange = [memo, fromFile, need, &b](TObject*) {
-    const std::u16string wide = plat::Utf8ToUtf16(memo->Text());
-    if (wide.size() > kMemoChars) {
-      memo->SetText(plat::Utf16ToUtf8(wide.substr(0, kMemoChars)));
+    const std::string text = memo->Text();
+    if (plat::Utf8Chars(text) > kMemoChars) {
+      memo->SetText(plat::FirstUtf8Chars(text, kMemoChars));
+      return;
+    }
+    // Characters the code page cannot carry are taken out as typed, never stored as '?'.
+    if (const std::string kept = plat::KeepGbkChars(text); kept != text) {
+      memo->SetText(kept);
       return;
     }
     uint8_t* r = b.Writable(need);
@@ -102,6 +108,7 @@ void BuildStaticTextSheet(SheetBinder& b) {
     StoreText(r, memo->Text(), kMemoBytes);
   };
   fileName->OnChange = [fileName, fromFile, need, &b](TObject*) {
+    if (DropNonGbk(fileName)) return;
     uint8_t* r = b.Writable(need);
     if (!r || !fromFile->Checked()) return;
     const std::string name = fileName->Text();
@@ -145,6 +152,9 @@ void BuildStaticTextSheet(SheetBinder& b) {
       return;
     }
     const std::string name = plat::FileNameOf(dialog.FileName);
+    // The record keeps the name in the local code page: a name it cannot carry could never be
+    // found again, so the file is not taken.
+    if (std::string dropped; plat::KeepGbkChars(name, &dropped) != name) return ShowUncarriedChars(dropped);
     const std::string target = folder + name;
     if (plat::FileExists(target)) {
       // A file of that name is already the project's: it is kept, and the control names it.
@@ -163,10 +173,13 @@ void BuildStaticTextSheet(SheetBinder& b) {
     if (!r) return;
     const std::string text = plat::GbkToUtf8(StoredText(r));
     if (GetField(r, SHEET_FIELD(R, source)) != 0) {
+      // The memo holds no text of another control, which "静态文本显示" would store.
+      memo->SetText("");
       fileName->SetText(text);
       fromFile->SetChecked(true);
       pick->SetEnabled(true);
     } else {
+      fileName->SetText("");  // no file name of another control, which "文本文件" would store
       memo->SetText(text);
       typed->SetChecked(true);
       pick->SetEnabled(false);

@@ -8,7 +8,7 @@ namespace dsheet {
 
 void BuildTextDispSheet(SheetBinder& b) {
   using R = tarn::TextDispRecord;
-  HelpButton(b, "Button117", "TabSheet4");
+  HelpButton(b, "Button117");
   b.NameEdit("Edit30", "名称定义", "文本变量显示", "TextVarDisp");
   b.HexEdit("Edit568", "描叙地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit32", "变量地址(0x)", Hex(kVarAddress));

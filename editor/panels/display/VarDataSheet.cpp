@@ -7,7 +7,7 @@ namespace dsheet {
 
 void BuildVarDataSheet(SheetBinder& b) {
   using R = tarn::ValueDispRecord;
-  HelpButton(b, "Button123", "TabSheet10");
+  HelpButton(b, "Button123");
   b.NameEdit("Edit85", "名称定义", "数据变量显示", "VarDataDisp");
   b.HexEdit("Edit567", "描述地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit87", "变量地址(0x)", Hex(kVarAddress));

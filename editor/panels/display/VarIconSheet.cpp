@@ -10,7 +10,7 @@ namespace dsheet {
 
 void BuildVarIconSheet(SheetBinder& b) {
   using R = tarn::VarIconRecord;
-  HelpButton(b, "Button115", "TabSheet1");
+  HelpButton(b, "Button115");
   b.NameEdit("Edit68", "名称定义", "图标变量显示", "IconVarDisp", 100);
   b.HexEdit("Edit70", "变量地址(0x)", Hex(kVarAddress));
   b.HexEdit("Edit76", "描叙指针(0x)", Hex(kDescriptionPointer));

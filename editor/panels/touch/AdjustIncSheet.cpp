@@ -19,7 +19,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   const int kind = b->Kind();
   using R = tarn::StepAdjustRecord;
   constexpr int kSize = sizeof(R);
-  dsheet::HelpButton(*b, "Button133", "TabSheet18");
+  dsheet::HelpButton(*b, "Button133");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
   NameEdit(*b, "Edit168", "增量调节", "增量调节", "AdjustInc", &showName);

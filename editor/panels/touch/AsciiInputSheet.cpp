@@ -11,7 +11,7 @@ using namespace tsheet;
 void BuildAsciiInputSheet(SheetBinder& b) {
   using R = tarn::AsciiInputRecord;
   using H = tarn::TouchHead;
-  HelpButton(b, "Button137", "TabSheet22");
+  HelpButton(b, "Button137");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit199", "名称定义", "ASCII录入", "ASCIIInput", 100, kNameField)->SetText("ASCII录入");
   b.FieldCheck("CheckBox23", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);

@@ -19,7 +19,7 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
   auto& switchPick = b->Make<TButton*>(nullptr);
-  dsheet::HelpButton(*b, "Button114", "TabSheet2");
+  dsheet::HelpButton(*b, "Button114");
   b->Into(b->Container(), 36);
   Step showName, showFn;  // the name's show is the binder's own step
   NameEdit(*b, "Edit2", "基本触控", "基本触控", "BaseTouch", &showName);

@@ -20,7 +20,7 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   const int kind = b->Kind();
   using R = tarn::ButtonReturnRecord;
   constexpr int kSize = sizeof(R);
-  dsheet::HelpButton(*b, "Button136", "TabSheet21");
+  dsheet::HelpButton(*b, "Button136");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn, showBack, showFloat, showLong;
   NameEdit(*b, "Edit193", "按键值返回", "按键返回", "BtntRetu", &showName);

@@ -32,7 +32,7 @@ const ProtocolLayout& PressModbusLayout() {
 void BuildButtonTestSheet(SheetBinder& b) {
   using R = tarn::ButtonTestRecord;
   using H = tarn::TouchHead;
-  HelpButton(b, "Button152", "TabSheet37");
+  HelpButton(b, "Button152");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit534", "名称定义", "ButtonTest", "ButtonTest", 100, kNameField)->SetText("按键测试");
   b.FieldCheck("CheckBox205", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);

@@ -14,7 +14,7 @@ void BuildCountTimeSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   const int kind = b->Kind();
   using R = tarn::CountTimeRecord;
-  HelpButton(*b, "Button144", "TabSheet29");
+  HelpButton(*b, "Button144");
   b->Into(b->Container(), 36);
   const Effect fx = EffectGroup(*b, {"GroupBox116", "Image35", "Edit610", "Button107", "CheckBox248", "CheckBox249", "ComboBox155"},
                                 false, nullptr);

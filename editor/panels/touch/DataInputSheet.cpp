@@ -20,7 +20,7 @@ void BuildDataInputSheet(SheetBinder& binder) {
   using R = tarn::VarInputRecord;
   constexpr int kSize = sizeof(R);
   static constexpr dsheet::Field kVarType = SHEET_FIELD(R, head.kindWord);
-  dsheet::HelpButton(*b, "Button116", "TabSheet3");
+  dsheet::HelpButton(*b, "Button116");
   b->Into(b->Container(), 36);
   Step showName, showUpload, showFn;
   NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName, "名称定义:");

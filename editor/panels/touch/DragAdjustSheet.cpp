@@ -14,7 +14,7 @@ using namespace tsheet;
 void BuildDragAdjustSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   using R = tarn::DragAdjustRecord;
-  HelpButton(*b, "Button134", "TabSheet19");
+  HelpButton(*b, "Button134");
   b->Into(b->Container(), 36);
   auto proto = std::make_shared<Protocol>();
   b->AddShowStep([proto] {

@@ -14,7 +14,7 @@ using namespace tsheet;
 void BuildExpCalcSheet(SheetBinder& b) {
   using R = tarn::ExprCalcRecord;
   constexpr int kExprBytes = sizeof(R::expr) - 1;
-  HelpButton(b, "Button157", "TabSheet42");
+  HelpButton(b, "Button157");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit609", "名称定义:", "ExpCalc", "ExpCalc", 100, kNameField)->SetText("表达式计算");
   HexSpec address = Hex(SHEET_FIELD(tarn::TouchHead, varAddress), Empty::SetZero);

@@ -10,7 +10,7 @@ using namespace tsheet;
 
 void BuildFileOperateSheet(SheetBinder& b) {
   using R = tarn::FileOperateRecord;
-  HelpButton(b, "Button150", "TabSheet35");
+  HelpButton(b, "Button150");
   b.Into(b.Container(), 36);
   b.Label("Label697", "当前文件地址:(0x)");
   b.HexEdit("Edit511", "", Hex(SHEET_FIELD(R, currentFileAddress), Empty::SetZero))->SetText("0000");

@@ -16,7 +16,7 @@ using namespace tsheet;
 void BuildFloatControlSheet(SheetBinder& binder) {
   using R = tarn::FloatTextRecord;
   SheetBinder* b = &binder;
-  HelpButton(*b, "Button154", "TabSheet40");
+  HelpButton(*b, "Button154");
   b->Into(b->Container(), 36);
   b->NameEdit("Edit553", "名称定义", "FloatControl", "FloatControl", 100, 122);
   Step showUpload, showDrag, showRelative, showFn;
@@ -24,7 +24,9 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   const Effect fx =
       EffectGroup(*b, {"GroupBox109", "Image31", "Edit555", "Button89", "CheckBox224", "CheckBox225", "ComboBox148"},
                   false, nullptr);
+  fx.box->SetCaption("按钮效果:");
   const Switch sw = SwitchGroup(*b, {"GroupBox110", "Image32", "Edit556", "Button90", "CheckBox226"}, false);
+  sw.box->SetCaption("页面切换:");
   b->AddShowStep([fx, sw, showUpload] {
     showUpload();
     ShowLibRow(fx);
@@ -46,10 +48,12 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   icon.disable = "CheckBox231";
   icon.label = "对应的图标";
   icon.field = SHEET_FIELD(R, icon);
-  icon.selector = &TMyImage::PreviewIcon;
+  // PreviewIcon belongs to the press effect's preview: the icon's own box has a selector of its own.
+  icon.selector = &TMyImage::PreviewMode;
   icon.selectorValue = 1;
   slots.Add(icon);
   slots.AddDisableReset();
+  slots.AddPreviewRestore();
 
   b->HexEdit("Edit557", "变量地址(0x)", Hex(SHEET_FIELD(R, head.varAddress), Empty::SetZero));
   b->FlagCheck("CheckBox229", "是否全屏浮动", offsetof(R, fullScreen));
@@ -57,13 +61,29 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   b->AddShowStep([showRelative] { showRelative(); });
   const Function16 fn = FunctionGroup(*b, "GroupBox111", "二次开发功能函数", "ComboBox149", "CheckBox228",
                                       offsetof(R, userFunction16), false, &showFn);
-  b->AddShowStep([showFn] { showFn(); });
-  (void)fn;
+  // The panel runs the function at the stored position and takes 0 as none, so the script's first
+  // function cannot be run from a floating control: it is listed but cannot be picked.
+  TComboBox* functions = fn.combo;
+  const auto firstUnpickable = [functions] {
+    if (functions->Items()->Count() > 0) functions->SetItemEnabled(0, false);
+  };
+  functions->OnDropDown = [firstUnpickable](TObject*) { firstUnpickable(); };
+  functions->OnChange = [store = functions->OnChange, functions, kind = b->Kind()](TObject* sender) {
+    if (functions->ItemIndex() != 0) return store(sender);
+    const uint8_t* r = SelectedRecord(kind, offsetof(R, userFunction16) + 2);
+    const long stored = r ? GetField(r, SHEET_FIELD(R, userFunction16)) : 0;
+    functions->SetItemIndex(stored > 0 && stored < functions->Items()->Count() ? int(stored) : -1);
+  };
+  b->AddShowStep([showFn, firstUnpickable] {
+    showFn();
+    firstUnpickable();
+  });
   WriteModeOptions mode;
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559"}, mode);
+      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559", "Label762"},
+                     mode);
   b->AddShowStep([wm] { ShowWriteMode(wm); });
   KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
 }

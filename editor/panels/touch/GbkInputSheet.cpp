@@ -25,7 +25,7 @@ TEdit* HintedNumber(SheetBinder& b, const char* name, const char* label, Field f
 void BuildGbkInputSheet(SheetBinder& b) {
   using R = tarn::GbkInputRecord;
   using H = tarn::TouchHead;
-  HelpButton(b, "Button138", "TabSheet23");
+  HelpButton(b, "Button138");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit219", "名称定义", "GBK录入", "GBKInput", 100, kNameField)->SetText("GBK录入");
   b.FieldCheck("CheckBox27", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);

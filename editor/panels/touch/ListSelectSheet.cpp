@@ -10,7 +10,7 @@ using namespace tsheet;
 
 void BuildListSelectSheet(SheetBinder& b) {
   using R = tarn::ListSelectRecord;
-  HelpButton(b, "Button146", "TabSheet31");
+  HelpButton(b, "Button146");
   b.Into(b.Container(), 36);
   // An emptied address stores 0 and stays empty.
   const auto address = [&b](const char* label, const char* caption, const char* edit, Field f) {

@@ -29,7 +29,7 @@ constexpr Key kKeys[] = {{"播放", "CheckBox180", "Button58", 407},  {"暂停",
 
 void BuildMp3SetSheet(SheetBinder& b) {
   using R = tarn::Mp3SetRecord;
-  HelpButton(b, "Button147", "TabSheet32");
+  HelpButton(b, "Button147");
   b.Into(b.Container(), 36);
   b.Label("Label586", "当前文件地址:(0x)");
   b.HexEdit("Edit406", "", Hex(SHEET_FIELD(R, currentFileAddress), Empty::SetZero))->SetText("0000");

@@ -43,7 +43,7 @@ void Preview(const Row& row, const uint8_t* r, int id) {
 }  // namespace
 
 void BuildMusicPlaySheet(SheetBinder& b) {
-  HelpButton(b, "Button158", "TabSheet43");
+  HelpButton(b, "Button158");
   b.Into(b.Container(), 36);
   TCheckBox* noEffect = b.FlagCheck("CheckBox189", "无按钮效果", offsetof(R, noEffect));
   TCheckBox* useLib = b.FlagCheck("CheckBox190", "使用图库", offsetof(R, fromLibrary));

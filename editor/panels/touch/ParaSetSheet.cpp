@@ -16,7 +16,7 @@ void BuildParaSetSheet(SheetBinder& binder) {
   const int kind = b->Kind();
   using R = tarn::HardParaRecord;
   constexpr int kMode = offsetof(R, mode);
-  HelpButton(*b, "Button139", "TabSheet24");
+  HelpButton(*b, "Button139");
   b->Into(b->Container(), 36);
   // Its data auto upload box has no handler and is not filled: the flag stays as made.
   Check(*b, "CheckBox31", "数据自动上传")->SetChecked(true);

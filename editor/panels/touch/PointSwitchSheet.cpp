@@ -13,7 +13,7 @@ using namespace tsheet;
 
 void BuildPointSwitchSheet(SheetBinder& b) {
   using R = tarn::BitOperatRecord;
-  HelpButton(b, "Button155", "TabSheet40");
+  HelpButton(b, "Button155");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit590", "名称定义", "PointSwith", "PointSwith", 100, 122)->SetText("指示开关");
   b.Label("Label788", "变量地址");

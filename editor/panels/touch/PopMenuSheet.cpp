@@ -15,7 +15,7 @@ using namespace tsheet;
 void BuildPopMenuSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   using R = tarn::PopMenuRecord;
-  HelpButton(*b, "Button132", "TabSheet17");
+  HelpButton(*b, "Button132");
   b->Into(b->Container(), 36);
   auto proto = std::make_shared<Protocol>();
   b->NameEdit("Edit157", "名称定义", "弹出菜单", "PopMenu", 100, kNameField);

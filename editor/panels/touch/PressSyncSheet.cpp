@@ -20,7 +20,7 @@ struct Action {
 
 void BuildPressSyncSheet(SheetBinder& b) {
   using R = tarn::PressSyncRecord;
-  HelpButton(b, "Button143", "TabSheet28");
+  HelpButton(b, "Button143");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit336", "名称定义", "同步数据返回", "synchDataRet", 100, kNameField)->SetText("按压返回");
   const Effect fx = EffectGroup(b, {"GroupBox63", "Image26", "Edit320", "Button60", "CheckBox75", "CheckBox76", "ComboBox79"},

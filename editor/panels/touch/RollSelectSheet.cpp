@@ -52,7 +52,7 @@ void RebuildRollItems(tarn::ControlRecord& rec, TListBox* list) {
 
 void BuildRollSelectSheet(SheetBinder& b) {
   const int kind = b.Kind();
-  HelpButton(b, "Button148", "TabSheet33");
+  HelpButton(b, "Button148");
   b.Into(b.Container(), 36);
   // The special record's name: 121 bytes and the NUL.
   b.NameEdit("Edit443", "名称定义", "RollSelect", "RollSelect", 100, 122)->SetText("滚动选择");

@@ -18,7 +18,7 @@ void BuildRtcSetSheet(SheetBinder& binder) {
   const int kind = b->Kind();
   using R = tarn::RtcSettingRecord;
   constexpr int kSize = sizeof(R);
-  HelpButton(*b, "Button135", "TabSheet20");
+  HelpButton(*b, "Button135");
   b->Into(b->Container(), 36);
   b->NameEdit("Edit179", "名称定义", "RTC设置", "RTC设置", 0, kNameField);
   b->FieldCheck("CheckBox18", "数据自动上传", {kUpload, Width::U16})->SetChecked(true);

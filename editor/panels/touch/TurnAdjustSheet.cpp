@@ -14,7 +14,7 @@ using namespace tsheet;
 void BuildTurnAdjustSheet(SheetBinder& binder) {
   SheetBinder* b = &binder;
   using R = tarn::TurnAdjustRecord;
-  HelpButton(*b, "Button142", "TabSheet27");
+  HelpButton(*b, "Button142");
   b->Into(b->Container(), 36);
   b->NameEdit("Edit305", "名称定义", "RollAdjust", "RollAdjust", 100, kNameField);
   const Effect fx = EffectGroup(*b, {"GroupBox22", "Image22", "Edit306", "Button55", "CheckBox62", "CheckBox67", "ComboBox76"},

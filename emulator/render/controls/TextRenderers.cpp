@@ -225,7 +225,7 @@ void TextDisp(EmuRecord* r, int mode) {
   if (mode == kDispPoll) ModBusPollVar(r->data(), 0);
   char text[1024] = {};
   ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress),
-               std::min<size_t>(uint16_t(FieldOf(r, &TextDispRecord::textLength)), 1023));
+               std::min<size_t>(FieldOf(r, &TextDispRecord::textLength), 1023));
   if (text[0] == 0) return;
   bool dbl = false;
   for (size_t k = 0; k < sizeof text; ++k) {

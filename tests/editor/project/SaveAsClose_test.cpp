@@ -486,9 +486,14 @@ TEST_F(SaveAsClose, SaveAsWritesAWholeProjectAndKeepsTheOpenOne) {
     EXPECT_TRUE(plat::FileExists(to + "Tarn_Pic/page.jpg"));
     EXPECT_EQ(Bytes(to + "Tarn_Res/L.ilib"), LibraryBytes());
     EXPECT_EQ(Text(to + "Tarn_Res/icon_lib.res"), "L.ilib\n");
-    for (const char* plain : {"CONFIG.txt", "0_tarn.DZK", "tarnos.asm", "Tarn_Res/Slider_Res.txt",
-                              "Tarn_Res/tarnsave.bin", "Tarn_Mp3/song.mp3", "Tarn_User/user.bin"})
+    for (const char* plain : {"CONFIG.txt", "0_tarn.DZK", "tarnos.asm", "Tarn_Res/tarnsave.bin",
+                              "Tarn_Mp3/song.mp3", "Tarn_User/user.bin"})
       EXPECT_EQ(Text(to + plain), Text(p.set + plain)) << plain;
+    // The copy's slider list is that of the names the project holds now (no slider: empty); the
+    // open project's own list is left as it was.
+    EXPECT_TRUE(plat::FileExists(to + "Tarn_Res/Slider_Res.txt"));
+    EXPECT_EQ(Text(to + "Tarn_Res/Slider_Res.txt"), "");
+    EXPECT_EQ(Text(p.set + "Tarn_Res/Slider_Res.txt"), "sliders");
     EXPECT_FALSE(plat::FolderExists(to + "Tarn_Set"));  // never copied into itself
     // The open project is still the one opened; a plain save writes it.
     EXPECT_EQ(MainForm->ProjectFilePath, p.set + "tarnuart.prj");

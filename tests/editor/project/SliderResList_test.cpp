@@ -160,4 +160,69 @@ TEST(SliderResList, FailuresStopTheSaveWithTheirMessageAndKeepTheOldFiles) {
   }
 }
 
+// Save As writes the list of the names the icons hold now into the copy, so that the copy opens
+// with the pictures the user sees; the open project and its own list stay as they were.
+TEST(SliderResList, SaveAsWritesTheCopysOwnListAndLeavesTheOpenProjectAlone) {
+  Project p = MakeProject("sliderressaveas", 0);
+  MainForm->CurrentPageIndex = 0;
+  TMyImage* slider = AddSlider(u"S1", {Icon("one.jpg", "two.png"), Icon("three.jpg", "")});
+  {
+    Messages m;
+    MainForm->FileSaveItemClick(nullptr);
+    ASSERT_TRUE(m.Has("文件保存成功！！"));
+  }
+  const auto list = Bytes(p.set + "Tarn_Res/Slider_Res.txt");
+  ASSERT_EQ(list, Entries({"one.jpg", "two.png", "three.jpg"}));
+  // Chosen since the last save: a new picture for the first icon.
+  slider->IconSlider->icons[0].DisplayName = "new.jpg";
+  const std::vector<tarn::TD_IconProp> before = slider->IconSlider->icons;
+  const std::string copy = p.base + "copy/Tarn_Set/";
+  {
+    Messages m;
+    ASSERT_TRUE(MainForm->SaveProjectAs(copy));
+    EXPECT_TRUE(m.shown.empty());
+  }
+  EXPECT_EQ(Bytes(copy + "Tarn_Res/Slider_Res.txt"), Entries({"new.jpg", "two.png", "three.jpg"}));
+  EXPECT_EQ(Bytes(p.set + "Tarn_Res/Slider_Res.txt"), list);
+  // The open project still matches its own list: positions as before the copy.
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(slider->IconSlider->icons[i].DisplayIndex, before[i].DisplayIndex) << i;
+    EXPECT_EQ(slider->IconSlider->icons[i].PressIndex, before[i].PressIndex) << i;
+  }
+  EXPECT_EQ(MainForm->SliderResList, (std::vector<std::string>{"one.jpg", "two.png", "three.jpg"}));
+
+  // The copy opens with the pictures chosen.
+  editortest::DropProject();
+  SetSliderResBuffer({});
+  {
+    Messages m;
+    MainForm->OpenProjectFile(copy + "tarnuart.prj");
+  }
+  const tarn::TD_MultiIconSlider* opened = MainForm->PageVector[0]->Controls.back()->IconSlider.get();
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(opened->icons.size(), 2u);
+  EXPECT_EQ(opened->icons[0].DisplayName, "new.jpg");
+  EXPECT_EQ(opened->icons[0].PressName, "two.png");
+  EXPECT_EQ(opened->icons[1].DisplayName, "three.jpg");
+}
+
+TEST(SliderResList, AListBeyondOneMegabyteIsNotTaken) {
+  Project p = MakeProject("sliderresbig", 0);
+  const std::string path = p.set + "Tarn_Res/Slider_Res.txt";
+  ASSERT_TRUE(plat::CreateFolder(p.set + "Tarn_Res"));
+  for (size_t size : {kSliderResFileLimit, kSliderResFileLimit + 1, 3 * kSliderResFileLimit}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> bytes = Entries({"a.jpg"});
+    bytes.resize(size, 0);
+    ASSERT_TRUE(plat::WriteFile(path, bytes));
+    SetSliderResBuffer({});
+    MainForm->LoadSliderResList();
+    EXPECT_EQ(SliderResourceName(0), size <= kSliderResFileLimit ? "a.jpg" : "");
+  }
+  // The last file, three times the limit, is refused by its size and nothing of it is kept.
+  std::vector<uint8_t> got;
+  EXPECT_EQ(plat::ReadFileAtMost(path, kSliderResFileLimit, got), plat::ReadLimit::kTooLong);
+  EXPECT_TRUE(got.empty());
+}
+
 }  // namespace

@@ -334,7 +334,7 @@ TEST_F(ScriptDialogTest, SavedSourceAndCompiledScriptReadBack) {
 TEST_F(ScriptDialogTest, OpeningLoadsTheScriptAndFillsTheFunctionCombos) {
   const char* names[] = {"ComboBox81", "ComboBox84", "ComboBox85", "ComboBox86", "ComboBox87",
                          "ComboBox88", "ComboBox89", "ComboBox90", "ComboBox91", "ComboBox92",
-                         "ComboBox93", "ComboBox94", "ComboBox145"};
+                         "ComboBox93", "ComboBox94", "ComboBox145", "ComboBox149"};  // 149: floating control
   for (const char* n : names)
     if (!MainForm->Find<TComboBox>(n)) new TComboBox(MainForm, n);
   const struct {

@@ -50,3 +50,31 @@ TEST(Text, CutsOnCharacterBoundaries) {
   EXPECT_EQ(CutUtf8("a确定", 4), "a确");
   EXPECT_EQ(CutUtf8("ab", 5), "ab");
 }
+
+TEST(Text, KeepsOnlyCharactersGbkCarries) {
+  struct Case {
+    const char *in, *kept, *dropped;
+  } cases[] = {
+      {"a😀b", "ab", "😀"},
+      {"确定", "确定", ""},
+      {"x🙂中😀", "x中", "🙂😀"},
+      {"plain", "plain", ""},
+      {"a\xC3" "b", "ab", ""},  // a broken sequence is no character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string dropped = "old";
+    EXPECT_EQ(KeepGbkChars(c.in, &dropped), c.kept);
+    EXPECT_EQ(dropped, c.dropped);
+    EXPECT_EQ(Utf8ToGbk(KeepGbkChars(c.in)).find('?'), std::string::npos);
+  }
+}
+
+TEST(Text, CountsAndCutsUtf8ByCharacter) {
+  EXPECT_EQ(Utf8Chars("a😀b"), 3u);  // four UTF-16 units
+  EXPECT_EQ(Utf8Chars("确定"), 2u);
+  EXPECT_EQ(FirstUtf8Chars("a😀b", 2), "a😀");
+  EXPECT_EQ(FirstUtf8Chars("确定x", 1), "确");
+  EXPECT_EQ(FirstUtf8Chars("ab", 5), "ab");
+  EXPECT_EQ(FirstUtf8Chars("ab", 0), "");
+}

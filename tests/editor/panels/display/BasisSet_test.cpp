@@ -166,6 +166,35 @@ TEST_F(BasisSetTest, ARefusedPictureOrANumberThatIsNoneStoresNothing) {
   EXPECT_FALSE(plat::FileExists(Res("notes.jpg")));
 }
 
+TEST_F(BasisSetTest, AFileNamedAsAJpegOrPngThatIsNoneIsNotCopied) {
+  WritePicture(Src("real.png"));
+  std::vector<uint8_t> png = Bytes(Src("real.png"));
+  plat::WriteFile(Src("fake.png"), "not a picture", 13);
+  plat::WriteFile(Src("fake.jpg"), png);  // a PNG under a JPEG's name
+  plat::WriteFile(Src("cut.jpeg"), "\xFF\xD8\xFF\xE0", 4);
+  for (const char* name : {"fake.png", "fake.jpg", "cut.jpeg"}) {
+    SCOPED_TRACE(name);
+    const std::string before = IconAt(2).DisplayName;
+    std::string shown;
+    Run(2, [](TBasisSet& d) {
+      d.Button7Click(nullptr);
+      d.Button1Click(nullptr);  // refused: the dialog stays open
+      d.Button2Click(nullptr);
+    }, [&](TModalScript& s) {
+      Pick(Src(name))(s);
+      s.Form([&shown](TForm&) {
+        shown = VApplication->Label1->Caption();
+        VApplication->Button1->Click();
+      });
+    });
+    EXPECT_EQ(shown, "图片无法保存到资源文件夹：\n" + Src(name) + ": not a " +
+                         (std::string(name).ends_with(".png") ? "PNG" : "JPEG") + " picture");
+    EXPECT_FALSE(plat::FileExists(Res(name)));
+    EXPECT_EQ(IconAt(2).DisplayName, before);
+    if (HasFailure()) return;  // a stored bad picture would make the next load ask outside the script
+  }
+}
+
 TEST_F(BasisSetTest, StoringAgainWithoutANewPickCopiesNothingOntoItself) {
   WritePicture(Src("p.png"));
   Run(1, [](TBasisSet& d) {

@@ -11,6 +11,7 @@
 #include "editor/help/Document.h"
 #include "editor/help/ImageSelect.h"
 #include "editor/panels/display/SheetBinding.h"
+#include "editor/resources/GetBACNet.h"
 #include "editor/resources/LoadLibra.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/editor/panels/SheetFixture.h"
@@ -47,6 +48,7 @@ struct EditCase {
   size_t offset;
   Width width;
   long stored;
+  const char* message = nullptr;  // the one message the entry brings up, if any
 };
 
 TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
@@ -73,7 +75,7 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A11, "Edit39", 9, "", kSet, "", text_disp::hGap, Width::U8, 0},
       {0x5A11, "Edit41", 9, "", kSet, "", text_disp::vGap, Width::U8, 9},
       {0x5A11, "Edit41", 0, "9999", kSet, "255", text_disp::vGap, Width::U8, 255},
-      {0x5A11, "Edit34", 0, "9999", kSet, "9999", text_disp::textLength, Width::I16, 9999},
+      {0x5A11, "Edit34", 0, "9999", kSet, "9999", text_disp::textLength, Width::U16, 9999},
       {0x5A11, "Edit37", 0, "256", kSet, "255", text_disp::charWidth, Width::U8, 255},
       // RTC display
       {0x5A12, "Edit98", 0, "200", kSet, "127", rtc_disp::font, Width::U8, 127},
@@ -84,7 +86,8 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A13, "Edit452", 9, "", kSet, "", hex_display::fontSize, Width::U8, 0},
       {0x5A13, "Edit453", 9, "300", kSet, "255", hex_display::byteCount, Width::U8, 255},
       {0x5A13, "Edit449", 0x55, "", kSet, "0", display::varAddress, Width::U16, 0},
-      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", hex_display::color, Width::U16, 0x1111},
+      {0x5A13, "Edit450", 0x1111, "12G4", kSet, "12G4", hex_display::color, Width::U16, 0x1111,
+       "'12G4' is not a valid integer value."},
       {0x5A13, "Edit450", 0x1111, "1F2E3D", kSet, "1F2E3D", hex_display::color, Width::U16, 0x2E3D},
       // QR module size 2..100
       {0x5A25, "Edit295", 5, "1", kSet, "2", qr_bar::modulePixels, Width::I16, 2},
@@ -95,24 +98,29 @@ TEST_F(DisplaySheetTest, EditsStoreTheirFieldWithFilterBoundsAndEmptyRules) {
       {0x5A21, "Edit342", 7, "300", kSet, "255", base_graphic::dash + 1, Width::U8, 255},
       {0x5A21, "Edit343", 7, "99", kSet, "99", base_graphic::dash + 2, Width::U8, 99},
       {0x5A21, "Edit344", 7, "", kSet, "1", base_graphic::dash + 3, Width::U8, 1},
-      {0x5A21, "Edit344", 7, "x", kSet, "x", base_graphic::dash + 3, Width::U8, 7},
+      {0x5A21, "Edit344", 7, "x", kSet, "x", base_graphic::dash + 3, Width::U8, 7, "'x' is not a valid integer value."},
   };
-  int messages = 0;
   for (const EditCase& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
     TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, int(c.offset), c.width, c.preset); });
     TEdit* e = Edit(c.code, c.edit);
     ASSERT_NE(e, nullptr);
-    TModalScript script;
-    script.Message([&](const TMessageRequest&) {
-      ++messages;
-      return mrOk;
-    });
-    Enter(e, c.text, c.mode);
+    std::string seen;
+    {
+      // Any message beyond the one the case names is an error of the script.
+      TModalScript script;
+      if (c.message)
+        script.Message([&](const TMessageRequest& m) {
+          seen = m.text;
+          return mrOk;
+        });
+      Enter(e, c.text, c.mode);
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(seen, c.message ? c.message : "");
     EXPECT_EQ(e->Text(), c.shown);
     EXPECT_EQ(GetField(Rec(control), int(c.offset), c.width), c.stored);
   }
-  EXPECT_GE(messages, 1);  // the texts that are not numbers were reported
 }
 
 TEST_F(DisplaySheetTest, ShowPutsEveryFieldBackAndStoresNothingNew) {
@@ -453,10 +461,32 @@ TEST_F(DisplaySheetTest, HelpButtonsOpenTheirSheetPage) {
     int code;
     const char* button;
     const char* page;
-  } cases[] = {{0x5A00, "Button115", "TabSheet1.html"},  {0x5A10, "Button123", "TabSheet10.html"},
-               {0x5A11, "Button117", "TabSheet4.html"},  {0x5A12, "Button124", "TabSheet11.html"},
-               {0x5A13, "Button149", "TabSheet34.html"}, {0x5A25, "Button140", "TabSheet25.html"},
-               {0x5A21, "Button128", "TabSheet14.html"}};
+  } cases[] = {
+      // Every display sheet's "?" button and the page it opens, as the help service lists them.
+      {0x5A00, "Button115", "TabSheet1.html"},  // variable icon
+      {0x5A06, "Button130", "TabSheet16.html"}, // bit icon
+      {0x5A01, "Button118", "TabSheet5.html"},  // animated icon
+      {0x5A04, "Button121", "TabSheet8.html"},  // picture animation
+      {0x5A05, "Button122", "TabSheet9.html"},  // icon rotation
+      {0x5A02, "Button119", "TabSheet6.html"},  // slider scale
+      {0x5A92, "Button125", "TabSheet12.html"}, // dial clock
+      {0x5A21, "Button128", "TabSheet14.html"}, // basic graphics
+      {0x5A10, "Button123", "TabSheet10.html"}, // data variable
+      {0x5A11, "Button117", "TabSheet4.html"},  // text display
+      {0x5A03, "Button120", "TabSheet7.html"},  // art text
+      {0x5A12, "Button124", "TabSheet11.html"}, // RTC display
+      {0x5A13, "Button149", "TabSheet34.html"}, // hex display
+      {0x5A14, "Button141", "TabSheet26.html"}, // scrolling text
+      {0x5A20, "Button126", "TabSheet13.html"}, // curve
+      {0x5A22, "Button127", "TabSheet15.html"}, // list display
+      {0x5A15, "Button145", "TabSheet30.html"}, // file list
+      {0x5A25, "Button140", "TabSheet25.html"}, // QR code
+      {0xA503, "Button153", "TabSheet38.html"}, // memo
+      {0xA504, "Button154", "TabSheet39.html"}, // floating control
+      {0xA502, "Button151", "TabSheet36.html"}, // multi-icon slider
+      {0x5A16, "Button156", "TabSheet41.html"}, // countdown
+      {0x5A17, "Button160", "TabSheet44.html"}, // static text
+  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.button);
     Select(k.code);
@@ -469,6 +499,149 @@ TEST_F(DisplaySheetTest, HelpButtonsOpenTheirSheetPage) {
     Sheet(k.code)->Find<TButton>(k.button)->Click();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(opened, EditorPaths().currentDirectory + "Doc/cn_help/" + k.page);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Digit-only edits refuse typed non-digits, but a pasted text reaches the handler whole: one that
+// is no number brings up the standard error report and stores nothing.
+TEST_F(DisplaySheetTest, PastedTextsThatAreNoNumberStoreNothing) {
+  struct Case {
+    int protocol;
+    int code;
+    const char* edit;
+    size_t offset;
+    Width width;
+    const char* text;
+  } cases[] = {
+      {0, 0x5A00, "Edit71", var_icon::minimum, Width::U16, "1a2"},          // number edit
+      {0, 0x5A11, "Edit34", text_disp::textLength, Width::U16, "l0"},       // text length
+      {1, 0x5A00, "Edit249", display::refreshTime, Width::I32, "9x"},       // Modbus refresh time
+      {1, 0x5A00, "Edit288", display::modbusStation, Width::U16, "s1"},     // decimal station
+      {2, 0x5A00, "Edit317", display::modbusAddress, Width::U16, "t"},      // BACnet refresh time
+      {2, 0x5A00, "Edit476", display::bacnetAddress, Width::I32, "-"},      // BACnet address
+      {2, 0x5A00, "Edit477", display::bacnetNetwork, Width::I32, "1.5"},    // BACnet network
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " <- '" + c.text + "'");
+    ProjectRootRecord->record.protocol = c.protocol;
+    TMyImage* control = Select(c.code, [&](uint8_t* r) { SetField(r, int(c.offset), c.width, 42); });
+    std::string seen;
+    {
+      TModalScript script;
+      script.Message([&](const TMessageRequest& m) {
+        seen = m.text;
+        return mrOk;
+      });
+      Enter(Edit(c.code, c.edit), c.text, kSet);
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(seen, std::string("'") + c.text + "' is not a valid integer value.");
+    EXPECT_EQ(GetField(Rec(control), int(c.offset), c.width), 42);
+  }
+}
+
+TEST_F(DisplaySheetTest, APastedSliderCountThatIsNegativeOrNoNumberKeepsCountAndIcons) {
+  TMyImage* slider = Place(0xA502, 10, 10, 200, 60);
+  Reshow(slider);
+  TEdit* count = Edit(0xA502, "Edit516");
+  count->SetText("3");
+  ASSERT_EQ(slider->IconSlider->icons.size(), 3u);
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {{"-3", nullptr},
+               {"x", "'x' is not a valid integer value."},
+               {"-0x1", "'-0x1' is not a valid integer value."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string seen;
+    {
+      TModalScript script;
+      if (c.message)
+        script.Message([&](const TMessageRequest& m) {
+          seen = m.text;
+          return mrOk;
+        });
+      count->SetText(c.text);
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(seen, c.message ? c.message : "");
+    EXPECT_EQ(slider->IconSlider->head.iconCount, 3);
+    EXPECT_EQ(slider->IconSlider->icons.size(), 3u);
+  }
+  // "0" empties the list with the count.
+  count->SetText("0");
+  EXPECT_EQ(slider->IconSlider->head.iconCount, 0);
+  EXPECT_TRUE(slider->IconSlider->icons.empty());
+}
+
+TEST_F(DisplaySheetTest, ABacnetPointRowThatIsNoNumberBindsNothingAndSaysNothing) {
+  ProjectRootRecord->record.protocol = 2;
+  GetBACNet->Templates.clear();
+  TMyImage* c = Select(0x5A00, [](uint8_t* r) {
+    SetField(r, display::refreshTime, Width::I32, 77);
+    SetField(r, display::refreshEnableAddress, Width::I16, 3);
+  });
+  auto& table = MainForm->BacnetPointTable;
+  const char* rows[][3] = {{"p0", "12", "2"}, {"p1", "x9", "1"}, {"p2", "", "4"}, {"p3", "5", "?"}};
+  for (auto& column : table) column.clear();
+  TComboBox* points = Combo(0x5A00, "ComboBox102");
+  points->Items()->Clear();
+  for (const auto& row : rows) {
+    for (int k = 0; k < 3; ++k) table[k].push_back(row[k]);
+    points->Items()->Add(row[0]);
+  }
+  MainForm->BacnetPointRows = 4;
+  for (int row : {1, 2, 3}) {
+    SCOPED_TRACE(row);
+    TModalScript script;  // any message is an error of the script
+    Choose(points, row);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 77);
+    EXPECT_EQ(GetField(Rec(c), display::refreshEnableAddress, Width::I16), 3);
+  }
+  Choose(points, 0);
+  EXPECT_EQ(GetField(Rec(c), display::refreshTime, Width::I32), 12);
+  EXPECT_EQ(GetField(Rec(c), display::refreshEnableAddress, Width::I16), 2);
+  EXPECT_EQ(Edit(0x5A00, "Edit372")->Text(), "12");
+  for (auto& column : table) column.clear();
+  points->Items()->Clear();
+  MainForm->BacnetPointRows = 0;
+}
+
+TEST_F(DisplaySheetTest, TextLengthShowsUnsigned) {
+  TMyImage* c = Select(0x5A11, [](uint8_t* r) { SetField(r, text_disp::textLength, Width::U16, 0xBEE8); });
+  EXPECT_EQ(Edit(0x5A11, "Edit34")->Text(), "48872");
+  EXPECT_EQ(GetField(Rec(c), text_disp::textLength, Width::U16), 0xBEE8);
+  Edit(0x5A11, "Edit34")->SetText("65535");
+  EXPECT_EQ(GetField(Rec(c), text_disp::textLength, Width::U16), 0xFFFF);
+  Reshow(c);
+  EXPECT_EQ(Edit(0x5A11, "Edit34")->Text(), "65535");
+}
+
+// Texts kept in the local code page: a character GBK cannot carry is taken out as it is
+// entered, never stored as '?'.
+TEST_F(DisplaySheetTest, CodePageTextsDropWhatGbkCannotCarry) {
+  struct Case {
+    int code;
+    const char* edit;
+    size_t offset;
+  } cases[] = {{0x5A10, "Edit94", value_disp::unit}, {0x5A12, "Edit100", rtc_disp::format},
+               {0x5A13, "Edit454", hex_display::coding}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.edit);
+    TMyImage* c = Select(k.code);
+    TEdit* e = Edit(k.code, k.edit);
+    e->SetText("a😀b");
+    EXPECT_EQ(e->Text(), "ab");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(c) + k.offset)), "ab");
+    e->SetText("中😀");
+    EXPECT_EQ(e->Text(), "中");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(c) + k.offset)), "\xD6\xD0");  // GBK of 中
   }
 }
 

@@ -72,10 +72,25 @@ TEST_F(SheetFamiliesTest, RadioGroupStoresOnlyWhenAButtonBecomesChecked) {
   radios[0]->SetChecked(true);  // unchecks R3, whose click stores nothing
   EXPECT_EQ(GetField(Rec(), mode), 0);
   EXPECT_FALSE(radios[2]->Checked());
-  SetField(Rec(), mode, -1);  // matches no button: the buttons stay, the field too
+  // A value matching no button checks none: the button the last show left is not kept.
+  SetField(Rec(), mode, -1);
   b_->Show();
-  EXPECT_TRUE(radios[0]->Checked());
+  for (TRadioButton* rb : radios) EXPECT_FALSE(rb->Checked()) << rb->Name();
   EXPECT_EQ(GetField(Rec(), mode), -1);
+}
+
+TEST_F(SheetFamiliesTest, RadioGroupFallbackTakesAValueMatchingNoButton) {
+  const Field mode{182, Width::I16};
+  auto radios = b_->RadioGroup({"R0", "R1"}, {"a", "b"}, mode, {1, 0}, /*fallback*/ 1);
+  for (long stored : {1L, 7L, -1L, 0L, 2L}) {
+    SCOPED_TRACE(stored);
+    radios[stored == 7 ? 1 : 0]->SetChecked(true);  // what the control before left
+    SetField(Rec(), mode, stored);
+    b_->Show();
+    EXPECT_EQ(radios[0]->Checked(), stored == 1);
+    EXPECT_EQ(radios[1]->Checked(), stored != 1);
+    EXPECT_EQ(GetField(Rec(), mode), stored);  // the show stores nothing
+  }
 }
 
 TEST_F(SheetFamiliesTest, WideAndBoundedHexEditsAndUnparsedNumbers) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/dialogs/AreaDraw.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/panels/display/SheetBinding.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -470,6 +471,84 @@ TEST_F(TextDataSheetTest, StaticTextFileIsCopiedKeptAndDeletedWithItsLastUser) {
   Reshow(b);
   W<TRadioButton>(kStatic, "RadioButton57")->SetChecked(true);
   EXPECT_FALSE(plat::FileExists(copy));
+}
+
+TEST_F(TextDataSheetTest, StaticTextMemoCountsCharactersAndKeepsOnlyWhatGbkCarries) {
+  TMyImage* c = Select(kStatic);
+  TMemo* memo = W<TMemo>(kStatic, "Memo3");
+  // 510 characters that are two UTF-16 units each are not cut to 255; GBK carries none of them.
+  std::string wide;
+  for (int k = 0; k < 600; ++k) wide += "😀";
+  memo->SetText("ab" + wide);
+  EXPECT_EQ(memo->Text(), "ab");
+  EXPECT_EQ(Text(c), "ab");
+  std::string mixed;
+  for (int k = 0; k < 300; ++k) mixed += "字😀";  // 600 characters
+  memo->SetText(mixed);
+  std::string kept;
+  for (int k = 0; k < 255; ++k) kept += "字";
+  EXPECT_EQ(memo->Text(), kept);  // the first 510 characters, without the 255 GBK cannot carry
+  EXPECT_EQ(Text(c), plat::Utf8ToGbk(kept));
+  memo->SetText("a😀b");
+  EXPECT_EQ(memo->Text(), "ab");
+  EXPECT_EQ(Text(c), "ab");
+  EXPECT_EQ(Text(c).find('?'), std::string::npos);
+}
+
+TEST_F(TextDataSheetTest, StaticTextFileModeShowsAnEmptyMemo) {
+  TMyImage* typed = Select(kStatic);
+  W<TMemo>(kStatic, "Memo3")->SetText("previous text");
+  TMyImage* file = Select(kStatic, [](uint8_t* r) {
+    SetField(r, static_text::source, Width::I16, 1);
+    std::memset(r + static_text::text, 0, static_text::textSize);
+    std::memcpy(r + static_text::text, "list.txt", 8);
+  });
+  EXPECT_TRUE(W<TRadioButton>(kStatic, "RadioButton58")->Checked());
+  EXPECT_EQ(W<TMemo>(kStatic, "Memo3")->Text(), "");
+  EXPECT_EQ(Edit(kStatic, "Edit619")->Text(), "list.txt");
+  // Switching to a typed text stores the empty memo's nothing: the text is cleared, not the
+  // previous control's.
+  W<TRadioButton>(kStatic, "RadioButton57")->SetChecked(true);
+  EXPECT_EQ(GetField(Rec(file), static_text::source, Width::I16), 0);
+  EXPECT_EQ(Text(file), "");
+  EXPECT_EQ(Text(typed), "previous text");
+  // The other way round: a typed control after a file-mode one shows no file name, so that
+  // "文本文件" does not store the other control's.
+  Select(kStatic, [](uint8_t* r) {
+    SetField(r, static_text::source, Width::I16, 1);
+    std::memcpy(r + static_text::text, "list.txt", 9);
+  });
+  TMyImage* next = Select(kStatic);
+  EXPECT_EQ(Edit(kStatic, "Edit619")->Text(), "");
+  W<TRadioButton>(kStatic, "RadioButton58")->SetChecked(true);
+  EXPECT_EQ(Text(next), "");
+}
+
+TEST_F(TextDataSheetTest, StaticTextFileNameGbkCannotCarryIsRefused) {
+  const std::string src = editortest::TempRoot() + "/text_data_sheets/src/";
+  ASSERT_TRUE(plat::CreateFolder(src));
+  ASSERT_TRUE(plat::WriteFile(src + "a😀b.txt", std::string("x").data(), 1));
+  TMyImage* c = Select(kStatic);
+  W<TRadioButton>(kStatic, "RadioButton58")->SetChecked(true);
+  std::string shown;
+  TModalScript script;
+  script.Open([&](TOpenDialog& d) {
+    d.FileName = src + "a😀b.txt";
+    return true;
+  });
+  script.Form([&](TForm&) {
+    shown = VApplication->Label1->Caption();
+    VApplication->Button1->Click();
+  });
+  W<TButton>(kStatic, "Button159")->Click();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(shown, "文本含有GBK编码无法保存的字符：😀");
+  EXPECT_FALSE(plat::FileExists(set_ + "Tarn_Files/a😀b.txt"));
+  EXPECT_EQ(Edit(kStatic, "Edit619")->Text(), "");
+  // Typed, the character is taken out.
+  Edit(kStatic, "Edit619")->SetText("c😀d.txt");
+  EXPECT_EQ(Edit(kStatic, "Edit619")->Text(), "cd.txt");
+  EXPECT_EQ(Text(c), "cd.txt");
 }
 
 }  // namespace
