@@ -28,11 +28,6 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
 enum class ReadLimit { kRead, kTooLong, kFailed };
 ReadLimit ReadFileAtMost(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out);
 
-// At most `limit` bytes from the start of the file into `out`, never more in memory; false when it
-// cannot be opened or read. A file longer than the limit gives exactly `limit` bytes, so a caller
-// that refuses files above n asks for n + 1.
-bool ReadFileAtMost(const std::string& path, size_t limit, std::vector<uint8_t>& out);
-
 // A regular file (through ResolvePath) opened for reading in pieces. Anything else in its place
 // (a folder, a FIFO, a device) is not opened, and never waited on.
 class InputFile {
