@@ -15,10 +15,12 @@ inline double ThreadMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// `floorMs` for inputs up to 2 MiB, then half of it for every further MiB.
-inline double InputBoundMs(size_t size, double floorMs) {
+// `floorMs`, or `floorMs` x `scale` / 2 for every MiB of the input when that is more: scale 1 for
+// plain readers, more for readers that fill a window's lists (a row of a list view costs far more
+// than the bytes it comes from, however linear the reading).
+inline double InputBoundMs(size_t size, double floorMs, double scale = 1) {
   const double mib = double(size) / double(1 << 20);
-  return std::max(floorMs, floorMs / 2 * mib);
+  return std::max(floorMs, floorMs * scale / 2 * mib);
 }
 
 }  // namespace fuzz

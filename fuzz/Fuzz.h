@@ -26,6 +26,8 @@ struct Harness {
   // Large or costly inputs the replay runs besides the seeds (named), to hold the work bounds:
   // what a quadratic reader or an unbounded draw would take seconds on. May be null.
   std::vector<std::pair<std::string, Bytes>> (*stress)() = nullptr;
+  // How much more work a MiB of input may cost than for a plain reader (fuzz/Bound.h).
+  double boundScale = 1;
 };
 
 // The harnesses of the program (Harnesses.cpp).

@@ -1,7 +1,7 @@
 // libFuzzer's entry for the harness named by TARN_FUZZ_HARNESS. With TARN_FUZZ_SEEDS set to a
 // folder, the harness's seeds are written there first (seed-<n>), so a run starts from them.
-// An input whose CPU time passes its bound (TARN_FUZZ_BOUND_MS, default 2000, and half of that per
-// MiB of input beyond 2 MiB) aborts the run, so libFuzzer keeps it as a crash.
+// An input whose CPU time passes its bound (TARN_FUZZ_BOUND_MS, default 2000, growing with the
+// input's size: fuzz/Bound.h) aborts the run, so libFuzzer keeps it as a crash.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const double start = fuzz::ThreadMs();
   g_harness->run(data, size);
   const double ms = fuzz::ThreadMs() - start;
-  const double bound = fuzz::InputBoundMs(size, g_boundMs);
+  const double bound = fuzz::InputBoundMs(size, g_boundMs, g_harness->boundScale);
   if (ms > bound) {
     std::fprintf(stderr, "%s: an input of %zu bytes took %.0f ms of CPU, bound %.0f ms\n", g_harness->name, size, ms,
                  bound);

@@ -63,7 +63,7 @@ void Replay(const fuzz::Harness& h, const std::string& name, const fuzz::Bytes& 
   for (int i = 0; i < g_repeat; ++i) h.run(input.data(), input.size());
   const double ms = (fuzz::ThreadMs() - start) / g_repeat;
   g_inputStartMs = 0;
-  boundMs = fuzz::InputBoundMs(input.size(), boundMs);
+  boundMs = fuzz::InputBoundMs(input.size(), boundMs, h.boundScale);
   ++t->inputs;
   if (g_verbose) std::printf("  %s %s: %zu bytes, %.1f ms\n", h.name, name.c_str(), input.size(), ms);
   if (ms > t->worst) {

@@ -318,14 +318,17 @@ Named StressLang() {
   return {{"20000-keys", Text(xml)}};
 }
 
+// The readers fill list views and other widgets a row at a time.
+constexpr double kWindowBoundScale = 8;
+
 }  // namespace
 
-extern const Harness kEditorProjectHarness = {"editorproject", RunEditorProject, SeedsEditorProject, PrepareEditor};
-extern const Harness kLangHarness = {"lang", RunLang, SeedsLang, PrepareEditor, StressLang};
-extern const Harness kKeyCodesHarness = {"keycodes", RunKeyCodes, SeedsKeyCodes, PrepareEditor, StressKeyCodes};
-extern const Harness kResourcesHarness = {"resources", RunResources, SeedsResources, PrepareEditor, StressResources};
-extern const Harness kTmkImportHarness = {"tmkimport", RunTmkImport, SeedsTmkImport, PrepareEditor};
-extern const Harness kRuleFileHarness = {"rulefile", RunRuleFile, SeedsRuleFile, PrepareEditor, StressRuleFile};
-extern const Harness kCommBlocksHarness = {"commblocks", RunCommBlocks, SeedsCommBlocks, PrepareEditor};
+extern const Harness kEditorProjectHarness = {"editorproject", RunEditorProject, SeedsEditorProject, PrepareEditor, nullptr, kWindowBoundScale};
+extern const Harness kLangHarness = {"lang", RunLang, SeedsLang, PrepareEditor, StressLang, kWindowBoundScale};
+extern const Harness kKeyCodesHarness = {"keycodes", RunKeyCodes, SeedsKeyCodes, PrepareEditor, StressKeyCodes, kWindowBoundScale};
+extern const Harness kResourcesHarness = {"resources", RunResources, SeedsResources, PrepareEditor, StressResources, kWindowBoundScale};
+extern const Harness kTmkImportHarness = {"tmkimport", RunTmkImport, SeedsTmkImport, PrepareEditor, nullptr, kWindowBoundScale};
+extern const Harness kRuleFileHarness = {"rulefile", RunRuleFile, SeedsRuleFile, PrepareEditor, StressRuleFile, kWindowBoundScale};
+extern const Harness kCommBlocksHarness = {"commblocks", RunCommBlocks, SeedsCommBlocks, PrepareEditor, nullptr, kWindowBoundScale};
 
 }  // namespace fuzz
