@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "editor/context/EditorPaths.h"
 #include "editor/resources/GetFontFile.h"
@@ -19,11 +20,12 @@ class GetFontFileTest : public testing::Test {
     program_ = editortest::TempRoot() + "/fontprog/";
     plat::DeleteTree(program_);
     plat::CreateFolder(program_);
-    EditorPaths().programDirectory = program_;
+    programFolder_.emplace(program_);
   }
-  void TearDown() override { EditorPaths().programDirectory.clear(); }
+  void TearDown() override { programFolder_.reset(); }
   std::unique_ptr<TgetFontFile> form_;
   std::string program_;
+  std::optional<editortest::ProgramFolder> programFolder_;
 };
 
 std::vector<uint8_t> Tmk(uint8_t w, uint8_t h, uint8_t set) {

@@ -37,6 +37,10 @@ TEST_F(PopMenuTest, PopMenuEditsStoreTheirFields) {
 }
 
 TEST_F(PopMenuTest, BitControlStoresSixteenPlusTheDigitAndShowsItBack) {
+  // The digit edit is shared by every pop-up menu and hidden in the whole-word modes: a control
+  // in bit mode with digit 0 shown first, so the new control finds it as designed, not as a
+  // control of an earlier test left it.
+  Select(kPop, [](uint8_t* r) { SetField(r, touch::kindWord, Width::I16, 0x10); });
   TMyImage* c = Select(kPop);
   auto* bit = W<TEdit>(kPop, "Edit160");
   EXPECT_EQ(bit->Text(), "0");
