@@ -229,7 +229,9 @@ TEST(UserPath, TheScriptDialogListsTheShippedCommands) {
   EXPECT_EQ(Commonsand->ListBox2->Items()->Strings(57), "功能函数FUNC");
   Commonsand->LoadHelpTexts();
   Commonsand->ShowCommandHelp(1);
-  EXPECT_GE(Commonsand->ListBox3->Items()->Count(), 2);
+  // The shipped help of MOV: its format, then what it does, split at the "!".
+  ASSERT_EQ(Commonsand->ListBox3->Items()->Count(), 2);
+  EXPECT_EQ(Commonsand->ListBox3->Items()->Strings(0), "格式：MOV 目标,源,个数");
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST_F(ScriptDialogTest, CommandChoiceEnablesItsFields) {
     EXPECT_EQ(d->CurrentKind, c.kind);
     for (int f = 0; f < 3; ++f) EXPECT_EQ(d->FieldEdit(f)->Enabled(), c.on[f]) << c.kind << " " << f;
     EXPECT_EQ(d->Edit1->Text(), "");
-    ASSERT_GE(d->ListBox3->Items()->Count(), 1);
+    // A command's help holds "help k!second line": two rows; a kind's one.
+    ASSERT_EQ(d->ListBox3->Items()->Count(), script::IsCommandKind(c.kind) ? 2 : 1);
     EXPECT_EQ(d->ListBox3->Items()->Strings(0),
               script::IsCommandKind(c.kind) ? "help " + std::to_string(c.kind) : "kind " + std::to_string(c.kind));
   }
