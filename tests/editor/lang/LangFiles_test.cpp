@@ -326,6 +326,7 @@ class LanguageSwitch : public ::testing::Test {
     LanguageFolder() = savedFolder_;
     EditorPaths().currentDirectory = savedCurrent_;
     LanguageList() = {};
+    BuildLanguageMenu(MainForm);  // no language entries left in the Help menu
     MainForm->SetLanguageFlag(0);
   }
   void WriteIni(int startup) {

@@ -122,6 +122,11 @@ TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
 }
 
 TEST_F(AdjustIncSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
+  // The free bit edit is shared by every increment adjust and a show in bit mode reads it: its
+  // design text put back first (on a control of its own), so no text an earlier test typed there
+  // (a "zz") is what these shows read.
+  Select(kInc);
+  W<TEdit>(kInc, "Edit171")->SetText("10");
   ExpectShowChangesNothingUnderEveryProtocol(kInc, [](uint8_t* r) {
   SetField(r, touch::kindWord, Width::U16, 0x25);
   r[step_adjust::direction] = 7;
