@@ -41,6 +41,9 @@ TEST_F(AdjustIncSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
   WithFlagSet(cases, touch::voiceId);  // the voice id, with "语音设置ID" ticked
   WithFlagSet(cases, step_adjust::longPressValue);  // the long press value, with "使用长按功能" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the bit text that is not hex was reported
+  // The free bit edit is shared by every increment adjust and a show in bit mode reads it: its
+  // design text goes back, so the next test's show finds no "zz" there.
+  W<TEdit>(kInc, "Edit171")->SetText("10");
 }
 
 TEST_F(AdjustIncSheetTest, ShowsAndEditsItsRecord) {
@@ -122,11 +125,6 @@ TEST_F(AdjustIncSheetTest, EffectGroupCaptionWithItsColon) {
 }
 
 TEST_F(AdjustIncSheetTest, ShowOfOutOfRangeValuesChangesNothing) {
-  // The free bit edit is shared by every increment adjust and a show in bit mode reads it: its
-  // design text put back first (on a control of its own), so no text an earlier test typed there
-  // (a "zz") is what these shows read.
-  Select(kInc);
-  W<TEdit>(kInc, "Edit171")->SetText("10");
   ExpectShowChangesNothingUnderEveryProtocol(kInc, [](uint8_t* r) {
   SetField(r, touch::kindWord, Width::U16, 0x25);
   r[step_adjust::direction] = 7;
