@@ -19,8 +19,11 @@ build: setup
 run: build
 	cd $(BUILD)/bin && ./TarnusEditor
 
+# ctest runs each test in a process of its own; then every test program runs once whole, its
+# tests shuffled (TARN_TEST_SEED=<n> repeats an order), so a test that leans on another's state fails.
 test-main: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@bash scripts/shuffled-tests $(BUILD) $(JOBS)
 
 # Whole tree again with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: setup

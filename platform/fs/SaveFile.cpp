@@ -16,6 +16,10 @@ namespace {
 
 std::atomic<SaveFileFaultHook> g_faultHook{nullptr};
 std::atomic<unsigned> g_tempCounter{0};
+constexpr SaveFileCalls kSystemCalls{::fsync, ::close, ::rename};
+std::atomic<const SaveFileCalls*> g_calls{&kSystemCalls};
+
+const SaveFileCalls& Calls() { return *g_calls.load(std::memory_order_acquire); }
 
 // Writeback of a large file is started every few megabytes, so the disk works while the rest is
 // still being made and the sync before the rename waits for little more than the last piece.
@@ -116,12 +120,13 @@ bool SaveFile::Write(const void* data, size_t size) {
 
 bool SaveFile::Commit() {
   if (committed_) return err_ == 0;
+  const SaveFileCalls& calls = Calls();
   if (err_ == 0) {
     if (int e = InjectedFault(SaveFileStep::Sync, target_)) Fail(e);
-    else if (::fsync(fd_) != 0) Fail(errno);
+    else if (calls.fsync(fd_) != 0) Fail(errno);
   }
   if (fd_ >= 0) {
-    if (::close(fd_) != 0) Fail(errno);
+    if (calls.close(fd_) != 0) Fail(errno);
     fd_ = -1;
   }
   // The file being replaced is held open across the rename, so the rename does not wait for its
@@ -131,7 +136,7 @@ bool SaveFile::Commit() {
     if (int e = InjectedFault(SaveFileStep::Rename, target_)) Fail(e);
     else {
       replaced = ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-      if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+      if (calls.rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
     }
   }
   if (err_ != 0) {
@@ -145,8 +150,8 @@ bool SaveFile::Commit() {
   // undo a replace that has happened.
   int dir = ::open(FolderForSync(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    calls.fsync(dir);
+    calls.close(dir);
   }
   CloseLater(replaced);
   return true;
@@ -241,6 +246,10 @@ bool SyncFolder(const std::string& folder) {
 
 void SetSaveFileFaultHook(SaveFileFaultHook hook) {
   g_faultHook.store(hook, std::memory_order_release);
+}
+
+void SetSaveFileCalls(const SaveFileCalls* calls) {
+  g_calls.store(calls ? calls : &kSystemCalls, std::memory_order_release);
 }
 
 }  // namespace plat

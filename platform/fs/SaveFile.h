@@ -102,4 +102,14 @@ enum class SaveFileStep { Create, Write, Sync, Rename };
 using SaveFileFaultHook = int (*)(SaveFileStep step, const char* path);
 void SetSaveFileFaultHook(SaveFileFaultHook hook);
 
+// Test seam: the system calls by which SaveFile::Commit puts a file in place (the sync and close
+// of the temporary file, the rename, the sync of the folder), replaceable to watch their order.
+// nullptr restores the system's own. Not for use by the programs.
+struct SaveFileCalls {
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+void SetSaveFileCalls(const SaveFileCalls* calls);
+
 }  // namespace plat

@@ -34,8 +34,15 @@ inline std::string& StartCaption() {
   return caption;
 }
 
+// True once this process made the editor's forms (EnsureEditorForms).
+inline bool& FormsMade() {
+  static bool made = false;
+  return made;
+}
+
 inline void EnsureEditorForms() {
   static const bool made = [] {
+    FormsMade() = true;
     EditorPaths().defaultProjectFolder = TempRoot() + "/tarnwork";
     EditorPaths().currentDirectory = TempRoot() + "/";
     EditorPaths().configDirectory = TempRoot() + "/";
@@ -48,6 +55,21 @@ inline void EnsureEditorForms() {
   }();
   (void)made;
 }
+
+// Points the folder of the editor's program elsewhere while it lives, then puts back the one
+// before: the next test finds the shipped files (command list, help, fonts) where they were.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& folder) : saved_(EditorPaths().programDirectory) {
+    EditorPaths().programDirectory = folder;
+  }
+  ~ProgramFolder() { EditorPaths().programDirectory = saved_; }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 // Drops any open project without questions.
 inline void DropProject() {

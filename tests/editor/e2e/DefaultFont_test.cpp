@@ -20,9 +20,10 @@ TEST_F(DefaultFont, ANewProjectsDataVariableDrawsItsDigits) {
   ASSERT_TRUE(plat::FileExists(std::string(TARN_PROGRAM_DIR) + "0_tarn.DZK"));
 
   projecttest::Messages script;
-  EditorPaths().programDirectory = TARN_PROGRAM_DIR;
-  projecttest::NewProjectThroughDialog(script, folder);
-  EditorPaths().programDirectory.clear();
+  {
+    editortest::ProgramFolder program(TARN_PROGRAM_DIR);
+    projecttest::NewProjectThroughDialog(script, folder);
+  }
   ASSERT_NE(ProjectRootRecord, nullptr);
   ASSERT_TRUE(plat::FileExists(folder + "/Tarn_Set/0_tarn.DZK"));
   project_.base = editortest::TempRoot() + "/defaultfont_";
@@ -56,9 +57,10 @@ TEST_F(DefaultFont, ANewProjectsDataVariableDrawsItsDigits) {
   ASSERT_EQ(r.U8(layout::value_disp::fontSize), 24);
 
   MainForm->FileSaveItemClick(MainForm);
-  EditorPaths().programDirectory = project_.base + "nobin/";
-  MainForm->ToolButton95Click(nullptr);
-  EditorPaths().programDirectory.clear();
+  {
+    editortest::ProgramFolder program(project_.base + "nobin/");
+    MainForm->ToolButton95Click(nullptr);
+  }
   ASSERT_TRUE(plat::FileExists(EditorPaths().currentDirectory + "tmpEmu/Tarn_Set/0_tarn.DZK"));
   StartEmulator();
   ASSERT_NE(g_ScreenImage, nullptr);

@@ -37,9 +37,13 @@ class EndToEndTest : public ::testing::Test {
     editortest::DropProject();
   }
 
-  // The fixture project (64 x 40, two pages, libraries A.ilib and B.ilib) open in the editor.
+  // The fixture project (64 x 40, two pages, libraries A.ilib and B.ilib) open in the editor,
+  // its first page shown on the canvas as the user picks it in the page list: the sheets bound
+  // positions by that picture, whatever an earlier test left on the canvas.
   projecttest::Project NewProject(const std::string& name) {
     project_ = projecttest::MakeProject(name, 0);
+    MainForm->ListBox1->SetItemIndex(0);
+    MainForm->SelectPage(0);
     return project_;
   }
 
@@ -59,9 +63,10 @@ class EndToEndTest : public ::testing::Test {
       projecttest::Messages m;
       MainForm->FileSaveItemClick(nullptr);
     }
-    EditorPaths().programDirectory = project_.base + "nobin/";
-    MainForm->ToolButton95Click(nullptr);
-    EditorPaths().programDirectory.clear();
+    {
+      editortest::ProgramFolder program(project_.base + "nobin/");
+      MainForm->ToolButton95Click(nullptr);
+    }
     ASSERT_TRUE(plat::FileExists(EditorPaths().currentDirectory + "tmpEmu/Tarn_Set/Tarnuart.prj"));
   }
 

@@ -66,9 +66,10 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   ASSERT_TRUE(vcl::GrabToPng(*MainForm, out + "editor.png"));
 
   MainForm->FileSaveItemClick(MainForm);
-  EditorPaths().programDirectory = project_.base + "nobin/";
-  MainForm->ToolButton95Click(nullptr);
-  EditorPaths().programDirectory.clear();
+  {
+    editortest::ProgramFolder program(project_.base + "nobin/");
+    MainForm->ToolButton95Click(nullptr);
+  }
   StartEmulator();
   ASSERT_NE(g_ScreenImage, nullptr);
   const int w = g_ScreenImage->width, h = g_ScreenImage->height;

@@ -202,7 +202,8 @@ Snapshot Collect(TForm* c) {
   Collect(c, out);
   return out;
 }
-// The designed texts, taken before any test here changed them.
+// The designed texts, taken before any test of the program changed them (by the environment
+// below, which runs before the first test in whatever order the tests run).
 const Snapshot& Designed(TForm* form) {
   static std::map<TForm*, Snapshot> designed;
   auto it = designed.find(form);
@@ -210,12 +211,50 @@ const Snapshot& Designed(TForm* form) {
   return it->second;
 }
 
+// The forms whose texts the tests here change and read back.
+std::vector<TForm*> TextForms() { return {MainForm, ProtocolSW, NewProj, SysSetting, ProtocolCon}; }
+
+class DesignedTexts : public testing::Environment {
+ public:
+  void SetUp() override {
+    editortest::EnsureEditorForms();
+    for (TForm* f : TextForms()) Designed(f);
+  }
+};
+[[maybe_unused]] testing::Environment* const kDesignedTexts =
+    testing::AddGlobalTestEnvironment(new DesignedTexts);
+
+// Puts the designed texts back below `c`, walking as Collect does.
+void Restore(TComponent* c, const Snapshot& texts, std::map<std::string, int>& seen) {
+  auto take = [&](const std::string& name, auto set) {
+    const int n = ++seen[name];
+    const auto it = texts.find(n == 1 ? name : name + "#" + std::to_string(n));
+    if (it != texts.end()) set(it->second);
+  };
+  for (int i = 0; i < c->ComponentCount(); ++i) {
+    TComponent* k = c->Components(i);
+    if (auto* m = dynamic_cast<TMenuItem*>(k)) {
+      take(m->Name(), [m](const std::string& t) { m->SetCaption(t); });
+    } else if (auto* ctl = dynamic_cast<TControl*>(k)) {
+      if (!HoldsUserText(ctl)) take(ctl->Name(), [ctl](const std::string& t) { ctl->SetCaption(t); });
+      take(ctl->Name() + " hint", [ctl](const std::string& t) { ctl->SetHint(t); });
+    }
+    Restore(k, texts, seen);
+  }
+}
+void RestoreDesigned(TForm* form) {
+  const Snapshot& texts = Designed(form);
+  if (form == MainForm) MainForm->TitleText = plat::Utf8ToUtf16(texts.at("title"));
+  form->SetCaption(texts.at("caption"));
+  std::map<std::string, int> seen;
+  Restore(form, texts, seen);
+}
+
 // Every text the setters reach in the shipped file: no designed text of the main window or of a
 // dialog turns empty in either language.
 TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
   editortest::EnsureEditorForms();
-  TForm* const forms[] = {MainForm, ProtocolSW, NewProj, SysSetting, ProtocolCon};
-  for (TForm* f : forms) Designed(f);
+  const std::vector<TForm*> forms = TextForms();
   const std::string shipped = plat::ProgramDir() + "Lang.xml";
   ASSERT_TRUE(plat::FileExists(shipped));
   for (const char* tag : {"Lang_cn", "Lang_English"}) {
@@ -272,7 +311,8 @@ class LanguageSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     editortest::EnsureEditorForms();
-    Designed(MainForm);
+    // The window's own texts, whatever language an earlier test applied.
+    for (TForm* f : TextForms()) RestoreDesigned(f);
     dir_ = Folder("switch");
     savedFolder_ = LanguageFolder();
     savedCurrent_ = EditorPaths().currentDirectory;
@@ -282,9 +322,11 @@ class LanguageSwitch : public ::testing::Test {
     MainForm->SetLanguageFlag(0);
   }
   void TearDown() override {
+    for (TForm* f : TextForms()) RestoreDesigned(f);
     LanguageFolder() = savedFolder_;
     EditorPaths().currentDirectory = savedCurrent_;
     LanguageList() = {};
+    BuildLanguageMenu(MainForm);  // no language entries left in the Help menu
     MainForm->SetLanguageFlag(0);
   }
   void WriteIni(int startup) {

@@ -6,10 +6,19 @@
 
 #include "editor/mainwindow/TypeNames.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/FreshProcess.h"
 
 namespace {
 
+// The state right after the forms were made: when other tests of this program made them and
+// went on (showing, sizing and filling the window), the test runs again alone in a new process.
 TEST(Startup, FormsMainWindowStateWithoutLanguageFile) {
+  if (editortest::FormsMade()) {
+    std::string output;
+    EXPECT_EQ(testsupport::RunThisTestInANewProcess(&output), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    return;
+  }
   ASSERT_FALSE(plat::FileExists(editortest::TempRoot() + "/Language.ini"));
   editortest::EnsureEditorForms();
 

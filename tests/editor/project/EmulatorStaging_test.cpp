@@ -17,7 +17,7 @@ TEST(EmulatorStaging, ASecondRunStopsTheRunningEmulatorFirstAndSaysSo) {
   Project p = MakeProject("rerun", 0);
   plat::CreateFolder(p.base + "bin");
   MakeExecutable(p.base + "bin/TarnusEmulator", "#!/bin/sh\nexec sleep 30\n");
-  EditorPaths().programDirectory = p.base + "bin/";
+  editortest::ProgramFolder program(p.base + "bin/");
   Messages m;
   MainForm->ToolButton95Click(nullptr);
   const int first = MainForm->EmulatorPid;
@@ -31,7 +31,6 @@ TEST(EmulatorStaging, ASecondRunStopsTheRunningEmulatorFirstAndSaysSo) {
   EXPECT_GT(second, 0);
   EXPECT_NE(second, first);
   EXPECT_TRUE(plat::StopChild(second, 2000));
-  EditorPaths().programDirectory.clear();
   MainForm->EmulatorPid = -1;
 }
 
@@ -66,16 +65,19 @@ TEST(EmulatorStaging, StagesTheProjectAndStartsTheEmulatorOnceWithoutArguments) 
   plat::CreateFolder(p.base + "bin");
   MakeExecutable(p.base + "bin/TarnusEmulator",
                  "#!/bin/sh\necho \"argc=$# cwd=$(pwd)\" >> emulator-started.txt\n");
-  EditorPaths().programDirectory = p.base + "bin/";
   const auto projectBefore = Bytes(MainForm->ProjectFilePath);
 
-  MainForm->ToolButton95Click(nullptr);
-  for (int i = 0; i < 2000 && Text(started).find('\n') == std::string::npos; ++i)
+  {
+    editortest::ProgramFolder program(p.base + "bin/");
+    MainForm->ToolButton95Click(nullptr);
+  }
+  // The deadline only ends a failing test.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Text(started).find('\n') == std::string::npos && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::string cwd = current;
   cwd.pop_back();
   EXPECT_EQ(Text(started), "argc=0 cwd=" + cwd + "\n");
-  EditorPaths().programDirectory.clear();
 
   EXPECT_EQ(plat::ListFolder(staged + "Tarn_Pic", "*"), (std::vector<std::string>{"fresh.bmp", "logo.bmp"}));
   EXPECT_EQ(plat::ListFolder(staged + "Tarn_Res", "*"), plat::ListFolder(p.set + "Tarn_Res", "*"));

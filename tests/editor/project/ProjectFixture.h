@@ -89,6 +89,9 @@ inline void AddLibrary(const std::string& name, const std::string& fullPath) {
   lib->FullPath = plat::Utf8ToUtf16(fullPath);
   ListAppend(&MainForm->ImageLibraryList, lib);
   LoadLibra->ListBox1->Items()->Add(name);
+  // The sheets' library boxes follow, as when the editor adds or opens a library; else they keep
+  // what an earlier test's project listed.
+  LoadLibra->UpdateLibraryCombos();
 }
 
 inline CMyPageManage* AddPage(const std::string& source) {

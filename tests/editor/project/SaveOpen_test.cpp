@@ -36,7 +36,7 @@ TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
     Project p = MakeProject("save" + std::to_string(fc.format), fc.format);
     plat::CreateFolder(p.base + "bin");
     plat::WriteFile(p.base + "bin/0_tarn.DZK", "font", 4);
-    EditorPaths().programDirectory = p.base + "bin/";
+    editortest::ProgramFolder program(p.base + "bin/");
     {
       Messages m;
       MainForm->FileSaveItemClick(nullptr);
@@ -116,7 +116,6 @@ TEST(SaveProject, WritesPicturesLibrariesAndRecordsAndReopensTheSameModel) {
     EXPECT_FALSE(MainForm->PageVector[1]->Controls[0]->Visible());
     EXPECT_EQ(Text(p.set + "0_tarn.DZK"), "font");
   }
-  EditorPaths().programDirectory.clear();
 }
 
 TEST(SaveProject, PicturesOfTheScreenSizeAreWrittenAsReadOthersStretched) {

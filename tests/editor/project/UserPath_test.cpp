@@ -147,7 +147,7 @@ TEST(UserPath, DamagedProjectFilesOpenNothingAndSaySo) {
   };
   std::vector<uint8_t> truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() - 40));
   std::vector<uint8_t> negative = whole;
-  for (size_t i = 0; i < 4; ++i) negative[offsetof(tarn::ProjectRootRecord, pageCount) + i] = i ? 0xFF : 0xFE;
+  for (size_t i = 0; i < 4; ++i) negative[layout::root::pageCount + i] = i ? 0xFF : 0xFE;
   const Case cases[] = {
       {"truncated", truncated, "工程文件比其内容所需的短", "shorter than its contents"},
       {"negative count", negative, "工程文件中有负数的数量", "negative count"},
@@ -229,7 +229,9 @@ TEST(UserPath, TheScriptDialogListsTheShippedCommands) {
   EXPECT_EQ(Commonsand->ListBox2->Items()->Strings(57), "功能函数FUNC");
   Commonsand->LoadHelpTexts();
   Commonsand->ShowCommandHelp(1);
-  EXPECT_GE(Commonsand->ListBox3->Items()->Count(), 2);
+  // The shipped help of MOV: its format, then what it does, split at the "!".
+  ASSERT_EQ(Commonsand->ListBox3->Items()->Count(), 2);
+  EXPECT_EQ(Commonsand->ListBox3->Items()->Strings(0), "格式：MOV 目标,源,个数");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "editor/context/EditorPaths.h"
 #include "editor/resources/GetFontFile.h"
@@ -19,9 +20,9 @@ class GetFontFileTest : public testing::Test {
     program_ = editortest::TempRoot() + "/fontprog/";
     plat::DeleteTree(program_);
     plat::CreateFolder(program_);
-    EditorPaths().programDirectory = program_;
+    programFolder_.emplace(program_);
   }
-  void TearDown() override { EditorPaths().programDirectory.clear(); }
+  void TearDown() override { programFolder_.reset(); }
   // "加载塔纳字库" with the open dialog answered by path; the texts of the message boxes shown.
   std::vector<std::string> Import(const std::string& path) {
     std::vector<std::string> texts;
@@ -41,6 +42,7 @@ class GetFontFileTest : public testing::Test {
   }
   std::unique_ptr<TgetFontFile> form_;
   std::string program_;
+  std::optional<editortest::ProgramFolder> programFolder_;
 };
 
 // Runs `action` and returns the texts of the plain message boxes it showed, each answered OK.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "editor/dialogs/VApplication.h"
 #include "editor/script/Commonsand.h"
@@ -31,7 +32,7 @@ class ScriptDialogTest : public ::testing::Test {
     plat::CreateFolder(dir + "Tarn_Set/Tarn_Res");
     MainForm->SettingsFolderPath = dir + "Tarn_Set/";
     // The command list and help beside the program.
-    EditorPaths().programDirectory = dir;
+    programFolder_.emplace(dir);
     std::ofstream cmd(dir + "Tarn_Cmd.txt"), tech(dir + "Tech.txt");
     for (int i = 0; i < script::kCommandCount; ++i) {
       cmd << "c" << i << "= " << script::MnemonicText(i, 0) << " \n";
@@ -54,7 +55,9 @@ class ScriptDialogTest : public ::testing::Test {
   void TearDown() override {
     d->ClearScript();
     editortest::DropProject();
+    programFolder_.reset();
   }
+  std::optional<editortest::ProgramFolder> programFolder_;
   // Chooses a line kind in the command list as a user.
   void Choose(int kind) {
     d->ListBox2->SetItemIndex(ListPosition(kind));
@@ -110,7 +113,8 @@ TEST_F(ScriptDialogTest, CommandChoiceEnablesItsFields) {
     EXPECT_EQ(d->CurrentKind, c.kind);
     for (int f = 0; f < 3; ++f) EXPECT_EQ(d->FieldEdit(f)->Enabled(), c.on[f]) << c.kind << " " << f;
     EXPECT_EQ(d->Edit1->Text(), "");
-    ASSERT_GE(d->ListBox3->Items()->Count(), 1);
+    // A command's help holds "help k!second line": two rows; a kind's one.
+    ASSERT_EQ(d->ListBox3->Items()->Count(), script::IsCommandKind(c.kind) ? 2 : 1);
     EXPECT_EQ(d->ListBox3->Items()->Strings(0),
               script::IsCommandKind(c.kind) ? "help " + std::to_string(c.kind) : "kind " + std::to_string(c.kind));
   }

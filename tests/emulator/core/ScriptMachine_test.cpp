@@ -167,6 +167,27 @@ TEST_F(ScriptMachine, ConditionalJumpsCompareByOperandWidth) {
   EXPECT_EQ(ReadVarUInt16(1), 0);
 }
 
+// A constant up to 255 is compared with the register's byte, from 256 on with the register pair
+// (R4 the high byte): both sides of the bound.
+TEST_F(ScriptMachine, JumpConstantsOf255AndBelowTakeOneByte) {
+  LoadSource("JMPEQ,R4,255,a\nINC,M0\na:\nJMPEQ,R4,256,b\nINC,M1\nb:\nEND\n");
+  struct Case {
+    int r4, r5, m0, m1;  // M0 / M1 stay 0 when their jump is taken
+  } cases[] = {
+      {255, 7, 0, 1},  // byte 255 == 255; pair 0xFF07 != 256
+      {0, 255, 1, 1},  // byte 0 != 255 though the pair is 255; pair 255 != 256
+      {1, 0, 1, 0},    // byte 1 != 255; pair 0x0100 == 256
+  };
+  for (const Case& c : cases) {
+    ZeroVarMemory();
+    ScriptRegSet(4, c.r4);
+    ScriptRegSet(5, c.r5);
+    RunScriptMain();
+    EXPECT_EQ(ReadVarUInt16(0), c.m0) << c.r4 << "," << c.r5;
+    EXPECT_EQ(ReadVarUInt16(1), c.m1) << c.r4 << "," << c.r5;
+  }
+}
+
 TEST_F(ScriptMachine, DamagedScriptsLoadWithoutHangOrFault) {
   struct Case {
     const char* source;

@@ -5,6 +5,7 @@
 
 #include "emulator/render/touch/InputControls.h"
 #include "emulator/render/touch/TouchControls.h"
+#include "emulator/render/touch/TouchDispatch.h"
 
 #include "platform/window/EmuWindow.h"
 #include "tests/emulator/render/RenderFixture.h"
@@ -223,6 +224,31 @@ TEST_F(PopupKindsTest, EmptySourceRectangleOpensNoPopup) {
       Drain();
     }
   }
+// The keyboard shows at x 300-399, y 200-249: each edge at its exact value and one past it.
+TEST_F(TouchPressTest, KeyboardEdgesAtTheirExactBounds) {
+  struct Case {
+    int x, y;
+    int inside;
+    int pageX, pageY;  // the point afterwards
+  } cases[] = {
+      {300, 215, 1, 100, 15}, {299, 215, 0, 299, 215}, {399, 215, 1, 199, 15}, {400, 215, 0, 400, 215},
+      {350, 200, 1, 150, 0},  {350, 199, 0, 350, 199}, {350, 249, 1, 150, 49}, {350, 250, 0, 350, 250},
+  };
+  for (const Case& c : cases) {
+    int x = c.x, y = c.y, ox = 1, oy = 1;
+    EXPECT_EQ(PopupHitTest(&x, &y, &input_, &ox, &oy), c.inside) << c.x << "," << c.y;
+    EXPECT_EQ(x, c.pageX) << c.x << "," << c.y;
+    EXPECT_EQ(y, c.pageY) << c.x << "," << c.y;
+    EXPECT_EQ(ox, 200) << c.x << "," << c.y;
+    EXPECT_EQ(oy, 200) << c.x << "," << c.y;
+  }
+  // Through the press: the right edge reaches the keyboard's last column, one past it nothing.
+  OpenKeyboard();
+  Handle(EB_PRESS, 0, XY(400, 215));
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(g_PressedControl, nullptr);
+  Handle(EB_PRESS, 0, XY(399, 215));
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"plain", EB_PRESS, 0, XY(199, 15)}}));
 }
 
 }  // namespace

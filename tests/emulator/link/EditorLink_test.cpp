@@ -43,7 +43,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using emulink::LinkFormat;
-constexpr int kWaitMs = 5000;  // failure guard of every wait
+// Failure guard of every wait: it only ends a failing test, so it is generous enough for a
+// loaded machine and a sanitizer build; no test waits it out when it passes.
+constexpr int kWaitMs = 30000;
 
 // The editor's side: accepts the link's connections and hands each to the test thread, which
 // talks on it until it releases it (the server then closes it).
@@ -200,7 +202,18 @@ class EditorLinkTest : public testing::Test {
     // Only a queued message, a stop or the editor's bytes wake the link: a missed wake-up shows
     // as a wait that runs into the guard.
     EmuLinkSetIdleWaitMs(600000);
-    link_ = std::thread(SocketLinkThread, nullptr);
+    link_ = std::thread([this] {
+      SocketLinkThread(nullptr);
+      std::lock_guard<std::mutex> hold(linkMutex_);
+      linkEnded_ = true;
+      linkChanged_.notify_all();
+    });
+  }
+  // True once the link thread has returned, waiting for it at most kWaitMs (far below the idle
+  // nap, so only a wake-up by the stop ends it in time).
+  bool LinkEnds() {
+    std::unique_lock<std::mutex> hold(linkMutex_);
+    return linkChanged_.wait_for(hold, std::chrono::milliseconds(kWaitMs), [&] { return linkEnded_; });
   }
   void TearDown() override {
     EmuLinkStop();
@@ -228,6 +241,9 @@ class EditorLinkTest : public testing::Test {
   }
   FakeEditor editor_;
   std::thread link_;
+  std::mutex linkMutex_;
+  std::condition_variable linkChanged_;
+  bool linkEnded_ = false;
 };
 
 TEST_F(EditorLinkTest, GreetingThenReadAnsweredWithExactBytes) {
@@ -561,14 +577,14 @@ TEST_F(EditorLinkTest, GatheredSendsKeepOrderAndBytesThroughAFullSocket) {
   EXPECT_EQ(at, stream.size());
 }
 
-// A stop ends a sleeping session at once, however long its nap.
+// A stop ends a sleeping session, however long its nap: the link thread returns long before the
+// ten-minute nap would end.
 TEST_F(EditorLinkTest, StopEndsTheSleepingSession) {
   Peer p = Connect();
   p.ReadRegister(kPlain, 0);
-  const auto start = std::chrono::steady_clock::now();
   EmuLinkStop();
+  ASSERT_TRUE(LinkEnds());
   link_.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
   EXPECT_EQ(EmuLinkConnected(), 0);
 }
 
@@ -586,7 +602,9 @@ TEST_F(EditorLinkTest, DirectFramesPostTheirUpdate) {
     EmuLinkHandleFrame(c.frame.data(), c.frame.size());
     const std::vector<Event> events = TakeEvents();
     ASSERT_EQ(events.size(), c.events) << int(c.frame[3]);
-    if (c.events) EXPECT_EQ(events[0].code, EB_UPDATA);
+    if (c.events) {
+      EXPECT_EQ(events[0].code, EB_UPDATA);
+    }
   }
   EXPECT_EQ(ReadVarUInt16(0x20), 0x1234);
 }

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/fs/Fs.h"
 #include "platform/fs/LateRemoval.h"
@@ -30,6 +33,45 @@ int OpenDescriptors() {
   return n;
 }
 
+// The calls of a commit as they were made: "fsync <path>", "close <path>", "rename <from> <to>",
+// each descriptor named by the file it is open on. A close of another descriptor (the late-removal
+// worker's) is left out.
+struct CallLog {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  std::string watched;  // the folder whose files are logged
+  int failSync = 0;     // errno of a failing fsync of the temporary file, 0 for none
+
+  static std::string PathOf(int fd) {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, size_t(n)) : "?";
+  }
+  void Add(const std::string& call, const std::string& path) {
+    std::lock_guard<std::mutex> hold(mutex);
+    if (path.compare(0, watched.size(), watched) == 0) calls.push_back(call + " " + path);
+  }
+};
+CallLog g_log;
+const SaveFileCalls kLoggedCalls{
+    [](int fd) {
+      const std::string path = CallLog::PathOf(fd);
+      g_log.Add("fsync", path);
+      if (g_log.failSync && path.size() > 4 && path.compare(path.size() - 4, 4, ".tmp") == 0) {
+        errno = g_log.failSync;
+        return -1;
+      }
+      return ::fsync(fd);
+    },
+    [](int fd) {
+      g_log.Add("close", CallLog::PathOf(fd));
+      return ::close(fd);
+    },
+    [](const char* from, const char* to) {
+      g_log.Add("rename", std::string(from) + " " + to);
+      return ::rename(from, to);
+    }};
+
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,6 +80,7 @@ class SaveFileTest : public ::testing::Test {
   }
   void TearDown() override {
     SetSaveFileFaultHook(nullptr);
+    SetSaveFileCalls(nullptr);
     DeleteTree(root);
   }
   std::string Get(const std::string& rel) {
@@ -78,6 +121,53 @@ TEST_F(SaveFileTest, EveryFailingStepLeavesTheOldFileAndNoTemporary) {
     EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
     EXPECT_EQ(ListFolder(root, "*"), (std::vector<std::string>{"keep.dat"})) << int(step);
   }
+}
+
+// The new bytes reach the disk before the name points at them, and the rename reaches the disk
+// with its folder: fsync, close, rename, fsync of the folder, in this order.
+TEST_F(SaveFileTest, CommitSyncsClosesRenamesThenSyncsTheFolder) {
+  ASSERT_TRUE(WriteFile(root + "order.dat", "old", 3));
+  const std::string folder = root.substr(0, root.size() - 1);
+  g_log.watched = folder;
+  g_log.calls.clear();
+  g_log.failSync = 0;
+  SetSaveFileCalls(&kLoggedCalls);
+  SaveFile out(root + "order.dat");
+  ASSERT_TRUE(out.Write(std::string("new")));
+  ASSERT_TRUE(out.Commit()) << out.Error();
+  SetSaveFileCalls(nullptr);
+  WaitForLateRemovals();
+  EXPECT_EQ(Get("order.dat"), "new");
+  std::vector<std::string> calls;
+  {
+    std::lock_guard<std::mutex> hold(g_log.mutex);
+    calls = g_log.calls;
+  }
+  ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
+  // The temporary file is a hidden one beside the target.
+  const std::string temp = calls[0].substr(6);
+  EXPECT_EQ(temp.rfind(root + ".order.dat.", 0), 0u) << temp;
+  EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp") << temp;
+  EXPECT_EQ(calls, (std::vector<std::string>{"fsync " + temp, "close " + temp,
+                                             "rename " + temp + " " + root + "order.dat",
+                                             "fsync " + folder, "close " + folder}));
+
+  // A sync that fails ends the commit before the rename: the old bytes stay, the error names
+  // the file and the reason.
+  g_log.calls.clear();
+  g_log.failSync = EIO;
+  SetSaveFileCalls(&kLoggedCalls);
+  SaveFile failing(root + "order.dat");
+  ASSERT_TRUE(failing.Write(std::string("lost")));
+  EXPECT_FALSE(failing.Commit());
+  SetSaveFileCalls(nullptr);
+  EXPECT_EQ(failing.Error(), root + "order.dat: " + std::strerror(EIO));
+  EXPECT_EQ(Get("order.dat"), "new");
+  EXPECT_EQ(ListFolder(root, "*"), (std::vector<std::string>{"order.dat"}));
+  std::lock_guard<std::mutex> hold(g_log.mutex);
+  ASSERT_EQ(g_log.calls.size(), 2u) << testing::PrintToString(g_log.calls);
+  EXPECT_EQ(g_log.calls[0].substr(0, 6), "fsync ");
+  EXPECT_EQ(g_log.calls[1].substr(0, 6), "close ");
 }
 
 TEST_F(SaveFileTest, DroppedWithoutCommitOrIntoAMissingFolder) {

@@ -166,22 +166,28 @@ TEST_F(HeadlessWindow, RealClockLeavesOutSkippedPeriodsUntilResumed) {
   };
   ASSERT_EQ(EmuWindowCreate(10, 10, "Tarn Emulator", &cb), 1);
   std::thread other([&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The deadline only ends a failing test: far below the skip's 800 s, far above any load.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (paced.ticks < 2 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // At least three periods pass before the resume (none waits for work here).
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kEmuTickMs));
     EmuWindowResumeTicks();
     while (paced.ticks < 3 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (paced.ticks < 3) EmuWindowQuit(1);  // the guard of a failing test
   });
+  const auto runStart = std::chrono::steady_clock::now();
   EXPECT_EQ(EmuWindowRun(), 0);
+  const auto runTime = std::chrono::steady_clock::now() - runStart;
   other.join();
   ASSERT_EQ(paced.periods.size(), 3u);
   EXPECT_EQ(paced.periods[0], 1);
   EXPECT_EQ(paced.periods[1], 5);
-  EXPECT_GE(paced.periods[2], 1);
-  EXPECT_LT(paced.periods[2], 1000);
+  // The tick after the resume stands for the periods gone since the one before (the three
+  // slept, and any lateness, all inside the run), not for the 100000 planned.
+  EXPECT_GE(paced.periods[2], 3);
+  EXPECT_LE(paced.periods[2], runTime / std::chrono::milliseconds(kEmuTickMs) + 1);
   EXPECT_EQ(EmuWindowTickPeriods(), 1);  // outside a tick
 }
 

@@ -17,6 +17,7 @@
 #include "shared/project/TypeCodes.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
 #include "tests/editor/project/ProjectFixture.h"
+#include "tests/support/RecordLayout.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ TEST_F(IconSlotTest, VariableIconSlotsPickPreviewDisableAndCancel) {
   ASSERT_GE(library->Items()->Count(), 1);
   library->SetItemIndex(0);
   library->OnChange(library);
-  EXPECT_EQ(Bytes(c)[offsetof(tarn::VarIconRecord, library)], 0);
+  EXPECT_EQ(Bytes(c)[layout::var_icon::library], 0);
 
   // Pick: the third thumbnail, with the browser's list and buttons locked while it is open.
   TModalScript script;
@@ -362,7 +363,7 @@ TEST_F(IconSlotTest, VariableIconSlotsPickPreviewDisableAndCancel) {
   EXPECT_TRUE(LoadLibra->ListBox1->Enabled());
   EXPECT_TRUE(LoadLibra->Button1->Enabled());
   EXPECT_EQ(sheet->Find<TEdit>("Edit72")->Text(), "2");
-  EXPECT_EQ(GetField(Bytes(c).data(), offsetof(tarn::VarIconRecord, iconAtMinimum), Width::I16), 2);
+  EXPECT_EQ(GetField(Bytes(c).data(), layout::var_icon::iconAtMinimum, Width::I16), 2);
 
   // Preview: the minimum icon drawn on the canvas; the maximum's preview takes over.
   sheet->Find<TCheckBox>("CheckBox72")->SetChecked(true);
@@ -379,15 +380,15 @@ TEST_F(IconSlotTest, VariableIconSlotsPickPreviewDisableAndCancel) {
   // Cancel: "-1" stored.
   script.Form([](TForm& f) { f.SetModalResult(mrCancel); });
   sheet->Find<TButton>("Button20")->Click();
-  EXPECT_EQ(GetField(Bytes(c).data(), offsetof(tarn::VarIconRecord, iconAtMaximum), Width::I16), -1);
+  EXPECT_EQ(GetField(Bytes(c).data(), layout::var_icon::iconAtMaximum, Width::I16), -1);
 
   // Disable: -1 stored, the picker and preview off until unticked; not kept over a show.
   script.Form([](TForm& f) { auto& b = dynamic_cast<TLoadLibra&>(f);
     b.ThumbnailClick(b.Thumbnails.at(1)); });
   sheet->Find<TButton>("Button19")->Click();
-  EXPECT_EQ(GetField(Bytes(c).data(), offsetof(tarn::VarIconRecord, iconAtMinimum), Width::I16), 1);
+  EXPECT_EQ(GetField(Bytes(c).data(), layout::var_icon::iconAtMinimum, Width::I16), 1);
   sheet->Find<TCheckBox>("CheckBox115")->SetChecked(true);
-  EXPECT_EQ(GetField(Bytes(c).data(), offsetof(tarn::VarIconRecord, iconAtMinimum), Width::I16), -1);
+  EXPECT_EQ(GetField(Bytes(c).data(), layout::var_icon::iconAtMinimum, Width::I16), -1);
   EXPECT_EQ(sheet->Find<TEdit>("Edit72")->Text(), "-1");
   EXPECT_FALSE(sheet->Find<TButton>("Button19")->Enabled());
   EXPECT_FALSE(sheet->Find<TCheckBox>("CheckBox72")->Enabled());

@@ -41,6 +41,9 @@ TEST_F(AdjustIncSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
   WithFlagSet(cases, touch::voiceId);  // the voice id, with "语音设置ID" ticked
   WithFlagSet(cases, step_adjust::longPressValue);  // the long press value, with "使用长按功能" ticked
   EXPECT_EQ(RunEdits(cases), 1);  // the bit text that is not hex was reported
+  // The free bit edit is shared by every increment adjust and a show in bit mode reads it: its
+  // design text goes back, so the next test's show finds no "zz" there.
+  W<TEdit>(kInc, "Edit171")->SetText("10");
 }
 
 TEST_F(AdjustIncSheetTest, ShowsAndEditsItsRecord) {

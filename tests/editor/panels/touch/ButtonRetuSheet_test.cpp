@@ -39,6 +39,11 @@ TEST_F(ButtonRetuSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kRetu, "Edit613", 9, "", kSet, "", button_return::longPressSeconds, Width::I16, 9},  // reported, kept
   };
   WithFlagSet(cases, touch::voiceId);  // the voice id, with "语音设置ID" ticked
+  // The bit edit is shared by every key value return and hidden in the whole-word modes: a
+  // control in bit mode with bit 0 shown first puts its design text "10" there, so the cases
+  // never start from a text an earlier test left (a "13" would make the first entry no change).
+  Select(kRetu, [](uint8_t* r) { SetField(r, touch::kindWord, Width::U16, 0x10); });
+  ASSERT_EQ(W<TEdit>(kRetu, "Edit198")->Text(), "10");
   EXPECT_EQ(RunEdits(cases), 1);  // the emptied long press seconds were reported
 }
 

@@ -34,6 +34,8 @@ TEST_F(DataInputSheetTest, EditsStoreTheirFieldWithFiltersAndBounds) {
       {kInput, "Edit12", 0, "900", kSet, "480", var_input::keyboardArea + 6, Width::I16, 480},
       {kInput, "Edit8", 0x1234, "F8z0", kSet, "F8z0", var_input::color, Width::U16, 0x1234},
       {kInput, "Edit8", 0x1234, "F800", kSet, "F800", var_input::color, Width::U16, 0xF800},
+      {kInput, "Edit23", 0, "5", kSet, "5", var_input::intDigits, Width::U8, 5},
+      {kInput, "Edit9", 0, "900", kSet, "800", var_input::keyboardArea, Width::I16, 800},
       // emptied edits of the data input keep their fields
       {kInput, "Edit5", 0x44, "", kSet, "", touch::varAddress, Width::U16, 0x44},
       {kInput, "Edit8", 0x44, "", kSet, "", var_input::color, Width::U16, 0x44},

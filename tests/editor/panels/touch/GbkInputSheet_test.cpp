@@ -23,6 +23,7 @@ TEST_F(GbkInputTest, EditsStoreTheirFieldsWithBounds) {
       {kGbk, "Edit225", 0, "300", kSet, "255", gbk_input::charWidth, Width::U8, 255},
       {kGbk, "Edit225", 0, "3", kSet, "3", gbk_input::charWidth, Width::U8, 3},  // below the hint's 4: stored
       {kGbk, "Edit228", 9, "", kSet, "", gbk_input::charHeight, Width::U8, 0},
+      {kGbk, "Edit226", 0, "F800", kSet, "F800", gbk_input::color, Width::U16, 0xF800},
       {kGbk, "Edit226", 0x1234, "", kSet, "", gbk_input::color, Width::U16, 0x1234},  // an emptied colour stores nothing
       {kGbk, "Edit229", 0, "07E0", kSet, "07E0", gbk_input::pinyinColor, Width::U16, 0x07E0},
       {kGbk, "Edit232", 0, "900", kSet, "800", gbk_input::area + 4, Width::I16, 800},

@@ -13,6 +13,7 @@
 #include "editor/resources/KeyPadSetting.h"
 #include "platform/vcl/Sim.h"
 #include "tests/editor/mainwindow/CanvasEditingFixture.h"
+#include "tests/support/RecordLayout.h"
 #include "tests/support/XlsWriter.h"
 
 namespace {
@@ -50,7 +51,9 @@ TEST_F(KeyCodeAndBacnetTest, PickedKeyCodeIsStoredThroughTheKeyValueEdit) {
   struct Case {
     int code;
     const char *edit, *button;
-  } cases[] = {{0xFE05, "Edit196", "Button41"}, {0xFE0F, "Edit3", "Button3"}};
+    size_t keyValue;  // the key value's place in the record
+  } cases[] = {{0xFE05, "Edit196", "Button41", layout::button_return::keyValue},
+               {0xFE0F, "Edit3", "Button3", layout::base_touch::keyValue}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.edit);
     TMyImage* c = Place(k.code, 10, 10, 40, 30);
@@ -59,16 +62,16 @@ TEST_F(KeyCodeAndBacnetTest, PickedKeyCodeIsStoredThroughTheKeyValueEdit) {
     const uint8_t* r = c->TouchRecord->bytes.data();
     Pick(sheet, k.button, "Button17");  // "a"
     EXPECT_EQ(sheet->Find<TEdit>(k.edit)->Text(), "4161");
-    EXPECT_EQ(GetField(r, tsheet::kKeyValue, Width::U16), 0x4161);
+    EXPECT_EQ(GetField(r, int(k.keyValue), Width::U16), 0x4161);
     Pick(sheet, k.button, nullptr);  // cancelled: the last code again
-    EXPECT_EQ(GetField(r, tsheet::kKeyValue, Width::U16), 0x4161);
+    EXPECT_EQ(GetField(r, int(k.keyValue), Width::U16), 0x4161);
     Pick(sheet, k.button, "Button56");  // "Left"
     EXPECT_EQ(sheet->Find<TEdit>(k.edit)->Text(), "00F7");
-    EXPECT_EQ(GetField(r, tsheet::kKeyValue, Width::U16), 0x00F7);
+    EXPECT_EQ(GetField(r, int(k.keyValue), Width::U16), 0x00F7);
     KeyPadSetting->KeyCode = 0;
     Pick(sheet, k.button, nullptr);
     EXPECT_EQ(sheet->Find<TEdit>(k.edit)->Text(), "0000");
-    EXPECT_EQ(GetField(r, tsheet::kKeyValue, Width::U16), 0);
+    EXPECT_EQ(GetField(r, int(k.keyValue), Width::U16), 0);
   }
 }
 

@@ -23,6 +23,7 @@ TEST_F(PopMenuTest, PopMenuEditsStoreTheirFields) {
       {kPop, "Edit162", 0, "2000", kSet, "800", pop_menu::menuArea, Width::I16, 800},
       {kPop, "Edit163", 0, "2000", kSet, "480", pop_menu::menuArea + 2, Width::I16, 480},
       {kPop, "Edit164", 0, "12x3", kType, "123", pop_menu::menuArea + 4, Width::I16, 123},
+      {kPop, "Edit165", 0, "999", kSet, "480", pop_menu::menuArea + 6, Width::I16, 480},
       {kPop, "Edit165", 44, "", kSet, "", pop_menu::menuArea + 6, Width::I16, 44},
       {kPop, "Edit166", 0, "900", kSet, "800", pop_menu::showX, Width::I16, 800},
       {kPop, "Edit167", 0, "77", kSet, "77", pop_menu::showY, Width::I16, 77},
@@ -38,6 +39,10 @@ TEST_F(PopMenuTest, PopMenuEditsStoreTheirFields) {
 }
 
 TEST_F(PopMenuTest, BitControlStoresSixteenPlusTheDigitAndShowsItBack) {
+  // The digit edit is shared by every pop-up menu and hidden in the whole-word modes: a control
+  // in bit mode with digit 0 shown first, so the new control finds it as designed, not as a
+  // control of an earlier test left it.
+  Select(kPop, [](uint8_t* r) { SetField(r, touch::kindWord, Width::I16, 0x10); });
   TMyImage* c = Select(kPop);
   auto* bit = W<TEdit>(kPop, "Edit160");
   EXPECT_EQ(bit->Text(), "0");

@@ -21,6 +21,7 @@ TEST_F(TurnAdjustTest, RotaryAdjustEditsStoreTheirFields) {
       {kTurn, "Edit324", 0, "70000", kSet, "70000", turn_adjust::centerY, Width::U16, 70000 & 0xFFFF},  // its low 16 bits
       {kTurn, "Edit309", 0, "30", kSet, "30", turn_adjust::innerRadius, Width::U16, 30},
       {kTurn, "Edit311", 0, "70000", kSet, "65535", turn_adjust::outerRadius, Width::U16, 65535},
+      {kTurn, "Edit312", 0, "45", kSet, "45", turn_adjust::startAngle, Width::U16, 45},
       {kTurn, "Edit312", 90, "", kSet, "", turn_adjust::startAngle, Width::U16, 90},  // an emptied angle keeps it
       {kTurn, "Edit313", 0, "500", kSet, "500", turn_adjust::startValue, Width::U16, 500},
       {kTurn, "Edit314", 0, "270", kSet, "270", turn_adjust::endAngle, Width::U16, 270},
