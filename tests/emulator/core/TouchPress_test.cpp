@@ -224,6 +224,8 @@ TEST_F(PopupKindsTest, EmptySourceRectangleOpensNoPopup) {
       Drain();
     }
   }
+}
+
 // The keyboard shows at x 300-399, y 200-249: each edge at its exact value and one past it.
 TEST_F(TouchPressTest, KeyboardEdgesAtTheirExactBounds) {
   struct Case {
