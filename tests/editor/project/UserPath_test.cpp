@@ -103,6 +103,49 @@ TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSou
   MainForm->Hide();
 }
 
+TEST(UserPath, APastedKeyShowsThePictureOfALibraryNotSavedYetAndTheSourceKeepsIt) {
+  // The fixture's libraries lie outside the project: added since the last save.
+  projecttest::Project p = projecttest::MakeProject("pastelibrary", 0);
+  MainForm->Show();
+  MainForm->CurrentPageIndex = 0;
+  MainForm->SelectPage(0);
+  TMyImage* key = MainForm->NewImage4Form(MainForm->NextControlName(0xFE05), 0xFE05, 40, 10, 60, 30, nullptr);
+  // The press effect from library 1 (B.ilib), entry 0, as the sheet stores it.
+  uint8_t* r = key->TouchRecord->bytes.data();
+  tarn::PutU16(r, layout::touch::effectFromLibrary, 1);
+  tarn::PutU16(r, layout::touch::effectLibrary, 1);
+  tarn::PutU16(r, layout::touch::pressEffect, 0);
+  const std::vector<uint8_t> before = key->TouchRecord->bytes;
+  auto copyAndPaste = [key] {
+    EditState = 2;
+    MainForm->SelectedControl = key;
+    MainForm->ToolButton31Click(nullptr);
+    MainForm->ToolButton32Click(nullptr);
+  };
+  copyAndPaste();
+  ASSERT_EQ(MainForm->PageVector[0]->Controls.size(), 3u);
+  TMyImage* copy = MainForm->PageVector[0]->Controls[2];
+  EXPECT_EQ(key->TouchRecord->bytes, before) << "the source record is not written";
+  EXPECT_EQ(copy->PreviewFromLib, 1);
+  EXPECT_EQ(copy->PreviewLibFile, p.src + "B.ilib");
+  EXPECT_EQ(copy->PreviewIcon, 0);
+  const uint8_t* c = copy->TouchRecord->bytes.data();
+  EXPECT_EQ(tarn::GetU16(c, layout::touch::effectFromLibrary), 1);
+  EXPECT_EQ(tarn::GetU16(c, layout::touch::pressEffect), 0);
+
+  // A library entry that cannot be made: the copy alone gives its library picture up.
+  tarn::PutU16(r, layout::touch::pressEffect, 9);
+  const std::vector<uint8_t> missing = key->TouchRecord->bytes;
+  copyAndPaste();
+  ASSERT_EQ(MainForm->PageVector[0]->Controls.size(), 4u);
+  EXPECT_EQ(key->TouchRecord->bytes, missing);
+  const uint8_t* d = MainForm->PageVector[0]->Controls[3]->TouchRecord->bytes.data();
+  EXPECT_EQ(tarn::GetU16(d, layout::touch::effectFromLibrary), 0);
+  EXPECT_EQ(tarn::GetI16(d, layout::touch::pressEffect), -1);
+  editortest::DropProject();
+  MainForm->Hide();
+}
+
 TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
   editortest::EnsureEditorForms();
   editortest::DropProject();
