@@ -104,10 +104,9 @@ void TgetFontFile::FormClose(TObject*, TCloseAction&) {
 }
 
 void TgetFontFile::ListFontFiles() {
-  ListBox1->Items()->Clear();
+  // The project's list is CheckFontResource's, so the two fill in either order.
   ListBox2->Items()->Clear();
   systemFonts.clear();
-  projectFonts.clear();
   if (!ProjectOpen()) return;
   const std::string dir = ProgramFolder();
   for (const char* pattern : {"*.DZK", "*.TMK"}) {
@@ -137,6 +136,8 @@ bool TgetFontFile::LoadFontResource() {
 }
 
 void TgetFontFile::CheckFontResource() {
+  ListBox1->Items()->Clear();
+  projectFonts.clear();
   // A project without fontfile.res starts with an empty list; its font files stay where they
   // are (nothing is deleted that the user did not choose).
   if (ProjectOpen()) LoadFontResource();
