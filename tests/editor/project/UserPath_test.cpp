@@ -146,6 +146,39 @@ TEST(UserPath, APastedKeyShowsThePictureOfALibraryNotSavedYetAndTheSourceKeepsIt
   MainForm->Hide();
 }
 
+TEST(UserPath, APagePictureWhoseNameTheRecordCannotHoldIsRefusedWhenAdded) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string folder = editortest::TempRoot() + "/longnames";
+  plat::DeleteTree(folder);
+  Messages script;
+  projecttest::NewProjectThroughDialog(script, folder);
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  // The record holds 133 bytes of the exported name (a new project stores JPEG): 129 letters
+  // and ".jpg" fit, 130 do not.
+  const std::string pictures = editortest::TempRoot() + "/longnames_pictures/";
+  plat::CreateFolder(pictures);
+  const std::string fits = pictures + std::string(129, 'a') + ".png";
+  const std::string tooLong = pictures + std::string(130, 'b') + ".png";
+  projecttest::WritePng(fits, 40, 24, 10);
+  projecttest::WritePng(tooLong, 40, 24, 20);
+  AddPage(script, tooLong);
+  ASSERT_EQ(script.shown.size(), 1u);
+  EXPECT_EQ(script.shown.back().second, "图片文件名超过133字节，无法保存，未添加该页面：\n" + tooLong);
+  EXPECT_TRUE(MainForm->PageVector.empty());
+  AddPage(script, fits);
+  ASSERT_EQ(MainForm->PageVector.size(), 1u);
+  EXPECT_EQ(script.shown.size(), 1u);
+  MainForm->FileSaveItemClick(MainForm);
+  EXPECT_TRUE(script.Has("文件保存成功！！"));
+  tarn::ProjectRoot* saved = nullptr;
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  EXPECT_EQ(tarn::FieldText(tarn::ListItems<tarn::ProjectPage>(saved->pageList)[0]->record.pictureName, 134),
+            std::string(129, 'a') + ".jpg");
+  tarn::DeleteProjectRoot(saved);
+  editortest::DropProject();
+}
+
 TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
   editortest::EnsureEditorForms();
   editortest::DropProject();
