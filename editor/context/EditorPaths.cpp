@@ -21,3 +21,8 @@ TEditorPaths& EditorPaths() {
   static TEditorPaths paths{HomeFolder() + "/tarnwork", plat::CurrentDir(), plat::ProgramDir()};
   return paths;
 }
+
+std::string EditorProgramFolder() {
+  const std::string& d = EditorPaths().programDirectory;
+  return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
+}

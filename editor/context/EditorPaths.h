@@ -11,3 +11,5 @@ struct TEditorPaths {
 
 // Starts as ~/tarnwork, the process's current directory and the program's folder.
 TEditorPaths& EditorPaths();
+// The program folder of EditorPaths() with its '/'; the running program's folder when it is empty.
+std::string EditorProgramFolder();

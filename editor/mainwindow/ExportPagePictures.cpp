@@ -90,10 +90,12 @@ void ShowUnreadablePages(const std::vector<size_t>& pages, const std::vector<std
             ")";
   }
   if (english)
-    VApplication->ShowMsg("The picture of these pages cannot be read; everything else was saved:" + list,
-                          "Tips", 0);
+    VApplication->ShowMsg(
+        "The picture of these pages cannot be read; the other pages and the records were written:" +
+            list,
+        "Tips", 0);
   else
-    VApplication->ShowMsg("以下页面的图片无法读取，其余内容均已保存：" + list, "文件保存提醒", 0);
+    VApplication->ShowMsg("以下页面的图片无法读取，其余页面与记录照常写出：" + list, "文件保存提醒", 0);
 }
 
 // `detail` names the file that failed (and why), when one is known.

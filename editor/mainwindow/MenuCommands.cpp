@@ -183,7 +183,7 @@ void TMainForm::N35Click(TObject*) {
 
 std::string TMainForm::FontToolPath() const {
   // The tool ships beside the editor; a copy in the current directory is the fallback.
-  for (const std::string& dir : {EditorPaths().programDirectory, EditorPaths().currentDirectory}) {
+  for (const std::string& dir : {EditorProgramFolder(), EditorPaths().currentDirectory}) {
     const std::string found = plat::FindProgram(dir + "tarnFontTake");
     if (!found.empty()) return found;
   }

@@ -21,10 +21,6 @@ bool ProjectOpen() {
 }
 std::string Settings() { return plat::EnsureSlash(EditorHost()->SettingsFolderPath); }
 std::string ResFolder() { return Settings() + "Tarn_Res/"; }
-std::string ProgramFolder() {
-  const std::string& d = EditorPaths().programDirectory;
-  return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
-}
 
 void Say(const std::string& text) {
   if (VApplication) VApplication->ShowMsg(text, EditorHost()->LanguageFlag() == 1 ? "Tips" : "提醒", 0);
@@ -108,7 +104,7 @@ void TgetFontFile::ListFontFiles() {
   ListBox2->Items()->Clear();
   systemFonts.clear();
   if (!ProjectOpen()) return;
-  const std::string dir = ProgramFolder();
+  const std::string dir = EditorProgramFolder();
   for (const char* pattern : {"*.DZK", "*.TMK"}) {
     int n = 0;
     for (const std::string& name : plat::ListFolder(dir, pattern)) {
@@ -165,7 +161,7 @@ void TgetFontFile::Button1Click(TObject*) {
     Say("Project has same font.");
     return;
   }
-  if (!plat::CopyFile(ProgramFolder() + name, Settings() + name, false)) {
+  if (!plat::CopyFile(EditorProgramFolder() + name, Settings() + name, false)) {
     Say((EditorHost()->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
     return;
   }

@@ -168,24 +168,23 @@ TEST_F(PageRefTest, PastedCopiesFollowTheirPagesAsTheirSourcesDo) {
   EXPECT_EQ(At(switchCopy, touch::targetPage), 3);
   EXPECT_EQ(At(entryCopy, var_input::keyboardPage), 4);
 
-  // Page 1 goes: every page after it moves up by one, for the copies as for their sources.
+  // The copies' pages after each step, as their sources'.
+  auto expectPages = [&](int target, int effect, int keyboardPage) {
+    for (TMyImage* c : {toThree, switchCopy}) {
+      EXPECT_EQ(At(c, touch::targetPage), target);
+      EXPECT_EQ(At(c, touch::pressEffect), effect);
+    }
+    for (TMyImage* c : {entry, entryCopy}) EXPECT_EQ(At(c, var_input::keyboardPage), keyboardPage);
+  };
+  // Page 1 goes: every page after it moves up by one.
   MainForm->ListBox1->SetItemIndex(1);
   MainForm->Button6Click(nullptr);
-  for (TMyImage* c : {toThree, switchCopy}) {
-    EXPECT_EQ(At(c, touch::targetPage), 2);
-    EXPECT_EQ(At(c, touch::pressEffect), 3);
-  }
-  for (TMyImage* c : {entry, entryCopy}) EXPECT_EQ(At(c, var_input::keyboardPage), 3);
+  expectPages(2, 3, 3);
   EXPECT_EQ(At(switchCopy, place::page), 3);
-
   // And a move: page 3 (4.bmp) up to position 2.
   MainForm->ListBox1->SetItemIndex(3);
   MainForm->Button7Click(nullptr);
-  for (TMyImage* c : {toThree, switchCopy}) {
-    EXPECT_EQ(At(c, touch::targetPage), 3);
-    EXPECT_EQ(At(c, touch::pressEffect), 2);
-  }
-  for (TMyImage* c : {entry, entryCopy}) EXPECT_EQ(At(c, var_input::keyboardPage), 2);
+  expectPages(3, 2, 2);
 }
 
 TEST_F(CanvasTest, DeletingTheOnlyPageEmptiesBothLists) {

@@ -233,15 +233,17 @@ TEST(OpenProject, ControlsOfAPageFirstShownAfterTheOpenAreEditedAndSaved) {
   EXPECT_FALSE(num->WidgetMade());
 }
 
+void SaveWithSuccess() {
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_TRUE(m.Has("文件保存成功！！"));
+}
+
 TEST(SaveProject, AMissingPagePictureKeepsItsLastExportAndEverythingElseIsSaved) {
   Project p = MakeProject("badpicture", 0);
   WritePng(p.src + "third.png", 16, 10, 30);
   AddPage(p.src + "third.png");
-  {
-    Messages m;
-    MainForm->FileSaveItemClick(nullptr);
-    ASSERT_TRUE(m.Has("文件保存成功！！"));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveWithSuccess());
   const auto second = Bytes(p.set + "Tarn_Pic/3.bmp");
   const auto thirdBefore = Bytes(p.set + "Tarn_Pic/third.bmp");
   ASSERT_FALSE(second.empty());
@@ -257,7 +259,7 @@ TEST(SaveProject, AMissingPagePictureKeepsItsLastExportAndEverythingElseIsSaved)
   Messages m;
   MainForm->FileSaveItemClick(nullptr);
   ASSERT_EQ(m.shown.size(), 1u) << "one message, and no success message";
-  EXPECT_EQ(m.shown[0].second, "以下页面的图片无法读取，其余内容均已保存：\n1 | 3.bmp: " + p.src +
+  EXPECT_EQ(m.shown[0].second, "以下页面的图片无法读取，其余页面与记录照常写出：\n1 | 3.bmp: " + p.src +
                                    "missing.png (保留上次保存的图片)");
   EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"),
             (std::vector<std::string>{"3.bmp", "logo2.bmp", "third.bmp"}));
@@ -284,7 +286,7 @@ TEST(SaveProject, AMissingPagePictureKeepsItsLastExportAndEverythingElseIsSaved)
   Messages again;
   MainForm->FileSaveItemClick(nullptr);
   ASSERT_EQ(again.shown.size(), 1u);
-  EXPECT_EQ(again.shown[0].second, "以下页面的图片无法读取，其余内容均已保存：\n3 | gone.bmp: " + p.src +
+  EXPECT_EQ(again.shown[0].second, "以下页面的图片无法读取，其余页面与记录照常写出：\n3 | gone.bmp: " + p.src +
                                        "gone.png (没有可保存的图片)");
   EXPECT_EQ(MainForm->PageVector[3]->PicturePath, p.src + "gone.png");
   ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
@@ -296,11 +298,7 @@ TEST(SaveProject, AMissingPagePictureKeepsItsLastExportAndEverythingElseIsSaved)
 
 TEST(SaveProject, LibrariesWhoseNamesDifferOnlyInCaseAreRefusedAndTheSavedOnesKept) {
   Project p = MakeProject("librarycase", 0);
-  {
-    Messages m;
-    MainForm->FileSaveItemClick(nullptr);
-    ASSERT_TRUE(m.Has("文件保存成功！！"));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveWithSuccess());
   const auto a = Bytes(p.set + "Tarn_Res/A.ilib");
   const auto index = Bytes(p.set + "Tarn_Res/icon_lib.res");
   ASSERT_FALSE(a.empty());

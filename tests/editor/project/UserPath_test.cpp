@@ -38,6 +38,15 @@ TMyImage* PlaceByPalette(const char* button, int x1, int y1, int x2, int y2) {
   return MainForm->SelectedControl;
 }
 
+// A new project in TempRoot()/<name> through the new-project dialog, nothing open before.
+void NewProjectIn(TModalScript& script, const std::string& name) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string folder = editortest::TempRoot() + "/" + name;
+  plat::DeleteTree(folder);
+  projecttest::NewProjectThroughDialog(script, folder);
+}
+
 std::vector<int> RecordPages(tarn::ProjectRoot* root) {
   std::vector<int> pages;
   for (tarn::ProjectPage* p : tarn::ListItems<tarn::ProjectPage>(root->pageList))
@@ -147,12 +156,8 @@ TEST(UserPath, APastedKeyShowsThePictureOfALibraryNotSavedYetAndTheSourceKeepsIt
 }
 
 TEST(UserPath, APagePictureWhoseNameTheRecordCannotHoldIsRefusedWhenAdded) {
-  editortest::EnsureEditorForms();
-  editortest::DropProject();
-  const std::string folder = editortest::TempRoot() + "/longnames";
-  plat::DeleteTree(folder);
   Messages script;
-  projecttest::NewProjectThroughDialog(script, folder);
+  NewProjectIn(script, "longnames");
   ASSERT_NE(ProjectRootRecord, nullptr);
   // The record holds 133 bytes of the exported name (a new project stores JPEG): 129 letters
   // and ".jpg" fit, 130 do not.
@@ -180,12 +185,8 @@ TEST(UserPath, APagePictureWhoseNameTheRecordCannotHoldIsRefusedWhenAdded) {
 }
 
 TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
-  editortest::EnsureEditorForms();
-  editortest::DropProject();
-  const std::string folder = editortest::TempRoot() + "/nopages";
-  plat::DeleteTree(folder);
   Messages script;
-  projecttest::NewProjectThroughDialog(script, folder);
+  NewProjectIn(script, "nopages");
   ASSERT_NE(ProjectRootRecord, nullptr);
   MainForm->FileSaveItemClick(MainForm);
   const std::string path = MainForm->ProjectFilePath;
