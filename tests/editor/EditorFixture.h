@@ -53,8 +53,6 @@ inline void DropProject() {
   MainForm->ReleaseProject();
   MainForm->ProjectFilePath.clear();
   MainForm->SettingsFolderPath.clear();
-  // The page picture shown last bounds some sheet fields: the next test starts without it.
-  MainForm->Image1->Picture()->Clear();
 }
 
 }  // namespace editortest

@@ -14,18 +14,19 @@ using e2e::EndToEndTest;
 
 TEST_F(EndToEndTest, CurveSetThroughItsSheetDrawsTheHostsSamples) {
   NewProject("e2e-curve");
-  MainForm->CurrentPageIndex = 0;
+  // The page shown, as a user places on it: the reference value is bounded by its width (64).
+  MainForm->SelectPage(0);
   TMyImage* c = Place(0x5A20, 0, 0, 64, 40);
   TTabSheet* sheet = Sheet(0x5A20);
   e2e::SetEdit(sheet, "Edit114", "20");   // reference line at y 20
-  e2e::SetEdit(sheet, "Edit115", "100");  // for the sample 100
+  e2e::SetEdit(sheet, "Edit115", "50");   // for the sample 50
   e2e::SetEdit(sheet, "Edit116", "F800");
   e2e::SetEdit(sheet, "Edit117", "100");  // one pixel per unit
   e2e::SetEdit(sheet, "Edit118", "2");
   e2e::SetEdit(sheet, "Edit119", "4");
   const layout::Bytes r(c->DisplayRecord->bytes);
   EXPECT_EQ(r.I16(layout::curve::centerY), 20);
-  EXPECT_EQ(r.I16(layout::curve::centerValue), 100);
+  EXPECT_EQ(r.I16(layout::curve::centerValue), 50);
   EXPECT_EQ(r.U16(layout::curve::scale), 0x100);
   EXPECT_EQ(r.U8(layout::curve::channel), 2);
   EXPECT_EQ(r.U8(layout::curve::interval), 4);
@@ -35,9 +36,9 @@ TEST_F(EndToEndTest, CurveSetThroughItsSheetDrawsTheHostsSamples) {
   StartEmulator();
   auto screen = [](int x, int y) { return Screen(x, y); };
   EXPECT_EQ(e2e::CountColour(screen, 0, 0, 64, 40, 0xF800), 0);
-  // Channel 2 is mask bit 1: 20 samples of 110 (10 above the line), dealt with channel 1's.
+  // Channel 2 is mask bit 1: 20 samples of 60 (10 above the line), dealt with channel 1's.
   std::vector<uint8_t> frame = {0x5A, 0xA5, uint8_t(2 + 4 * 20), 0x84, 0x03};
-  for (int i = 0; i < 20; ++i) frame.insert(frame.end(), {0, 50, 0, 110});
+  for (int i = 0; i < 20; ++i) frame.insert(frame.end(), {0, 50, 0, 60});
   EmuLinkHandleFrame(frame.data(), frame.size());
   HandleEvents();
   RefreshAnimatedControls(0, 0);

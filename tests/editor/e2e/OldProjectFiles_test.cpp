@@ -15,6 +15,7 @@ using projecttest::Messages;
 
 class OldProjectFiles : public e2e::EndToEndTest {
  protected:
+
   // The fixture project saved once (two pages, a key on page 0, a data display on page 1), then
   // closed; the path of its project file.
   std::string SavedProject(const std::string& name) {
