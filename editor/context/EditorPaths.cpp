@@ -47,3 +47,8 @@ std::string UserFileToWrite(const std::string& name) {
   plat::CreateFolder(folder);
   return folder + name;
 }
+
+std::string EditorProgramFolder() {
+  const std::string& d = EditorPaths().programDirectory;
+  return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
+}

@@ -28,3 +28,5 @@ TEditorPaths& EditorPaths();
 std::string UserFileToRead(const std::string& name, const std::string& oldFolder);
 // The per-user file `name` to write (in the settings folder, which is made).
 std::string UserFileToWrite(const std::string& name);
+// The program folder of EditorPaths() with its '/'; the running program's folder when it is empty.
+std::string EditorProgramFolder();

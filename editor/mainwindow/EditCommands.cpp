@@ -53,13 +53,37 @@ void TMainForm::CutSelection() {
   }
 }
 
+void TMainForm::ShowPastedLibraryPicture(TMyImage* copy) {
+  tarn::ControlRecord* rec = copy->TouchRecord ? copy->TouchRecord.get() : copy->SpecialRecord.get();
+  if (!rec || rec->bytes.size() < offsetof(tarn::TouchHead, typeCode)) return;
+  // The library fields of the touch head; the special head keeps them at the same bytes.
+  uint8_t* rb = rec->bytes.data();
+  const int flag = I16(rb, offsetof(tarn::TouchHead, effectFromLibrary));
+  const int library = I16(rb, offsetof(tarn::TouchHead, effectLibrary));
+  const int icon = I16(rb, offsetof(tarn::TouchHead, pressEffect));
+  if (flag != 1 || !ImageLibraryList || library < 0 || library >= ListCount(ImageLibraryList)) return;
+  // The library's own file: one added since the last save is not in Tarn_Res yet.
+  auto* lib = static_cast<CMyImageLib*>(ListGet(ImageLibraryList, library));
+  const std::string path = lib ? plat::Utf16ToUtf8(lib->FullPath) : std::string();
+  std::unique_ptr<TPicture> pic = path.empty() ? nullptr : LibraryEntryToPicture(path, icon);
+  if (pic && !pic->Empty()) {  // an entry the library does not hold gives an empty picture
+    copy->ShowBitmap(*pic);
+    copy->PreviewFromLib = flag;
+    copy->PreviewLibFile = path;
+    copy->PreviewIcon = icon;
+    return;
+  }
+  // A picture that cannot be made is given up by the copy alone; the source keeps its record.
+  tarn::PutU16(rb, offsetof(tarn::TouchHead, effectFromLibrary), 0);
+  tarn::PutU16(rb, offsetof(tarn::TouchHead, pressEffect), tarn::kNone);
+}
+
 void TMainForm::PasteSelection() {
   // Controls destroyed since the copy left the list when they died.
   CMyPageManage* page = PageAt(PageVector, CurrentPageIndex);
   if (!ClipboardPresent || ClipboardList.empty() || !page) return;
   SelectionList.clear();
   FreeSelectionMarkers();
-  const std::string libraryFolder = SettingsFolderPath + "Tarn_Res/";
   const std::vector<TMyImage*> clip = ClipboardList;
   if (clip.size() > 1) {
     EditState = 6;
@@ -69,16 +93,16 @@ void TMainForm::PasteSelection() {
   }
   for (TMyImage* c : clip) {
     TMyImage* copy = nullptr;
-    tarn::ControlRecord* libSource = nullptr;
+    bool withLibrary = false;
     if (c->TouchRecord || c->SpecialRecord) {
-      tarn::ControlRecord* r = c->TouchRecord ? c->TouchRecord.get() : c->SpecialRecord.get();
+      const tarn::ControlRecord* r = c->TouchRecord ? c->TouchRecord.get() : c->SpecialRecord.get();
       const uint8_t* b = r->bytes.data();
       const int group = c->TouchRecord ? 0xFE00 : 0xA500;
       const int code = group | (tarn::GetU16(b, offsetof(tarn::TouchHead, typeCode)) & 0xFF);
       static_assert(offsetof(tarn::TouchHead, typeCode) == offsetof(tarn::SpecialHead, typeCode));
       const tarn::ControlPlace at = tarn::PlaceOf(b);
       copy = NewImage4Form(NextControlName(code), code, at.x1, at.y1, at.x2, at.y2, r);
-      libSource = r;
+      withLibrary = true;
     } else if (c->DisplayRecord) {
       const tarn::ControlRecord* r = c->DisplayRecord.get();
       const uint8_t* b = r->bytes.data();
@@ -93,39 +117,13 @@ void TMainForm::PasteSelection() {
     if (!copy) continue;
     if (uint8_t* nb = copy->RecordBytes(); nb && tarn::PlaceOf(nb).page != CurrentPageIndex)
       tarn::PutU16(nb, offsetof(tarn::ControlPlace, page), static_cast<uint16_t>(CurrentPageIndex));
-    if (libSource && libSource->bytes.size() >= offsetof(tarn::TouchHead, typeCode)) {
-      uint8_t* rb = libSource->bytes.data();
-      // The library fields of the touch head; the special head keeps them at the same bytes.
-      const int flag = I16(rb, offsetof(tarn::TouchHead, effectFromLibrary));
-      const int library = I16(rb, offsetof(tarn::TouchHead, effectLibrary));
-      const int icon = I16(rb, offsetof(tarn::TouchHead, pressEffect));
-      std::unique_ptr<TPicture> pic;
-      std::string path;
-      bool tried = false;
-      if (flag == 1 && ImageLibraryList && library >= 0 && library < ListCount(ImageLibraryList)) {
-        tried = true;
-        std::string name;
-        TStrings* names = LoadLibra ? LoadLibra->ListBox1->Items() : nullptr;
-        if (names && library < names->Count()) {
-          name = names->Strings(library);
-        } else if (auto* lib = static_cast<CMyImageLib*>(ListGet(ImageLibraryList, library))) {
-          name = plat::Utf16ToUtf8(lib->FileName);
-        }
-        path = libraryFolder + name;
-        pic = LibraryEntryToPicture(path, icon);
-      }
-      if (pic) {
-        copy->ShowBitmap(*pic);
-        copy->PreviewFromLib = flag;
-        copy->PreviewLibFile = path;
-        copy->PreviewIcon = icon;
-      } else if (tried) {
-        // Only a library picture that could not be made is given up; any other record keeps
-        // its bytes (the press-effect field is the press-effect page of most touch kinds).
-        tarn::PutU16(rb, offsetof(tarn::TouchHead, effectFromLibrary), 0);
-        tarn::PutU16(rb, offsetof(tarn::TouchHead, pressEffect), tarn::kNone);
-      }
-    }
+    // The copy keeps its targets by page name, as the source does, so they follow their pages
+    // when pages are moved or deleted.
+    copy->TargetPageName = c->TargetPageName;
+    copy->EffectPageName = c->EffectPageName;
+    copy->KeyboardPageName = c->KeyboardPageName;
+    copy->ButtonPageNames = c->ButtonPageNames;  // the music player's button pages
+    if (withLibrary) ShowPastedLibraryPicture(copy);
     if (EditState == 6) AddToSelection(copy);
   }
   CompleteCut();

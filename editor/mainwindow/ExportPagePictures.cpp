@@ -66,6 +66,38 @@ void ShowPictureFailure(const std::string& detail) {
     VApplication->ShowMsg("页面图片保存失败！！\n" + detail, "文件保存提醒", 0);
 }
 
+// Whether a page whose source is unreadable can keep `keep`, its picture name of the last export,
+// in place of `exported`: a plain name the page record holds that no other page's picture takes.
+bool KeepsLastPicture(const std::string& keep, const std::vector<std::string>& names,
+                      const std::string& exported) {
+  if (keep.empty() || keep.size() > sizeof(tarn::PageRecord::pictureName) - 1 || !plat::IsPlainName(keep))
+    return false;
+  for (const std::string& name : names)
+    if (name != exported && Lower(name) == Lower(keep)) return false;
+  return true;
+}
+
+// The pages whose source picture could not be read at a save, by their page numbers.
+void ShowUnreadablePages(const std::vector<size_t>& pages, const std::vector<std::string>& sources,
+                         const std::vector<std::string>& names, const std::set<std::string>& missing) {
+  const bool english = MainForm && MainForm->LanguageFlag() == 1;
+  std::string list;
+  for (size_t n : pages) {
+    const bool none = missing.count(names[n]) != 0;
+    list += "\n" + std::to_string(n) + " | " + names[n] + ": " + sources[n] + " (" +
+            (english ? (none ? "no picture saved" : "the last saved picture is kept")
+                     : (none ? "没有可保存的图片" : "保留上次保存的图片")) +
+            ")";
+  }
+  if (english)
+    VApplication->ShowMsg(
+        "The picture of these pages cannot be read; the other pages and the records were written:" +
+            list,
+        "Tips", 0);
+  else
+    VApplication->ShowMsg("以下页面的图片无法读取，其余页面与记录照常写出：" + list, "文件保存提醒", 0);
+}
+
 // `detail` names the file that failed (and why), when one is known.
 void ShowLibraryFailure(const std::string& detail) {
   const std::string tail = detail.empty() ? std::string() : "\n" + detail;
@@ -133,18 +165,23 @@ bool ReplaceFolder(const std::string& work, const std::string& target) {
 
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
                        int height, std::string* error, std::vector<uint8_t>* buffer,
-                       plat::SyncGroup* synced) {
+                       plat::SyncGroup* synced, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   // The file is new in the save's work folder, which is synced and put in place whole.
   if (format == 1 && ExtensionOf(source) == ".jpg") {
     const std::string resolved = plat::ResolvePath(source);
-    if (!resolved.empty() && plat::ReadFile(resolved, *buffer) &&
-        plat::WriteNewFile(file, buffer->data(), buffer->size(), nullptr, synced))
-      return true;
+    if (resolved.empty() || !plat::ReadFile(resolved, *buffer)) {
+      if (unreadable) *unreadable = true;
+      *error = "cannot read " + source;
+      return false;
+    }
+    if (plat::WriteNewFile(file, buffer->data(), buffer->size(), nullptr, synced)) return true;
     *error = "cannot copy " + source + " to " + file;
     return false;
   }
   Bitmap picture;
   if (!LoadBitmapFile(source, &picture)) {
+    if (unreadable) *unreadable = true;
     *error = "cannot read " + source;
     return false;
   }
@@ -204,7 +241,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   const int height = ProjectRootRecord ? ProjectRootRecord->record.screenHeight : 0;
   std::vector<std::string> sources;
   for (const CMyPageManage* page : PageVector) sources.push_back(page->PicturePath);
-  const std::vector<std::string> names = ExportNames(sources, format);
+  std::vector<std::string> names = ExportNames(sources, format);
 
   auto fail = [&](const std::string& detail) {
     ListBox1->Clear();
@@ -221,6 +258,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   // worker threads (the readers and writers hold no shared state).
   std::vector<size_t> jobs;
   std::vector<std::string> errors(PageVector.size());
+  std::vector<char> unreadable(PageVector.size(), 0);  // the job's source could not be read
   {
     std::set<std::string> written;
     for (size_t n = 0; n < PageVector.size(); ++n) {
@@ -242,9 +280,12 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const size_t n = jobs[j];
       std::string error;
+      bool missing = false;
       if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer,
-                             &synced))
+                             &synced, &missing)) {
         errors[n] = error.empty() ? "cannot write " + names[n] : error;
+        unreadable[n] = missing;
+      }
     }
     if (!synced.Sync(&syncErrors[t])) syncErrors[t] = "cannot write " + syncErrors[t];
   };
@@ -252,6 +293,29 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
   worker(0);
   for (std::thread& t : pool) t.join();
+  // A page whose source cannot be read keeps the picture of its name in Tarn_Pic (its last export),
+  // and the others are written all the same; the page is named in a message.
+  std::vector<size_t> kept;
+  for (size_t j : jobs) {
+    if (!unreadable[j]) continue;
+    errors[j].clear();
+    kept.push_back(j);
+    const std::string keep = PageVector[j]->PictureFileName;
+    if (!KeepsLastPicture(keep, names, names[j])) continue;
+    std::vector<uint8_t> last;
+    const std::string lastPath = plat::ResolvePath(folder + "Tarn_Pic/" + keep);
+    if (lastPath.empty() || !IsRegular(lastPath) || !plat::ReadFile(lastPath, last) || last.empty())
+      continue;
+    std::string error;
+    if (!plat::WriteNewFile(work + keep, last.data(), last.size(), &error)) {
+      errors[j] = "cannot write " + error;
+      continue;
+    }
+    // Every page of that source now shows the kept picture under its own name.
+    const std::string exported = names[j];
+    for (std::string& name : names)
+      if (name == exported) name = keep;
+  }
   for (const std::string& e : syncErrors)
     if (!e.empty()) errors.push_back(e);
   for (size_t n = 0; n < errors.size(); ++n) {
@@ -266,14 +330,29 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     return fail("cannot replace " + folder + "Tarn_Pic");
   }
   plat::SyncFolder(folder);
+  std::set<std::string> missing;  // names whose page kept no picture at all
+  for (size_t j : kept)
+    if (!plat::FileExists(folder + "Tarn_Pic/" + names[j])) missing.insert(names[j]);
   if (rename == 1) {
     for (size_t n = 0; n < PageVector.size(); ++n) {
+      // A page left without any picture keeps its source, so that it is read again once it is
+      // back.
+      if (missing.count(names[n])) continue;
       PageVector[n]->PictureFileName = names[n];
       PageVector[n]->PicturePath = folder + "Tarn_Pic/" + names[n];
     }
   }
   ExportedPictureNames = names;
-  return SaveIconLibrary(folder) ? 1 : 0;
+  const bool libraries = SaveIconLibrary(folder);
+  if (!kept.empty()) {
+    std::vector<size_t> pages;  // every page that shows one of the pictures
+    for (size_t j : kept)
+      for (size_t n = 0; n < PageVector.size(); ++n)
+        if (names[n] == names[j]) pages.push_back(n);
+    std::sort(pages.begin(), pages.end());
+    ShowUnreadablePages(pages, sources, names, missing);
+  }
+  return libraries && kept.empty() ? 1 : 0;
 }
 
 bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
@@ -290,12 +369,13 @@ bool TMainForm::SaveIconLibrary(const std::string& settingsFolder) {
   if (!plat::CreateFolder(work)) return fail();
   std::string index;
   std::vector<CMyImageLib*> libraries = tarn::ListItems<CMyImageLib>(ImageLibraryList);
+  std::set<std::string> taken;  // lower-case: names that differ in case are one file
   for (const CMyImageLib* lib : libraries) {
     const std::string name = plat::Utf16ToUtf8(lib->FileName);
     // icon_lib.res holds code-page names: a name the code page cannot carry would be read back
     // as another name.
     const std::string gbk = plat::Utf8ToGbk(name);
-    if (!plat::IsPlainName(name) || plat::GbkToUtf8(gbk) != name) {
+    if (!plat::IsPlainName(name) || plat::GbkToUtf8(gbk) != name || !taken.insert(Lower(name)).second) {
       error = name;
       return fail();
     }

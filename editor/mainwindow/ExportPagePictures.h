@@ -31,11 +31,12 @@ bool ReplaceFolder(const std::string& work, const std::string& target);
 // One page picture written into `file` in the image format (0 24-bit BMP, 1 JPEG, 2 RGB565 BMP)
 // at width x height; format 1 copies a source whose extension is exactly ".jpg" unchanged.
 // `file` must not exist yet (it is new in the save's work folder). False with the reason in
-// *error. `buffer` holds the file's bytes; a worker passes the same one for every page. With
-// `synced` the file is synced with the group's others (plat::SyncGroup), else before returning.
+// *error, and *unreadable (may be null) true when it was the source that could not be read.
+// `buffer` holds the file's bytes; a worker passes the same one for every page. With `synced` the
+// file is synced with the group's others (plat::SyncGroup), else before returning.
 bool ExportPagePicture(const std::string& source, const std::string& file, int format, int width,
                        int height, std::string* error, std::vector<uint8_t>* buffer,
-                       plat::SyncGroup* synced = nullptr);
+                       plat::SyncGroup* synced = nullptr, bool* unreadable = nullptr);
 
 // Exported names of the pages' sources: the format's name of each source, made unique where two
 // different sources would share one (a suffix "_1", "_2" ... before the extension; names are

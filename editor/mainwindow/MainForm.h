@@ -100,9 +100,10 @@ class TMainForm : public TForm, public TEditorHost {
 
   // ---- Saving, opening and emulator staging
   // Page pictures into settingsFolder + "Tarn_Pic" in the image format, then SaveIconLibrary.
-  // rename 1: every page takes its exported file. 1 all written; 0 pictures written, the library
-  // step failed; -1 a picture could not be read or written (Tarn_Pic untouched). Failures show
-  // their message.
+  // rename 1: every page takes its exported file. 1 all written; 0 pictures written, but the
+  // library step failed or a page's source could not be read (that page keeps the picture of its
+  // name from the last export, if any, and keeps its source while it has none); -1 a picture could
+  // not be written (Tarn_Pic untouched). Failures show their message.
   int ExportPagePictures(const std::string& settingsFolder, int rename);
   // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
   // when a write or copy failed.
@@ -247,6 +248,9 @@ class TMainForm : public TForm, public TEditorHost {
   void CopySelection();
   void CutSelection();
   void PasteSelection();
+  // A pasted touch or special copy whose record takes its press effect from a library shows that
+  // library picture; when it cannot be made the copy's flag and icon are cleared.
+  void ShowPastedLibraryPicture(TMyImage* copy);
   void CompleteCut();
   void DeleteSelection();
   void SelectAllControls();

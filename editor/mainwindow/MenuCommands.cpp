@@ -6,6 +6,7 @@
 #include "editor/context/EditorPaths.h"
 #include "editor/dialogs/FmtJpgConver.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/panels/display/BasisSet.h"
 #include "editor/dialogs/ProtocolSW.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/MyImage.h"
@@ -128,9 +129,11 @@ void TMainForm::ToolButton90Click(TObject*) {
   tarn::FreeProjectPages(ProjectRootRecord);
   CloseProject();
   if (answer == mrYes) FreeSelectionMarkers();
+  // With No the script dialog keeps its listing; only a saved project's is cleared.
+  if (answer == mrYes) Commonsand->ClearScript();
+  // Also empties the BACnet template list and the image-library list.
   ReleaseProject();
-  if (LoadLibra) LoadLibra->ClearLibraries();
-  Commonsand->ClearScript();
+  TBasisSet::ResetState();
 }
 
 void TMainForm::ToolButton93Click(TObject*) { FormLook->ShowControlList(); }
@@ -165,19 +168,22 @@ void TMainForm::ToolButton102Click(TObject*) {
 }
 
 void TMainForm::ToolButton103Click(TObject*) {
-  if (ProjectRootRecord) N35Click(nullptr);
-}
-
-// The lists are filled for the open project (without one they stay empty).
-void TMainForm::N35Click(TObject*) {
+  if (!ProjectRootRecord) return;
   getFontFile->ListFontFiles();
   getFontFile->CheckFontResource();
   getFontFile->ShowModal();
 }
 
+// The lists are filled for the open project (without one they stay empty).
+void TMainForm::N35Click(TObject*) {
+  getFontFile->CheckFontResource();
+  getFontFile->ListFontFiles();
+  getFontFile->ShowModal();
+}
+
 std::string TMainForm::FontToolPath() const {
   // The tool ships beside the editor; a copy in the current directory is the fallback.
-  for (const std::string& dir : {plat::ProgramDir(), EditorPaths().currentDirectory}) {
+  for (const std::string& dir : {EditorProgramFolder(), EditorPaths().currentDirectory}) {
     const std::string found = plat::FindProgram(dir + "tarnFontTake");
     if (!found.empty()) return found;
   }
@@ -191,7 +197,7 @@ void TMainForm::ToolButton104Click(TObject*) {
 }
 
 void TMainForm::ToolButton105Click(TObject*) {
-  GetBACNet->RefillTemplateList();
+  GetBACNet->FillTemplateList();
   GetBACNet->ShowModal();
 }
 

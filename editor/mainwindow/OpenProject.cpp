@@ -92,6 +92,20 @@ void KeepPlainMemoFileName(int language, tarn::ControlRecord& memo) {
   std::memset(d + tarn::kMemoFileNameOffset, 0, tarn::kMemoFileNameSize);
 }
 
+// `page` is the page's number as the page list and the targets of the controls count it (from 0).
+void ShowPageWithoutPicture(int language, const std::string& path, int page) {
+  const std::string n = std::to_string(page);
+  if (language == 1)
+    VApplication->ShowMsg("Page " + n + " of the project has no picture file name:\n" + path +
+                              "\nThe editor cannot keep the numbers of the pages after it as the "
+                              "panel counts them, so the project is not opened.",
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("工程的页面 " + n + " 没有图片文件名：\n" + path +
+                              "\n编辑器无法使其后各页的页号与屏上一致，工程不予打开。",
+                          "提醒", 0);
+}
+
 const char* ProjectFileReasonZh(tarn::ProjectFileError error) {
   switch (error) {
     case tarn::ProjectFileError::CannotOpen: return "无法读取工程文件";
@@ -181,7 +195,8 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   LoadSliderResList();
 
   tarn::ProjectFileError error = tarn::ProjectFileError::None;
-  if (tarn::LoadProjectFile(ProjectFilePath, &ProjectRootRecord, &error) == -1) {
+  if (tarn::LoadProjectFile(ProjectFilePath, &ProjectRootRecord, &error, tarn::kEditorReadOptions) ==
+      -1) {
     if (error == tarn::ProjectFileError::VersionTooLow) {
       if (language == 1)
         VApplication->ShowMsg(tarn::kVersionTooLowTextEn, tarn::kVersionTooLowCaptionEn, 0);
@@ -196,18 +211,24 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     return;
   }
   tarn::ProjectRoot* root = ProjectRootRecord;
-  // A page picture name that is not a plain file name would make every later page number point
-  // at the wrong picture if the page were dropped, so such a file is not opened at all.
+  // A page the editor cannot show (no picture name, or one that is not a plain file name) would
+  // make every later page number point at the wrong page if it were dropped, while the emulator
+  // keeps it; so such a file is not opened at all.
+  int position = -1;
   for (tarn::ProjectPage* record : tarn::ListItems<tarn::ProjectPage>(root->pageList)) {
+    ++position;
     const std::string name = tarn::FieldText(record->record.pictureName, sizeof record->record.pictureName);
-    if (!name.empty() && !plat::IsPlainName(name)) {
+    if (!name.empty() && plat::IsPlainName(name)) continue;
+    if (name.empty()) {
+      ShowPageWithoutPicture(language, ProjectFilePath, position);
+    } else {
       ShowRefusedName(language, name);
       ShowUnreadableProject(language, ProjectFilePath, tarn::ProjectFileError::BadRecord);
-      ReleaseProject();
-      ProjectFilePath.clear();
-      SettingsFolderPath.clear();
-      return;
     }
+    ReleaseProject();
+    ProjectFilePath.clear();
+    SettingsFolderPath.clear();
+    return;
   }
   SetCaption(plat::Utf16ToUtf8(TitleText) + "--" + ProjectFilePath);
   const int savedCounter = root->record.controlNameCounter;
@@ -241,7 +262,7 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
   }
 
   // Pages and controls; the canvas grows its scrolled area once, when all are placed.
-  int q = -1;
+  // Every page has its picture name (checked above), so list rows are page positions.
   TScrollBoxUpdate placing(Panel3);
   for (tarn::ProjectPage* record : tarn::ListItems<tarn::ProjectPage>(root->pageList)) {
     const tarn::PageRecord& r = record->record;
@@ -254,12 +275,10 @@ void TMainForm::OpenProjectFile(const std::string& chosen, bool fromRecentList) 
     page->SwipeLeftPage = r.swipeEnabled ? r.swipeLeftPage : int16_t(-1);
     page->SwipeRightPage = r.swipeEnabled ? r.swipeRightPage : int16_t(-1);
     PageVector.push_back(page);
-    if (name.empty()) continue;
-    ++q;
     page->PictureFileName = name;
     page->PicturePath = SettingsFolderPath + "Tarn_Pic/" + name;
-    AddPageListRow(q, name);
     CurrentPageIndex = static_cast<int>(PageVector.size()) - 1;
+    AddPageListRow(CurrentPageIndex, name);
 
     auto controlName = [&](const tarn::ControlRecord& rec, bool counted) {
       std::string text = tarn::RecordName(rec.bytes.data());

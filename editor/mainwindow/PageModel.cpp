@@ -1,6 +1,7 @@
 // The page vector, the page list and the shown page.
 #include <cstdio>
 
+#include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "shared/image/PictureFiles.h"
@@ -91,6 +92,21 @@ void TMainForm::ShowUnreadablePicture(const std::string& path) {
     VApplication->ShowMsg("图片文件无法读取：\n" + path, "提醒", 0);
 }
 
+namespace {
+
+void ShowLongPictureName(const std::string& path) {
+  const std::string limit = std::to_string(sizeof(tarn::PageRecord::pictureName) - 1);
+  if (MainForm && MainForm->LanguageFlag() == 1)
+    VApplication->ShowMsg("The picture's file name is longer than " + limit +
+                              " bytes and cannot be stored; the page was not added:\n" + path,
+                          "Tips", 0);
+  else
+    VApplication->ShowMsg("图片文件名超过" + limit + "字节，无法保存，未添加该页面：\n" + path,
+                          "提醒", 0);
+}
+
+}  // namespace
+
 void TMainForm::Button5Click(TObject*) {
   if (ProjectRootRecord) {
     switch (ProjectRootRecord->record.imageFormat) {
@@ -104,7 +120,15 @@ void TMainForm::Button5Click(TObject*) {
   if (!ProjectRootRecord || !OpenDialog1->Execute()) return;
   int added = 0;
   for (int i = 0; i < OpenDialog1->Files.Count(); ++i) {
-    // A file the save cannot read as a picture would make every later save fail.
+    // The page record holds the exported name in 133 bytes of UTF-8 and a NUL.
+    const std::string& file = OpenDialog1->Files[i];
+    const std::string exported =
+        ProjectRootRecord->record.imageFormat == 1 ? PictureNameAsJpg(file) : PictureNameAsBmp(file);
+    if (exported.size() > sizeof(tarn::PageRecord::pictureName) - 1) {
+      ShowLongPictureName(file);
+      continue;
+    }
+    // A file the save cannot read as a picture would leave its page without one.
     Bitmap probe;
     if (!LoadBitmapFile(OpenDialog1->Files[i], &probe)) {
       ShowUnreadablePicture(OpenDialog1->Files[i]);

@@ -175,8 +175,9 @@ void TMainForm::CheckBox140Click(TObject*) {
 namespace {
 
 // The shared rule of the key and voice edits: a last character that is not a hex digit is
-// removed (which runs the handler again) and the value becomes 0; a text that does not parse
-// keeps the value and reports the error.
+// removed, which runs the handler again on the shortened text, so the value is that of the text
+// shown ("1G" shows and stores 1); an empty text stores 0. A text that does not parse keeps the
+// value and reports the error.
 template <class Store>
 void HexFieldChanged(TEdit* edit, Store store) {
   const std::string text = edit->Text();
@@ -186,7 +187,11 @@ void HexFieldChanged(TEdit* edit, Store store) {
     else MessageBox("'0x" + text + "' is not a valid integer value.", "Error", mbOK);
     return;
   }
-  if (!text.empty()) edit->SetText(text.substr(0, text.size() - 1));
+  if (text.size() > 1) {
+    edit->SetText(text.substr(0, text.size() - 1));
+    return;
+  }
+  if (!text.empty()) edit->SetText(std::string());
   store(0u);
 }
 

@@ -343,7 +343,7 @@ void TGetBACNet::Button1Click(TObject*) {
 
 void TGetBACNet::Button3Click(TObject*) { Close(); }
 
-void TGetBACNet::RefillTemplateList() {
+void TGetBACNet::FillTemplateList() {
   ListBox1->Items()->Clear();
   for (const std::string& path : Templates) ListBox1->Items()->Add(plat::FileNameOf(plat::ToSlashes(path)));
   CurrentEntry = -1;

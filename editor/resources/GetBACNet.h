@@ -33,7 +33,7 @@ class TGetBACNet : public TForm {
   void Button2Click(TObject* sender);  // remove the selected one
   void Button1Click(TObject* sender);  // save into the project
   void Button3Click(TObject* sender);  // close
-  void RefillTemplateList();
+  void FillTemplateList();
   // Empties the table and gives the settings block its defaults again (project open and close).
   void ResetTemplateTable();
   // Appends a template read from BacNet.res; false when the table is full.

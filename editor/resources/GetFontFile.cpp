@@ -23,10 +23,6 @@ bool ProjectOpen() {
 }
 std::string Settings() { return plat::EnsureSlash(EditorHost()->SettingsFolderPath); }
 std::string ResFolder() { return Settings() + "Tarn_Res/"; }
-std::string ProgramFolder() {
-  const std::string& d = EditorPaths().programDirectory;
-  return d.empty() ? plat::ProgramDir() : plat::EnsureSlash(d);
-}
 
 // Every message of this dialog is the plain message box.
 void Say(const std::string& text) { ShowMessage(text); }
@@ -115,12 +111,11 @@ void TgetFontFile::FormClose(TObject*, TCloseAction&) {
 }
 
 void TgetFontFile::ListFontFiles() {
-  ListBox1->Items()->Clear();
+  // The project's list is CheckFontResource's, so the two fill in either order.
   ListBox2->Items()->Clear();
   systemFonts.clear();
-  projectFonts.clear();
   ClearFontProperties();
-  if (ProjectOpen()) ListFolderFonts(ProgramFolder(), false, ListBox2, &systemFonts);
+  if (ProjectOpen()) ListFolderFonts(EditorProgramFolder(), false, ListBox2, &systemFonts);
 }
 
 void TgetFontFile::ListFolderFonts(const std::string& dir, bool imported, TListBox* box,
@@ -155,6 +150,9 @@ bool TgetFontFile::LoadFontResource() {
 }
 
 void TgetFontFile::CheckFontResource() {
+  ListBox1->Items()->Clear();
+  projectFonts.clear();
+  ClearFontProperties();
   if (!ProjectOpen() || LoadFontResource()) return;
   // A project without fontfile.res: its font files stay where they are (nothing is deleted that
   // the user did not choose) and are listed, so the table made next names them too.
@@ -190,7 +188,7 @@ void TgetFontFile::Button1Click(TObject*) {
     Say("Project has same font.");
     return;
   }
-  if (!plat::CopyFile(ProgramFolder() + name, Settings() + name, false)) {
+  if (!plat::CopyFile(EditorProgramFolder() + name, Settings() + name, false)) {
     Say((EditorHost()->LanguageFlag() == 1 ? "Could not copy into " : "无法复制到 ") + Settings() + name);
     return;
   }

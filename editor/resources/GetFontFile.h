@@ -12,7 +12,9 @@ class TgetFontFile : public TForm {
  public:
   explicit TgetFontFile(TComponent* owner);
 
+  // The program folder's fonts into ListBox2 (the list of fonts to add); nothing without a project.
   void ListFontFiles();
+  // The project's fonts from Tarn_Res/fontfile.res into ListBox1; empty without a project.
   void CheckFontResource();
   bool LoadFontResource();
   void ShowFontProperties(const fonts::FontResRecord& record);

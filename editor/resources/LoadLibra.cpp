@@ -95,7 +95,11 @@ void TLoadLibra::Button1Click(TObject*) {
   RemoveThumbnails();
   const std::string path = OpenDialog1->FileName;
   const std::string name = plat::FileNameOf(path);
-  if (ListBox1->Items()->IndexOf(name) >= 0) {
+  // Names that differ only in letter case are one file in Tarn_Res.
+  bool taken = false;
+  for (ListNode* n = EditorHost()->ImageLibraryList; n && !taken; n = n->next)
+    taken = plat::EqualNoCase(plat::Utf16ToUtf8(static_cast<CMyImageLib*>(n->data)->FileName), name);
+  if (taken || ListBox1->Items()->IndexOf(name) >= 0) {
     const bool english = EditorHost()->LanguageFlag() == 1;
     VApplication->ShowMsg(english ? "This Gallery already exists, please select another gallery to add."
                                   : "该图库已经存在，请选择其他图库添加",

@@ -26,12 +26,6 @@ bool Exists(const std::string& p) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 std::vector<std::string> Split(const std::string& path) {
   std::vector<std::string> parts;
@@ -77,6 +71,13 @@ std::string FolderOf(const std::string& path) {
   std::string p = ToSlashes(path);
   size_t k = p.find_last_of('/');
   return k == std::string::npos ? std::string() : p.substr(0, k + 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
 }
 
 std::string ResolvePath(const std::string& rawPath) {

@@ -13,6 +13,9 @@ namespace plat {
 // exists, or "" when none does. Backslashes are taken as separators.
 std::string ResolvePath(const std::string& path);
 
+// Whether two names are one file for ResolvePath and WritingPath: equal but for ASCII case.
+bool EqualNoCase(const std::string& a, const std::string& b);
+
 // The path a writer creates or replaces: an existing file of another case is reused so no twin is
 // made beside it, and the folder is found case-insensitively; otherwise the given spelling.
 std::string WritingPath(const std::string& path);

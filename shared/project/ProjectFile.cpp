@@ -383,8 +383,10 @@ int ReadProject(Reader& rd, ProjectRoot** root, ProjectFileError& err,
       err = e;
       return -1;
     }
-    // A page without a picture is not kept; its blocks are read all the same, so the pages
-    // after it keep their places and numbers.
+    // A page without a picture is dropped unless the options keep it; its blocks are read all
+    // the same, so the records of the pages after it are found. Dropping it shifts the position
+    // of every later page by one, so a reader whose page numbers must match the emulator's
+    // keeps such pages (and may refuse them).
     if (page) {
       if (page->record.pictureName[0] == 0 && !options.keepPagesWithoutPicture)
         DeletePage(page.release());
@@ -409,7 +411,8 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
   return ReadProject(rd, root, error ? *error : dummy, options);
 }
 
-int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error) {
+int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error,
+                    const ProjectReadOptions& options) {
   ProjectFileError dummy;
   ProjectFileError& err = error ? *error : dummy;
   plat::InputFile file(path);
@@ -418,7 +421,7 @@ int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileErro
     // be read, as one that cannot be opened.
     Reader rd(&file);
     ProjectRoot* parsed = nullptr;
-    const int result = ReadProject(rd, &parsed, err, {});
+    const int result = ReadProject(rd, &parsed, err, options);
     if (!rd.Failed()) {
       *root = parsed;
       return result;
@@ -490,6 +493,9 @@ class PieceWriter {
 bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, PieceWriter& w) {
   size_t next = 0;
   root->record.pageCount = ListCount(root->pageList);
+  // The old count byte is read where the page count is 0 (the emulator does): a file written
+  // with it set and no pages would be read as holding pages it does not have.
+  root->record.legacyPageCount = 0;
   uint8_t* head = w.Take(kBlockSize);
   if (!head) return false;
   std::memcpy(head, &root->record, sizeof(ProjectRootRecord));

@@ -11,9 +11,9 @@
 //   editor save:  FreeProjectPages(root); fill root->pageList from the UI model (AppendPage,
 //                 AppendControl; FlattenIconSlider for sliders); SaveProjectFile(path, root), which
 //                 sets the counts from the lists; FreeProjectPages(root).
-//   editor open:  LoadProjectFile(path, &root); make controls from the lists (take the number of
-//                 records from the lists, not from the page record's counts: records of unknown
-//                 kinds are dropped); FreeProjectPages(root).
+//   editor open:  LoadProjectFile(path, &root, &error, kEditorReadOptions); make controls from
+//                 the lists (take the number of records from the lists, not from the page
+//                 record's counts: records of unknown kinds are dropped); FreeProjectPages(root).
 //   emulator:     ReadProjectFile on the staged file's bytes with the emulator's options, then copy
 //                 the records into its run-time tables.
 // Files are bounded on every read: a file that is shorter than its counts, has negative counts,
@@ -95,7 +95,7 @@ std::vector<T*> ListItems(GenericList list) {
 }
 
 struct ProjectReadOptions {
-  bool keepPagesWithoutPicture = false;  // the editor drops them; the emulator keeps them
+  bool keepPagesWithoutPicture = false;  // else dropped, which shifts every later page's position
   bool legacyPageCount = false;          // page count 0: take the signed byte at 44
   // A short or damaged file gives 1 with what lies before the damage: the pages read whole, and
   // the page being read when its own record was whole, with its records read before the damaged
@@ -103,16 +103,21 @@ struct ProjectReadOptions {
   bool keepWhatIsWhole = false;
 };
 
+// How the editor reads a project: as the emulator does (the old page count byte, pages without a
+// picture kept), so that it can refuse what it cannot keep with the emulator's page numbers.
+constexpr ProjectReadOptions kEditorReadOptions{true, true, false};
+
 // Reads a whole project file held in memory into a new model. Returns 1 and *root = the model, or
 // -1 with *root = null and *error set. A bad magic prints "file is bad!!" and reading goes on.
 int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root,
                     ProjectFileError* error = nullptr, const ProjectReadOptions& options = {});
 // LoadProjectFile: the same from a path. When the file cannot be read, -1 and *root unchanged;
 // on any other failure -1 and *root = null. The caller releases a previous project first.
-int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error = nullptr);
+int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error = nullptr,
+                    const ProjectReadOptions& options = {});
 
 // Builds the file's bytes from the model. Sets the root's page count and every page record's three
-// counts to the lengths of the lists, and refreshes the rectangle copies of display kinds 1, 16, 17,
+// counts to the lengths of the lists, clears the old page count byte (44), and refreshes the rectangle copies of display kinds 1, 16, 17,
 // 19 and 146. Returns 1, or -1 (NotWritable) leaving `out` empty.
 int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out,
                      ProjectFileError* error = nullptr);

@@ -3,6 +3,7 @@
 // pictures land in the test output folder (scripts/readme-pictures copies them into docs/).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   MainForm->SetBounds(0, 0, 1400, 860);
   const std::string out = std::string(TARN_TEST_OUT) + "/readme/";
   plat::CreateFolder(out);
-  const std::string folder = editortest::TempRoot() + "/firststeps";
+  // scripts/readme-pictures names a plain folder for the caption of the picture (in a home
+  // folder of its own); a run of the tests keeps to its temporary folder.
+  const char* chosen = std::getenv("TARN_README_PROJECT");
+  const std::string folder =
+      chosen && *chosen ? std::string(chosen) : editortest::TempRoot() + "/firststeps";
   plat::DeleteTree(folder);
 
   projecttest::Messages script;
@@ -86,6 +91,7 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   TPicture screen;
   screen.SetRgba(w, h, rgba.data());
   ASSERT_TRUE(screen.SaveToFile(out + "emulator.png"));
+  if (chosen && *chosen) plat::DeleteTree(folder);
   MainForm->Hide();
 }
 

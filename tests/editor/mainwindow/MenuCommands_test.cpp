@@ -8,7 +8,11 @@
 #include "editor/context/EditorPaths.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/project/PageManage.h"
+#include "editor/resources/AddMediaSet.h"
+#include "editor/resources/GetBACNet.h"
+#include "editor/resources/GetFontFile.h"
 #include "editor/resources/SaveDataForm.h"
+#include "shared/fonts/FontRes.h"
 #include "editor/comm/SysSetting.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -115,18 +119,99 @@ TEST(MenuCommands, CloseProjectAsksAndClosesOnNo) {
   if (!hadFile) plat::DeleteFile(recentFile);
 }
 
+// What each dialog shows when it comes up shows the fill calls ran, in an order in which none
+// undoes another: the font dialog lists the project's fonts and the program's, the BACnet dialog its
+// loaded templates, the media dialog the song list read after the player settings (which empty it).
+TEST(MenuCommands, DialogsComeUpFilledByTheirCommands) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string saved = EditorPaths().programDirectory;
+  const std::string base = editortest::TempRoot() + "/fillorder/";
+  plat::DeleteTree(base);
+  const std::string set = base + "Tarn_Set/";
+  ASSERT_TRUE(plat::CreateFolder(set + "Tarn_Res"));
+  ASSERT_TRUE(plat::CreateFolder(base + "bin"));
+  EditorPaths().programDirectory = base + "bin/";
+  ASSERT_TRUE(plat::WriteFile(base + "bin/0_prog.DZK", std::vector<uint8_t>(16, 0)));
+  ASSERT_TRUE(plat::WriteFile(set + "1_proj.DZK", std::vector<uint8_t>(16, 0)));
+  std::vector<uint8_t> res(fonts::kFontResRecordSize, 0);
+  fonts::MakeFontResRecord(res.data(), "1_proj.DZK", 1, false, nullptr);
+  ASSERT_TRUE(plat::WriteFile(set + "Tarn_Res/fontfile.res", res));
+  const std::string songs = "a.mp3\nb.mp3";
+  ASSERT_TRUE(plat::WriteFile(set + "Tarn_Res/MediaFile.res", songs.data(), songs.size()));
+  std::vector<uint8_t> para(16, 0);
+  para[0] = 0x34, para[1] = 0x12;
+  ASSERT_TRUE(plat::WriteFile(set + "Tarn_Res/PlayerPara.res", para));
+  ProjectRootRecord = tarn::NewProjectRoot();
+  MainForm->SettingsFolderPath = set;
+  GetBACNet->Templates = {"/somewhere/points.xls"};
+  GetBACNet->ListBox1->Items()->Clear();
+
+  auto items = [](TListBox* list) { return list->Items()->ToVector(); };
+  for (const char* command : {"N35", "ToolButton103"}) {
+    SCOPED_TRACE(command);
+    TModalScript script;
+    script.Form([&](TForm& f) {
+      ASSERT_EQ(&f, getFontFile);
+      EXPECT_EQ(items(getFontFile->ListBox1), std::vector<std::string>{"1_proj.DZK"});
+      EXPECT_EQ(items(getFontFile->ListBox2), std::vector<std::string>{"0_prog.DZK"});
+      f.SetModalResult(mrCancel);
+    });
+    Pick(command);
+    EXPECT_TRUE(script.Done());
+  }
+  {
+    TModalScript script;
+    script.Form([&](TForm& f) {
+      ASSERT_EQ(&f, GetBACNet);
+      EXPECT_EQ(items(GetBACNet->ListBox1), std::vector<std::string>{"points.xls"});
+      f.SetModalResult(mrCancel);
+    });
+    Pick("ToolButton105");
+    EXPECT_TRUE(script.Done());
+  }
+  {
+    TModalScript script;
+    script.Form([&](TForm& f) {
+      ASSERT_EQ(&f, AddMediaSet);
+      EXPECT_EQ(items(AddMediaSet->ListBox1), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+      EXPECT_EQ(AddMediaSet->Edit614->Text(), "1234");
+      f.SetModalResult(mrCancel);
+    });
+    Pick("ToolButton107");
+    EXPECT_TRUE(script.Done());
+  }
+  GetBACNet->ResetTemplateTable();
+  editortest::DropProject();
+  EditorPaths().programDirectory = saved;
+}
+
 TEST(MenuCommands, FontToolIsLookedUpBesideTheEditorThenInTheCurrentDirectory) {
   editortest::EnsureEditorForms();
-  const std::string tool = EditorPaths().currentDirectory + "tarnFontTake";
-  if (plat::FileExists(plat::ProgramDir() + "tarnFontTake")) GTEST_SKIP() << "a tool beside the tests";
+  // The editor's folder is a folder of the test's own, whatever lies beside the test program.
+  const std::string saved = EditorPaths().programDirectory;
+  const std::string program = editortest::TempRoot() + "/fonttool-bin/";
+  ASSERT_TRUE(plat::CreateFolder(program));
+  EditorPaths().programDirectory = program;
+  const std::string here = EditorPaths().currentDirectory + "tarnFontTake";
+  const std::string beside = program + "tarnFontTake";
+  auto makeTool = [](const std::string& path, mode_t mode) {
+    const std::string body = "#!/bin/sh\n";
+    ASSERT_TRUE(plat::WriteFile(path, body.data(), body.size()));
+    ::chmod(path.c_str(), mode);
+  };
   EXPECT_EQ(MainForm->FontToolPath(), "");
-  const std::string body = "#!/bin/sh\n";
-  ASSERT_TRUE(plat::WriteFile(tool, body.data(), body.size()));
-  ::chmod(tool.c_str(), 0755);
-  EXPECT_EQ(MainForm->FontToolPath(), tool);
-  ::chmod(tool.c_str(), 0644);  // not a program
+  makeTool(here, 0755);
+  EXPECT_EQ(MainForm->FontToolPath(), here);
+  makeTool(beside, 0755);  // the one beside the editor comes first
+  EXPECT_EQ(MainForm->FontToolPath(), beside);
+  ::chmod(beside.c_str(), 0644);  // not a program
+  EXPECT_EQ(MainForm->FontToolPath(), here);
+  ::chmod(here.c_str(), 0644);
   EXPECT_EQ(MainForm->FontToolPath(), "");
-  ::unlink(tool.c_str());
+  ::unlink(here.c_str());
+  ::unlink(beside.c_str());
+  EditorPaths().programDirectory = saved;
 }
 
 }  // namespace

@@ -229,6 +229,42 @@ TEST_F(PageRefTest, OpenNamesTheSpecialControlsPagesToo) {
   EXPECT_EQ(At(rollIcon, layout::special::pressEffect), 4);
   EXPECT_EQ(At(floating, layout::special::targetPage), 2);
   EXPECT_EQ(At(floating, layout::special::pressEffect), 1);
+
+TEST_F(PageRefTest, PastedCopiesFollowTheirPagesAsTheirSourcesDo) {
+  // The page-switch key (to page 3, press effect from page 4) and the keyboard of the data entry
+  // (page 4), copied and pasted onto page 4.
+  TMyImage* entry = keyboard[0].first;
+  for (TMyImage* source : {toThree, entry}) {
+    EditState = 2;
+    MainForm->SelectedControl = source;
+    MainForm->CopySelection();
+    ShowPage(4);
+    MainForm->PasteSelection();
+    ShowPage(0);
+  }
+  ASSERT_EQ(Page(4)->Controls.size(), 3u);
+  TMyImage* switchCopy = Page(4)->Controls[1];
+  TMyImage* entryCopy = Page(4)->Controls[2];
+  EXPECT_EQ(At(switchCopy, touch::targetPage), 3);
+  EXPECT_EQ(At(entryCopy, var_input::keyboardPage), 4);
+
+  // The copies' pages after each step, as their sources'.
+  auto expectPages = [&](int target, int effect, int keyboardPage) {
+    for (TMyImage* c : {toThree, switchCopy}) {
+      EXPECT_EQ(At(c, touch::targetPage), target);
+      EXPECT_EQ(At(c, touch::pressEffect), effect);
+    }
+    for (TMyImage* c : {entry, entryCopy}) EXPECT_EQ(At(c, var_input::keyboardPage), keyboardPage);
+  };
+  // Page 1 goes: every page after it moves up by one.
+  MainForm->ListBox1->SetItemIndex(1);
+  MainForm->Button6Click(nullptr);
+  expectPages(2, 3, 3);
+  EXPECT_EQ(At(switchCopy, place::page), 3);
+  // And a move: page 3 (4.bmp) up to position 2.
+  MainForm->ListBox1->SetItemIndex(3);
+  MainForm->Button7Click(nullptr);
+  expectPages(3, 2, 2);
 }
 
 TEST_F(CanvasTest, DeletingTheOnlyPageEmptiesBothLists) {

@@ -283,8 +283,12 @@ TEST_F(PagesFixture, KeyAndVoiceFieldsOfTheAreaGroup) {
   MainForm->SelectedControl = touch;
   MainForm->CheckBox139->SetChecked(true);
   EXPECT_EQ(touch->KeyControl, 1);
+  // A bad last digit is dropped and the value is that of the text left in the edit.
   MainForm->Edit260->SetText("1G");
   EXPECT_EQ(MainForm->Edit260->Text(), "1");
+  EXPECT_EQ(touch->KeyCode, 1);
+  MainForm->Edit260->SetText("G");
+  EXPECT_EQ(MainForm->Edit260->Text(), "");
   EXPECT_EQ(touch->KeyCode, 0);
   MainForm->Edit260->SetText("12");
   EXPECT_EQ(MainForm->Edit260->Text(), "12");
@@ -299,6 +303,11 @@ TEST_F(PagesFixture, KeyAndVoiceFieldsOfTheAreaGroup) {
   MainForm->Edit261->SetText("A5");
   MainForm->Edit273->SetText("3");
   EXPECT_EQ(touch->VoiceId, 0xA5);
+  EXPECT_EQ(touch->VoiceSegments, 3);
+  MainForm->Edit261->SetText("A5Z");
+  EXPECT_EQ(MainForm->Edit261->Text(), "A5");
+  EXPECT_EQ(touch->VoiceId, 0xA5);
+  MainForm->Edit273->SetText("3x");
   EXPECT_EQ(touch->VoiceSegments, 3);
   MainForm->Edit261->SetText("");
   EXPECT_EQ(touch->VoiceId, 0);

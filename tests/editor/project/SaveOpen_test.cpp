@@ -232,25 +232,87 @@ TEST(OpenProject, ControlsOfAPageFirstShownAfterTheOpenAreEditedAndSaved) {
   EXPECT_FALSE(num->WidgetMade());
 }
 
-TEST(SaveProject, FailedPictureLeavesTheSavedProjectAsItWas) {
-  Project p = MakeProject("badpicture", 0);
-  {
-    Messages m;
-    MainForm->FileSaveItemClick(nullptr);
-  }
-  const auto pictures = Bytes(p.set + "Tarn_Pic/logo.bmp");
-  const auto project = Bytes(MainForm->ProjectFilePath);
-  MainForm->PageVector[1]->PicturePath = p.src + "missing.png";
+void SaveWithSuccess() {
   Messages m;
   MainForm->FileSaveItemClick(nullptr);
-  ASSERT_EQ(m.shown.size(), 1u);
-  EXPECT_TRUE(m.Has("页面图片保存失败！！"));
-  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"), (std::vector<std::string>{"3.bmp", "logo.bmp"}));
-  EXPECT_EQ(Bytes(p.set + "Tarn_Pic/logo.bmp"), pictures);
-  EXPECT_EQ(Bytes(MainForm->ProjectFilePath), project);
+  ASSERT_TRUE(m.Has("文件保存成功！！"));
+}
+
+TEST(SaveProject, AMissingPagePictureKeepsItsLastExportAndEverythingElseIsSaved) {
+  Project p = MakeProject("badpicture", 0);
+  WritePng(p.src + "third.png", 16, 10, 30);
+  AddPage(p.src + "third.png");
+  ASSERT_NO_FATAL_FAILURE(SaveWithSuccess());
+  const auto second = Bytes(p.set + "Tarn_Pic/3.bmp");
+  const auto thirdBefore = Bytes(p.set + "Tarn_Pic/third.bmp");
+  ASSERT_FALSE(second.empty());
+  // The second page's source goes missing; the first and third pages change, and a control is
+  // added to the third.
+  MainForm->PageVector[1]->PicturePath = p.src + "missing.png";
+  WritePng(p.src + "logo2.png", 16, 10, 90);
+  MainForm->PageVector[0]->PicturePath = p.src + "logo2.png";
+  WritePng(p.src + "third.png", 16, 10, 160);
+  MainForm->PageVector[2]->PicturePath = p.src + "third.png";
+  MainForm->CurrentPageIndex = 2;
+  MainForm->NewImage4Form(u"Late", 0x5A10, 1, 2, 30, 20, nullptr);
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_EQ(m.shown.size(), 1u) << "one message, and no success message";
+  EXPECT_EQ(m.shown[0].second, "以下页面的图片无法读取，其余页面与记录照常写出：\n1 | 3.bmp: " + p.src +
+                                   "missing.png (保留上次保存的图片)");
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"),
+            (std::vector<std::string>{"3.bmp", "logo2.bmp", "third.bmp"}));
+  EXPECT_EQ(Bytes(p.set + "Tarn_Pic/3.bmp"), second);
+  EXPECT_NE(Bytes(p.set + "Tarn_Pic/third.bmp"), thirdBefore) << "the third page's new picture";
   EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
-  EXPECT_EQ(MainForm->PageVector[1]->PicturePath, p.src + "missing.png");
-  EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 2);
+  // The records are all written, the new control included.
+  tarn::ProjectRoot* saved = nullptr;
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  auto pages = tarn::ListItems<tarn::ProjectPage>(saved->pageList);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_STREQ(pages[0]->record.pictureName, "logo2.bmp");
+  EXPECT_STREQ(pages[1]->record.pictureName, "3.bmp");
+  ASSERT_EQ(ListCount(pages[2]->displayList), 1);
+  EXPECT_EQ(tarn::RecordName(tarn::ListItems<tarn::ControlRecord>(pages[2]->displayList)[0]->bytes.data()),
+            "Late");
+  tarn::DeleteProjectRoot(saved);
+  // The page falls back to the picture it kept.
+  EXPECT_EQ(MainForm->PageVector[1]->PicturePath, p.set + "Tarn_Pic/3.bmp");
+  EXPECT_EQ(MainForm->ListBox1->Items()->Count(), 3);
+
+  // A page never saved whose source is gone has no picture to keep: it keeps its source.
+  AddPage(p.src + "gone.png");
+  Messages again;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_EQ(again.shown.size(), 1u);
+  EXPECT_EQ(again.shown[0].second, "以下页面的图片无法读取，其余页面与记录照常写出：\n3 | gone.bmp: " + p.src +
+                                       "gone.png (没有可保存的图片)");
+  EXPECT_EQ(MainForm->PageVector[3]->PicturePath, p.src + "gone.png");
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  EXPECT_EQ(ListCount(saved->pageList), 4);
+  tarn::DeleteProjectRoot(saved);
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Pic", "*"),
+            (std::vector<std::string>{"3.bmp", "logo2.bmp", "third.bmp"}));
+}
+
+TEST(SaveProject, LibrariesWhoseNamesDifferOnlyInCaseAreRefusedAndTheSavedOnesKept) {
+  Project p = MakeProject("librarycase", 0);
+  ASSERT_NO_FATAL_FAILURE(SaveWithSuccess());
+  const auto a = Bytes(p.set + "Tarn_Res/A.ilib");
+  const auto index = Bytes(p.set + "Tarn_Res/icon_lib.res");
+  ASSERT_FALSE(a.empty());
+  // One from another folder under the same name but for its case, added past the dialog's guard.
+  plat::CreateFolder(p.base + "other");
+  WriteLibrary(p.base + "other/a.ilib", 5);
+  AddLibrary("a.ilib", p.base + "other/a.ilib");
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_EQ(m.shown.size(), 1u) << "the library failure, and no success message";
+  EXPECT_EQ(m.shown[0].second, "图标库保存失败！！\na.ilib");
+  EXPECT_EQ(Bytes(p.set + "Tarn_Res/A.ilib"), a);
+  EXPECT_EQ(Bytes(p.set + "Tarn_Res/icon_lib.res"), index);
+  EXPECT_EQ(plat::ListFolder(p.set + "Tarn_Res", "*.ilib"), (std::vector<std::string>{"A.ilib", "B.ilib"}));
+  EXPECT_TRUE(plat::FileExists(MainForm->ProjectFilePath));
 }
 
 TEST(SaveProject, PictureThatFailsToReachTheDiskLeavesTheSavedProjectAsItWas) {

@@ -38,6 +38,15 @@ TMyImage* PlaceByPalette(const char* button, int x1, int y1, int x2, int y2) {
   return MainForm->SelectedControl;
 }
 
+// A new project in TempRoot()/<name> through the new-project dialog, nothing open before.
+void NewProjectIn(TModalScript& script, const std::string& name) {
+  editortest::EnsureEditorForms();
+  editortest::DropProject();
+  const std::string folder = editortest::TempRoot() + "/" + name;
+  plat::DeleteTree(folder);
+  projecttest::NewProjectThroughDialog(script, folder);
+}
+
 std::vector<int> RecordPages(tarn::ProjectRoot* root) {
   std::vector<int> pages;
   for (tarn::ProjectPage* p : tarn::ListItems<tarn::ProjectPage>(root->pageList))
@@ -103,13 +112,81 @@ TEST(UserPath, PlacedAndPastedControlsCarryTheirPagesPositionAndPasteKeepsTheSou
   MainForm->Hide();
 }
 
-TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
-  editortest::EnsureEditorForms();
+TEST(UserPath, APastedKeyShowsThePictureOfALibraryNotSavedYetAndTheSourceKeepsIt) {
+  // The fixture's libraries lie outside the project: added since the last save.
+  projecttest::Project p = projecttest::MakeProject("pastelibrary", 0);
+  MainForm->Show();
+  MainForm->CurrentPageIndex = 0;
+  MainForm->SelectPage(0);
+  TMyImage* key = MainForm->NewImage4Form(MainForm->NextControlName(0xFE05), 0xFE05, 40, 10, 60, 30, nullptr);
+  // The press effect from library 1 (B.ilib), entry 0, as the sheet stores it.
+  uint8_t* r = key->TouchRecord->bytes.data();
+  tarn::PutU16(r, layout::touch::effectFromLibrary, 1);
+  tarn::PutU16(r, layout::touch::effectLibrary, 1);
+  tarn::PutU16(r, layout::touch::pressEffect, 0);
+  const std::vector<uint8_t> before = key->TouchRecord->bytes;
+  auto copyAndPaste = [key] {
+    EditState = 2;
+    MainForm->SelectedControl = key;
+    MainForm->ToolButton31Click(nullptr);
+    MainForm->ToolButton32Click(nullptr);
+  };
+  copyAndPaste();
+  ASSERT_EQ(MainForm->PageVector[0]->Controls.size(), 3u);
+  TMyImage* copy = MainForm->PageVector[0]->Controls[2];
+  EXPECT_EQ(key->TouchRecord->bytes, before) << "the source record is not written";
+  EXPECT_EQ(copy->PreviewFromLib, 1);
+  EXPECT_EQ(copy->PreviewLibFile, p.src + "B.ilib");
+  EXPECT_EQ(copy->PreviewIcon, 0);
+  const uint8_t* c = copy->TouchRecord->bytes.data();
+  EXPECT_EQ(tarn::GetU16(c, layout::touch::effectFromLibrary), 1);
+  EXPECT_EQ(tarn::GetU16(c, layout::touch::pressEffect), 0);
+
+  // A library entry that cannot be made: the copy alone gives its library picture up.
+  tarn::PutU16(r, layout::touch::pressEffect, 9);
+  const std::vector<uint8_t> missing = key->TouchRecord->bytes;
+  copyAndPaste();
+  ASSERT_EQ(MainForm->PageVector[0]->Controls.size(), 4u);
+  EXPECT_EQ(key->TouchRecord->bytes, missing);
+  const uint8_t* d = MainForm->PageVector[0]->Controls[3]->TouchRecord->bytes.data();
+  EXPECT_EQ(tarn::GetU16(d, layout::touch::effectFromLibrary), 0);
+  EXPECT_EQ(tarn::GetI16(d, layout::touch::pressEffect), -1);
   editortest::DropProject();
-  const std::string folder = editortest::TempRoot() + "/nopages";
-  plat::DeleteTree(folder);
+  MainForm->Hide();
+}
+
+TEST(UserPath, APagePictureWhoseNameTheRecordCannotHoldIsRefusedWhenAdded) {
   Messages script;
-  projecttest::NewProjectThroughDialog(script, folder);
+  NewProjectIn(script, "longnames");
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  // The record holds 133 bytes of the exported name (a new project stores JPEG): 129 letters
+  // and ".jpg" fit, 130 do not.
+  const std::string pictures = editortest::TempRoot() + "/longnames_pictures/";
+  plat::CreateFolder(pictures);
+  const std::string fits = pictures + std::string(129, 'a') + ".png";
+  const std::string tooLong = pictures + std::string(130, 'b') + ".png";
+  projecttest::WritePng(fits, 40, 24, 10);
+  projecttest::WritePng(tooLong, 40, 24, 20);
+  AddPage(script, tooLong);
+  ASSERT_EQ(script.shown.size(), 1u);
+  EXPECT_EQ(script.shown.back().second, "图片文件名超过133字节，无法保存，未添加该页面：\n" + tooLong);
+  EXPECT_TRUE(MainForm->PageVector.empty());
+  AddPage(script, fits);
+  ASSERT_EQ(MainForm->PageVector.size(), 1u);
+  EXPECT_EQ(script.shown.size(), 1u);
+  MainForm->FileSaveItemClick(MainForm);
+  EXPECT_TRUE(script.Has("文件保存成功！！"));
+  tarn::ProjectRoot* saved = nullptr;
+  ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &saved), 1);
+  EXPECT_EQ(tarn::FieldText(tarn::ListItems<tarn::ProjectPage>(saved->pageList)[0]->record.pictureName, 134),
+            std::string(129, 'a') + ".jpg");
+  tarn::DeleteProjectRoot(saved);
+  editortest::DropProject();
+}
+
+TEST(UserPath, AProjectSavedWithoutPagesOpensReadyForItsFirstPage) {
+  Messages script;
+  NewProjectIn(script, "nopages");
   ASSERT_NE(ProjectRootRecord, nullptr);
   MainForm->FileSaveItemClick(MainForm);
   const std::string path = MainForm->ProjectFilePath;

@@ -113,7 +113,7 @@ TEST_F(GetBACNetTest, EditsRemoveAndRefusedNames) {
   dialogtest::OpenProject project("bacnet-remove");
   project.root.record.protocol = 2;
   plat::CreateFolder(project.settings + "Tarn_Res");
-  GetBACNet->RefillTemplateList();
+  GetBACNet->FillTemplateList();
   GetBACNet->FormShow(nullptr);
   const std::string a = Workbook("A.xls"), b = Workbook("B.xls");
   Pick({a, b});

@@ -510,18 +510,24 @@ TEST_F(ImageLibraryDialogs, LoaderAddsALibraryOnceAndShowsItsThumbnails) {
   plat::CreateFolder(dir_ + "other");
   WriteIlib(dir_ + "lib.ilib", 3);
   WriteIlib(dir_ + "other/lib.ilib", 1);
+  // A name that differs only in letter case is the same file in Tarn_Res.
+  WriteIlib(dir_ + "other/LIB.ilib", 1);
   std::vector<std::string> texts;
   TModalScript s;
   ChooseFiles(s, {dir_ + "lib.ilib"});
   ChooseFiles(s, {dir_ + "other/lib.ilib"});
+  Reply(s, &texts, mrOk);
+  ChooseFiles(s, {dir_ + "other/LIB.ilib"});
   Reply(s, &texts, mrOk);
   LoadLibra->Button1Click(nullptr);
   ASSERT_EQ(LoadLibra->ThumbnailLabels.size(), 3u);
   EXPECT_EQ(LoadLibra->ThumbnailLabels[2]->Caption(), "2 | 4*3");
   EXPECT_EQ(LoadLibra->Thumbnails[0]->Width(), 80);
   LoadLibra->Button1Click(nullptr);
+  LoadLibra->Button1Click(nullptr);
   EXPECT_TRUE(s.Done()) << testing::PrintToString(s.Errors());
-  EXPECT_EQ(texts, std::vector<std::string>{"该图库已经存在，请选择其他图库添加"});
+  EXPECT_EQ(texts, (std::vector<std::string>{"该图库已经存在，请选择其他图库添加",
+                                             "该图库已经存在，请选择其他图库添加"}));
   EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"lib.ilib"}));
   EXPECT_EQ(plat::Utf16ToUtf8(static_cast<CMyImageLib*>(MainForm->ImageLibraryList->data)->FullPath),
             dir_ + "lib.ilib");

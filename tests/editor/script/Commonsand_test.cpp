@@ -378,7 +378,7 @@ TEST_F(ScriptDialogTest, OpeningLoadsTheScriptAndFillsTheFunctionCombos) {
 
 namespace {
 
-TEST(ScriptDialogProject, OpeningAProjectLoadsItsScriptAndClosingClearsIt) {
+TEST(ScriptDialogProject, OpeningAProjectLoadsItsScriptAndOnlyASavedCloseClearsIt) {
   editortest::EnsureEditorForms();
   editortest::DropProject();
   const std::string set = editortest::TempRoot() + "/scriptproject/Tarn_Set/";
@@ -397,7 +397,19 @@ TEST(ScriptDialogProject, OpeningAProjectLoadsItsScriptAndClosingClearsIt) {
   EXPECT_EQ(Commonsand->Symbols.functions[0].name, "first");
   EXPECT_EQ(Commonsand->ListBox1->Items()->Count(), 3);
 
-  ui.Form([](TForm& f) { f.SetModalResult(mrNo); });  // close without saving
+  ui.Form([](TForm& f) { f.SetModalResult(mrNo); });  // close without saving: the listing stays
+  MainForm->ToolButton90Click(nullptr);
+  EXPECT_EQ(ProjectRootRecord, nullptr);
+  EXPECT_EQ(Commonsand->Lines.size(), 3u);
+  EXPECT_EQ(Commonsand->ListBox1->Items()->Count(), 3);
+  EXPECT_TRUE(ui.Done());
+
+  // Saved and closed, the listing goes.
+  MainForm->OpenProjectFile(set + "tarnuart.prj");
+  ASSERT_NE(ProjectRootRecord, nullptr);
+  ASSERT_EQ(Commonsand->ListBox1->Items()->Count(), 3);
+  ui.Form([](TForm& f) { f.SetModalResult(mrYes); });
+  ui.CloseBox();  // the save's success message
   MainForm->ToolButton90Click(nullptr);
   EXPECT_EQ(ProjectRootRecord, nullptr);
   EXPECT_TRUE(Commonsand->Lines.empty());

@@ -326,11 +326,25 @@ TEST(ProjectFile, ProjectsWithoutPagesOrControlsAreWritten) {
   RootPtr fromLegacy(raw);
   EXPECT_EQ(ListCount(fromLegacy->pageList), 1);
   ASSERT_EQ(Read(one, &raw), 1);
+  RootPtr plain(raw);
+  EXPECT_EQ(ListCount(plain->pageList), 0);
+  // The editor reads it as the emulator does, and its next write clears the old byte.
+  ASSERT_EQ(ReadProjectFile(one.data(), one.size(), &raw, nullptr, kEditorReadOptions), 1);
   RootPtr editor(raw);
-  EXPECT_EQ(ListCount(editor->pageList), 0);
+  EXPECT_EQ(ListCount(editor->pageList), 1);
+  EXPECT_EQ(editor->record.legacyPageCount, 1);
+  Bytes again = Build(editor.get());
+  EXPECT_EQ(again[layout::root::legacyPageCount], 0);
+  EXPECT_EQ(I32(again, layout::root::pageCount), 1);
+  const std::string path2 = OutPath("legacy.prj");
+  editor->record.legacyPageCount = 1;
+  ASSERT_EQ(SaveProjectFile(path2, editor.get()), 1);
+  Bytes saved;
+  ASSERT_TRUE(plat::ReadFile(path2, saved));
+  EXPECT_EQ(saved[layout::root::legacyPageCount], 0);
 }
 
-TEST(ProjectFile, PageWithoutPictureIsDroppedWithoutShiftingLaterPages) {
+TEST(ProjectFile, PageWithoutPictureIsDroppedUnlessKeptAndTheLaterPagesAreReadWhole) {
   RootPtr root(NewProjectRoot());
   Add(AddPage(root.get(), 0, "a.jpg"), 0xFE0F, "t0");
   ProjectPage* blank = AddPage(root.get(), 1, "");
@@ -359,6 +373,10 @@ TEST(ProjectFile, PageWithoutPictureIsDroppedWithoutShiftingLaterPages) {
   ASSERT_EQ(ReadProjectFile(file.data(), file.size(), &raw, nullptr, keep), 1);
   RootPtr all(raw);
   EXPECT_EQ(ListCount(all->pageList), 3);
+  // So does the editor's, which refuses such a file rather than renumber its pages.
+  ASSERT_EQ(ReadProjectFile(file.data(), file.size(), &raw, nullptr, kEditorReadOptions), 1);
+  RootPtr editor(raw);
+  EXPECT_EQ(ListCount(editor->pageList), 3);
 }
 
 TEST(ProjectFile, RecordsOfUnknownKindsLeaveZeroBlocks) {
