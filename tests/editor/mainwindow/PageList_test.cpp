@@ -229,6 +229,7 @@ TEST_F(PageRefTest, OpenNamesTheSpecialControlsPagesToo) {
   EXPECT_EQ(At(rollIcon, layout::special::pressEffect), 4);
   EXPECT_EQ(At(floating, layout::special::targetPage), 2);
   EXPECT_EQ(At(floating, layout::special::pressEffect), 1);
+}
 
 TEST_F(PageRefTest, PastedCopiesFollowTheirPagesAsTheirSourcesDo) {
   // The page-switch key (to page 3, press effect from page 4) and the keyboard of the data entry
