@@ -23,8 +23,8 @@ TEST_F(FileOperateTest, FileOperationEditsStoreTheirFields) {
 }
 
 TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation) {
-  // The operation buttons are shared by every file operation control, and a new control's -1
-  // changes none of them: the one an earlier control (here one with "拷贝nand") ticked stays.
+  // The operation buttons are shared by every file operation control; a new control's -1 matches
+  // none of them, so none is ticked, whatever an earlier control (here one with "拷贝nand") ticked.
   Select(kFile, [](uint8_t* r) { SetField(r, file_operate::operation, Width::I16, 1); });
   ASSERT_TRUE(W<TRadioButton>(kFile, "RadioButton18")->Checked());
   TMyImage* c = Select(kFile);
@@ -34,7 +34,7 @@ TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation
   EXPECT_EQ(W<TEdit>(kFile, "Edit513")->Text(), "-1");
   EXPECT_EQ(Field(c, file_operate::operation, Width::I16), -1);
   for (const char* rb : {"RadioButton17", "RadioButton18", "RadioButton19", "RadioButton20"})
-    EXPECT_EQ(W<TRadioButton>(kFile, rb)->Checked(), std::string(rb) == "RadioButton18") << rb;
+    EXPECT_FALSE(W<TRadioButton>(kFile, rb)->Checked()) << rb;
   // The MP3 folder has no code of its own: never the user-data delete.
   EXPECT_FALSE(W<TRadioButton>(kFile, "RadioButton21")->Enabled());
   EXPECT_EQ(W<TRadioButton>(kFile, "RadioButton21")->Caption(), "删除MP3目录");
@@ -46,7 +46,7 @@ TEST_F(FileOperateTest, FileOperationShowsANewControlAndStoresTheChosenOperation
     EXPECT_EQ(Field(c, file_operate::operation, Width::I16), code) << rb;
   }
   W<TRadioButton>(kFile, "RadioButton19")->SetChecked(true);
-  Select(kFile);  // another control: its -1 changes no button
+  Select(kFile);  // another control: its -1 ticks no button
   Reshow(c);
   EXPECT_TRUE(W<TRadioButton>(kFile, "RadioButton19")->Checked());
 
