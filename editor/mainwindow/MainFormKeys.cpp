@@ -260,9 +260,9 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet26", K::Items, "ComboBox142"},
 
     {"TabSheet31", K::Caption,
-     "TabSheet31,Edit336Label,GroupBox63,Button60,CheckBox75-76,GroupBox64,Button61,"
-        "CheckBox77,GroupBox65,Edit322Label,ComboBox80Label,GroupBox66=TabSheet31-GroupBox66,"
-        "Edit330Label,ComboBox82Label,GroupBox67,Edit333Label,ComboBox83Label,GroupBox90,"
+     "TabSheet31,Edit336Label,GroupBox171,Button60,CheckBox75-76,GroupBox64,Button61,"
+        "CheckBox77,GroupBox65,Edit322Label,ComboBox80Label,GroupBox187,"
+        "Edit330Label,ComboBox82Label,GroupBox67,Edit333Label,ComboBox83Label,GroupBox170,"
         "ComboBox90Label,CheckBox137"},
 
     {"TabSheet29", K::Caption,
