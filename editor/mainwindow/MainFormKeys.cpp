@@ -329,7 +329,7 @@ const std::vector<TTextStep> kSteps = {
         "GroupBox28,Button48,CheckBox29,Edit222Label,Edit223Label,ComboBox40Label,Edit224Label,"
         "Edit225Label,ComboBox42Label,Edit226Label,Edit227Label,Edit228Label,Edit229Label,"
         "ComboBox41Label,CheckBox30,Edit230Label,Button49,Edit234Label,Button50,Edit236Label,"
-        "ComboBox43Label,Button51,Edit237Label,Edit238Label,Edit242Label,Button52,GroupBox94,"
+        "ComboBox43Label,Button51,Edit237Label,Edit238Label,Edit242Label,Button52,GroupBox172,"
         "ComboBox94Label,CheckBox135,GroupBox53,Edit1Label,Edit296Label,ComboBox72Label,"
         "Label786=TabSheet25-Label786,GroupBox77,CheckBox152,CheckBox151,Edit316Label,"
         "ComboBox121Label,Edit473Label,Edit474Label,Edit475Label,ComboBox100Label,Edit369Label,"
