@@ -181,13 +181,13 @@ const std::vector<TTextStep> kSteps = {
         "ComboBox153Label"},
 
     {"TabSheet3", K::Caption,
-     "TabSheet3,Edit4Label,CheckBox34,GroupBox4,Button9,CheckBox3,CheckBox59,GroupBox5,"
+     "TabSheet3,Edit4Label,CheckBox34,GroupBox173,Button9,CheckBox3,CheckBox59,GroupBox5,"
         "Button10,CheckBox4,Edit5Label,ComboBox1Label,Edit23Label,Edit24Label,Edit6Label,"
         "Edit8Label,Edit25Label,Edit25Range,Edit26Label,Edit26Range,ComboBox2Label,"
         "ComboBox3Label,ComboBox4Label,Edit27Label,Edit9Label,Edit13Label,Button12,Button11,"
-        "Button13,CheckBox5,Edit28Label,Edit29Label,CheckBox35,GroupBox88=TabSheet3-GroupBox88,"
-        "ComboBox88Label,CheckBox132,GroupBox41,CheckBox41,Edit250Label,"
-        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox75,"
+        "Button13,CheckBox5,Edit28Label,Edit29Label,CheckBox35,GroupBox179,"
+        "ComboBox88Label,CheckBox132,GroupBox174,CheckBox41,Edit250Label,"
+        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox175,"
         "CheckBox150,CheckBox149,Edit287Label,ComboBox119Label,Edit467Label,Edit468Label,"
         "Edit469Label,ComboBox99Label,Edit365Label,Edit366Label"},
     {"TabSheet3", K::Items, "ComboBox1-4,ComboBox44"},
