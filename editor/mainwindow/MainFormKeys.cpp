@@ -225,7 +225,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet21", K::Hint, "CheckBox44"},
 
     {"TabSheet22", K::Caption,
-     "TabSheet22,Edit179Label,CheckBox18,GroupBox21,Button35,CheckBox19,CheckBox65,"
+     "TabSheet22,Edit179Label,CheckBox18,GroupBox176,Button35,CheckBox19,CheckBox65,"
         "Edit181Label,Button36,Edit183Label,Edit184Label,Edit184Note,Edit185Label,Edit185Note,"
         "ComboBox35Label,Button37,Edit186Label,Edit187Label,Edit191Label,Button38,GroupBox69,"
         "ComboBox92Label,CheckBox133"},
