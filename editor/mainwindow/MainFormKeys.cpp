@@ -244,11 +244,11 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet24", K::Caption,
      "TabSheet24,Edit199Label,CheckBox23,GroupBox24,Button42,CheckBox24,CheckBox68,"
         "GroupBox25,Button43,CheckBox25,Edit202Label,Edit203Label,ComboBox36Label,Edit204Label,"
-        "Label204,Edit205Label,Edit206Label,Label205,ComboBox37Label,Edit207Label,CheckBox26,"
+        "Edit204Note,Edit205Label,Edit206Label,Label205,ComboBox37Label,Edit207Label,CheckBox26,"
         "Edit208Label,Button44,ComboBox38Label,Button45,Edit212Label,Edit213Label,Edit217Label,"
-        "Button46,ComboBox39Label,GroupBox89=TabSheet24-GroupBox89,ComboBox89Label,CheckBox134,"
+        "Button46,ComboBox39Label,GroupBox184,ComboBox89Label,CheckBox134,"
         "GroupBox52,Edit254Label,Label783=TabSheet24-Label783,Edit289Label,ComboBox71Label,"
-        "Label785,GroupBox76,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
+        "Label785,GroupBox177,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
         "Edit470Label,Edit471Label,Edit472Label,ComboBox101Label,Edit367Label,Edit368Label"},
     {"TabSheet24", K::Items, "ComboBox36-39"},
     {"TabSheet24", K::Hint, "CheckBox87"},
