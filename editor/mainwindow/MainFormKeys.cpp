@@ -85,7 +85,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet4", K::Items, "ComboBox5"},
 
     {"TabSheet11", K::Caption,
-     "TabSheet11,Edit95Label,Edit97Label,Edit98Label,Edit99Label,Label100,Edit100Label,"
+     "TabSheet11,Edit95Label,Edit97Label,Edit98Label,Edit99Label,Label_DateFormat,Edit100Label,"
         "Label100Note,Memo1Label"},
     {"TabSheet11", K::Hint, "Edit98-99"},
     {"TabSheet11", K::Lines, "Memo1"},
