@@ -298,10 +298,10 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet38", K::Caption,
      "TabSheet38,Edit534Label,CheckBox205,GroupBox137,Button83,CheckBox206-207,GroupBox138,"
-        "Button84,CheckBox208,Edit538Label,GroupBox139,Button85,CheckBox209,GroupBox145,"
-        "ComboBox145Label,CheckBox210,RadioButton31-34,Edit539Label,GroupBox141,CheckBox214,"
-        "Edit542Label,Label745,Edit543Label,ComboBox147Label,GroupBox140,CheckBox212,"
-        "Edit540Label,Label741,Edit541Label,ComboBox146Label,Edit545Label,GroupBox142,Button86,"
+        "Button84,CheckBox208,Edit538Label,GroupBox101,Button85,CheckBox209,GroupBox103,"
+        "ComboBox145Label,CheckBox210,RadioButton31-34,Edit539Label,GroupBox105,CheckBox214,"
+        "Edit542Label,Label745,Edit543Label,ComboBox147Label,GroupBox104,CheckBox212,"
+        "Edit540Label,Label741,Edit541Label,ComboBox146Label,Edit545Label,GroupBox106,Button86,"
         "CheckBox215"},
     {"TabSheet38", K::Hint, "CheckBox213,CheckBox211"},
     {"TabSheet38", K::Items, "ComboBox147,ComboBox146"},
