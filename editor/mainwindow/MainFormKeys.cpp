@@ -274,7 +274,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet2", K::Caption,
      "TabSheet2,Edit2Label,GroupBox2,Button1,CheckBox1,CheckBox61,GroupBox3,Button2,"
-        "CheckBox2,GroupBox37,Button3,GroupBox81=TabSheet2-GroupBox81,ComboBox81Label,"
+        "CheckBox2,GroupBox37,Button3,GroupBox178,ComboBox81Label,"
         "CheckBox128,CheckBox232"},
 
     {"CountTab", K::Caption,
