@@ -196,7 +196,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet19", K::Caption,
      "TabSheet19,Edit157Label,CheckBox13,GroupBox19,Button31,CheckBox14,CheckBox63,"
         "Edit159Label,RadioButton1-4,Label219,Edit161Label,Edit162Label,Button32,Edit166Label,"
-        "Button33,CheckBox234,GroupBox85=TabSheet19-GroupBox85,ComboBox85Label,CheckBox129,"
+        "Button33,CheckBox234,GroupBox180,ComboBox85Label,CheckBox129,"
         "GroupBox48,CheckBox97,Edit278Label,Label790=TabSheet19-Label790,Edit266Label,"
         "ComboBox67Label,Label781,GroupBox74,CheckBox146,CheckBox145,Edit285Label,"
         "ComboBox116Label,Edit458Label,Edit459Label,Edit460Label,ComboBox97Label,Edit360Label,"
