@@ -206,7 +206,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet20", K::Caption,
      "TabSheet20,Edit168Label,CheckBox15,GroupBox20,Button34,CheckBox16,CheckBox64,"
         "ComboBox78Label,Edit170Label,ComboBox31Label,ComboBox32Label,Edit172Label,"
-        "Edit173Label,Edit174Label,GroupBox86=TabSheet20-GroupBox86,ComboBox86Label,"
+        "Edit173Label,Edit174Label,GroupBox181,ComboBox86Label,"
         "CheckBox130,RadioButton5-8,Label227,CheckBox235,CheckBox258,CheckBox237,GroupBox49,"
         "CheckBox102,Edit280Label,Label786,Edit267Label,ComboBox68Label,Label782,GroupBox73,"
         "CheckBox144,CheckBox142,Edit279Label,ComboBox117Label,Edit461Label,Edit462Label,"
