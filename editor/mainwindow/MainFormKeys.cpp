@@ -217,7 +217,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet21", K::Caption,
      "TabSheet21,Edit175Label,CheckBox17,Edit176Label,ComboBox33Label,ComboBox34Label,"
         "Edit177Label,CheckBox177,Edit178Label,CheckBox178,CheckBox236,"
-        "GroupBox87=TabSheet21-GroupBox87,ComboBox87Label,CheckBox131,GroupBox50,CheckBox96,"
+        "GroupBox182,ComboBox87Label,CheckBox131,GroupBox50,CheckBox96,"
         "Edit282Label,Label789=TabSheet21-Label789,Edit276Label,ComboBox69Label,Label783,"
         "GroupBox75,CheckBox148,CheckBox147,Edit283Label,ComboBox118Label,Edit464Label,"
         "Edit465Label,Edit466Label,ComboBox98Label,Edit363Label,Edit364Label"},
