@@ -233,7 +233,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet23", K::Caption,
      "TabSheet23,Edit193Label,CheckBox20,GroupBox22,Button39,CheckBox21,CheckBox66,"
-        "GroupBox23,Button40,CheckBox22,GroupBox84=TabSheet23-GroupBox84,ComboBox84Label,"
+        "GroupBox23,Button40,CheckBox22,GroupBox183,ComboBox84Label,"
         "CheckBox127,CheckBox221-222,CheckBox188,CheckBox233,GroupBox40,Button41,CheckBox90,"
         "Edit197Label,RadioButton9-12,Edit198Label,Edit613Label,GroupBox51,CheckBox88,"
         "Edit284Label,Edit277Label,ComboBox70Label,Label768,CheckBox220,GroupBox72,CheckBox143,"
