@@ -290,7 +290,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet33", K::Caption,
      "TabSheet33,Label586-587,CheckBox180,Button58,CheckBox181,Button59,CheckBox182,"
         "Button66,CheckBox185,Button67,CheckBox184,Button68,CheckBox183,Button69,CheckBox186,"
-        "Button70,CheckBox187,Button71,GroupBox42=TabSheet33-GroupBox42,Button72,CheckBox45,"
+        "Button70,CheckBox187,Button71,GroupBox188,Button72,CheckBox45,"
         "CheckBox82"},
 
     {"TabSheet36", K::Caption,
