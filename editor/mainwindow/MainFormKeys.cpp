@@ -317,7 +317,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet43", K::Items, "ComboBox156"},
 
     {"TabSheet45", K::Caption,
-     "TabSheet45,GroupBox124=TabSheet45-GroupBox124,RadioButton59,Edit628Label,Edit639Label,"
+     "TabSheet45,GroupBox189,RadioButton59,Edit628Label,Edit639Label,"
         "RadioButton60,Edit629Label,Edit630Label,RadioButton62,ComboBox158Label,Edit632Label,"
         "Edit633Label,Edit634Label,Edit635Label,GroupBox125,CheckBox260,Edit636Label,"
         "Edit637Label,CheckBox261,Button163,CheckBox262,GroupBox126,Button164,CheckBox263-264"},
