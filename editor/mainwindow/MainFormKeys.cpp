@@ -254,8 +254,8 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet24", K::Hint, "CheckBox87"},
 
     {"TabSheet26", K::Caption,
-     "TabSheet26,CheckBox31,GroupBox66=TabSheet26-GroupBox66,Button53,CheckBox32,CheckBox71,"
-        "GroupBox67=TabSheet26-GroupBox67,Button54,CheckBox33,Edit247Label,Edit248Label,"
+     "TabSheet26,CheckBox31,GroupBox185,Button53,CheckBox32,CheckBox71,"
+        "GroupBox186,Button54,CheckBox33,Edit247Label,Edit248Label,"
         "GroupBox68,ComboBox91Label,CheckBox138,Edit244Label,ComboBox142Label"},
     {"TabSheet26", K::Items, "ComboBox142"},
 
