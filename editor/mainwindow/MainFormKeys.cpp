@@ -339,7 +339,8 @@ const std::vector<TTextStep> kSteps = {
 
     {"PageControl2", K::Caption, "TabSheet46-49"},
 
-    {"ToolBar5", K::Hint, "ToolButton86-87"},
+    // ToolButton94 is a spacer of the bar, without caption or command: it takes no text.
+    {"ToolBar5", K::Hint, "ToolButton86-91,ToolButton93,ToolButton95-111"},
     {"ToolBar5", K::Caption,
      "ToolButton86=ToolButton86Caption,ToolButton87=ToolButton87Caption,ToolButton88-91,"
         "ToolButton93,ToolButton95-111"},
@@ -347,7 +348,7 @@ const std::vector<TTextStep> kSteps = {
     {"ToolBar1", K::Hint,
      "ToolButton13-15,ToolButton41,ToolButton16,ToolButton10-12,ToolButton17,"
         "ToolButton45-46,ToolButton58,ToolButton61,ToolButton63-64,ToolButton68,ToolButton70,"
-        "ToolButton74,ToolButton71,ToolButton73,ToolButton76"},
+        "ToolButton74,ToolButton71,ToolButton73,ToolButton72,ToolButton76"},
     {"ToolBar1", K::Caption,
      "ToolButton13-15,ToolButton41,ToolButton16,ToolButton10-12,ToolButton17,"
         "ToolButton45-46,ToolButton58,ToolButton61,ToolButton63-64,ToolButton68,ToolButton72,"
@@ -356,7 +357,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"ToolBar3", K::Hint,
      "ToolButton6-7,ToolButton20-26,ToolButton42-43,ToolButton47-50,ToolButton56,"
-        "ToolButton62"},
+        "ToolButton62,ToolButton65"},
     {"ToolBar3", K::Caption,
      "ToolButton6-7,ToolButton20-26,ToolButton42-43,ToolButton47-50,ToolButton56,"
         "ToolButton62,ToolButton65,ToolButton79,ToolButton83"},
