@@ -172,7 +172,7 @@ const std::vector<TTextStep> kSteps = {
      "TabSheet40,Edit553Label,CheckBox223,GroupBox109,Button89,CheckBox224-225,GroupBox110,"
         "Button90,CheckBox226,ComboBox150Label,Edit560Label,Button92,CheckBox230-231,"
         "Edit557Label,CheckBox229,CheckBox227,GroupBox111,ComboBox149Label,CheckBox228,"
-        "RadioButton37-40,Edit559Label,Edit558Label,Button91"},
+        "RadioButton37-40,Label762,Edit558Label,Button91"},
 
     {"TabSheet41", K::Caption,
      "TabSheet41,Edit590Label,Label788,CheckBox219,CheckBox238,Label789,RadioButton41-42,"

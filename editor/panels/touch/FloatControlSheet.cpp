@@ -63,7 +63,7 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559"}, mode);
+      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559", "Label762"}, mode);
   b->AddShowStep([wm] { ShowWriteMode(wm); });
   KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
 }
