@@ -219,7 +219,8 @@ TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
   for (TForm* f : forms) Designed(f);
   const std::string shipped = plat::ProgramDir() + "Lang.xml";
   ASSERT_TRUE(plat::FileExists(shipped));
-  for (const char* tag : {"Lang_cn", "Lang_English"}) {
+  // Chinese last: the forms end with their designed texts for the other tests.
+  for (const char* tag : {"Lang_English", "Lang_cn"}) {
     TableScope scope;
     LoadLangXml(tag, shipped);
     ApplyLanguageTexts(MainForm);
@@ -286,7 +287,11 @@ class LanguageSwitch : public ::testing::Test {
     LanguageFolder() = savedFolder_;
     EditorPaths().currentDirectory = savedCurrent_;
     LanguageList() = {};
+    BuildLanguageMenu(MainForm);  // no language entries left under the Help menu
     MainForm->SetLanguageFlag(0);
+    TableScope chinese;  // the shipped Chinese texts, the designed ones, for the other tests
+    LoadLangXml("Lang_cn", plat::ProgramDir() + "Lang.xml");
+    ApplyLanguageTexts(MainForm);
   }
   void WriteIni(int startup) {
     Write(dir_ + "Language.ini", "default=" + std::to_string(startup) +
