@@ -178,9 +178,9 @@ TEST_F(MainFormKeyTable, EveryKeyReachesTheControlTheTableNames) {
     const bool group = name.rfind("GroupBox", 0) == 0;
     EXPECT_TRUE(label || group || name == "paraset") << "no control for " << key;
   }
-  for (const std::string& name : {"GroupBox90", "GroupBox92", "GroupBox94", "GroupBox101", "GroupBox103",
+  for (const char* name : {"GroupBox90", "GroupBox92", "GroupBox94", "GroupBox101", "GroupBox103",
                                   "GroupBox104", "GroupBox105", "GroupBox106"})
-    EXPECT_EQ(std::count(absent.begin(), absent.end(), "MainForm-" + name), 0) << name;
+    EXPECT_EQ(std::count(absent.begin(), absent.end(), std::string("MainForm-") + name), 0) << name;
 }
 
 TEST_F(MainFormKeyTable, NoKeyIsReadByAControlOfAnotherSheet) {
@@ -188,9 +188,10 @@ TEST_F(MainFormKeyTable, NoKeyIsReadByAControlOfAnotherSheet) {
   LoadLangXml("Lang_English", path_);
   ApplyLanguageTexts(MainForm);
   std::map<std::string, std::set<TComponent*>> owners;  // marked text -> the controls the table names
-  for (const KeyRow& r : kRows)
-    if (TComponent* c = Target(r)) owners[Marked(r.key)].insert(c);
-    else owners[Marked(r.key)];
+  for (const KeyRow& r : kRows) {
+    std::set<TComponent*>& named = owners[Marked(r.key)];  // empty where the window lacks the control
+    if (TComponent* c = Target(r)) named.insert(c);
+  }
   std::vector<TComponent*> all;
   Walk(MainForm, all);
   const K kinds[] = {K::Caption, K::Hint, K::Items};
@@ -222,9 +223,9 @@ TEST_F(MainFormKeyTable, TheTableNamesOfCaptionedControlsAreNotTakenElsewhere) {
   Walk(MainForm, all);
   for (TComponent* c : all) {
     auto it = named.find(c->Name());
-    if (it != named.end())
-      EXPECT_EQ(c, it->second) << c->Name() << " (in " << (c->Owner() ? c->Owner()->Name() : "")
-                               << ") carries a name the table gives to a control of another sheet";
+    if (it == named.end()) continue;
+    EXPECT_EQ(c, it->second) << c->Name() << " (in " << (c->Owner() ? c->Owner()->Name() : "")
+                             << ") carries a name the table gives to a control of another sheet";
   }
 }
 
