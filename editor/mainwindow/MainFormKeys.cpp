@@ -187,7 +187,7 @@ const std::vector<TTextStep> kSteps = {
         "ComboBox3Label,ComboBox4Label,Edit27Label,Edit9Label,Edit13Label,Button12,Button11,"
         "Button13,CheckBox5,Edit28Label,Edit29Label,CheckBox35,GroupBox179,"
         "ComboBox88Label,CheckBox132,GroupBox174,CheckBox41,Edit250Label,"
-        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox175,"
+        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox76,"
         "CheckBox150,CheckBox149,Edit287Label,ComboBox119Label,Edit467Label,Edit468Label,"
         "Edit469Label,ComboBox99Label,Edit365Label,Edit366Label"},
     {"TabSheet3", K::Items, "ComboBox1-4,ComboBox44"},
@@ -248,7 +248,7 @@ const std::vector<TTextStep> kSteps = {
         "Edit208Label,Button44,ComboBox38Label,Button45,Edit212Label,Edit213Label,Edit217Label,"
         "Button46,ComboBox39Label,GroupBox184,ComboBox89Label,CheckBox134,"
         "GroupBox52,Edit254Label,Label783=TabSheet24-Label783,Edit289Label,ComboBox71Label,"
-        "Label785,GroupBox177,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
+        "Label785,GroupBox78,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
         "Edit470Label,Edit471Label,Edit472Label,ComboBox101Label,Edit367Label,Edit368Label"},
     {"TabSheet24", K::Items, "ComboBox36-39"},
     {"TabSheet24", K::Hint, "CheckBox87"},

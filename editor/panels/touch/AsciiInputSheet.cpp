@@ -74,7 +74,7 @@ void BuildAsciiInputSheet(SheetBinder& b) {
       b, "Panel9",
       WriteModbusNames{"GroupBox52", "", "CheckBox87", "Label783", "Edit254", "Edit289", "ComboBox71", "Label785", "Edit578"},
       rules,
-      BacnetNames{"GroupBox177", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
+      BacnetNames{"GroupBox78", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
                   "Edit472", "Edit367", "Edit368"});
   proto.station->SetText("0");
   proto.reg->SetText("0");

@@ -179,7 +179,7 @@ void BuildDataInputSheet(SheetBinder& binder) {
   rules.stationLabel = "站号：";
   *proto = ProtocolPanel(
       *b, {"Panel8", "GroupBox174", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
-           "Label784", "Edit577", "", "GroupBox175", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
+           "Label784", "Edit577", "", "GroupBox76", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
            "ComboBox99", "Edit467", "Edit468", "Edit469", "Edit365", "Edit366"},
       rules, "操作指令：");
   proto->station->SetText("0");  // design texts
