@@ -152,8 +152,8 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet34", K::Caption,
      "TabSheet34,Edit443Label,CheckBox204,Edit444Label,GroupBox98,Button79,CheckBox202-203,"
         "Edit514Label,Edit447Label,Edit515Label,Edit551Label,Edit552Label,Edit589Label,"
-        "GroupBox90,RadioButton15-16,CheckBox191,GroupBox92,RadioButton22-24,GroupBox93,GroupBox94,RadioButton25-26,"
-        "Edit586Label,Edit587Label,Edit588Label,GroupBox95,Button75-78,GroupBox97,"
+        "GroupBox90,RadioButton15-16,CheckBox191,GroupBox92,RadioButton22-24,GroupBox93,GroupBox94,"
+        "RadioButton25-26,Edit586Label,Edit587Label,Edit588Label,GroupBox95,Button75-78,GroupBox97,"
         "CheckBox200-201,Edit525Label,Edit527Label,Edit526Label,ComboBox138Label,"
         "ComboBox139Label,GroupBox96,CheckBox197,CheckBox196,Edit519Label,ComboBox137Label,"
         "Edit522Label,Edit523Label,Edit524Label,ComboBox136Label,Edit520Label,Edit521Label"},
