@@ -4,5 +4,5 @@
 class TSysSetting;
 
 // The window's caption, its group boxes, labels, buttons, check boxes and the two mode radio
-// buttons; a key missing from the table gives an empty text.
+// buttons; a key missing from the table, or present with an empty text, keeps the designed text.
 void ApplySysSettingTexts(TSysSetting* form);

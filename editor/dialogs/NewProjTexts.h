@@ -4,5 +4,6 @@
 class TNewProj;
 
 // Caption, the three groups, the six radio buttons, the two size labels and the two buttons; a
-// key missing from the table gives an empty text. The prompt label keeps its text.
+// key missing from the table, or present with an empty text, keeps the designed text. The prompt
+// label keeps its text.
 void ApplyNewProjTexts(TNewProj* form);

@@ -3,5 +3,6 @@
 
 class TProtocolSW;
 
-// Caption, the four radio buttons and the button; a key missing from the table keeps the text.
+// Caption, the four radio buttons and the button; a key missing from the table, or present with
+// an empty text, keeps the text.
 void ApplyProtocolSWTexts(TProtocolSW* form);

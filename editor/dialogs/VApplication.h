@@ -15,7 +15,7 @@ class TVApplication : public TForm {
 
   enum Slot { kOK, kYes, kNo, kCancel, kAbort, kRetry, kClose, kSlots };
   // Button caption table, refreshed from the language texts before every message; a text the
-  // table lacks keeps the Chinese one the box starts with.
+  // table lacks, or holds empty, keeps the Chinese one the box starts with.
   std::string ButtonText[kSlots] = {"确定", "是", "否", "取消", "中止", "重试", "关闭"};
 
   TLabel* Label1;

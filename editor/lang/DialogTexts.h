@@ -1,7 +1,8 @@
 // Texts of the editor's dialogs from the language text table, each run by its dialog when it is
-// shown. Controls are found by name below the form; a control the form lacks is passed over, a key
-// missing from the table gives an empty text, and a list is refilled from its key's text cut at
-// each ",". Dialogs without a caption step keep their own title.
+// shown. Controls are found by name below the form; a control the form lacks is passed over. A
+// key missing from the table, or present with an empty text, leaves the designed text (the same
+// rule as the main window's), and a list is refilled from its key's text cut at each "," (a text
+// that gives no piece leaves the list). Dialogs without a caption step keep their own title.
 #pragma once
 
 class TForm;

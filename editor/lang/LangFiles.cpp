@@ -154,9 +154,11 @@ std::vector<std::string> SplitLangItems(const std::string& text) {
 bool FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key) {
   const std::string* text = FindLangText(key);
   if (!text) return false;
+  const std::vector<std::string> pieces = SplitLangItems(*text);
+  if (pieces.empty()) return false;  // a text of commas alone names no item either
   for (TStrings* l : lists)
     if (l) l->Clear();
-  for (const std::string& piece : SplitLangItems(*text))
+  for (const std::string& piece : pieces)
     for (TStrings* l : lists)
       if (l) l->Add(piece);
   return true;

@@ -55,12 +55,13 @@ std::vector<std::string> SplitLangItems(const std::string& text);
 std::vector<std::string> ExpandLangNames(const char* names);
 // Edit fields, memos and lists: a caption step never sets them.
 bool HoldsUserText(const TControl* c);
-// Sets a caption (a form's title too) from the key's text; a key the table lacks leaves it.
+// Sets a caption (a form's title too) from the key's text; a key the table lacks, or holds with an
+// empty text, leaves it.
 void SetLangCaption(TControl* c, const std::string& key);
 // Sets the caption of each named control of `form` found below it from the key
 // "<formName>-<control>"; a control that the form lacks, or whose key the table lacks, is
 // passed over.
 void SetLangCaptions(TComponent* form, const std::string& formName, const char* names);
 // Empties every list of the group, then adds each piece of the key's text to all of them. A key
-// the table lacks leaves the lists as they are: false then.
+// the table lacks, or whose text gives no piece, leaves the lists as they are: false then.
 bool FillLangItems(std::initializer_list<TStrings*> lists, const std::string& key);

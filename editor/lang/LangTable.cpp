@@ -19,4 +19,7 @@ TLangTable* UseLanguageTable(TLangTable* table) {
 
 const std::string& LangText(const std::string& key) { return LanguageTable().find(key); }
 
-const std::string* FindLangText(const std::string& key) { return LanguageTable().lookup(key); }
+const std::string* FindLangText(const std::string& key) {
+  const std::string* text = LanguageTable().lookup(key);
+  return text && !text->empty() ? text : nullptr;
+}

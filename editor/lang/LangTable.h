@@ -15,6 +15,7 @@ TLangTable& LanguageTable();
 TLangTable* UseLanguageTable(TLangTable* table);
 // The text of a key in the table in use.
 const std::string& LangText(const std::string& key);
-// The text of a key, or null when the table lacks the key. Every text setter leaves its target
-// as designed for a missing key (a half-translated file keeps the Chinese texts, never blanks).
+// The text of a key, or null when the table lacks the key or holds it with an empty text. Every
+// text setter, of the main window and of every dialog alike, leaves its target as designed then
+// (a half-translated file keeps the Chinese texts, never blanks).
 const std::string* FindLangText(const std::string& key);

@@ -85,7 +85,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet4", K::Items, "ComboBox5"},
 
     {"TabSheet11", K::Caption,
-     "TabSheet11,Edit95Label,Edit97Label,Edit98Label,Edit99Label,Label100,Edit100Label,"
+     "TabSheet11,Edit95Label,Edit97Label,Edit98Label,Edit99Label,Label_DateFormat,Edit100Label,"
         "Label100Note,Memo1Label"},
     {"TabSheet11", K::Hint, "Edit98-99"},
     {"TabSheet11", K::Lines, "Memo1"},
@@ -152,8 +152,8 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet34", K::Caption,
      "TabSheet34,Edit443Label,CheckBox204,Edit444Label,GroupBox98,Button79,CheckBox202-203,"
         "Edit514Label,Edit447Label,Edit515Label,Edit551Label,Edit552Label,Edit589Label,"
-        "RadioButton15-16,CheckBox191,RadioButton22-24,GroupBox93,RadioButton25-26,"
-        "Edit586Label,Edit587Label,Edit588Label,GroupBox95,Button75-78,GroupBox97,"
+        "GroupBox90,RadioButton15-16,CheckBox191,GroupBox92,RadioButton22-24,GroupBox93,GroupBox94,"
+        "RadioButton25-26,Edit586Label,Edit587Label,Edit588Label,GroupBox95,Button75-78,GroupBox97,"
         "CheckBox200-201,Edit525Label,Edit527Label,Edit526Label,ComboBox138Label,"
         "ComboBox139Label,GroupBox96,CheckBox197,CheckBox196,Edit519Label,ComboBox137Label,"
         "Edit522Label,Edit523Label,Edit524Label,ComboBox136Label,Edit520Label,Edit521Label"},
@@ -181,13 +181,13 @@ const std::vector<TTextStep> kSteps = {
         "ComboBox153Label"},
 
     {"TabSheet3", K::Caption,
-     "TabSheet3,Edit4Label,CheckBox34,GroupBox4,Button9,CheckBox3,CheckBox59,GroupBox5,"
+     "TabSheet3,Edit4Label,CheckBox34,GroupBox173,Button9,CheckBox3,CheckBox59,GroupBox5,"
         "Button10,CheckBox4,Edit5Label,ComboBox1Label,Edit23Label,Edit24Label,Edit6Label,"
         "Edit8Label,Edit25Label,Edit25Range,Edit26Label,Edit26Range,ComboBox2Label,"
         "ComboBox3Label,ComboBox4Label,Edit27Label,Edit9Label,Edit13Label,Button12,Button11,"
-        "Button13,CheckBox5,Edit28Label,Edit29Label,CheckBox35,GroupBox88=TabSheet3-GroupBox88,"
-        "ComboBox88Label,CheckBox132,GroupBox41,CheckBox41,Edit250Label,"
-        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox75,"
+        "Button13,CheckBox5,Edit28Label,Edit29Label,CheckBox35,GroupBox179,"
+        "ComboBox88Label,CheckBox132,GroupBox174,CheckBox41,Edit250Label,"
+        "Label785=TabSheet3-Label785,Edit42Label,ComboBox54Label,Label784,GroupBox76,"
         "CheckBox150,CheckBox149,Edit287Label,ComboBox119Label,Edit467Label,Edit468Label,"
         "Edit469Label,ComboBox99Label,Edit365Label,Edit366Label"},
     {"TabSheet3", K::Items, "ComboBox1-4,ComboBox44"},
@@ -196,7 +196,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet19", K::Caption,
      "TabSheet19,Edit157Label,CheckBox13,GroupBox19,Button31,CheckBox14,CheckBox63,"
         "Edit159Label,RadioButton1-4,Label219,Edit161Label,Edit162Label,Button32,Edit166Label,"
-        "Button33,CheckBox234,GroupBox85=TabSheet19-GroupBox85,ComboBox85Label,CheckBox129,"
+        "Button33,CheckBox234,GroupBox180,ComboBox85Label,CheckBox129,"
         "GroupBox48,CheckBox97,Edit278Label,Label790=TabSheet19-Label790,Edit266Label,"
         "ComboBox67Label,Label781,GroupBox74,CheckBox146,CheckBox145,Edit285Label,"
         "ComboBox116Label,Edit458Label,Edit459Label,Edit460Label,ComboBox97Label,Edit360Label,"
@@ -206,7 +206,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet20", K::Caption,
      "TabSheet20,Edit168Label,CheckBox15,GroupBox20,Button34,CheckBox16,CheckBox64,"
         "ComboBox78Label,Edit170Label,ComboBox31Label,ComboBox32Label,Edit172Label,"
-        "Edit173Label,Edit174Label,GroupBox86=TabSheet20-GroupBox86,ComboBox86Label,"
+        "Edit173Label,Edit174Label,GroupBox181,ComboBox86Label,"
         "CheckBox130,RadioButton5-8,Label227,CheckBox235,CheckBox258,CheckBox237,GroupBox49,"
         "CheckBox102,Edit280Label,Label786,Edit267Label,ComboBox68Label,Label782,GroupBox73,"
         "CheckBox144,CheckBox142,Edit279Label,ComboBox117Label,Edit461Label,Edit462Label,"
@@ -217,7 +217,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet21", K::Caption,
      "TabSheet21,Edit175Label,CheckBox17,Edit176Label,ComboBox33Label,ComboBox34Label,"
         "Edit177Label,CheckBox177,Edit178Label,CheckBox178,CheckBox236,"
-        "GroupBox87=TabSheet21-GroupBox87,ComboBox87Label,CheckBox131,GroupBox50,CheckBox96,"
+        "GroupBox182,ComboBox87Label,CheckBox131,GroupBox50,CheckBox96,"
         "Edit282Label,Label789=TabSheet21-Label789,Edit276Label,ComboBox69Label,Label783,"
         "GroupBox75,CheckBox148,CheckBox147,Edit283Label,ComboBox118Label,Edit464Label,"
         "Edit465Label,Edit466Label,ComboBox98Label,Edit363Label,Edit364Label"},
@@ -225,7 +225,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet21", K::Hint, "CheckBox44"},
 
     {"TabSheet22", K::Caption,
-     "TabSheet22,Edit179Label,CheckBox18,GroupBox21,Button35,CheckBox19,CheckBox65,"
+     "TabSheet22,Edit179Label,CheckBox18,GroupBox176,Button35,CheckBox19,CheckBox65,"
         "Edit181Label,Button36,Edit183Label,Edit184Label,Edit184Note,Edit185Label,Edit185Note,"
         "ComboBox35Label,Button37,Edit186Label,Edit187Label,Edit191Label,Button38,GroupBox69,"
         "ComboBox92Label,CheckBox133"},
@@ -233,7 +233,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet23", K::Caption,
      "TabSheet23,Edit193Label,CheckBox20,GroupBox22,Button39,CheckBox21,CheckBox66,"
-        "GroupBox23,Button40,CheckBox22,GroupBox84=TabSheet23-GroupBox84,ComboBox84Label,"
+        "GroupBox23,Button40,CheckBox22,GroupBox183,ComboBox84Label,"
         "CheckBox127,CheckBox221-222,CheckBox188,CheckBox233,GroupBox40,Button41,CheckBox90,"
         "Edit197Label,RadioButton9-12,Edit198Label,Edit613Label,GroupBox51,CheckBox88,"
         "Edit284Label,Edit277Label,ComboBox70Label,Label768,CheckBox220,GroupBox72,CheckBox143,"
@@ -244,25 +244,25 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet24", K::Caption,
      "TabSheet24,Edit199Label,CheckBox23,GroupBox24,Button42,CheckBox24,CheckBox68,"
         "GroupBox25,Button43,CheckBox25,Edit202Label,Edit203Label,ComboBox36Label,Edit204Label,"
-        "Label204,Edit205Label,Edit206Label,Label205,ComboBox37Label,Edit207Label,CheckBox26,"
+        "Edit204Note,Edit205Label,Edit206Label,Label205,ComboBox37Label,Edit207Label,CheckBox26,"
         "Edit208Label,Button44,ComboBox38Label,Button45,Edit212Label,Edit213Label,Edit217Label,"
-        "Button46,ComboBox39Label,GroupBox89=TabSheet24-GroupBox89,ComboBox89Label,CheckBox134,"
+        "Button46,ComboBox39Label,GroupBox184,ComboBox89Label,CheckBox134,"
         "GroupBox52,Edit254Label,Label783=TabSheet24-Label783,Edit289Label,ComboBox71Label,"
-        "Label785,GroupBox76,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
+        "Label785,GroupBox78,CheckBox154,CheckBox153,Edit318Label,ComboBox120Label,"
         "Edit470Label,Edit471Label,Edit472Label,ComboBox101Label,Edit367Label,Edit368Label"},
     {"TabSheet24", K::Items, "ComboBox36-39"},
     {"TabSheet24", K::Hint, "CheckBox87"},
 
     {"TabSheet26", K::Caption,
-     "TabSheet26,CheckBox31,GroupBox66=TabSheet26-GroupBox66,Button53,CheckBox32,CheckBox71,"
-        "GroupBox67=TabSheet26-GroupBox67,Button54,CheckBox33,Edit247Label,Edit248Label,"
+     "TabSheet26,CheckBox31,GroupBox185,Button53,CheckBox32,CheckBox71,"
+        "GroupBox186,Button54,CheckBox33,Edit247Label,Edit248Label,"
         "GroupBox68,ComboBox91Label,CheckBox138,Edit244Label,ComboBox142Label"},
     {"TabSheet26", K::Items, "ComboBox142"},
 
     {"TabSheet31", K::Caption,
-     "TabSheet31,Edit336Label,GroupBox63,Button60,CheckBox75-76,GroupBox64,Button61,"
-        "CheckBox77,GroupBox65,Edit322Label,ComboBox80Label,GroupBox66=TabSheet31-GroupBox66,"
-        "Edit330Label,ComboBox82Label,GroupBox67,Edit333Label,ComboBox83Label,GroupBox90,"
+     "TabSheet31,Edit336Label,GroupBox171,Button60,CheckBox75-76,GroupBox64,Button61,"
+        "CheckBox77,GroupBox65,Edit322Label,ComboBox80Label,GroupBox187,"
+        "Edit330Label,ComboBox82Label,GroupBox67,Edit333Label,ComboBox83Label,GroupBox170,"
         "ComboBox90Label,CheckBox137"},
 
     {"TabSheet29", K::Caption,
@@ -274,7 +274,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet2", K::Caption,
      "TabSheet2,Edit2Label,GroupBox2,Button1,CheckBox1,CheckBox61,GroupBox3,Button2,"
-        "CheckBox2,GroupBox37,Button3,GroupBox81=TabSheet2-GroupBox81,ComboBox81Label,"
+        "CheckBox2,GroupBox37,Button3,GroupBox178,ComboBox81Label,"
         "CheckBox128,CheckBox232"},
 
     {"CountTab", K::Caption,
@@ -290,7 +290,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet33", K::Caption,
      "TabSheet33,Label586-587,CheckBox180,Button58,CheckBox181,Button59,CheckBox182,"
         "Button66,CheckBox185,Button67,CheckBox184,Button68,CheckBox183,Button69,CheckBox186,"
-        "Button70,CheckBox187,Button71,GroupBox42=TabSheet33-GroupBox42,Button72,CheckBox45,"
+        "Button70,CheckBox187,Button71,GroupBox188,Button72,CheckBox45,"
         "CheckBox82"},
 
     {"TabSheet36", K::Caption,
@@ -298,10 +298,10 @@ const std::vector<TTextStep> kSteps = {
 
     {"TabSheet38", K::Caption,
      "TabSheet38,Edit534Label,CheckBox205,GroupBox137,Button83,CheckBox206-207,GroupBox138,"
-        "Button84,CheckBox208,Edit538Label,GroupBox139,Button85,CheckBox209,GroupBox145,"
-        "ComboBox145Label,CheckBox210,RadioButton31-34,Edit539Label,GroupBox141,CheckBox214,"
-        "Edit542Label,Label745,Edit543Label,ComboBox147Label,GroupBox140,CheckBox212,"
-        "Edit540Label,Label741,Edit541Label,ComboBox146Label,Edit545Label,GroupBox142,Button86,"
+        "Button84,CheckBox208,Edit538Label,GroupBox101,Button85,CheckBox209,GroupBox103,"
+        "ComboBox145Label,CheckBox210,RadioButton31-34,Edit539Label,GroupBox105,CheckBox214,"
+        "Edit542Label,Label745,Edit543Label,ComboBox147Label,GroupBox104,CheckBox212,"
+        "Edit540Label,Label741,Edit541Label,ComboBox146Label,Edit545Label,GroupBox106,Button86,"
         "CheckBox215"},
     {"TabSheet38", K::Hint, "CheckBox213,CheckBox211"},
     {"TabSheet38", K::Items, "ComboBox147,ComboBox146"},
@@ -317,7 +317,7 @@ const std::vector<TTextStep> kSteps = {
     {"TabSheet43", K::Items, "ComboBox156"},
 
     {"TabSheet45", K::Caption,
-     "TabSheet45,GroupBox124=TabSheet45-GroupBox124,RadioButton59,Edit628Label,Edit639Label,"
+     "TabSheet45,GroupBox189,RadioButton59,Edit628Label,Edit639Label,"
         "RadioButton60,Edit629Label,Edit630Label,RadioButton62,ComboBox158Label,Edit632Label,"
         "Edit633Label,Edit634Label,Edit635Label,GroupBox125,CheckBox260,Edit636Label,"
         "Edit637Label,CheckBox261,Button163,CheckBox262,GroupBox126,Button164,CheckBox263-264"},
@@ -329,7 +329,7 @@ const std::vector<TTextStep> kSteps = {
         "GroupBox28,Button48,CheckBox29,Edit222Label,Edit223Label,ComboBox40Label,Edit224Label,"
         "Edit225Label,ComboBox42Label,Edit226Label,Edit227Label,Edit228Label,Edit229Label,"
         "ComboBox41Label,CheckBox30,Edit230Label,Button49,Edit234Label,Button50,Edit236Label,"
-        "ComboBox43Label,Button51,Edit237Label,Edit238Label,Edit242Label,Button52,GroupBox94,"
+        "ComboBox43Label,Button51,Edit237Label,Edit238Label,Edit242Label,Button52,GroupBox172,"
         "ComboBox94Label,CheckBox135,GroupBox53,Edit1Label,Edit296Label,ComboBox72Label,"
         "Label786=TabSheet25-Label786,GroupBox77,CheckBox152,CheckBox151,Edit316Label,"
         "ComboBox121Label,Edit473Label,Edit474Label,Edit475Label,ComboBox100Label,Edit369Label,"
@@ -339,7 +339,8 @@ const std::vector<TTextStep> kSteps = {
 
     {"PageControl2", K::Caption, "TabSheet46-49"},
 
-    {"ToolBar5", K::Hint, "ToolButton86-87"},
+    // ToolButton94 is a spacer of the bar, without caption or command: it takes no text.
+    {"ToolBar5", K::Hint, "ToolButton86-91,ToolButton93,ToolButton95-111"},
     {"ToolBar5", K::Caption,
      "ToolButton86=ToolButton86Caption,ToolButton87=ToolButton87Caption,ToolButton88-91,"
         "ToolButton93,ToolButton95-111"},
@@ -347,7 +348,7 @@ const std::vector<TTextStep> kSteps = {
     {"ToolBar1", K::Hint,
      "ToolButton13-15,ToolButton41,ToolButton16,ToolButton10-12,ToolButton17,"
         "ToolButton45-46,ToolButton58,ToolButton61,ToolButton63-64,ToolButton68,ToolButton70,"
-        "ToolButton74,ToolButton71,ToolButton73,ToolButton76"},
+        "ToolButton74,ToolButton71,ToolButton73,ToolButton72,ToolButton76"},
     {"ToolBar1", K::Caption,
      "ToolButton13-15,ToolButton41,ToolButton16,ToolButton10-12,ToolButton17,"
         "ToolButton45-46,ToolButton58,ToolButton61,ToolButton63-64,ToolButton68,ToolButton72,"
@@ -356,7 +357,7 @@ const std::vector<TTextStep> kSteps = {
 
     {"ToolBar3", K::Hint,
      "ToolButton6-7,ToolButton20-26,ToolButton42-43,ToolButton47-50,ToolButton56,"
-        "ToolButton62"},
+        "ToolButton62,ToolButton65"},
     {"ToolBar3", K::Caption,
      "ToolButton6-7,ToolButton20-26,ToolButton42-43,ToolButton47-50,ToolButton56,"
         "ToolButton62,ToolButton65,ToolButton79,ToolButton83"},

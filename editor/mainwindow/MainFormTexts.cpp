@@ -50,8 +50,9 @@ void ClearShown(TComponent* c) {
 
 void Apply(TMainForm* f, const TTextTarget& t) {
   if (!t.target && t.kind != TTextKind::Title) return;
-  const std::string& text = LangText(t.key);
-  if (text.empty()) return;  // a missing key keeps the designed text
+  const std::string* found = FindLangText(t.key);
+  if (!found) return;  // a missing or empty text keeps the designed text
+  const std::string& text = *found;
   switch (t.kind) {
     case TTextKind::Title:
       f->TitleText = plat::Utf8ToUtf16(text);
@@ -80,7 +81,9 @@ void Apply(TMainForm* f, const TTextTarget& t) {
 }
 
 void Apply(const TListTarget& g) {
-  const std::vector<std::string> pieces = SplitLangItems(LangText(g.key));
+  const std::string* text = FindLangText(g.key);
+  if (!text) return;
+  const std::vector<std::string> pieces = SplitLangItems(*text);
   if (pieces.empty()) return;
   for (TComponent* c : g.lists)
     if (TStrings* l = ListOf(c)) l->Clear();

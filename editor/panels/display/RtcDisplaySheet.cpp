@@ -13,7 +13,7 @@ void BuildRtcDisplaySheet(SheetBinder& b) {
   b.Swatch("Shape5", colour, offsetof(R, color));
   b.NumberEdit("Edit98", "字库位置", Bounded(Number(SHEET_FIELD(R, font), 3), 127))->SetHint("范围:0  , 23~127");
   b.NumberEdit("Edit99", "X方向点阵数", Bounded(Number(SHEET_FIELD(R, charWidth), 3), 255))->SetHint("范围:4~255");
-  b.Label("Label100", "日期格式:");
+  b.Label("Label_DateFormat", "日期格式:");
   b.Skip(20);
   b.CodePageEdit("Edit100", "编码字符串:", offsetof(R, format), 15, 0);
   b.Note("Label100Note", "使用RTC编码表和ASCII字符构成");

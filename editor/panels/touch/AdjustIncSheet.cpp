@@ -40,7 +40,7 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   b->NumberEdit("Edit172", "调节步长", BoundedNumber(offsetof(R, step), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
   b->NumberEdit("Edit173", "最小值:", BoundedNumber(offsetof(R, minimum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
   b->NumberEdit("Edit174", "最大值:", BoundedNumber(offsetof(R, maximum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
-  FunctionGroup32(*b, "GroupBox86", "ComboBox86", "CheckBox130", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, "GroupBox181", "ComboBox86", "CheckBox130", offsetof(R, userFunction), &showFn);
   const WriteMode wm =
       WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171", "Label227"}, true);
   const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);

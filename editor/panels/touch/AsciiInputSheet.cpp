@@ -24,7 +24,7 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   b.NumberEdit("Edit203", "文本长度", Bounded(Number(SHEET_FIELD(H, kindWord), 4, Empty::SetZero), 127))->SetText("2");
   b.IndexCombo("ComboBox36", "录入模式", offsetof(R, entryMode), {"重新录入", "修改文本"})->SetItemIndex(0);
   b.NumberEdit("Edit204", "字库位置", Bounded(Number(SHEET_FIELD(R, font), 3, Empty::SetZero), 127))->SetText("0");
-  b.Note("Label204", "范围:0  , 23~127");
+  b.Note("Edit204Note", "范围:0  , 23~127");
   b.NumberEdit("Edit205", "X方向点阵数", Bounded(Number(SHEET_FIELD(R, charWidth), 3, Empty::SetZero), 255))->SetText("16");
   b.NumberEdit("Edit206", "Y方向点阵数", Bounded(Number(SHEET_FIELD(R, charHeight), 3, Empty::SetZero), 255))->SetText("16");
   b.Note("Label205", "范围:4~255");
@@ -59,7 +59,7 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
 
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox89", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b, "GroupBox184", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);
   fn.combo->SetStyle(csDropDown);
 
   // By project protocol, at the bottom: the Modbus write group (it has no use box of its own: byte 156 is the
@@ -74,7 +74,7 @@ void BuildAsciiInputSheet(SheetBinder& b) {
       b, "Panel9",
       WriteModbusNames{"GroupBox52", "", "CheckBox87", "Label783", "Edit254", "Edit289", "ComboBox71", "Label785", "Edit578"},
       rules,
-      BacnetNames{"GroupBox76", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
+      BacnetNames{"GroupBox78", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
                   "Edit472", "Edit367", "Edit368"});
   proto.station->SetText("0");
   proto.reg->SetText("0");

@@ -29,7 +29,7 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
   switchPick = sw.pick;
   b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
   KeyValueEdit(*b, "GroupBox37", "键值(0x)", "Edit3", "Button3", {kKeyValue, Width::U16});  // shown after the boxes
-  FunctionGroup(*b, "GroupBox81", "执行函数", "ComboBox81", "CheckBox128", offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
+  FunctionGroup(*b, "GroupBox178", "执行函数", "ComboBox81", "CheckBox128", offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
   const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn, kind] {
     showFn();

@@ -29,7 +29,7 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
                                 false, nullptr);
   const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
   sw.index->SetEnabled(false);
-  FunctionGroup(*b, "GroupBox84", "二次开发功能函数", "ComboBox84", "CheckBox127", offsetof(R, userFunction16), false, &showFn);
+  FunctionGroup(*b, "GroupBox183", "二次开发功能函数", "ComboBox84", "CheckBox127", offsetof(R, userFunction16), false, &showFn);
   FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", offsetof(R, returnToPrevious), false, &showBack);
   FlagCheck16(*b, "CheckBox222", "是否浮动", offsetof(R, floating), false, &showFloat);
   FlagCheck16(*b, "CheckBox188", "长按秒数：", offsetof(R, longPress), false, &showLong);

@@ -44,10 +44,10 @@ void BuildButtonTestSheet(SheetBinder& b) {
   // to the control shown before.
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
   b.HexEdit("Edit538", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
-  KeyValueEdit(b, "GroupBox139", "键值(0x)", "Edit537", "Button85", SHEET_FIELD(R, releaseKey), "CheckBox209",
+  KeyValueEdit(b, "GroupBox101", "键值(0x)", "Edit537", "Button85", SHEET_FIELD(R, releaseKey), "CheckBox209",
                SHEET_FIELD(R, releaseKeyIsAddress));
   Step showFn;
-  FunctionGroup32(b, "GroupBox145", "ComboBox145", "CheckBox210", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(b, "GroupBox103", "ComboBox145", "CheckBox210", offsetof(R, userFunction), &showFn);
   const WriteMode wm = WriteModeGroup(b, {"RadioButton31", "RadioButton32", "RadioButton33", "RadioButton34", "Edit539"});
   b.AddShowStep([showFn, wm] {
     showFn();
@@ -67,11 +67,11 @@ void BuildButtonTestSheet(SheetBinder& b) {
   release.stationFilter = false;
   release.fromAddrPutsZero = true;
   auto& up = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox141", "CheckBox214", "CheckBox213", "Label745", "Edit542", "Edit543", "ComboBox147", "", ""},
+      b, "", WriteModbusNames{"GroupBox105", "CheckBox214", "CheckBox213", "Label745", "Edit542", "Edit543", "ComboBox147", "", ""},
       release, BacnetNames{});
   up.ModbusGroup()->SetCaption("Modbus弹起功能扩展");
   auto& down = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox140", "CheckBox212", "CheckBox211", "Label741", "Edit540", "Edit541", "ComboBox146", "", ""},
+      b, "", WriteModbusNames{"GroupBox104", "CheckBox212", "CheckBox211", "Label741", "Edit540", "Edit541", "ComboBox146", "", ""},
       WriteModbusRules{}, BacnetNames{}, &PressModbusLayout());
   down.ModbusGroup()->SetCaption("Modbus按下功能扩展");
   for (ProtocolGroups* g : {&up, &down}) {
@@ -81,7 +81,7 @@ void BuildButtonTestSheet(SheetBinder& b) {
   b.Into(outer, top + 8);
 
   b.HexEdit("Edit545", "按下地址(0x)", Hex(SHEET_FIELD(R, pressVarAddress), Empty::SetZero));
-  KeyValueEdit(b, "GroupBox142", "按下键值(0x)", "Edit544", "Button86", SHEET_FIELD(R, pressKey), "CheckBox215",
+  KeyValueEdit(b, "GroupBox106", "按下键值(0x)", "Edit544", "Button86", SHEET_FIELD(R, pressKey), "CheckBox215",
                SHEET_FIELD(R, pressKeyIsAddress));
   // The protocol panel sits below; everything above it stays where it is when it grows.
   const int below = b.NextTop();

@@ -25,7 +25,7 @@ void BuildDataInputSheet(SheetBinder& binder) {
   Step showName, showUpload, showFn;
   NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName, "名称定义:");
   FlagCheck16(*b, "CheckBox34", "数据自动上传", kUpload, true, &showUpload);
-  const Effect fx = EffectGroup(*b, {"GroupBox4", "Image4", "Edit21", "Button9", "CheckBox3", "CheckBox59", "ComboBox45"},
+  const Effect fx = EffectGroup(*b, {"GroupBox173", "Image4", "Edit21", "Button9", "CheckBox3", "CheckBox59", "ComboBox45"},
                                 false, nullptr);
   fx.box->SetCaption("按钮效果:");
   fx.index->SetText("-1");
@@ -168,7 +168,7 @@ void BuildDataInputSheet(SheetBinder& binder) {
   });
   b->FlagCheck("CheckBox35", "自带显示属性", offsetof(R, ownAttributes));
   b->IndexCombo("ComboBox44", "", offsetof(R, direction), {"从左到右输入", "从右到左输入"});
-  FunctionGroup32(*b, "GroupBox88", "ComboBox88", "CheckBox132", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, "GroupBox179", "ComboBox88", "CheckBox132", offsetof(R, userFunction), &showFn);
   b->AddShowStep([proto, showFn] {
     if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
   });
@@ -178,8 +178,8 @@ void BuildDataInputSheet(SheetBinder& binder) {
   rules.stationFilter = false;
   rules.stationLabel = "站号：";
   *proto = ProtocolPanel(
-      *b, {"Panel8", "GroupBox41", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
-           "Label784", "Edit577", "", "GroupBox75", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
+      *b, {"Panel8", "GroupBox174", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
+           "Label784", "Edit577", "", "GroupBox76", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
            "ComboBox99", "Edit467", "Edit468", "Edit469", "Edit365", "Edit366"},
       rules, "操作指令：");
   proto->station->SetText("0");  // design texts

@@ -35,7 +35,7 @@ void BuildDragAdjustSheet(SheetBinder& binder) {
       RelativeValueEdit(*b, "Edit178", "终止位置返回值", "CheckBox178", offsetof(R, endValue), offsetof(R, endIsAddress));
   const Voice voice = VoiceGroup(*b, "CheckBox236", "Edit584", 0);
   Step showFn;
-  FunctionGroup32(*b, "GroupBox87", "ComboBox87", "CheckBox131", offsetof(R, userFunction), &showFn, "执行函数");
+  FunctionGroup32(*b, "GroupBox182", "ComboBox87", "CheckBox131", offsetof(R, userFunction), &showFn, "执行函数");
   b->AddShowStep([proto, showFn, start, end, voice] {
     if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
     ShowRelativeFlag(start);

@@ -87,7 +87,7 @@ void BuildGbkInputSheet(SheetBinder& b) {
 
   // The function group is created hidden and never shown: the binding is carried and shown only.
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox94", "ComboBox94", "CheckBox135", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b, "GroupBox172", "ComboBox94", "CheckBox135", offsetof(R, userFunction), &showFn);
   fn.combo->Parent()->SetCaption("执行函数");
   fn.combo->Parent()->Hide();
 

@@ -92,7 +92,7 @@ void BuildMp3SetSheet(SheetBinder& b) {
   b.NumberEdit("Edit439", "", mute)->SetText("0");
   b.EndGroup();
 
-  const Effect fx = EffectGroup(b, {"GroupBox42", "Image24", "Edit440", "Button72", "CheckBox45", "CheckBox82",
+  const Effect fx = EffectGroup(b, {"GroupBox188", "Image24", "Edit440", "Button72", "CheckBox45", "CheckBox82",
                                     "ComboBox62"},
                                 false, nullptr);
   b.AddShowStep([fx] {

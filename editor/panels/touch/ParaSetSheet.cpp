@@ -21,11 +21,11 @@ void BuildParaSetSheet(SheetBinder& binder) {
   // Its data auto upload box has no handler and is not filled: the flag stays as made.
   Check(*b, "CheckBox31", "数据自动上传")->SetChecked(true);
   b->Skip(kRow);
-  const Effect fx = EffectGroup(*b, {"GroupBox66", "Image16", "Edit245", "Button53", "CheckBox32", "CheckBox71", "ComboBox59"},
+  const Effect fx = EffectGroup(*b, {"GroupBox185", "Image16", "Edit245", "Button53", "CheckBox32", "CheckBox71", "ComboBox59"},
                                 false, nullptr);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
-  const Switch sw = SwitchGroup(*b, {"GroupBox67", "Image17", "Edit246", "Button54", "CheckBox33"}, false, true);
+  const Switch sw = SwitchGroup(*b, {"GroupBox186", "Image17", "Edit246", "Button54", "CheckBox33"}, false, true);
   sw.index->SetText("-1");
   sw.index->Parent()->SetCaption("页面切换:");
   b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw); });

@@ -33,7 +33,7 @@ void BuildPasswordSheet(SheetBinder& b) {
   const Field mode = SHEET_FIELD(R, mode);
   b.Into(b.Container(), 8);
 
-  b.Group("GroupBox124", "参数设定", 12 * kRow + 36);
+  b.Group("GroupBox189", "参数设定", 12 * kRow + 36);
   b.RadioGroup({"RadioButton59"}, {"普通密码"}, mode, {0})[0]->SetChecked(true);
   // The verification address belongs to the ordinary mode: stored only while the mode is 0.
   HexSpec verify = Hex(SHEET_FIELD(tarn::TouchHead, varAddress), Empty::SetZero);

@@ -64,7 +64,7 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   };
   const Voice voice = VoiceGroup(*b, "CheckBox234", "Edit582", 0);
   Step showFn;
-  FunctionGroup32(*b, "GroupBox85", "ComboBox85", "CheckBox129", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, "GroupBox180", "ComboBox85", "CheckBox129", offsetof(R, userFunction), &showFn);
   b->AddShowStep([proto, wm, showFn, voice] {
     ShowModbusGroup(*proto);
     ShowWriteMode(wm);

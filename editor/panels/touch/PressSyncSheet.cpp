@@ -23,7 +23,7 @@ void BuildPressSyncSheet(SheetBinder& b) {
   HelpButton(b, "Button143");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit336", "名称定义", "同步数据返回", "synchDataRet", 100, kNameField)->SetText("按压返回");
-  const Effect fx = EffectGroup(b, {"GroupBox63", "Image26", "Edit320", "Button60", "CheckBox75", "CheckBox76", "ComboBox79"},
+  const Effect fx = EffectGroup(b, {"GroupBox171", "Image26", "Edit320", "Button60", "CheckBox75", "CheckBox76", "ComboBox79"},
                                 false, nullptr);
   fx.index->SetText("-1");
   const Switch sw = SwitchGroup(b, {"GroupBox64", "Image27", "Edit321", "Button61", "CheckBox77"}, false);
@@ -33,7 +33,7 @@ void BuildPressSyncSheet(SheetBinder& b) {
       {"GroupBox65", "第一次按压", "ComboBox80", "Edit326", "VP1S(0x)", "Edit325", "VP1T(0x)", "Edit322",
        As(SHEET_FIELD(R, pressMode), Width::U8), SHEET_FIELD(R, pressSource), SHEET_FIELD(R, pressTarget),
        SHEET_FIELD(R, pressLength)},
-      {"GroupBox66", "持续按压", "ComboBox82", "Edit332", "VP2S(0x)", "Edit331", "VP2T(0x)", "Edit330",
+      {"GroupBox187", "持续按压", "ComboBox82", "Edit332", "VP2S(0x)", "Edit331", "VP2T(0x)", "Edit330",
        SHEET_FIELD(R, holdMode), SHEET_FIELD(R, holdSource), SHEET_FIELD(R, holdTarget), SHEET_FIELD(R, holdLength)},
       {"GroupBox67", "松开按压", "ComboBox83", "Edit335", "VP3S(0x)", "Edit334", "VP3T(0x)", "Edit333",
        SHEET_FIELD(R, releaseMode), SHEET_FIELD(R, releaseSource), SHEET_FIELD(R, releaseTarget),
@@ -58,7 +58,7 @@ void BuildPressSyncSheet(SheetBinder& b) {
   }
 
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox90", "ComboBox90", "CheckBox137", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b, "GroupBox170", "ComboBox90", "CheckBox137", offsetof(R, userFunction), &showFn);
   fn.combo->Parent()->Hide();  // carried and shown, never edited here
   b.AddShowStep([showFn] {
     showFn();

@@ -92,11 +92,15 @@ void BuildRollSelectSheet(SheetBinder& b) {
   size("Edit551", "上一格字体大小", SHEET_FIELD(R, nextFontSize), lowSigned);
   size("Edit552", "最上面字体大小", SHEET_FIELD(R, outerFontSize), lowSigned);
   size("Edit589", "显示间隔", SHEET_FIELD(R, interval), lowUnsigned);
-  // Direction and item count are two sets: each on a panel of its own.
-  b.RadioPanel("RadioPanel15", {"RadioButton15", "RadioButton16"}, {"横向", "垂直"}, SHEET_FIELD(R, direction), {1, 0});
+  // Direction and item count are two sets: each in a group box of its own.
+  b.Group("GroupBox90", "滚动方向", 52);
+  b.RadioGroup({"RadioButton15", "RadioButton16"}, {"横向", "垂直"}, SHEET_FIELD(R, direction), {1, 0});
+  b.EndGroup();
   b.FlagCheck("CheckBox191", "临界值是否翻转", offsetof(R, wrap));
-  b.RadioPanel("RadioPanel22", {"RadioButton22", "RadioButton23", "RadioButton24"}, {"条目一", "条目三", "条目五"},
+  b.Group("GroupBox92", "条目数量显示", 76);
+  b.RadioGroup({"RadioButton22", "RadioButton23", "RadioButton24"}, {"条目一", "条目三", "条目五"},
                SHEET_FIELD(R, itemsShown), {1, 0, 2});
+  b.EndGroup();
 
   // The data: a number run or the item texts.
   // Tall enough for the text group and the 50 pixels a mode click adds below it.
@@ -105,7 +109,7 @@ void BuildRollSelectSheet(SheetBinder& b) {
       b.RadioGroup({"RadioButton25", "RadioButton26"}, {"数字", "文本"}, SHEET_FIELD(R, itemsAreTexts), {0, 1});
   TWinControl* outer = b.Container();
   const int innerTop = b.NextTop();
-  TGroupBox* numbers = b.Group("GroupBox94", "", 100);
+  TGroupBox* numbers = b.Group("GroupBox94", "连续数据设置", 100);
   NumberSpec run = Number(SHEET_FIELD(R, firstNumber), 11);
   run.input = Input::Any;
   b.NumberEdit("Edit586", "起始数据", run);

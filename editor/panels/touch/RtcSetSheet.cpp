@@ -22,7 +22,7 @@ void BuildRtcSetSheet(SheetBinder& binder) {
   b->Into(b->Container(), 36);
   b->NameEdit("Edit179", "名称定义", "RTC设置", "RTC设置", 0, kNameField);
   b->FieldCheck("CheckBox18", "数据自动上传", {kUpload, Width::U16})->SetChecked(true);
-  const Effect fx = EffectGroup(*b, {"GroupBox21", "Image20", "Edit180", "Button35", "CheckBox19", "CheckBox65", "ComboBox49"},
+  const Effect fx = EffectGroup(*b, {"GroupBox176", "Image20", "Edit180", "Button35", "CheckBox19", "CheckBox65", "ComboBox49"},
                                 false, nullptr, true);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");

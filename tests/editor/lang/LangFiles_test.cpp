@@ -18,6 +18,7 @@
 #include "editor/comm/SysSettingTexts.h"
 #include "editor/dialogs/NewProjectDialog.h"
 #include "editor/dialogs/ProtocolSW.h"
+#include "editor/dialogs/VApplication.h"
 #include "editor/rules/ProtocolCon.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
@@ -257,7 +258,8 @@ TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
   const std::vector<TForm*> forms = TextForms();
   const std::string shipped = plat::ProgramDir() + "Lang.xml";
   ASSERT_TRUE(plat::FileExists(shipped));
-  for (const char* tag : {"Lang_cn", "Lang_English"}) {
+  // Chinese last: the forms end with their designed texts for the other tests.
+  for (const char* tag : {"Lang_English", "Lang_cn"}) {
     TableScope scope;
     LoadLangXml(tag, shipped);
     ApplyLanguageTexts(MainForm);
@@ -328,6 +330,9 @@ class LanguageSwitch : public ::testing::Test {
     LanguageList() = {};
     BuildLanguageMenu(MainForm);  // no language entries left in the Help menu
     MainForm->SetLanguageFlag(0);
+    TableScope chinese;  // the shipped Chinese texts, the designed ones, for the other tests
+    LoadLangXml("Lang_cn", plat::ProgramDir() + "Lang.xml");
+    ApplyLanguageTexts(MainForm);
   }
   void WriteIni(int startup) {
     Write(dir_ + "Language.ini", "default=" + std::to_string(startup) +
@@ -473,7 +478,9 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
     EXPECT_EQ(ops->Items()->Strings(1), "写数据");
     EXPECT_EQ(ops->ItemIndex(), -1);
     EXPECT_EQ(ops->Caption(), "");
-    EXPECT_EQ(scope4->Items()->Count(), 0);
+    // A text of commas names no item: the list keeps what it held, as in the main window.
+    ASSERT_EQ(scope4->Items()->Count(), 1);
+    EXPECT_EQ(scope4->Items()->Strings(0), "old");
     EXPECT_EQ(edit->Text(), "typed");
     EXPECT_EQ(other->Caption(), "kept");  // not a target of this dialog
   }
@@ -489,6 +496,66 @@ TEST(DialogTexts, SetCaptionsAndListsByKey) {
   EXPECT_EQ(download.Caption(), "designed");
   EXPECT_EQ(port->Caption(), "端口");
   EXPECT_EQ(rate->Caption(), "designed");
+}
+
+// A key present with an empty text is one rule everywhere: the main window and every dialog keep
+// the designed caption, title, list and message-box button.
+TEST(DialogTexts, AnEmptyTextKeepsTheDesignedTextEverywhere) {
+  editortest::EnsureEditorForms();
+  TableScope scope;
+  const std::string path = Folder("empty") + "Lang.xml";
+  const char* mainKeys[] = {"TabSheet3", "GroupBox1", "N1", "ToolButton86", "ComboBox5"};
+  std::string nodes;
+  for (const char* k : mainKeys) nodes += Node(k, "MainForm", "", "");
+  for (const char* k : {"Caption", "groupbox1", "ComboBox1"}) nodes += Node(k, "Modbusset", "", "");
+  nodes += Node("Caption", "NewProj", "", "") + Node("GroupBox1", "NewProj", "", "") +
+           Node("AnsiOK", "VApplication", "", "");
+  Write(path, Doc(nodes));
+  LoadLangXml("Lang_English", path);
+  for (const char* k : mainKeys) ASSERT_NE(LanguageTable().lookup(std::string("MainForm-") + k), nullptr);
+
+  auto* sheet = MainForm->Find<TControl>("TabSheet3");
+  auto* area = MainForm->Find<TControl>("GroupBox1");
+  auto* file = MainForm->Find<TMenuItem>("N1");
+  auto* tool = MainForm->Find<TControl>("ToolButton86");
+  auto* align = MainForm->Find<TComboBox>("ComboBox5");
+  ASSERT_TRUE(sheet && area && file && tool && align);
+  const std::string shown[] = {sheet->Caption(), area->Caption(), file->Caption(), tool->Hint()};
+  const int items = align->Items()->Count();
+  ASSERT_GT(items, 0);
+  ApplyLanguageTexts(MainForm);
+  EXPECT_EQ(sheet->Caption(), shown[0]);
+  EXPECT_EQ(area->Caption(), shown[1]);
+  EXPECT_EQ(file->Caption(), shown[2]);
+  EXPECT_EQ(tool->Hint(), shown[3]);
+  EXPECT_EQ(align->Items()->Count(), items);
+  for (const std::string& s : shown) EXPECT_FALSE(s.empty());
+
+  TForm modbus(nullptr, "Modbusset");
+  modbus.SetCaption("designed");
+  auto* group = new TGroupBox(&modbus, "groupbox1");
+  group->SetCaption("操作");
+  auto* ops = new TComboBox(&modbus, "ComboBox1");
+  ops->Items()->Add("读数据");
+  ApplyModbussetTexts(&modbus);
+  EXPECT_EQ(modbus.Caption(), "designed");
+  EXPECT_EQ(group->Caption(), "操作");
+  ASSERT_EQ(ops->Items()->Count(), 1);
+  EXPECT_EQ(ops->Items()->Strings(0), "读数据");
+
+  ASSERT_NE(NewProj, nullptr);
+  const std::string title = NewProj->Caption();
+  auto* frame = NewProj->Find<TControl>("GroupBox1");
+  ASSERT_NE(frame, nullptr);
+  const std::string frameText = frame->Caption();
+  ApplyNewProjTexts(NewProj);
+  EXPECT_EQ(NewProj->Caption(), title);
+  EXPECT_EQ(frame->Caption(), frameText);
+  EXPECT_FALSE(title.empty());
+
+  TVApplication box(nullptr);
+  ApplyVApplicationTexts(&box);
+  EXPECT_EQ(box.ButtonText[TVApplication::kOK], "确定");
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(AsciiInputTest, ProtocolGroupsAndShowOfOutOfRangeValues) {
       r[touch::useFlag] = 1;
     });
     EXPECT_EQ(W<TGroupBox>(kAscii, "GroupBox52")->Visible(), protocol == 1);
-    EXPECT_EQ(W<TGroupBox>(kAscii, "GroupBox76")->Visible(), protocol == 2);
+    EXPECT_EQ(W<TGroupBox>(kAscii, "GroupBox78")->Visible(), protocol == 2);
     EXPECT_EQ(W<TComboBox>(kAscii, "ComboBox71")->ItemIndex(), 3);
     EXPECT_TRUE(W<TEdit>(kAscii, "Edit578")->Visible());
     EXPECT_EQ(W<TEdit>(kAscii, "Edit289")->Text(), "012C");

@@ -47,8 +47,8 @@ TEST_F(ButtonTestTest, ModbusGroupsKeepTheirOwnFields) {
     r[button_test::pressUse] = 1;
   });
   auto* panel = W<TPanel>(kTest, "Panel29");
-  auto* up = W<TGroupBox>(kTest, "GroupBox141");
-  auto* down = W<TGroupBox>(kTest, "GroupBox140");
+  auto* up = W<TGroupBox>(kTest, "GroupBox105");
+  auto* down = W<TGroupBox>(kTest, "GroupBox104");
   EXPECT_TRUE(up->Visible());
   EXPECT_TRUE(down->Visible());
   EXPECT_LT(up->Top(), down->Top());

@@ -155,7 +155,7 @@ TEST_F(DataInputSheetTest, PositionPickersUseTheCurrentPageAndTheKeyboardOverlay
 
 TEST_F(DataInputSheetTest, CaptionsWithTheirColons) {
   Select(kInput);
-  EXPECT_EQ(W<TGroupBox>(kInput, "GroupBox4")->Caption(), "按钮效果:");
+  EXPECT_EQ(W<TGroupBox>(kInput, "GroupBox173")->Caption(), "按钮效果:");
   EXPECT_EQ(W<TGroupBox>(kInput, "GroupBox5")->Caption(), "页面切换:");
   EXPECT_EQ(W<TLabel>(kInput, "Edit4Label")->Caption(), "名称定义:");
   EXPECT_EQ(W<TLabel>(kInput, "Edit11Label")->Caption(), "~");

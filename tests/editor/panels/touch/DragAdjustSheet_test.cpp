@@ -72,7 +72,7 @@ TEST_F(DragAdjustTest, FormatAndDirectionShareOneByteAndRelativeBoxesResetTheirV
   EXPECT_FALSE(W<TEdit>(kDrag, "Edit584")->Enabled());
 
   // The 32-bit function word under "执行函数".
-  EXPECT_EQ(W<TGroupBox>(kDrag, "GroupBox87")->Caption(), "执行函数");
+  EXPECT_EQ(W<TGroupBox>(kDrag, "GroupBox182")->Caption(), "执行函数");
   W<TCheckBox>(kDrag, "CheckBox131")->SetChecked(true);
   EXPECT_EQ(Field(c, drag_adjust::userFunction, Width::I32), 0x01000000);
 }

@@ -53,7 +53,7 @@ TEST_F(GbkInputTest, CombosChecksSwatchesAndTheHiddenFunction) {
   });
   EXPECT_EQ(ColorToRGB(W<TShape>(kGbk, "Shape12")->Brush().Color), RGBColor(248, 0, 0));
   EXPECT_EQ(ColorToRGB(W<TShape>(kGbk, "Shape13")->Brush().Color), RGBColor(0, 0, 248));
-  EXPECT_FALSE(W<TGroupBox>(kGbk, "GroupBox94")->Visible());
+  EXPECT_FALSE(W<TGroupBox>(kGbk, "GroupBox172")->Visible());
   EXPECT_TRUE(W<TCheckBox>(kGbk, "CheckBox135")->Checked());
   struct Combo {
     const char* name;
