@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/project/ProjectLoader.h"
 #include "emulator/render/touch/InputControls.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "emulator/render/touch/TouchControls.h"
