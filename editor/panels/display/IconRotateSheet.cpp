@@ -40,8 +40,8 @@ void BuildIconRotateSheet(SheetBinder& b) {
   percent.selector = &TMyImage::PreviewMode2;
   slots.Add(percent);
 
-  PivotRow(b, "图标旋转中心", "Edit79", "Edit80", "Button65", SHEET_FIELD(R, centerX), SHEET_FIELD(R, centerY),
-           Empty::Keep, library, iconEdit);
+  PivotRow(b, "图标旋转中心", {.x = "Edit79", .y = "Edit80", .button = "Button65"}, SHEET_FIELD(R, centerX),
+      SHEET_FIELD(R, centerY), Empty::Keep, library, iconEdit);
   b.Note("Label_RotateCentre", "屏幕旋转中心,系统自动默认为配置按钮的左上坐标");
   struct Row {
     const char *edit, *label, *check;

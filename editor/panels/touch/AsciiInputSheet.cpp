@@ -15,9 +15,14 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   b.Into(b.Container(), 36);
   b.NameEdit("Edit199", "名称定义", "ASCII录入", "ASCIIInput", 100, kNameField)->SetText("ASCII录入");
   b.FieldCheck("CheckBox23", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = EffectGroup(
-      b, {"GroupBox24", "Image10", "Edit200", "Button42", "CheckBox24", "CheckBox68", "ComboBox51"}, false, nullptr);
-  const Switch sw = SwitchGroup(b, {"GroupBox25", "Image11", "Edit201", "Button43", "CheckBox25"}, false);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox24", .preview = "Image10", .index = "Edit200", .pick = "Button42",
+       .none = "CheckBox24", .lib = "CheckBox68", .libCombo = "ComboBox51"},
+      false, nullptr);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox25", .preview = "Image11", .index = "Edit201", .pick = "Button43",
+       .none = "CheckBox25"},
+      false);
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   b.HexEdit("Edit202", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
@@ -59,7 +64,8 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
 
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox89", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b,
+      {.group = "GroupBox89", .combo = "ComboBox89", .use = "CheckBox134"}, offsetof(R, userFunction), &showFn);
   fn.combo->SetStyle(csDropDown);
 
   // By project protocol, at the bottom: the Modbus write group (it has no use box of its own: byte 156 is the

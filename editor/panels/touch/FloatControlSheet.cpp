@@ -22,9 +22,14 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   Step showUpload, showDrag, showRelative, showFn;
   FlagCheck16(*b, "CheckBox223", "数据自动上传", offsetof(R, head.autoUpload), false, &showUpload);
   const Effect fx =
-      EffectGroup(*b, {"GroupBox109", "Image31", "Edit555", "Button89", "CheckBox224", "CheckBox225", "ComboBox148"},
-                  false, nullptr);
-  const Switch sw = SwitchGroup(*b, {"GroupBox110", "Image32", "Edit556", "Button90", "CheckBox226"}, false);
+      EffectGroup(*b,
+          {.group = "GroupBox109", .preview = "Image31", .index = "Edit555", .pick = "Button89",
+           .none = "CheckBox224", .lib = "CheckBox225", .libCombo = "ComboBox148"},
+          false, nullptr);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox110", .preview = "Image32", .index = "Edit556", .pick = "Button90",
+       .none = "CheckBox226"},
+      false);
   b->AddShowStep([fx, sw, showUpload] {
     showUpload();
     ShowLibRow(fx);
@@ -55,15 +60,19 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   b->FlagCheck("CheckBox229", "是否全屏浮动", offsetof(R, fullScreen));
   FlagCheck16(*b, "CheckBox227", "相对地址", offsetof(R, keyIsAddress), false, &showRelative);
   b->AddShowStep([showRelative] { showRelative(); });
-  const Function16 fn = FunctionGroup(*b, "GroupBox111", "二次开发功能函数", "ComboBox149", "CheckBox228",
-                                      offsetof(R, userFunction16), false, &showFn);
+  const Function16 fn = FunctionGroup(*b,
+      {.group = "GroupBox111", .combo = "ComboBox149", .use = "CheckBox228"}, "二次开发功能函数",
+      offsetof(R, userFunction16), false, &showFn);
   b->AddShowStep([showFn] { showFn(); });
   (void)fn;
   WriteModeOptions mode;
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559"}, mode);
+      WriteModeGroup(*b,
+          {.word = "RadioButton37", .high = "RadioButton38", .low = "RadioButton39", .bit = "RadioButton40",
+           .bitEdit = "Edit559"},
+          mode);
   b->AddShowStep([wm] { ShowWriteMode(wm); });
   KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
 }

@@ -29,10 +29,15 @@ void BuildGbkInputSheet(SheetBinder& b) {
   b.Into(b.Container(), 36);
   b.NameEdit("Edit219", "名称定义", "GBK录入", "GBKInput", 100, kNameField)->SetText("GBK录入");
   b.FieldCheck("CheckBox27", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = EffectGroup(
-      b, {"GroupBox27", "Image13", "Edit220", "Button47", "CheckBox28", "CheckBox70", "ComboBox52"}, false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox27", .preview = "Image13", .index = "Edit220", .pick = "Button47",
+       .none = "CheckBox28", .lib = "CheckBox70", .libCombo = "ComboBox52"},
+      false, nullptr);
   fx.index->SetText("-1");
-  const Switch sw = SwitchGroup(b, {"GroupBox28", "Image14", "Edit221", "Button48", "CheckBox29"}, false);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox28", .preview = "Image14", .index = "Edit221", .pick = "Button48",
+       .none = "CheckBox29"},
+      false);
   sw.index->SetText("-1");
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
@@ -87,7 +92,8 @@ void BuildGbkInputSheet(SheetBinder& b) {
 
   // The function group is created hidden and never shown: the binding is carried and shown only.
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox94", "ComboBox94", "CheckBox135", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b,
+      {.group = "GroupBox94", .combo = "ComboBox94", .use = "CheckBox135"}, offsetof(R, userFunction), &showFn);
   fn.combo->Parent()->SetCaption("执行函数");
   fn.combo->Parent()->Hide();
 

@@ -59,9 +59,10 @@ void BuildRollSelectSheet(SheetBinder& b) {
   UploadCheckOfOne(b, "CheckBox204");
   HexField(b, "Edit444", "变量地址(0x)", offsetof(R, head.varAddress), "0");
 
-  const Effect fx = EffectGroup(b, {"GroupBox98", "Image28", "Edit529", "Button79", "CheckBox202", "CheckBox203",
-                                    "ComboBox140"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox98", .preview = "Image28", .index = "Edit529", .pick = "Button79",
+       .none = "CheckBox202", .lib = "CheckBox203", .libCombo = "ComboBox140"},
+      false, nullptr);
   b.AddShowStep([fx] {
     ShowEffectLib(fx);
     ShowEffectIndex(fx);
