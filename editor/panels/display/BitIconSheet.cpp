@@ -55,11 +55,16 @@ void BuildBitIconSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;
   auto& groups = b.Make<ProtocolGroups>(b, "Panel18",
-                         ModbusNames{"GroupBox46", "CheckBox98", "CheckBox85", "Edit274", "Edit150", "Edit275",
-                                     "CheckBox48", "Edit272", "ComboBox66", "", ""},
+                         ModbusNames{.group = "GroupBox46", .use = "CheckBox98", .stationVar = "CheckBox85",
+                                     .station = "Edit274", .reg = "Edit150", .refresh = "Edit275",
+                                     .autoRefresh = "CheckBox48", .spare = "Edit272",
+                                     .function = "ComboBox66"},
                          rules,
-                         BacnetNames{"GroupBox86", "CheckBox170", "CheckBox169", "Edit353", "ComboBox129",
-                                     "ComboBox109", "Edit497", "Edit498", "Edit499", "Edit385", "Edit386"});
+                         BacnetNames{.group = "GroupBox86", .use = "CheckBox170",
+                                     .autoRefresh = "CheckBox169", .refresh = "Edit353",
+                                     .tmpl = "ComboBox129", .point = "ComboBox109", .address = "Edit497",
+                                     .network = "Edit498", .device = "Edit499", .type = "Edit385",
+                                     .id = "Edit386"});
   // This sheet names the station "从机号：".
   if (auto* station = groups.ModbusGroup()->Find<TLabel>("Edit274Label")) station->SetCaption("从机号：");
   slots.AddDisableReset();

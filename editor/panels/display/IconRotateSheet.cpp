@@ -67,11 +67,16 @@ void BuildIconRotateSheet(SheetBinder& b) {
   ModbusRules rules;
   rules.autoDisablesSpare = 1;
   b.Make<ProtocolGroups>(b, "Panel15",
-                         ModbusNames{"GroupBox38", "CheckBox95", "CheckBox79", "Edit262", "Edit96", "Edit263",
-                                     "CheckBox42", "Edit347", "ComboBox60", "", "Button99"},
+                         ModbusNames{.group = "GroupBox38", .use = "CheckBox95", .stationVar = "CheckBox79",
+                                     .station = "Edit262", .reg = "Edit96", .refresh = "Edit263",
+                                     .autoRefresh = "CheckBox42", .spare = "Edit347",
+                                     .function = "ComboBox60", .tips = "Button99"},
                          rules,
-                         BacnetNames{"GroupBox83", "CheckBox164", "CheckBox163", "Edit329", "ComboBox126",
-                                     "ComboBox106", "Edit488", "Edit489", "Edit490", "Edit379", "Edit380"});
+                         BacnetNames{.group = "GroupBox83", .use = "CheckBox164",
+                                     .autoRefresh = "CheckBox163", .refresh = "Edit329",
+                                     .tmpl = "ComboBox126", .point = "ComboBox106", .address = "Edit488",
+                                     .network = "Edit489", .device = "Edit490", .type = "Edit379",
+                                     .id = "Edit380"});
   slots.AddPreviewRestore();
 }
 

@@ -31,11 +31,16 @@ void BuildPicMotionSheet(SheetBinder& b) {
   rules.stationOnlyUnderModbus = true;
   rules.stationChars = 3;
   b.Make<ProtocolGroups>(b, "Panel12",
-                         ModbusNames{"GroupBox34", "CheckBox92", "CheckBox39", "Edit286", "Edit55", "Edit255",
-                                     "CheckBox36", "Edit251", "ComboBox56", "", "Button95"},
+                         ModbusNames{.group = "GroupBox34", .use = "CheckBox92", .stationVar = "CheckBox39",
+                                     .station = "Edit286", .reg = "Edit55", .refresh = "Edit255",
+                                     .autoRefresh = "CheckBox36", .spare = "Edit251",
+                                     .function = "ComboBox56", .tips = "Button95"},
                          rules,
-                         BacnetNames{"GroupBox80", "CheckBox158", "CheckBox157", "Edit319", "ComboBox123",
-                                     "ComboBox103", "Edit479", "Edit480", "Edit481", "Edit373", "Edit374"});
+                         BacnetNames{.group = "GroupBox80", .use = "CheckBox158",
+                                     .autoRefresh = "CheckBox157", .refresh = "Edit319",
+                                     .tmpl = "ComboBox123", .point = "ComboBox103", .address = "Edit479",
+                                     .network = "Edit480", .device = "Edit481", .type = "Edit373",
+                                     .id = "Edit374"});
   slots.AddDisableReset();
   slots.AddPreviewRestore();
 }

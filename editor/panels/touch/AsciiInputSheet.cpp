@@ -56,8 +56,9 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox38", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(1);
 
-  k = KeyboardGroup(b, {"GroupBox26", "Button45", "Image12", "Edit212", {"Edit213", "Edit214", "Edit215", "Edit216"},
-                        {"Edit217", "Edit218"}, "Button46"},
+  k = KeyboardGroup(b, {.group = "GroupBox26", .set = "Button45", .preview = "Image12", .page = "Edit212",
+                        .area = {"Edit213", "Edit214", "Edit215", "Edit216"}, .show = {"Edit217", "Edit218"},
+                        .showButton = "Button46"},
                      SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
   b.IndexCombo("ComboBox39", "输入过程显示方式", offsetof(R, echo), {"正常显示", "显示(*),密码输入"})->SetItemIndex(0);
 
@@ -78,10 +79,13 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   rules.stationOnlyUnderModbus = true;
   auto& proto = b.Make<ProtocolGroups>(
       b, "Panel9",
-      WriteModbusNames{"GroupBox52", "", "CheckBox87", "Label783", "Edit254", "Edit289", "ComboBox71", "Label785", "Edit578"},
+      WriteModbusNames{.group = "GroupBox52", .fromAddr = "CheckBox87", .hexLabel = "Label783",
+                       .station = "Edit254", .reg = "Edit289", .function = "ComboBox71",
+                       .lengthLabel = "Label785", .length = "Edit578"},
       rules,
-      BacnetNames{"GroupBox76", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
-                  "Edit472", "Edit367", "Edit368"});
+      BacnetNames{.group = "GroupBox76", .use = "CheckBox154", .autoRefresh = "CheckBox153",
+                  .refresh = "Edit318", .tmpl = "ComboBox120", .point = "ComboBox101", .address = "Edit470",
+                  .network = "Edit471", .device = "Edit472", .type = "Edit367", .id = "Edit368"});
   proto.station->SetText("0");
   proto.reg->SetText("0");
   b.AddShowStep([&proto, showFn] { ShowProtocolFunctionAndKeys(proto, showFn); });

@@ -75,11 +75,15 @@ void BuildButtonTestSheet(SheetBinder& b) {
   release.stationFilter = false;
   release.fromAddrPutsZero = true;
   auto& up = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox141", "CheckBox214", "CheckBox213", "Label745", "Edit542", "Edit543", "ComboBox147", "", ""},
+      b, "", WriteModbusNames{.group = "GroupBox141", .use = "CheckBox214", .fromAddr = "CheckBox213",
+                              .hexLabel = "Label745", .station = "Edit542", .reg = "Edit543",
+                              .function = "ComboBox147"},
       release, BacnetNames{});
   up.ModbusGroup()->SetCaption("Modbus弹起功能扩展");
   auto& down = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox140", "CheckBox212", "CheckBox211", "Label741", "Edit540", "Edit541", "ComboBox146", "", ""},
+      b, "", WriteModbusNames{.group = "GroupBox140", .use = "CheckBox212", .fromAddr = "CheckBox211",
+                              .hexLabel = "Label741", .station = "Edit540", .reg = "Edit541",
+                              .function = "ComboBox146"},
       WriteModbusRules{}, BacnetNames{}, &PressModbusLayout());
   down.ModbusGroup()->SetCaption("Modbus按下功能扩展");
   for (ProtocolGroups* g : {&up, &down}) {

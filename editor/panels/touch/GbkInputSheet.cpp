@@ -83,8 +83,9 @@ void BuildGbkInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox43", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(0);
 
-  k = KeyboardGroup(b, {"GroupBox29", "Button51", "Image15", "Edit237", {"Edit238", "Edit239", "Edit240", "Edit241"},
-                        {"Edit242", "Edit243"}, "Button52"},
+  k = KeyboardGroup(b, {.group = "GroupBox29", .set = "Button51", .preview = "Image15", .page = "Edit237",
+                        .area = {"Edit238", "Edit239", "Edit240", "Edit241"}, .show = {"Edit242", "Edit243"},
+                        .showButton = "Button52"},
                      SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
 
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
@@ -106,13 +107,16 @@ void BuildGbkInputSheet(SheetBinder& b) {
   rules.fromAddrPutsZero = true;
   rules.stationFilter = false;
   rules.regEmptyStoresZero = false;
-  BacnetNames bacnet{"GroupBox77", "CheckBox152", "CheckBox151", "Edit316", "ComboBox121", "ComboBox100", "Edit473",
-                     "Edit474",    "Edit475",     "Edit369",     "Edit370"};
+  BacnetNames bacnet{.group = "GroupBox77", .use = "CheckBox152", .autoRefresh = "CheckBox151",
+                     .refresh = "Edit316", .tmpl = "ComboBox121", .point = "ComboBox100",
+                     .address = "Edit473", .network = "Edit474", .device = "Edit475", .type = "Edit369",
+                     .id = "Edit370"};
   bacnet.typeLabel = "类型:";
   bacnet.idLabel = "ID:";
   auto& proto = b.Make<ProtocolGroups>(
       b, "Panel10",
-      WriteModbusNames{"GroupBox53", "", "CheckBox239", "", "Edit1", "Edit296", "ComboBox72", "Label786", "Edit579"},
+      WriteModbusNames{.group = "GroupBox53", .fromAddr = "CheckBox239", .station = "Edit1", .reg = "Edit296",
+                       .function = "ComboBox72", .lengthLabel = "Label786", .length = "Edit579"},
       rules, bacnet);
   proto.ModbusGroup()->SetCaption("Modbos功能扩展");
   proto.station->SetText("0");

@@ -638,10 +638,12 @@ Function16 FunctionGroup32(SheetBinder& b, const FunctionNames& n, int offset, S
 
 Protocol ProtocolPanel(SheetBinder& b, const ProtocolNames& n, const ProtocolRules& rules,
                        const std::string& pointLabel, bool addressEmptyPutsZero) {
-  dsheet::WriteModbusNames m{n.modbus, n.use,    n.fromAddr,    n.hexLabel, n.station,
-                             n.reg,    n.function, n.lengthLabel, n.length, n.useFloat};
-  dsheet::BacnetNames bn{n.bacnet,   n.bUse,     n.bAuto,   n.bTime, n.bTemplate, n.bPoint,
-                         n.bAddress, n.bNetwork, n.bDevice, n.bType, n.bId,       pointLabel};
+  dsheet::WriteModbusNames m{.group = n.modbus, .use = n.use, .fromAddr = n.fromAddr, .hexLabel = n.hexLabel,
+                             .station = n.station, .reg = n.reg, .function = n.function,
+                             .lengthLabel = n.lengthLabel, .length = n.length, .useFloat = n.useFloat};
+  dsheet::BacnetNames bn{.group = n.bacnet, .use = n.bUse, .autoRefresh = n.bAuto, .refresh = n.bTime,
+                         .tmpl = n.bTemplate, .point = n.bPoint, .address = n.bAddress, .network = n.bNetwork,
+                         .device = n.bDevice, .type = n.bType, .id = n.bId, .pointLabel = pointLabel};
   bn.addressEmptyPutsZero = addressEmptyPutsZero;
   auto& g = b.Make<dsheet::ProtocolGroups>(b, n.panel, m, rules, bn);
   Protocol p;
