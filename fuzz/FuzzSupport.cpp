@@ -32,6 +32,7 @@
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/render/touch/TouchDispatch.h"
 #include "platform/console/Console.h"
 #include "platform/fs/Fs.h"

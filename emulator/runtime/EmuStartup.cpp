@@ -24,6 +24,7 @@
 #include "emulator/render/controls/RendererTable.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/render/touch/TouchDispatch.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/Records.h"

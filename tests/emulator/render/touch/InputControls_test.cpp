@@ -8,6 +8,7 @@
 #include "emulator/state/PanelConfig.h"
 #include "emulator/state/SendFifo.h"
 #include "emulator/render/draw/Fonts.h"
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/render/touch/Pinyin.h"
 #include "emulator/render/touch/PinyinTable.h"
 #include "platform/fs/Fs.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/state/PanelConfig.h"
 #include "emulator/state/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/runtime/RuntimeThread.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/RecordLayout.h"
