@@ -44,10 +44,14 @@ void BuildBitIconSheet(SheetBinder& b) {
   auto& slots = b.Make<IconSlots>(b, library);
   AddIconSlotRows(slots,
                   {
-                      {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
-                      {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},
-                      {"Edit147", "Button28", "CheckBox110", "CheckBox125", "ICON1S", SHEET_FIELD(R, icon1Start)},
-                      {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
+                      {.edit = "Edit145", .pick = "Button26", .preview = "CheckBox108", .disable = "CheckBox123",
+                       .label = "ICON0S", .field = SHEET_FIELD(R, icon0Start)},
+                      {.edit = "Edit146", .pick = "Button27", .preview = "CheckBox109", .disable = "CheckBox124",
+                       .label = "ICON0E", .field = SHEET_FIELD(R, icon0End)},
+                      {.edit = "Edit147", .pick = "Button28", .preview = "CheckBox110", .disable = "CheckBox125",
+                       .label = "ICON1S", .field = SHEET_FIELD(R, icon1Start)},
+                      {.edit = "Edit148", .pick = "Button29", .preview = "CheckBox111", .disable = "CheckBox126",
+                       .label = "ICON1E", .field = SHEET_FIELD(R, icon1End)},
                   },
                   4);
   b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, opaque), {"0x00 = 透明", "0x01 = 不透明"});

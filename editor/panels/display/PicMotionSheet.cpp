@@ -20,9 +20,12 @@ void BuildPicMotionSheet(SheetBinder& b) {
   auto& slots = b.Make<IconSlots>(b, library);
   AddIconSlotRows(slots,
                   {
-                      {"Edit65", "Button16", "CheckBox74", "CheckBox117", "停止图标ID", SHEET_FIELD(R, stopIcon)},
-                      {"Edit66", "Button17", "CheckBox103", "CheckBox118", "开始图标ID", SHEET_FIELD(R, firstIcon)},
-                      {"Edit67", "Button18", "CheckBox104", "CheckBox119", "结束图标ID", SHEET_FIELD(R, lastIcon)},
+                      {.edit = "Edit65", .pick = "Button16", .preview = "CheckBox74", .disable = "CheckBox117",
+                       .label = "停止图标ID", .field = SHEET_FIELD(R, stopIcon)},
+                      {.edit = "Edit66", .pick = "Button17", .preview = "CheckBox103", .disable = "CheckBox118",
+                       .label = "开始图标ID", .field = SHEET_FIELD(R, firstIcon)},
+                      {.edit = "Edit67", .pick = "Button18", .preview = "CheckBox104", .disable = "CheckBox119",
+                       .label = "结束图标ID", .field = SHEET_FIELD(R, lastIcon)},
                   },
                   3);
   b.IndexCombo("ComboBox15", "显示模式", offsetof(R, displayMode), {"透明", "显示背景"});
