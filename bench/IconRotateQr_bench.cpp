@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/QrRender.h"
 #include "emulator/render/controls/RotateRender.h"
 #include "emulator/render/draw/ScreenImage.h"

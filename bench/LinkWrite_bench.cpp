@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/SendFifo.h"
 #include "platform/net/Tcp.h"
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/link/LinkStream.h"

@@ -12,12 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/controls/RendererTable.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "platform/console/Console.h"
 #include "tests/emulator/render/StallInputs.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "emulator/core/EmuStartup.h"
+#include "emulator/runtime/EmuStartup.h"
 #include "platform/window/EmuWindow.h"
 #include "platform/window/EmuWindowQt.h"
 

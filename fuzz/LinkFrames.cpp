@@ -6,10 +6,10 @@
 // recomputed, so the fuzzer reaches the commands behind the check.
 #include <algorithm>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/SendFifo.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"
 #include "shared/link/Crc16.h"

@@ -7,12 +7,12 @@
 #include <iterator>
 #include <string>
 
-#include "emulator/core/DgusImport.h"
-#include "emulator/core/EmuSettings.h"
-#include "emulator/core/EmuStartup.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/project/DgusImport.h"
+#include "emulator/state/EmuSettings.h"
+#include "emulator/runtime/EmuStartup.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"

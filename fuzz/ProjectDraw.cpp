@@ -2,8 +2,8 @@
 //
 // Input: the file's bytes. The page pictures of the sample project stay staged, so the pages a
 // damaged file still names are drawn with their controls.
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/project/ProjectLoader.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"

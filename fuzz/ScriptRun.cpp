@@ -4,7 +4,7 @@
 // Input: the scrambled image as the editor writes it.
 #include <string_view>
 
-#include "emulator/core/ScriptMachine.h"
+#include "emulator/script/ScriptMachine.h"
 #include "fuzz/Fuzz.h"
 #include "shared/script/Assembler.h"
 #include "shared/script/ScriptSource.h"

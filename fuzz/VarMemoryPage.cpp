@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/SpBlock.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/project/SpBlock.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"

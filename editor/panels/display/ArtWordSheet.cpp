@@ -39,11 +39,16 @@ void BuildArtWordSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;
   b.Make<ProtocolGroups>(b, "Panel14",
-                         ModbusNames{"GroupBox36", "CheckBox94", "CheckBox54", "Edit258", "Edit69", "Edit259",
-                                     "CheckBox40", "Edit345", "ComboBox58", "", ""},
+                         ModbusNames{.group = "GroupBox36", .use = "CheckBox94", .stationVar = "CheckBox54",
+                                     .station = "Edit258", .reg = "Edit69", .refresh = "Edit259",
+                                     .autoRefresh = "CheckBox40", .spare = "Edit345",
+                                     .function = "ComboBox58"},
                          rules,
-                         BacnetNames{"GroupBox82", "CheckBox162", "CheckBox161", "Edit328", "ComboBox125",
-                                     "ComboBox105", "Edit485", "Edit486", "Edit487", "Edit377", "Edit378"});
+                         BacnetNames{.group = "GroupBox82", .use = "CheckBox162",
+                                     .autoRefresh = "CheckBox161", .refresh = "Edit328",
+                                     .tmpl = "ComboBox125", .point = "ComboBox105", .address = "Edit485",
+                                     .network = "Edit486", .device = "Edit487", .type = "Edit377",
+                                     .id = "Edit378"});
   slots.AddPreviewRestore();
 }
 

@@ -29,11 +29,16 @@ void BuildBaseGraphicSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.linkCheck = false;
   b.Make<ProtocolGroups>(b, "Panel21",
-                         ModbusNames{"GroupBox44", "CheckBox99", "CheckBox84", "Edit292", "Edit141", "Edit293",
-                                     "CheckBox57", "Edit352", "ComboBox65", "", ""},
+                         ModbusNames{.group = "GroupBox44", .use = "CheckBox99", .stationVar = "CheckBox84",
+                                     .station = "Edit292", .reg = "Edit141", .refresh = "Edit293",
+                                     .autoRefresh = "CheckBox57", .spare = "Edit352",
+                                     .function = "ComboBox65"},
                          rules,
-                         BacnetNames{"GroupBox89", "CheckBox176", "CheckBox175", "Edit356", "ComboBox132",
-                                     "ComboBox112", "Edit506", "Edit507", "Edit508", "Edit391", "Edit392"});
+                         BacnetNames{.group = "GroupBox89", .use = "CheckBox176",
+                                     .autoRefresh = "CheckBox175", .refresh = "Edit356",
+                                     .tmpl = "ComboBox132", .point = "ComboBox112", .address = "Edit506",
+                                     .network = "Edit507", .device = "Edit508", .type = "Edit391",
+                                     .id = "Edit392"});
 }
 
 }  // namespace dsheet

@@ -44,10 +44,14 @@ void BuildBitIconSheet(SheetBinder& b) {
   auto& slots = b.Make<IconSlots>(b, library);
   AddIconSlotRows(slots,
                   {
-                      {"Edit145", "Button26", "CheckBox108", "CheckBox123", "ICON0S", SHEET_FIELD(R, icon0Start)},
-                      {"Edit146", "Button27", "CheckBox109", "CheckBox124", "ICON0E", SHEET_FIELD(R, icon0End)},
-                      {"Edit147", "Button28", "CheckBox110", "CheckBox125", "ICON1S", SHEET_FIELD(R, icon1Start)},
-                      {"Edit148", "Button29", "CheckBox111", "CheckBox126", "ICON1E", SHEET_FIELD(R, icon1End)},
+                      {.edit = "Edit145", .pick = "Button26", .preview = "CheckBox108", .disable = "CheckBox123",
+                       .label = "ICON0S", .field = SHEET_FIELD(R, icon0Start)},
+                      {.edit = "Edit146", .pick = "Button27", .preview = "CheckBox109", .disable = "CheckBox124",
+                       .label = "ICON0E", .field = SHEET_FIELD(R, icon0End)},
+                      {.edit = "Edit147", .pick = "Button28", .preview = "CheckBox110", .disable = "CheckBox125",
+                       .label = "ICON1S", .field = SHEET_FIELD(R, icon1Start)},
+                      {.edit = "Edit148", .pick = "Button29", .preview = "CheckBox111", .disable = "CheckBox126",
+                       .label = "ICON1E", .field = SHEET_FIELD(R, icon1End)},
                   },
                   4);
   b.IndexCombo("ComboBox30", "ICON Mode", offsetof(R, opaque), {"0x00 = 透明", "0x01 = 不透明"});
@@ -55,11 +59,16 @@ void BuildBitIconSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;
   auto& groups = b.Make<ProtocolGroups>(b, "Panel18",
-                         ModbusNames{"GroupBox46", "CheckBox98", "CheckBox85", "Edit274", "Edit150", "Edit275",
-                                     "CheckBox48", "Edit272", "ComboBox66", "", ""},
+                         ModbusNames{.group = "GroupBox46", .use = "CheckBox98", .stationVar = "CheckBox85",
+                                     .station = "Edit274", .reg = "Edit150", .refresh = "Edit275",
+                                     .autoRefresh = "CheckBox48", .spare = "Edit272",
+                                     .function = "ComboBox66"},
                          rules,
-                         BacnetNames{"GroupBox86", "CheckBox170", "CheckBox169", "Edit353", "ComboBox129",
-                                     "ComboBox109", "Edit497", "Edit498", "Edit499", "Edit385", "Edit386"});
+                         BacnetNames{.group = "GroupBox86", .use = "CheckBox170",
+                                     .autoRefresh = "CheckBox169", .refresh = "Edit353",
+                                     .tmpl = "ComboBox129", .point = "ComboBox109", .address = "Edit497",
+                                     .network = "Edit498", .device = "Edit499", .type = "Edit385",
+                                     .id = "Edit386"});
   // This sheet names the station "从机号：".
   if (auto* station = groups.ModbusGroup()->Find<TLabel>("Edit274Label")) station->SetCaption("从机号：");
   slots.AddDisableReset();

@@ -14,16 +14,16 @@ NumberSpec PivotSpec(Field f, bool horizontal, Empty empty) {
   return s;
 }
 
-PivotEdits PivotRow(SheetBinder& b, const std::string& label, const std::string& xEdit, const std::string& yEdit,
-                    const std::string& button, Field fx, Field fy, Empty empty, TComboBox* library, TEdit* icon) {
+PivotEdits PivotRow(SheetBinder& b, const std::string& label, const PivotNames& n, Field fx, Field fy, Empty empty,
+                    TComboBox* library, TEdit* icon) {
   PivotEdits p;
-  p.x = b.NumberEdit(xEdit, label, PivotSpec(fx, true, empty));
-  p.y = b.NumberEdit(yEdit, "", PivotSpec(fy, false, empty));
+  p.x = b.NumberEdit(n.x, label, PivotSpec(fx, true, empty));
+  p.y = b.NumberEdit(n.y, "", PivotSpec(fy, false, empty));
   // Both coordinates on one row, the button after them.
   b.Skip(-28);
   p.x->SetWidth(44);
   p.y->SetBounds(p.x->Left() + 48, p.x->Top(), 44, 22);
-  p.pick = new TButton(p.x->Parent(), button);
+  p.pick = new TButton(p.x->Parent(), n.button);
   p.pick->SetCaption("指定");
   p.pick->SetBounds(p.y->Left() + 48, p.x->Top(), 40, 22);
   TEdit *x = p.x, *y = p.y;

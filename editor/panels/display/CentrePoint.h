@@ -17,11 +17,14 @@ struct PivotEdits {
   TButton* pick;
 };
 
-// One row: `label`, the x and y edits of the fields `fx`, `fy` and the "指定" button `button`,
+// One row: `label`, the x and y edits of the fields `fx`, `fy` and the "指定" button,
 // which shows the icon numbered in `icon` of the library chosen in `library` in the centre point
 // dialog; an accepted point goes into the two edits (whose handlers store it). The dialog's
 // accepted flag is reset either way.
-PivotEdits PivotRow(SheetBinder& b, const std::string& label, const std::string& xEdit, const std::string& yEdit,
-                    const std::string& button, Field fx, Field fy, Empty empty, TComboBox* library, TEdit* icon);
+struct PivotNames {
+  std::string x, y, button;  // the x and y edits and the "指定" button
+};
+PivotEdits PivotRow(SheetBinder& b, const std::string& label, const PivotNames& n, Field fx, Field fy, Empty empty,
+                    TComboBox* library, TEdit* icon);
 
 }  // namespace dsheet

@@ -38,11 +38,16 @@ void BuildCurveSheet(SheetBinder& b) {
   rules.linkCheck = false;
   rules.stationOnlyUnderModbus = true;
   b.Make<ProtocolGroups>(b, "Panel19",
-                         ModbusNames{"GroupBox42", "CheckBox101", "CheckBox81", "Edit290", "Edit121", "Edit291",
-                                     "CheckBox56", "Edit350", "ComboBox63", "", "Button101"},
+                         ModbusNames{.group = "GroupBox42", .use = "CheckBox101", .stationVar = "CheckBox81",
+                                     .station = "Edit290", .reg = "Edit121", .refresh = "Edit291",
+                                     .autoRefresh = "CheckBox56", .spare = "Edit350",
+                                     .function = "ComboBox63", .tips = "Button101"},
                          rules,
-                         BacnetNames{"GroupBox87", "CheckBox172", "CheckBox171", "Edit354", "ComboBox130",
-                                     "ComboBox110", "Edit500", "Edit501", "Edit502", "Edit387", "Edit388"});
+                         BacnetNames{.group = "GroupBox87", .use = "CheckBox172",
+                                     .autoRefresh = "CheckBox171", .refresh = "Edit354",
+                                     .tmpl = "ComboBox130", .point = "ComboBox110", .address = "Edit500",
+                                     .network = "Edit501", .device = "Edit502", .type = "Edit387",
+                                     .id = "Edit388"});
 }
 
 }  // namespace dsheet

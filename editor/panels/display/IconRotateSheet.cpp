@@ -40,8 +40,8 @@ void BuildIconRotateSheet(SheetBinder& b) {
   percent.selector = &TMyImage::PreviewMode2;
   slots.Add(percent);
 
-  PivotRow(b, "图标旋转中心", "Edit79", "Edit80", "Button65", SHEET_FIELD(R, centerX), SHEET_FIELD(R, centerY),
-           Empty::Keep, library, iconEdit);
+  PivotRow(b, "图标旋转中心", {.x = "Edit79", .y = "Edit80", .button = "Button65"}, SHEET_FIELD(R, centerX),
+      SHEET_FIELD(R, centerY), Empty::Keep, library, iconEdit);
   b.Note("Label_RotateCentre", "屏幕旋转中心,系统自动默认为配置按钮的左上坐标");
   struct Row {
     const char *edit, *label, *check;
@@ -67,11 +67,16 @@ void BuildIconRotateSheet(SheetBinder& b) {
   ModbusRules rules;
   rules.autoDisablesSpare = 1;
   b.Make<ProtocolGroups>(b, "Panel15",
-                         ModbusNames{"GroupBox38", "CheckBox95", "CheckBox79", "Edit262", "Edit96", "Edit263",
-                                     "CheckBox42", "Edit347", "ComboBox60", "", "Button99"},
+                         ModbusNames{.group = "GroupBox38", .use = "CheckBox95", .stationVar = "CheckBox79",
+                                     .station = "Edit262", .reg = "Edit96", .refresh = "Edit263",
+                                     .autoRefresh = "CheckBox42", .spare = "Edit347",
+                                     .function = "ComboBox60", .tips = "Button99"},
                          rules,
-                         BacnetNames{"GroupBox83", "CheckBox164", "CheckBox163", "Edit329", "ComboBox126",
-                                     "ComboBox106", "Edit488", "Edit489", "Edit490", "Edit379", "Edit380"});
+                         BacnetNames{.group = "GroupBox83", .use = "CheckBox164",
+                                     .autoRefresh = "CheckBox163", .refresh = "Edit329",
+                                     .tmpl = "ComboBox126", .point = "ComboBox106", .address = "Edit488",
+                                     .network = "Edit489", .device = "Edit490", .type = "Edit379",
+                                     .id = "Edit380"});
   slots.AddPreviewRestore();
 }
 

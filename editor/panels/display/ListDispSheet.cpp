@@ -51,11 +51,16 @@ void BuildListDispSheet(SheetBinder& b) {
   rules.stationEmpty = Empty::Keep;
   rules.spareEmptyPutsZero = true;
   b.Make<ProtocolGroups>(b, "Panel20",
-                         ModbusNames{"GroupBox43", "CheckBox100", "CheckBox83", "Edit270", "Edit135", "Edit271",
-                                     "CheckBox46", "Edit351", "ComboBox64", "", "Button102"},
+                         ModbusNames{.group = "GroupBox43", .use = "CheckBox100", .stationVar = "CheckBox83",
+                                     .station = "Edit270", .reg = "Edit135", .refresh = "Edit271",
+                                     .autoRefresh = "CheckBox46", .spare = "Edit351",
+                                     .function = "ComboBox64", .tips = "Button102"},
                          rules,
-                         BacnetNames{"GroupBox88", "CheckBox174", "CheckBox173", "Edit355", "ComboBox131",
-                                     "ComboBox111", "Edit503", "Edit504", "Edit505", "Edit389", "Edit390"});
+                         BacnetNames{.group = "GroupBox88", .use = "CheckBox174",
+                                     .autoRefresh = "CheckBox173", .refresh = "Edit355",
+                                     .tmpl = "ComboBox131", .point = "ComboBox111", .address = "Edit503",
+                                     .network = "Edit504", .device = "Edit505", .type = "Edit389",
+                                     .id = "Edit390"});
 }
 
 }  // namespace dsheet

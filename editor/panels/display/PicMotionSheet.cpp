@@ -20,9 +20,12 @@ void BuildPicMotionSheet(SheetBinder& b) {
   auto& slots = b.Make<IconSlots>(b, library);
   AddIconSlotRows(slots,
                   {
-                      {"Edit65", "Button16", "CheckBox74", "CheckBox117", "停止图标ID", SHEET_FIELD(R, stopIcon)},
-                      {"Edit66", "Button17", "CheckBox103", "CheckBox118", "开始图标ID", SHEET_FIELD(R, firstIcon)},
-                      {"Edit67", "Button18", "CheckBox104", "CheckBox119", "结束图标ID", SHEET_FIELD(R, lastIcon)},
+                      {.edit = "Edit65", .pick = "Button16", .preview = "CheckBox74", .disable = "CheckBox117",
+                       .label = "停止图标ID", .field = SHEET_FIELD(R, stopIcon)},
+                      {.edit = "Edit66", .pick = "Button17", .preview = "CheckBox103", .disable = "CheckBox118",
+                       .label = "开始图标ID", .field = SHEET_FIELD(R, firstIcon)},
+                      {.edit = "Edit67", .pick = "Button18", .preview = "CheckBox104", .disable = "CheckBox119",
+                       .label = "结束图标ID", .field = SHEET_FIELD(R, lastIcon)},
                   },
                   3);
   b.IndexCombo("ComboBox15", "显示模式", offsetof(R, displayMode), {"透明", "显示背景"});
@@ -31,11 +34,16 @@ void BuildPicMotionSheet(SheetBinder& b) {
   rules.stationOnlyUnderModbus = true;
   rules.stationChars = 3;
   b.Make<ProtocolGroups>(b, "Panel12",
-                         ModbusNames{"GroupBox34", "CheckBox92", "CheckBox39", "Edit286", "Edit55", "Edit255",
-                                     "CheckBox36", "Edit251", "ComboBox56", "", "Button95"},
+                         ModbusNames{.group = "GroupBox34", .use = "CheckBox92", .stationVar = "CheckBox39",
+                                     .station = "Edit286", .reg = "Edit55", .refresh = "Edit255",
+                                     .autoRefresh = "CheckBox36", .spare = "Edit251",
+                                     .function = "ComboBox56", .tips = "Button95"},
                          rules,
-                         BacnetNames{"GroupBox80", "CheckBox158", "CheckBox157", "Edit319", "ComboBox123",
-                                     "ComboBox103", "Edit479", "Edit480", "Edit481", "Edit373", "Edit374"});
+                         BacnetNames{.group = "GroupBox80", .use = "CheckBox158",
+                                     .autoRefresh = "CheckBox157", .refresh = "Edit319",
+                                     .tmpl = "ComboBox123", .point = "ComboBox103", .address = "Edit479",
+                                     .network = "Edit480", .device = "Edit481", .type = "Edit373",
+                                     .id = "Edit374"});
   slots.AddDisableReset();
   slots.AddPreviewRestore();
 }

@@ -58,8 +58,8 @@ void BuildRtcClockSheet(SheetBinder& b) {
     s.cancel = PickCancel::Keep;  // a cancelled pick keeps the hand's icon and its edit
     s.empty = Empty::Keep;
     TEdit* icon = slots.Add(s).edit;
-    PivotRow(b, h.pivotLabel, h.x, h.y, h.centre, As(h.px, Width::U16), As(h.py, Width::U16), Empty::PutZero,
-             library, icon);
+    PivotRow(b, h.pivotLabel, {.x = h.x, .y = h.y, .button = h.centre}, As(h.px, Width::U16),
+        As(h.py, Width::U16), Empty::PutZero, library, icon);
   }
   b.Note("Label_ClockCentre", "时钟表盘的中心位置为坐标的左上角");
   // Their states are not stored: the emulator draws all three hands.

@@ -76,11 +76,16 @@ void BuildSliderBlockSheet(SheetBinder& b) {
   ModbusRules rules;
   rules.autoDisablesSpare = 1;
   b.Make<ProtocolGroups>(b, "Panel13",
-                         ModbusNames{"GroupBox35", "CheckBox93", "CheckBox55", "Edit256", "Edit61", "Edit257",
-                                     "CheckBox38", "Edit340", "ComboBox57", "", "Button96"},
+                         ModbusNames{.group = "GroupBox35", .use = "CheckBox93", .stationVar = "CheckBox55",
+                                     .station = "Edit256", .reg = "Edit61", .refresh = "Edit257",
+                                     .autoRefresh = "CheckBox38", .spare = "Edit340",
+                                     .function = "ComboBox57", .tips = "Button96"},
                          rules,
-                         BacnetNames{"GroupBox81", "CheckBox160", "CheckBox159", "Edit327", "ComboBox124",
-                                     "ComboBox104", "Edit482", "Edit483", "Edit484", "Edit375", "Edit376"});
+                         BacnetNames{.group = "GroupBox81", .use = "CheckBox160",
+                                     .autoRefresh = "CheckBox159", .refresh = "Edit327",
+                                     .tmpl = "ComboBox124", .point = "ComboBox104", .address = "Edit482",
+                                     .network = "Edit483", .device = "Edit484", .type = "Edit375",
+                                     .id = "Edit376"});
   slots.AddDisableReset();
   slots.AddPreviewRestore();
 }

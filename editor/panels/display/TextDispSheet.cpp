@@ -42,11 +42,16 @@ void BuildTextDispSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.stationOnlyUnderModbus = true;
   b.Make<ProtocolGroups>(b, "Panel17",
-                         ModbusNames{"GroupBox33", "CheckBox91", "CheckBox51", "Edit252", "Edit47", "Edit253",
-                                     "CheckBox37", "Edit339", "ComboBox55", "", ""},
+                         ModbusNames{.group = "GroupBox33", .use = "CheckBox91", .stationVar = "CheckBox51",
+                                     .station = "Edit252", .reg = "Edit47", .refresh = "Edit253",
+                                     .autoRefresh = "CheckBox37", .spare = "Edit339",
+                                     .function = "ComboBox55"},
                          rules,
-                         BacnetNames{"GroupBox85", "CheckBox168", "CheckBox167", "Edit346", "ComboBox128",
-                                     "ComboBox108", "Edit494", "Edit495", "Edit496", "Edit383", "Edit384"});
+                         BacnetNames{.group = "GroupBox85", .use = "CheckBox168",
+                                     .autoRefresh = "CheckBox167", .refresh = "Edit346",
+                                     .tmpl = "ComboBox128", .point = "ComboBox108", .address = "Edit494",
+                                     .network = "Edit495", .device = "Edit496", .type = "Edit383",
+                                     .id = "Edit384"});
 }
 
 }  // namespace dsheet

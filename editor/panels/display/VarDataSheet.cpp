@@ -29,11 +29,13 @@ void BuildVarDataSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   auto& groups = b.Make<ProtocolGroups>(
       b, "Panel16",
-      ModbusNames{"GroupBox39", "CheckBox58", "CheckBox80", "Edit264", "Edit102", "Edit265", "CheckBox43", "Edit348",
-                  "ComboBox61", "Label191", ""},
+      ModbusNames{.group = "GroupBox39", .use = "CheckBox58", .stationVar = "CheckBox80",
+                  .station = "Edit264", .reg = "Edit102", .refresh = "Edit265", .autoRefresh = "CheckBox43",
+                  .spare = "Edit348", .function = "ComboBox61", .hexLabel = "Label191"},
       rules,
-      BacnetNames{"GroupBox84", "CheckBox166", "CheckBox165", "Edit337", "ComboBox127", "ComboBox107", "Edit491",
-                  "Edit492", "Edit493", "Edit381", "Edit382"});
+      BacnetNames{.group = "GroupBox84", .use = "CheckBox166", .autoRefresh = "CheckBox165",
+                  .refresh = "Edit337", .tmpl = "ComboBox127", .point = "ComboBox107", .address = "Edit491",
+                  .network = "Edit492", .device = "Edit493", .type = "Edit381", .id = "Edit382"});
   // The float flag sits inside the Modbus group; the leading-zero flag just below the group
   // panel, which follows the panel's height as the protocol changes it.
   TWinControl* sheet = b.Container();

@@ -53,11 +53,16 @@ void BuildVarIconSheet(SheetBinder& b) {
   initial->SetText("0");
   initial->SetEnabled(false);
   b.Make<ProtocolGroups>(b, "Panel11",
-                         ModbusNames{"GroupBox31", "CheckBox89", "CheckBox52", "Edit288", "Edit31", "Edit249",
-                                     "CheckBox49", "Edit338", "ComboBox53", "", "Button93"},
+                         ModbusNames{.group = "GroupBox31", .use = "CheckBox89", .stationVar = "CheckBox52",
+                                     .station = "Edit288", .reg = "Edit31", .refresh = "Edit249",
+                                     .autoRefresh = "CheckBox49", .spare = "Edit338",
+                                     .function = "ComboBox53", .tips = "Button93"},
                          ModbusRules{},
-                         BacnetNames{"GroupBox79", "CheckBox156", "CheckBox155", "Edit317", "ComboBox122",
-                                     "ComboBox102", "Edit476", "Edit477", "Edit478", "Edit371", "Edit372"});
+                         BacnetNames{.group = "GroupBox79", .use = "CheckBox156",
+                                     .autoRefresh = "CheckBox155", .refresh = "Edit317",
+                                     .tmpl = "ComboBox122", .point = "ComboBox102", .address = "Edit476",
+                                     .network = "Edit477", .device = "Edit478", .type = "Edit371",
+                                     .id = "Edit372"});
   slots.AddPreviewRestore();
 }
 

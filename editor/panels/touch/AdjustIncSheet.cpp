@@ -24,8 +24,10 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   Step showName, showUpload, showFn;
   NameEdit(*b, "Edit168", "增量调节", "增量调节", "AdjustInc", &showName);
   FlagCheck16(*b, "CheckBox15", "数据自动上传", kUpload, true, &showUpload);
-  const Effect fx = EffectGroup(*b, {"GroupBox20", "Image19", "Edit169", "Button34", "CheckBox16", "CheckBox64", "ComboBox48"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox20", .preview = "Image19", .index = "Edit169", .pick = "Button34",
+       .none = "CheckBox16", .lib = "CheckBox64", .libCombo = "ComboBox48"},
+      false, nullptr);
   fx.index->SetText("-1");
   fx.box->SetCaption("按钮效果:");
   b->AddShowStep([fx] { ShowEffect(fx); });
@@ -40,9 +42,13 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   b->NumberEdit("Edit172", "调节步长", BoundedNumber(offsetof(R, step), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
   b->NumberEdit("Edit173", "最小值:", BoundedNumber(offsetof(R, minimum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
   b->NumberEdit("Edit174", "最大值:", BoundedNumber(offsetof(R, maximum), Width::U16, dsheet::Empty::SetZero, 65535))->SetText("0");
-  FunctionGroup32(*b, "GroupBox181", "ComboBox86", "CheckBox130", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, {.group = "GroupBox181", .combo = "ComboBox86", .use = "CheckBox130"},
+      offsetof(R, userFunction), &showFn);
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8", "Edit171", "Label227"}, true);
+      WriteModeGroup(*b,
+          {.word = "RadioButton5", .high = "RadioButton6", .low = "RadioButton7", .bit = "RadioButton8",
+           .bitEdit = "Edit171", .bitLabel = "Label227"},
+          true);
   const Voice voice = VoiceGroup(*b, "CheckBox235", "Edit583", 2);
   auto* longPress = Check(*b, "CheckBox258", "使用长按功能", 8, 110);
   TEdit* longEdit = Edit(*b, "Edit625", kFieldLeft, 60, "0", true);
@@ -82,10 +88,13 @@ void BuildAdjustIncSheet(SheetBinder& binder) {
   incRules.fromAddrPutsZero = true;
   incRules.regEmptyStoresZero = false;
   incRules.stationFilter = false;
-  auto proto = std::make_shared<Protocol>(ProtocolPanel(
-      *b, {"Panel6", "GroupBox49", "CheckBox102", "CheckBox86", "Label786", "Edit280", "Edit267", "ComboBox68",
-           "Label782", "Edit575", "", "GroupBox73", "CheckBox144", "CheckBox142", "Edit279", "ComboBox117",
-           "ComboBox96", "Edit461", "Edit462", "Edit463", "Edit361", "Edit362"},
+  auto proto = std::make_shared<Protocol>(ProtocolPanel(*b,
+      {.panel = "Panel6", .modbus = "GroupBox49", .use = "CheckBox102", .fromAddr = "CheckBox86",
+       .hexLabel = "Label786", .station = "Edit280", .reg = "Edit267", .function = "ComboBox68",
+       .lengthLabel = "Label782", .length = "Edit575", .bacnet = "GroupBox73", .bUse = "CheckBox144",
+       .bAuto = "CheckBox142", .bTime = "Edit279", .bTemplate = "ComboBox117", .bPoint = "ComboBox96",
+       .bAddress = "Edit461", .bNetwork = "Edit462", .bDevice = "Edit463", .bType = "Edit361",
+       .bId = "Edit362"},
       incRules, "操作指令："));
   b->AddShowStep([showFn, wm, voice, longPress, longEdit, useFloat, proto, kind] {
     ShowModbusGroup(*proto);

@@ -15,9 +15,14 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   b.Into(b.Container(), 36);
   b.NameEdit("Edit199", "名称定义", "ASCII录入", "ASCIIInput", 100, kNameField)->SetText("ASCII录入");
   b.FieldCheck("CheckBox23", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = EffectGroup(
-      b, {"GroupBox24", "Image10", "Edit200", "Button42", "CheckBox24", "CheckBox68", "ComboBox51"}, false, nullptr);
-  const Switch sw = SwitchGroup(b, {"GroupBox25", "Image11", "Edit201", "Button43", "CheckBox25"}, false);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox24", .preview = "Image10", .index = "Edit200", .pick = "Button42",
+       .none = "CheckBox24", .lib = "CheckBox68", .libCombo = "ComboBox51"},
+      false, nullptr);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox25", .preview = "Image11", .index = "Edit201", .pick = "Button43",
+       .none = "CheckBox25"},
+      false);
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   b.HexEdit("Edit202", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
@@ -51,15 +56,17 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox38", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(1);
 
-  k = KeyboardGroup(b, {"GroupBox26", "Button45", "Image12", "Edit212", {"Edit213", "Edit214", "Edit215", "Edit216"},
-                        {"Edit217", "Edit218"}, "Button46"},
+  k = KeyboardGroup(b, {.group = "GroupBox26", .set = "Button45", .preview = "Image12", .page = "Edit212",
+                        .area = {"Edit213", "Edit214", "Edit215", "Edit216"}, .show = {"Edit217", "Edit218"},
+                        .showButton = "Button46"},
                      SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
   b.IndexCombo("ComboBox39", "输入过程显示方式", offsetof(R, echo), {"正常显示", "显示(*),密码输入"})->SetItemIndex(0);
 
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
 
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox184", "ComboBox89", "CheckBox134", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b,
+      {.group = "GroupBox184", .combo = "ComboBox89", .use = "CheckBox134"}, offsetof(R, userFunction), &showFn);
   fn.combo->SetStyle(csDropDown);
 
   // By project protocol, at the bottom: the Modbus write group (it has no use box of its own: byte 156 is the
@@ -72,10 +79,13 @@ void BuildAsciiInputSheet(SheetBinder& b) {
   rules.stationOnlyUnderModbus = true;
   auto& proto = b.Make<ProtocolGroups>(
       b, "Panel9",
-      WriteModbusNames{"GroupBox52", "", "CheckBox87", "Label783", "Edit254", "Edit289", "ComboBox71", "Label785", "Edit578"},
+      WriteModbusNames{.group = "GroupBox52", .fromAddr = "CheckBox87", .hexLabel = "Label783",
+                       .station = "Edit254", .reg = "Edit289", .function = "ComboBox71",
+                       .lengthLabel = "Label785", .length = "Edit578"},
       rules,
-      BacnetNames{"GroupBox78", "CheckBox154", "CheckBox153", "Edit318", "ComboBox120", "ComboBox101", "Edit470", "Edit471",
-                  "Edit472", "Edit367", "Edit368"});
+      BacnetNames{.group = "GroupBox78", .use = "CheckBox154", .autoRefresh = "CheckBox153",
+                  .refresh = "Edit318", .tmpl = "ComboBox120", .point = "ComboBox101", .address = "Edit470",
+                  .network = "Edit471", .device = "Edit472", .type = "Edit367", .id = "Edit368"});
   proto.station->SetText("0");
   proto.reg->SetText("0");
   b.AddShowStep([&proto, showFn] { ShowProtocolFunctionAndKeys(proto, showFn); });

@@ -23,13 +23,19 @@ void BuildBaseTouchSheet(SheetBinder& binder) {
   b->Into(b->Container(), 36);
   Step showName, showFn;  // the name's show is the binder's own step
   NameEdit(*b, "Edit2", "基本触控", "基本触控", "BaseTouch", &showName);
-  const Effect fx = EffectGroup(*b, {"GroupBox2", "Image2", "Edit19", "Button1", "CheckBox1", "CheckBox61", "ComboBox46"},
-                                true, &switchPick);
-  const Switch sw = SwitchGroup(*b, {"GroupBox3", "Image3", "Edit20", "Button2", "CheckBox2"}, true);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox2", .preview = "Image2", .index = "Edit19", .pick = "Button1", .none = "CheckBox1",
+       .lib = "CheckBox61", .libCombo = "ComboBox46"},
+      true, &switchPick);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox3", .preview = "Image3", .index = "Edit20", .pick = "Button2", .none = "CheckBox2"},
+      true);
   switchPick = sw.pick;
   b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
-  KeyValueEdit(*b, "GroupBox37", "键值(0x)", "Edit3", "Button3", {kKeyValue, Width::U16});  // shown after the boxes
-  FunctionGroup(*b, "GroupBox178", "执行函数", "ComboBox81", "CheckBox128", offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
+  KeyValueEdit(*b, {.group = "GroupBox37", .edit = "Edit3", .button = "Button3"}, "键值(0x)",
+               {kKeyValue, Width::U16});  // shown after the boxes
+  FunctionGroup(*b, {.group = "GroupBox178", .combo = "ComboBox81", .use = "CheckBox128"}, "执行函数",
+      offsetof(tarn::BaseTouchRecord, userFunction16), true, &showFn);
   const Voice voice = VoiceGroup(*b, "CheckBox232", "Edit580", 1);
   b->AddShowStep([voice, showFn, kind] {
     showFn();

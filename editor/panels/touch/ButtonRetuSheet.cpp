@@ -25,11 +25,17 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   Step showName, showUpload, showFn, showBack, showFloat, showLong;
   NameEdit(*b, "Edit193", "按键值返回", "按键返回", "BtntRetu", &showName);
   FlagCheck16(*b, "CheckBox20", "数据自动上传", kUpload, true, &showUpload);
-  const Effect fx = EffectGroup(*b, {"GroupBox22", "Image8", "Edit194", "Button39", "CheckBox21", "CheckBox66", "ComboBox50"},
-                                false, nullptr);
-  const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image9", "Edit195", "Button40", "CheckBox22"}, false);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox22", .preview = "Image8", .index = "Edit194", .pick = "Button39",
+       .none = "CheckBox21", .lib = "CheckBox66", .libCombo = "ComboBox50"},
+      false, nullptr);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox23", .preview = "Image9", .index = "Edit195", .pick = "Button40",
+       .none = "CheckBox22"},
+      false);
   sw.index->SetEnabled(false);
-  FunctionGroup(*b, "GroupBox183", "二次开发功能函数", "ComboBox84", "CheckBox127", offsetof(R, userFunction16), false, &showFn);
+  FunctionGroup(*b, {.group = "GroupBox183", .combo = "ComboBox84", .use = "CheckBox127"}, "二次开发功能函数",
+      offsetof(R, userFunction16), false, &showFn);
   FlagCheck16(*b, "CheckBox221", "是否设置返回上一页", offsetof(R, returnToPrevious), false, &showBack);
   FlagCheck16(*b, "CheckBox222", "是否浮动", offsetof(R, floating), false, &showFloat);
   FlagCheck16(*b, "CheckBox188", "长按秒数：", offsetof(R, longPress), false, &showLong);
@@ -45,10 +51,12 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
     ShowModbusGroup(*proto);
     ShowProtocolVisibility(*proto);
   });
-  KeyValueEdit(*b, "GroupBox40", "键值(0x)", "Edit196", "Button41", SHEET_FIELD(R, keyValue), "CheckBox90",
-               SHEET_FIELD(R, keyIsAddress));
+  KeyValueEdit(*b, {.group = "GroupBox40", .edit = "Edit196", .button = "Button41", .relative = "CheckBox90"},
+               "键值(0x)", SHEET_FIELD(R, keyValue), SHEET_FIELD(R, keyIsAddress));
   HexField(*b, "Edit197", "变量地址(0x)", kVarAddr, "");
-  const WriteMode wm = WriteModeGroup(*b, {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12", "Edit198"});
+  const WriteMode wm = WriteModeGroup(*b,
+      {.word = "RadioButton9", .high = "RadioButton10", .low = "RadioButton11", .bit = "RadioButton12",
+       .bitEdit = "Edit198"});
   // Long press seconds: any text is read as a number, the empty one too (reported, field kept).
   b->Label("Edit613Label", "小于100秒");
   TEdit* longPress = Edit(*b, "Edit613", kFieldLeft, 60, "", true);
@@ -61,10 +69,13 @@ void BuildButtonRetuSheet(SheetBinder& binder) {
   };
   ProtocolRules retuRules;
   retuRules.floatOffset = offsetof(R, floatFlag);
-  *proto = ProtocolPanel(
-      *b, {"Panel4", "GroupBox51", "CheckBox88", "CheckBox53", "Label331", "Edit284", "Edit277", "ComboBox70",
-           "Label768", "Edit561", "CheckBox220", "GroupBox72", "CheckBox143", "CheckBox141", "Edit281", "ComboBox115",
-           "ComboBox95", "Edit455", "Edit456", "Edit457", "Edit357", "Edit358"},
+  *proto = ProtocolPanel(*b,
+      {.panel = "Panel4", .modbus = "GroupBox51", .use = "CheckBox88", .fromAddr = "CheckBox53",
+       .hexLabel = "Label331", .station = "Edit284", .reg = "Edit277", .function = "ComboBox70",
+       .lengthLabel = "Label768", .length = "Edit561", .useFloat = "CheckBox220", .bacnet = "GroupBox72",
+       .bUse = "CheckBox143", .bAuto = "CheckBox141", .bTime = "Edit281", .bTemplate = "ComboBox115",
+       .bPoint = "ComboBox95", .bAddress = "Edit455", .bNetwork = "Edit456", .bDevice = "Edit457",
+       .bType = "Edit357", .bId = "Edit358"},
       retuRules);
   b->AddShowStep([wm, voice, showFloat, showLong, proto, longPress, kind] {
     ShowWriteMode(wm);

@@ -36,19 +36,27 @@ void BuildButtonTestSheet(SheetBinder& b) {
   b.Into(b.Container(), 36);
   b.NameEdit("Edit534", "名称定义", "ButtonTest", "ButtonTest", 100, kNameField)->SetText("按键测试");
   b.FieldCheck("CheckBox205", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = EffectGroup(b, {"GroupBox137", "Image29", "Edit535", "Button83", "CheckBox206", "CheckBox207", "ComboBox141"},
-                                false, nullptr);
-  const Switch sw = SwitchGroup(b, {"GroupBox138", "Image30", "Edit536", "Button84", "CheckBox208"}, false);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox137", .preview = "Image29", .index = "Edit535", .pick = "Button83",
+       .none = "CheckBox206", .lib = "CheckBox207", .libCombo = "ComboBox141"},
+      false, nullptr);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox138", .preview = "Image30", .index = "Edit536", .pick = "Button84",
+       .none = "CheckBox208"},
+      false);
   sw.index->SetEnabled(false);
   // The previews and "不进行页面切换" are shown from the record too, so that they never belong
   // to the control shown before.
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
   b.HexEdit("Edit538", "变量地址(0x)", Hex(SHEET_FIELD(H, varAddress), Empty::SetZero));
-  KeyValueEdit(b, "GroupBox101", "键值(0x)", "Edit537", "Button85", SHEET_FIELD(R, releaseKey), "CheckBox209",
-               SHEET_FIELD(R, releaseKeyIsAddress));
+  KeyValueEdit(b, {.group = "GroupBox101", .edit = "Edit537", .button = "Button85", .relative = "CheckBox209"},
+               "键值(0x)", SHEET_FIELD(R, releaseKey), SHEET_FIELD(R, releaseKeyIsAddress));
   Step showFn;
-  FunctionGroup32(b, "GroupBox103", "ComboBox145", "CheckBox210", offsetof(R, userFunction), &showFn);
-  const WriteMode wm = WriteModeGroup(b, {"RadioButton31", "RadioButton32", "RadioButton33", "RadioButton34", "Edit539"});
+  FunctionGroup32(b, {.group = "GroupBox103", .combo = "ComboBox145", .use = "CheckBox210"},
+      offsetof(R, userFunction), &showFn);
+  const WriteMode wm = WriteModeGroup(b,
+      {.word = "RadioButton31", .high = "RadioButton32", .low = "RadioButton33", .bit = "RadioButton34",
+       .bitEdit = "Edit539"});
   b.AddShowStep([showFn, wm] {
     showFn();
     ShowWriteMode(wm);
@@ -67,11 +75,15 @@ void BuildButtonTestSheet(SheetBinder& b) {
   release.stationFilter = false;
   release.fromAddrPutsZero = true;
   auto& up = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox105", "CheckBox214", "CheckBox213", "Label745", "Edit542", "Edit543", "ComboBox147", "", ""},
+      b, "", WriteModbusNames{.group = "GroupBox105", .use = "CheckBox214", .fromAddr = "CheckBox213",
+                              .hexLabel = "Label745", .station = "Edit542", .reg = "Edit543",
+                              .function = "ComboBox147"},
       release, BacnetNames{});
   up.ModbusGroup()->SetCaption("Modbus弹起功能扩展");
   auto& down = b.Make<ProtocolGroups>(
-      b, "", WriteModbusNames{"GroupBox104", "CheckBox212", "CheckBox211", "Label741", "Edit540", "Edit541", "ComboBox146", "", ""},
+      b, "", WriteModbusNames{.group = "GroupBox104", .use = "CheckBox212", .fromAddr = "CheckBox211",
+                              .hexLabel = "Label741", .station = "Edit540", .reg = "Edit541",
+                              .function = "ComboBox146"},
       WriteModbusRules{}, BacnetNames{}, &PressModbusLayout());
   down.ModbusGroup()->SetCaption("Modbus按下功能扩展");
   for (ProtocolGroups* g : {&up, &down}) {
@@ -81,8 +93,8 @@ void BuildButtonTestSheet(SheetBinder& b) {
   b.Into(outer, top + 8);
 
   b.HexEdit("Edit545", "按下地址(0x)", Hex(SHEET_FIELD(R, pressVarAddress), Empty::SetZero));
-  KeyValueEdit(b, "GroupBox106", "按下键值(0x)", "Edit544", "Button86", SHEET_FIELD(R, pressKey), "CheckBox215",
-               SHEET_FIELD(R, pressKeyIsAddress));
+  KeyValueEdit(b, {.group = "GroupBox106", .edit = "Edit544", .button = "Button86", .relative = "CheckBox215"},
+               "按下键值(0x)", SHEET_FIELD(R, pressKey), SHEET_FIELD(R, pressKeyIsAddress));
   // The protocol panel sits below; everything above it stays where it is when it grows.
   const int below = b.NextTop();
   panel->SetTop(below);

@@ -16,11 +16,16 @@ void BuildCountTimeSheet(SheetBinder& binder) {
   using R = tarn::CountTimeRecord;
   HelpButton(*b, "Button144");
   b->Into(b->Container(), 36);
-  const Effect fx = EffectGroup(*b, {"GroupBox116", "Image35", "Edit610", "Button107", "CheckBox248", "CheckBox249", "ComboBox155"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox116", .preview = "Image35", .index = "Edit610", .pick = "Button107",
+       .none = "CheckBox248", .lib = "CheckBox249", .libCombo = "ComboBox155"},
+      false, nullptr);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
-  const Switch sw = SwitchGroup(*b, {"GroupBox117", "Image36", "Edit611", "Button109", "CheckBox250"}, false);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox117", .preview = "Image36", .index = "Edit611", .pick = "Button109",
+       .none = "CheckBox250"},
+      false);
   sw.index->SetText("-1");
   sw.index->Parent()->SetCaption("页面切换:");
   b->AddShowStep([fx, sw] {

@@ -25,11 +25,15 @@ void BuildDataInputSheet(SheetBinder& binder) {
   Step showName, showUpload, showFn;
   NameEdit(*b, "Edit4", "数据录入", "变量录入", "DateInput", &showName, "名称定义:");
   FlagCheck16(*b, "CheckBox34", "数据自动上传", kUpload, true, &showUpload);
-  const Effect fx = EffectGroup(*b, {"GroupBox173", "Image4", "Edit21", "Button9", "CheckBox3", "CheckBox59", "ComboBox45"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox173", .preview = "Image4", .index = "Edit21", .pick = "Button9", .none = "CheckBox3",
+       .lib = "CheckBox59", .libCombo = "ComboBox45"},
+      false, nullptr);
   fx.box->SetCaption("按钮效果:");
   fx.index->SetText("-1");
-  const Switch sw = SwitchGroup(*b, {"GroupBox5", "Image5", "Edit22", "Button10", "CheckBox4"}, false);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox5", .preview = "Image5", .index = "Edit22", .pick = "Button10", .none = "CheckBox4"},
+      false);
   sw.box->SetCaption("页面切换:");
   sw.index->SetText("-1");
   auto proto = std::make_shared<Protocol>();
@@ -168,7 +172,8 @@ void BuildDataInputSheet(SheetBinder& binder) {
   });
   b->FlagCheck("CheckBox35", "自带显示属性", offsetof(R, ownAttributes));
   b->IndexCombo("ComboBox44", "", offsetof(R, direction), {"从左到右输入", "从右到左输入"});
-  FunctionGroup32(*b, "GroupBox179", "ComboBox88", "CheckBox132", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, {.group = "GroupBox179", .combo = "ComboBox88", .use = "CheckBox132"},
+      offsetof(R, userFunction), &showFn);
   b->AddShowStep([proto, showFn] {
     if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
   });
@@ -177,10 +182,13 @@ void BuildDataInputSheet(SheetBinder& binder) {
   rules.regEmptyStoresZero = false;
   rules.stationFilter = false;
   rules.stationLabel = "站号：";
-  *proto = ProtocolPanel(
-      *b, {"Panel8", "GroupBox174", "CheckBox41", "CheckBox47", "Label785", "Edit250", "Edit42", "ComboBox54",
-           "Label784", "Edit577", "", "GroupBox76", "CheckBox150", "CheckBox149", "Edit287", "ComboBox119",
-           "ComboBox99", "Edit467", "Edit468", "Edit469", "Edit365", "Edit366"},
+  *proto = ProtocolPanel(*b,
+      {.panel = "Panel8", .modbus = "GroupBox174", .use = "CheckBox41", .fromAddr = "CheckBox47",
+       .hexLabel = "Label785", .station = "Edit250", .reg = "Edit42", .function = "ComboBox54",
+       .lengthLabel = "Label784", .length = "Edit577", .bacnet = "GroupBox76", .bUse = "CheckBox150",
+       .bAuto = "CheckBox149", .bTime = "Edit287", .bTemplate = "ComboBox119", .bPoint = "ComboBox99",
+       .bAddress = "Edit467", .bNetwork = "Edit468", .bDevice = "Edit469", .bType = "Edit365",
+       .bId = "Edit366"},
       rules, "操作指令：");
   proto->station->SetText("0");  // design texts
   proto->reg->SetText("0");

@@ -35,7 +35,8 @@ void BuildDragAdjustSheet(SheetBinder& binder) {
       RelativeValueEdit(*b, "Edit178", "终止位置返回值", "CheckBox178", offsetof(R, endValue), offsetof(R, endIsAddress));
   const Voice voice = VoiceGroup(*b, "CheckBox236", "Edit584", 0);
   Step showFn;
-  FunctionGroup32(*b, "GroupBox182", "ComboBox87", "CheckBox131", offsetof(R, userFunction), &showFn, "执行函数");
+  FunctionGroup32(*b, {.group = "GroupBox182", .combo = "ComboBox87", .use = "CheckBox131"},
+      offsetof(R, userFunction), &showFn, "执行函数");
   b->AddShowStep([proto, showFn, start, end, voice] {
     if (proto->groups) ShowProtocolFunctionAndKeys(*proto->groups, showFn);
     ShowRelativeFlag(start);
@@ -51,10 +52,13 @@ void BuildDragAdjustSheet(SheetBinder& binder) {
   rules.stationDigitsWhileNumber = true;
   rules.stationLabel = "从站号：";
   rules.regLabel = "地址:";
-  *proto = ProtocolPanel(
-      *b, {"Panel7", "GroupBox50", "CheckBox96", "CheckBox44", "Label789", "Edit282", "Edit276", "ComboBox69",
-           "Label783", "Edit576", "", "GroupBox75", "CheckBox148", "CheckBox147", "Edit283", "ComboBox118",
-           "ComboBox98", "Edit464", "Edit465", "Edit466", "Edit363", "Edit364"},
+  *proto = ProtocolPanel(*b,
+      {.panel = "Panel7", .modbus = "GroupBox50", .use = "CheckBox96", .fromAddr = "CheckBox44",
+       .hexLabel = "Label789", .station = "Edit282", .reg = "Edit276", .function = "ComboBox69",
+       .lengthLabel = "Label783", .length = "Edit576", .bacnet = "GroupBox75", .bUse = "CheckBox148",
+       .bAuto = "CheckBox147", .bTime = "Edit283", .bTemplate = "ComboBox118", .bPoint = "ComboBox98",
+       .bAddress = "Edit464", .bNetwork = "Edit465", .bDevice = "Edit466", .bType = "Edit363",
+       .bId = "Edit364"},
       rules, "操作指令：");
 }
 

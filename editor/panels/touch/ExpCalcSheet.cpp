@@ -21,11 +21,16 @@ void BuildExpCalcSheet(SheetBinder& b) {
   address.maxChars = 0;  // no designer limit; the low 16 bits are kept
   b.HexEdit("Edit607", "变量地址：", address)->SetText("Edit607");
   b.FieldCheck("CheckBox246", "数据变量自动上传", SHEET_FIELD(tarn::TouchHead, autoUpload));
-  const Effect fx = EffectGroup(b, {"GroupBox131", "Image33", "Edit605", "Button106", "CheckBox240", "CheckBox245", "ComboBox154"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox131", .preview = "Image33", .index = "Edit605", .pick = "Button106",
+       .none = "CheckBox240", .lib = "CheckBox245", .libCombo = "ComboBox154"},
+      false, nullptr);
   fx.index->SetText("-1");
   // Checking "不进行页面切换" stores -1 and clears the preview at once.
-  const Switch sw = SwitchGroup(b, {"GroupBox132", "Image34", "Edit608", "Button108", "CheckBox247"}, true);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox132", .preview = "Image34", .index = "Edit608", .pick = "Button108",
+       .none = "CheckBox247"},
+      true);
   b.AddShowStep([fx, sw] {
     ShowEffectAndSwitch(fx, sw);
     if (const uint8_t* r = Readable(fx.kind, kEffect + 2))

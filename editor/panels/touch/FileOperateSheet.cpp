@@ -19,9 +19,10 @@ void BuildFileOperateSheet(SheetBinder& b) {
 
   b.Label("Label699", "按钮效果:");
   b.Skip(20);
-  const Effect fx = EffectGroup(b, {"GroupBox91", "Image25", "Edit513", "Button74", "CheckBox194", "CheckBox195",
-                                    "ComboBox135"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox91", .preview = "Image25", .index = "Edit513", .pick = "Button74",
+       .none = "CheckBox194", .lib = "CheckBox195", .libCombo = "ComboBox135"},
+      false, nullptr);
   b.AddShowStep([fx] {
     ShowEffectLib(fx);
     ShowNoneBoxes(&fx, nullptr);

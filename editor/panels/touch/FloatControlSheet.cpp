@@ -22,10 +22,15 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   Step showUpload, showDrag, showRelative, showFn;
   FlagCheck16(*b, "CheckBox223", "数据自动上传", offsetof(R, head.autoUpload), false, &showUpload);
   const Effect fx =
-      EffectGroup(*b, {"GroupBox109", "Image31", "Edit555", "Button89", "CheckBox224", "CheckBox225", "ComboBox148"},
-                  false, nullptr);
+      EffectGroup(*b,
+          {.group = "GroupBox109", .preview = "Image31", .index = "Edit555", .pick = "Button89",
+           .none = "CheckBox224", .lib = "CheckBox225", .libCombo = "ComboBox148"},
+          false, nullptr);
   fx.box->SetCaption("按钮效果:");
-  const Switch sw = SwitchGroup(*b, {"GroupBox110", "Image32", "Edit556", "Button90", "CheckBox226"}, false);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox110", .preview = "Image32", .index = "Edit556", .pick = "Button90",
+       .none = "CheckBox226"},
+      false);
   sw.box->SetCaption("页面切换:");
   b->AddShowStep([fx, sw, showUpload] {
     showUpload();
@@ -59,31 +64,19 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   b->FlagCheck("CheckBox229", "是否全屏浮动", offsetof(R, fullScreen));
   FlagCheck16(*b, "CheckBox227", "相对地址", offsetof(R, keyIsAddress), false, &showRelative);
   b->AddShowStep([showRelative] { showRelative(); });
-  const Function16 fn = FunctionGroup(*b, "GroupBox111", "二次开发功能函数", "ComboBox149", "CheckBox228",
-                                      offsetof(R, userFunction16), false, &showFn);
-  // The panel runs the function at the stored position and takes 0 as none, so the script's first
-  // function cannot be run from a floating control: it is listed but cannot be picked.
-  TComboBox* functions = fn.combo;
-  const auto firstUnpickable = [functions] {
-    if (functions->Items()->Count() > 0) functions->SetItemEnabled(0, false);
-  };
-  functions->OnDropDown = [firstUnpickable](TObject*) { firstUnpickable(); };
-  functions->OnChange = [store = functions->OnChange, functions, kind = b->Kind()](TObject* sender) {
-    if (functions->ItemIndex() != 0) return store(sender);
-    const uint8_t* r = SelectedRecord(kind, offsetof(R, userFunction16) + 2);
-    const long stored = r ? GetField(r, SHEET_FIELD(R, userFunction16)) : 0;
-    functions->SetItemIndex(stored > 0 && stored < functions->Items()->Count() ? int(stored) : -1);
-  };
-  b->AddShowStep([showFn, firstUnpickable] {
-    showFn();
-    firstUnpickable();
-  });
+  const Function16 fn = FunctionGroup(*b,
+      {.group = "GroupBox111", .combo = "ComboBox149", .use = "CheckBox228"}, "二次开发功能函数",
+      offsetof(R, userFunction16), false, &showFn);
+  b->AddShowStep([showFn] { showFn(); });
+  (void)fn;
   WriteModeOptions mode;
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton37", "RadioButton38", "RadioButton39", "RadioButton40", "Edit559", "Label762"},
-                     mode);
+      WriteModeGroup(*b,
+          {.word = "RadioButton37", .high = "RadioButton38", .low = "RadioButton39", .bit = "RadioButton40",
+           .bitEdit = "Edit559", .bitLabel = "Label762"},
+          mode);
   b->AddShowStep([wm] { ShowWriteMode(wm); });
   KeyValueGroup(*b, "Edit558", "Button91");  // its show step is the last
 }

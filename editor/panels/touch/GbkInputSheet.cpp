@@ -29,10 +29,15 @@ void BuildGbkInputSheet(SheetBinder& b) {
   b.Into(b.Container(), 36);
   b.NameEdit("Edit219", "名称定义", "GBK录入", "GBKInput", 100, kNameField)->SetText("GBK录入");
   b.FieldCheck("CheckBox27", "数据自动上传", SHEET_FIELD(H, autoUpload))->SetChecked(true);
-  const Effect fx = EffectGroup(
-      b, {"GroupBox27", "Image13", "Edit220", "Button47", "CheckBox28", "CheckBox70", "ComboBox52"}, false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox27", .preview = "Image13", .index = "Edit220", .pick = "Button47",
+       .none = "CheckBox28", .lib = "CheckBox70", .libCombo = "ComboBox52"},
+      false, nullptr);
   fx.index->SetText("-1");
-  const Switch sw = SwitchGroup(b, {"GroupBox28", "Image14", "Edit221", "Button48", "CheckBox29"}, false);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox28", .preview = "Image14", .index = "Edit221", .pick = "Button48",
+       .none = "CheckBox29"},
+      false);
   sw.index->SetText("-1");
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
@@ -78,8 +83,9 @@ void BuildGbkInputSheet(SheetBinder& b) {
   k.where = b.IndexCombo("ComboBox43", "键盘位置", offsetof(R, keyboardPosition), {"当前页", "其他页"});
   k.where->SetItemIndex(0);
 
-  k = KeyboardGroup(b, {"GroupBox29", "Button51", "Image15", "Edit237", {"Edit238", "Edit239", "Edit240", "Edit241"},
-                        {"Edit242", "Edit243"}, "Button52"},
+  k = KeyboardGroup(b, {.group = "GroupBox29", .set = "Button51", .preview = "Image15", .page = "Edit237",
+                        .area = {"Edit238", "Edit239", "Edit240", "Edit241"}, .show = {"Edit242", "Edit243"},
+                        .showButton = "Button52"},
                      SHEET_FIELD(R, keyboardPage), offsetof(R, keyboardArea), offsetof(R, keyboardShow), k.where);
 
   pickInput->OnClick = [k, input](TObject*) { PickOnCurrentPage(&k, 3, {input[0], input[1], input[2], input[3]}); };
@@ -87,7 +93,8 @@ void BuildGbkInputSheet(SheetBinder& b) {
 
   // The function group is created hidden and never shown: the binding is carried and shown only.
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox172", "ComboBox94", "CheckBox135", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b,
+      {.group = "GroupBox172", .combo = "ComboBox94", .use = "CheckBox135"}, offsetof(R, userFunction), &showFn);
   fn.combo->Parent()->SetCaption("执行函数");
   fn.combo->Parent()->Hide();
 
@@ -100,13 +107,16 @@ void BuildGbkInputSheet(SheetBinder& b) {
   rules.fromAddrPutsZero = true;
   rules.stationFilter = false;
   rules.regEmptyStoresZero = false;
-  BacnetNames bacnet{"GroupBox77", "CheckBox152", "CheckBox151", "Edit316", "ComboBox121", "ComboBox100", "Edit473",
-                     "Edit474",    "Edit475",     "Edit369",     "Edit370"};
+  BacnetNames bacnet{.group = "GroupBox77", .use = "CheckBox152", .autoRefresh = "CheckBox151",
+                     .refresh = "Edit316", .tmpl = "ComboBox121", .point = "ComboBox100",
+                     .address = "Edit473", .network = "Edit474", .device = "Edit475", .type = "Edit369",
+                     .id = "Edit370"};
   bacnet.typeLabel = "类型:";
   bacnet.idLabel = "ID:";
   auto& proto = b.Make<ProtocolGroups>(
       b, "Panel10",
-      WriteModbusNames{"GroupBox53", "", "CheckBox239", "", "Edit1", "Edit296", "ComboBox72", "Label786", "Edit579"},
+      WriteModbusNames{.group = "GroupBox53", .fromAddr = "CheckBox239", .station = "Edit1", .reg = "Edit296",
+                       .function = "ComboBox72", .lengthLabel = "Label786", .length = "Edit579"},
       rules, bacnet);
   proto.ModbusGroup()->SetCaption("Modbos功能扩展");
   proto.station->SetText("0");

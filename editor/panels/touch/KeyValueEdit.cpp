@@ -19,14 +19,13 @@ TButton* KeyPickButton(SheetBinder& b, TEdit* edit, const std::string& button) {
   return pick;
 }
 
-TEdit* KeyValueEdit(SheetBinder& b, const std::string& group, const std::string& caption, const std::string& edit,
-                    const std::string& button, dsheet::Field field, const std::string& relative,
+TEdit* KeyValueEdit(SheetBinder& b, const KeyValueNames& n, const std::string& caption, dsheet::Field field,
                     dsheet::Field relativeField) {
-  b.Group(group, caption, relative.empty() ? kRow + 24 : 2 * kRow + 24);
-  TEdit* e = b.HexEdit(edit, "", dsheet::Hex(field, dsheet::Empty::SetZero));
+  b.Group(n.group, caption, n.relative.empty() ? kRow + 24 : 2 * kRow + 24);
+  TEdit* e = b.HexEdit(n.edit, "", dsheet::Hex(field, dsheet::Empty::SetZero));
   e->SetText("00");
-  KeyPickButton(b, e, button);
-  if (!relative.empty()) b.FieldCheck(relative, "相对地址", relativeField);
+  KeyPickButton(b, e, n.button);
+  if (!n.relative.empty()) b.FieldCheck(n.relative, "相对地址", relativeField);
   b.EndGroup();
   return e;
 }

@@ -7,10 +7,16 @@
 
 namespace tsheet {
 
-// A group box `group` captioned `caption` holding the hex edit of `field` (an emptied edit stores
-// 0), the "指定" button and, when `relative` is given, the "相对地址" check of that 16-bit flag.
-TEdit* KeyValueEdit(SheetBinder& b, const std::string& group, const std::string& caption, const std::string& edit,
-                    const std::string& button, dsheet::Field field, const std::string& relative = {},
+// The widget names of a key value group: the group box, the hex edit, the "指定" button and the
+// "相对地址" check (empty: none).
+struct KeyValueNames {
+  std::string group, edit, button, relative;
+};
+
+// A group box captioned `caption` holding the hex edit of `field` (an emptied edit stores 0), the
+// "指定" button and, when a relative check is named, the "相对地址" check of the 16-bit flag
+// `relativeField`.
+TEdit* KeyValueEdit(SheetBinder& b, const KeyValueNames& n, const std::string& caption, dsheet::Field field,
                     dsheet::Field relativeField = {});
 // What the "指定" buttons do: the picker, then its code into `edit`.
 void PickKeyCode(TEdit* edit);

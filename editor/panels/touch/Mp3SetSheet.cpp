@@ -92,9 +92,10 @@ void BuildMp3SetSheet(SheetBinder& b) {
   b.NumberEdit("Edit439", "", mute)->SetText("0");
   b.EndGroup();
 
-  const Effect fx = EffectGroup(b, {"GroupBox188", "Image24", "Edit440", "Button72", "CheckBox45", "CheckBox82",
-                                    "ComboBox62"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox188", .preview = "Image24", .index = "Edit440", .pick = "Button72",
+       .none = "CheckBox45", .lib = "CheckBox82", .libCombo = "ComboBox62"},
+      false, nullptr);
   b.AddShowStep([fx] {
     ShowEffectLib(fx);
     ShowEffectIndex(fx);

@@ -21,11 +21,16 @@ void BuildParaSetSheet(SheetBinder& binder) {
   // Its data auto upload box has no handler and is not filled: the flag stays as made.
   Check(*b, "CheckBox31", "数据自动上传")->SetChecked(true);
   b->Skip(kRow);
-  const Effect fx = EffectGroup(*b, {"GroupBox185", "Image16", "Edit245", "Button53", "CheckBox32", "CheckBox71", "ComboBox59"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox185", .preview = "Image16", .index = "Edit245", .pick = "Button53",
+       .none = "CheckBox32", .lib = "CheckBox71", .libCombo = "ComboBox59"},
+      false, nullptr);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
-  const Switch sw = SwitchGroup(*b, {"GroupBox186", "Image17", "Edit246", "Button54", "CheckBox33"}, false, true);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox186", .preview = "Image17", .index = "Edit246", .pick = "Button54",
+       .none = "CheckBox33"},
+      false, true);
   sw.index->SetText("-1");
   sw.index->Parent()->SetCaption("页面切换:");
   b->AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw); });
@@ -52,7 +57,8 @@ void BuildParaSetSheet(SheetBinder& binder) {
   // The data pack: the bytes after it (193..195) end a full pack.
   PaddedTextEdit(*b, "Edit248", "DataPack", offsetof(R, data), sizeof(R::data), sizeof(R::data) + sizeof(R::r193));
   Step showFn;
-  FunctionGroup32(*b, "GroupBox68", "ComboBox91", "CheckBox138", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, {.group = "GroupBox68", .combo = "ComboBox91", .use = "CheckBox138"},
+      offsetof(R, userFunction), &showFn);
   b->AddShowStep(showFn);
   b->NameEdit("Edit244", "名称定义", "ParaSet", "ParaSet", 100, kNameField)->SetText("参数配置");
   b->FieldCombo("ComboBox142", "参数设置", SHEET_FIELD(R, paramSet), {"硬件参数", "IO参数"})->SetItemIndex(0);

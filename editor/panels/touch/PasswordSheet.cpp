@@ -97,8 +97,10 @@ void BuildPasswordSheet(SheetBinder& b) {
 
   // The press effect: the basic touch key's variant (a negative index puts "-1" back).
   auto& noSwitch = b.Make<TButton*>(nullptr);
-  const Effect fx = EffectGroup(b, {"GroupBox126", "Image44", "Edit640", "Button164", "CheckBox263", "CheckBox264", "ComboBox160"},
-                                true, &noSwitch);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox126", .preview = "Image44", .index = "Edit640", .pick = "Button164",
+       .none = "CheckBox263", .lib = "CheckBox264", .libCombo = "ComboBox160"},
+      true, &noSwitch);
   fx.index->Parent()->SetCaption("按钮效果:");
   b.AddShowStep([fx] { ShowEffect(fx); });
 }

@@ -80,8 +80,10 @@ void BuildPointSwitchSheet(SheetBinder& b) {
     enableActions(readWrite);
   });
 
-  ModbusNames modbus{"GroupBox114", "CheckBox243", "CheckBox242", "Edit593", "Edit595", "Edit594", "CheckBox241",
-                     "Edit596",     "ComboBox152", "",            "Button105"};
+  ModbusNames modbus{.group = "GroupBox114", .use = "CheckBox243", .stationVar = "CheckBox242",
+                     .station = "Edit593", .reg = "Edit595", .refresh = "Edit594",
+                     .autoRefresh = "CheckBox241", .spare = "Edit596", .function = "ComboBox152",
+                     .tips = "Button105"};
   modbus.readUse = "CheckBox244";
   modbus.writeFunction = "ComboBox153";
   modbus.stationLabel = "站号:";

@@ -20,8 +20,10 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   auto proto = std::make_shared<Protocol>();
   b->NameEdit("Edit157", "名称定义", "弹出菜单", "PopMenu", 100, kNameField);
   b->FieldCheck("CheckBox13", "数据自动上传", {kUpload, Width::U16})->SetChecked(true);
-  const Effect fx = EffectGroup(*b, {"GroupBox19", "Image18", "Edit158", "Button31", "CheckBox14", "CheckBox63", "ComboBox47"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox19", .preview = "Image18", .index = "Edit158", .pick = "Button31",
+       .none = "CheckBox14", .lib = "CheckBox63", .libCombo = "ComboBox47"},
+      false, nullptr);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
   b->AddShowStep([fx, proto] {
@@ -35,7 +37,10 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   WriteModeOptions mode;
   mode.singleDigit = true;
   const WriteMode wm =
-      WriteModeGroup(*b, {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "Edit160", "Label219"}, mode);
+      WriteModeGroup(*b,
+          {.word = "RadioButton1", .high = "RadioButton2", .low = "RadioButton3", .bit = "RadioButton4",
+           .bitEdit = "Edit160", .bitLabel = "Label219"},
+          mode);
   NumberSpec page = Number(SHEET_FIELD(R, menuPage));
   TEdit* menuPage = b->NumberEdit("Edit161", "所在页面:", page);
   menuPage->SetReadOnly(true);
@@ -64,7 +69,8 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   };
   const Voice voice = VoiceGroup(*b, "CheckBox234", "Edit582", 0);
   Step showFn;
-  FunctionGroup32(*b, "GroupBox180", "ComboBox85", "CheckBox129", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, {.group = "GroupBox180", .combo = "ComboBox85", .use = "CheckBox129"},
+      offsetof(R, userFunction), &showFn);
   b->AddShowStep([proto, wm, showFn, voice] {
     ShowModbusGroup(*proto);
     ShowWriteMode(wm);
@@ -79,10 +85,13 @@ void BuildPopMenuSheet(SheetBinder& binder) {
   rules.fromAddrPutsZero = true;
   rules.regEmptyStoresZero = false;
   rules.stationDigitsWhileNumber = true;
-  *proto = ProtocolPanel(
-      *b, {"Panel5", "GroupBox48", "CheckBox97", "CheckBox50", "Label790", "Edit278", "Edit266", "ComboBox67",
-           "Label781", "Edit574", "", "GroupBox74", "CheckBox146", "CheckBox145", "Edit285", "ComboBox116",
-           "ComboBox97", "Edit458", "Edit459", "Edit460", "Edit360", "Edit359"},
+  *proto = ProtocolPanel(*b,
+      {.panel = "Panel5", .modbus = "GroupBox48", .use = "CheckBox97", .fromAddr = "CheckBox50",
+       .hexLabel = "Label790", .station = "Edit278", .reg = "Edit266", .function = "ComboBox67",
+       .lengthLabel = "Label781", .length = "Edit574", .bacnet = "GroupBox74", .bUse = "CheckBox146",
+       .bAuto = "CheckBox145", .bTime = "Edit285", .bTemplate = "ComboBox116", .bPoint = "ComboBox97",
+       .bAddress = "Edit458", .bNetwork = "Edit459", .bDevice = "Edit460", .bType = "Edit360",
+       .bId = "Edit359"},
       rules, "操作指令：", true);
   // The function combo also takes typed text: a text that is no row stores 0x5.
   proto->function->SetStyle(csDropDown);

@@ -23,10 +23,15 @@ void BuildPressSyncSheet(SheetBinder& b) {
   HelpButton(b, "Button143");
   b.Into(b.Container(), 36);
   b.NameEdit("Edit336", "名称定义", "同步数据返回", "synchDataRet", 100, kNameField)->SetText("按压返回");
-  const Effect fx = EffectGroup(b, {"GroupBox171", "Image26", "Edit320", "Button60", "CheckBox75", "CheckBox76", "ComboBox79"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox171", .preview = "Image26", .index = "Edit320", .pick = "Button60",
+       .none = "CheckBox75", .lib = "CheckBox76", .libCombo = "ComboBox79"},
+      false, nullptr);
   fx.index->SetText("-1");
-  const Switch sw = SwitchGroup(b, {"GroupBox64", "Image27", "Edit321", "Button61", "CheckBox77"}, false);
+  const Switch sw = SwitchGroup(b,
+      {.group = "GroupBox64", .preview = "Image27", .index = "Edit321", .pick = "Button61",
+       .none = "CheckBox77"},
+      false);
   b.AddShowStep([fx, sw] { ShowEffectAndSwitch(fx, sw, true); });
 
   const Action actions[] = {
@@ -58,7 +63,8 @@ void BuildPressSyncSheet(SheetBinder& b) {
   }
 
   Step showFn;
-  const Function16 fn = FunctionGroup32(b, "GroupBox170", "ComboBox90", "CheckBox137", offsetof(R, userFunction), &showFn);
+  const Function16 fn = FunctionGroup32(b,
+      {.group = "GroupBox170", .combo = "ComboBox90", .use = "CheckBox137"}, offsetof(R, userFunction), &showFn);
   fn.combo->Parent()->Hide();  // carried and shown, never edited here
   b.AddShowStep([showFn] {
     showFn();

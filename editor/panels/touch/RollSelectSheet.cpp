@@ -59,9 +59,10 @@ void BuildRollSelectSheet(SheetBinder& b) {
   UploadCheckOfOne(b, "CheckBox204");
   HexField(b, "Edit444", "变量地址(0x)", offsetof(R, head.varAddress), "0");
 
-  const Effect fx = EffectGroup(b, {"GroupBox98", "Image28", "Edit529", "Button79", "CheckBox202", "CheckBox203",
-                                    "ComboBox140"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(b,
+      {.group = "GroupBox98", .preview = "Image28", .index = "Edit529", .pick = "Button79",
+       .none = "CheckBox202", .lib = "CheckBox203", .libCombo = "ComboBox140"},
+      false, nullptr);
   b.AddShowStep([fx] {
     ShowEffectLib(fx);
     ShowEffectIndex(fx);
@@ -191,8 +192,10 @@ void BuildRollSelectSheet(SheetBinder& b) {
     RebuildRollItems(*c->SpecialRecord, list);
   };
 
-  ModbusNames modbus{"GroupBox97", "CheckBox200", "CheckBox199", "Edit525", "Edit527", "Edit526", "CheckBox198",
-                     "Edit528",    "ComboBox138", "",            "Button103"};
+  ModbusNames modbus{.group = "GroupBox97", .use = "CheckBox200", .stationVar = "CheckBox199",
+                     .station = "Edit525", .reg = "Edit527", .refresh = "Edit526",
+                     .autoRefresh = "CheckBox198", .spare = "Edit528", .function = "ComboBox138",
+                     .tips = "Button103"};
   modbus.readUse = "CheckBox201";
   modbus.writeFunction = "ComboBox139";
   modbus.stationLabel = "站号:";
@@ -203,8 +206,11 @@ void BuildRollSelectSheet(SheetBinder& b) {
   rules.autoDisablesSpare = 1;
   rules.regEmptyStoresZero = true;
   ProtocolGroups& protocol = b.Make<ProtocolGroups>(b, "Panel26", modbus, rules,
-                         BacnetNames{"GroupBox96", "CheckBox197", "CheckBox196", "Edit519", "ComboBox137", "ComboBox136",
-                                     "Edit522", "Edit523", "Edit524", "Edit520", "Edit521"},
+                         BacnetNames{.group = "GroupBox96", .use = "CheckBox197",
+                                     .autoRefresh = "CheckBox196", .refresh = "Edit519",
+                                     .tmpl = "ComboBox137", .point = "ComboBox136", .address = "Edit522",
+                                     .network = "Edit523", .device = "Edit524", .type = "Edit520",
+                                     .id = "Edit521"},
                          SpecialProtocolLayout());
   protocol.bAddress->SetMaxLength(4);  // the network number
   (void)kind;

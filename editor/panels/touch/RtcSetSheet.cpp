@@ -22,8 +22,10 @@ void BuildRtcSetSheet(SheetBinder& binder) {
   b->Into(b->Container(), 36);
   b->NameEdit("Edit179", "名称定义", "RTC设置", "RTC设置", 0, kNameField);
   b->FieldCheck("CheckBox18", "数据自动上传", {kUpload, Width::U16})->SetChecked(true);
-  const Effect fx = EffectGroup(*b, {"GroupBox176", "Image20", "Edit180", "Button35", "CheckBox19", "CheckBox65", "ComboBox49"},
-                                false, nullptr, true);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox176", .preview = "Image20", .index = "Edit180", .pick = "Button35",
+       .none = "CheckBox19", .lib = "CheckBox65", .libCombo = "ComboBox49"},
+      false, nullptr, true);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
   b->AddShowStep([fx] { ShowEffect(fx); });
@@ -101,7 +103,8 @@ void BuildRtcSetSheet(SheetBinder& binder) {
     textY->SetText(std::to_string(AreaDraw->ResultY1));
   };
   Step showFn;
-  FunctionGroup32(*b, "GroupBox69", "ComboBox92", "CheckBox133", offsetof(R, userFunction), &showFn);
+  FunctionGroup32(*b, {.group = "GroupBox69", .combo = "ComboBox92", .use = "CheckBox133"},
+      offsetof(R, userFunction), &showFn);
   b->AddShowStep([showFn] {
     showFn();
     ShowTouchCommonFields();

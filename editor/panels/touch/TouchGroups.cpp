@@ -181,30 +181,29 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName) {
 
 // The first row of the effect and switch groups: the page's preview, its read-only number (names
 // n[1], n[2]) and the "指定" button (n[3]).
-static void PageRow(SheetBinder& b, const std::vector<std::string>& n, bool basic, TImage** preview,
-                    TEdit** index, TButton** pick) {
-  *preview = Widget<TImage>(b, n[1], 8, 60, 60);
+template <class Names>
+static void PageRow(SheetBinder& b, const Names& n, bool basic, TImage** preview, TEdit** index, TButton** pick) {
+  *preview = Widget<TImage>(b, n.preview, 8, 60, 60);
   (*preview)->SetStretch(true);
-  *index = Edit(b, n[2], 76, 60, basic ? "-1" : "0", true);
+  *index = Edit(b, n.index, 76, 60, basic ? "-1" : "0", true);
   (*index)->SetReadOnly(true);
-  *pick = Button(b, n[3], "指定", 144);
+  *pick = Button(b, n.pick, "指定", 144);
   b.Skip(kRow);
 }
 
 // `basic`: the basic touch key's variant (negative indexes put "-1" back, unchecking the
 // library box stores -1 itself, unchecking "no effect" also enables the switch's pick button).
-Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
-                   bool emptyKeeps) {
+Effect EffectGroup(SheetBinder& b, const EffectNames& n, bool basic, TButton** switchPick, bool emptyKeeps) {
   const int kind = b.Kind();
-  TGroupBox* box = b.Group(n[0], "按钮效果", 150);
+  TGroupBox* box = b.Group(n.group, "按钮效果", 150);
   Effect fx;
   fx.kind = kind;
   fx.box = box;
   PageRow(b, n, basic, &fx.preview, &fx.index, &fx.pick);
-  fx.none = Check(b, n[4], "无按钮效果", 76, 100);
+  fx.none = Check(b, n.none, "无按钮效果", 76, 100);
   b.Skip(kRow);
-  fx.lib = Check(b, n[5], "使用图库", 76, 80);
-  fx.libCombo = Widget<TComboBox>(b, n[6], 160, 110);
+  fx.lib = Check(b, n.lib, "使用图库", 76, 80);
+  fx.libCombo = Widget<TComboBox>(b, n.libCombo, 160, 110);
   fx.libCombo->SetStyle(csDropDownList);
   fx.libCombo->SetEnabled(false);
   dsheet::RegisterLibraryCombo(fx.libCombo);
@@ -280,14 +279,14 @@ Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic
   return fx;
 }
 
-Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, bool emptyStays) {
+Switch SwitchGroup(SheetBinder& b, const SwitchNames& n, bool basic, bool emptyStays) {
   const int kind = b.Kind();
-  TGroupBox* box = b.Group(n[0], "页面切换", 96);
+  TGroupBox* box = b.Group(n.group, "页面切换", 96);
   Switch sw;
   sw.kind = kind;
   sw.box = box;
   PageRow(b, n, basic, &sw.preview, &sw.index, &sw.pick);
-  sw.none = Check(b, n[4], "不进行页面切换", 76, 130);
+  sw.none = Check(b, n.none, "不进行页面切换", 76, 130);
   b.EndGroup();
 
   sw.index->OnChange = [sw, basic, emptyStays, kind](TObject*) {
@@ -441,13 +440,13 @@ void ShowVoice(const Voice& v) {
 
 // `free`: the bit edit takes any text, an emptied edit stays empty and stores 0, and choosing
 // "位控制" reads the edit at once.
-WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free) {
+WriteMode WriteModeGroup(SheetBinder& b, const WriteModeNames& n, bool free) {
   WriteModeOptions options;
   options.free = free;
   return WriteModeGroup(b, n, options);
 }
 
-WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, const WriteModeOptions& options) {
+WriteMode WriteModeGroup(SheetBinder& b, const WriteModeNames& n, const WriteModeOptions& options) {
   const int kind = b.Kind();
   const bool free = options.free;
   const int at = options.offset;
@@ -457,14 +456,15 @@ WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, cons
   WriteMode w;
   w.kind = kind;
   w.offset = at;
+  const std::string* radios[] = {&n.word, &n.high, &n.low, &n.bit};
   for (int i = 0; i < 4; ++i) {
-    w.radio[i] = Widget<TRadioButton>(b, n[static_cast<size_t>(i)], 8 + (i % 2) * 130, 120, 20);
+    w.radio[i] = Widget<TRadioButton>(b, *radios[i], 8 + (i % 2) * 130, 120, 20);
     w.radio[i]->SetCaption(captions[i]);
     if (i % 2) b.Skip(24);
   }
   w.radio[0]->SetChecked(true);
-  w.bitLabel = b.Label(n.size() > 5 ? n[5] : n[4] + "Label", "写入位(0x)");
-  w.bit = Widget<TEdit>(b, n[4], kFieldLeft, 40);
+  w.bitLabel = b.Label(n.bitLabel.empty() ? n.bitEdit + "Label" : n.bitLabel, "写入位(0x)");
+  w.bit = Widget<TEdit>(b, n.bitEdit, kFieldLeft, 40);
   if (!free) w.bit->SetMaxLength(single ? 1 : 2);
   w.bitDesign = free || single ? "0" : "10";
   w.bit->SetText(w.bitDesign);
@@ -559,16 +559,15 @@ void ShowWriteMode(const WriteMode& w) {
 
 
 // The function group box: "函数名称：" with its combo and "使用". A hidden group takes no room.
-static Function16 FunctionBox(SheetBinder& b, const std::string& group, const std::string& caption,
-                              const std::string& combo, const std::string& use, bool hidden) {
-  TGroupBox* box = b.Group(group, caption, 52);
-  b.Label(combo + "Label", "函数名称：");
+static Function16 FunctionBox(SheetBinder& b, const FunctionNames& n, const std::string& caption, bool hidden) {
+  TGroupBox* box = b.Group(n.group, caption, 52);
+  b.Label(n.combo + "Label", "函数名称：");
   Function16 f;
   f.kind = b.Kind();
-  f.combo = Widget<TComboBox>(b, combo, 80, 120);
+  f.combo = Widget<TComboBox>(b, n.combo, 80, 120);
   f.combo->SetStyle(csDropDownList);
   f.combo->SetEnabled(false);
-  f.use = Check(b, use, "使用", 210, 60);
+  f.use = Check(b, n.use, "使用", 210, 60);
   b.EndGroup();
   if (hidden) {
     box->Hide();
@@ -578,11 +577,10 @@ static Function16 FunctionBox(SheetBinder& b, const std::string& group, const st
 }
 
 // The 16-bit function row: the row itself, 0 none.
-Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
-                         const std::string& combo, const std::string& use, int offset, bool hidden,
+Function16 FunctionGroup(SheetBinder& b, const FunctionNames& n, const std::string& caption, int offset, bool hidden,
                          Step* show) {
   const int kind = b.Kind();
-  const Function16 f = FunctionBox(b, group, caption, combo, use, hidden);
+  const Function16 f = FunctionBox(b, n, caption, hidden);
   f.combo->OnChange = [f, offset, kind](TObject*) {
     if (uint8_t* r = Writable(kind, offset + 2))
       SetField(r, offset, Width::U16, f.use->Checked() ? std::max(0, f.combo->ItemIndex()) : 0);
@@ -605,10 +603,10 @@ Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::st
 }
 
 // The 32-bit function word: bit 24 the use flag, the low 16 bits the row.
-Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
-                           const std::string& use, int offset, Step* show, const std::string& caption) {
+Function16 FunctionGroup32(SheetBinder& b, const FunctionNames& n, int offset, Step* show,
+                           const std::string& caption) {
   const int kind = b.Kind();
-  const Function16 f = FunctionBox(b, group, caption, combo, use, false);
+  const Function16 f = FunctionBox(b, n, caption, false);
   f.combo->OnChange = [f, offset, kind](TObject*) {
     if (uint8_t* r = Writable(kind, offset + 4))
       SetField(r, offset, Width::I32, f.use->Checked() ? (std::max(0, f.combo->ItemIndex()) | 0x01000000) : 0);
@@ -638,12 +636,16 @@ Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::
 
 // ---- Modbus write group and BACnet binding of the touch records
 
-Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
+Protocol ProtocolPanel(SheetBinder& b, const ProtocolNames& n, const ProtocolRules& rules,
                        const std::string& pointLabel, bool addressEmptyPutsZero) {
-  dsheet::WriteModbusNames m{n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10]};
-  dsheet::BacnetNames bn{n[11], n[12], n[13], n[14], n[15], n[16], n[17], n[18], n[19], n[20], n[21], pointLabel};
+  dsheet::WriteModbusNames m{.group = n.modbus, .use = n.use, .fromAddr = n.fromAddr, .hexLabel = n.hexLabel,
+                             .station = n.station, .reg = n.reg, .function = n.function,
+                             .lengthLabel = n.lengthLabel, .length = n.length, .useFloat = n.useFloat};
+  dsheet::BacnetNames bn{.group = n.bacnet, .use = n.bUse, .autoRefresh = n.bAuto, .refresh = n.bTime,
+                         .tmpl = n.bTemplate, .point = n.bPoint, .address = n.bAddress, .network = n.bNetwork,
+                         .device = n.bDevice, .type = n.bType, .id = n.bId, .pointLabel = pointLabel};
   bn.addressEmptyPutsZero = addressEmptyPutsZero;
-  auto& g = b.Make<dsheet::ProtocolGroups>(b, n[0], m, rules, bn);
+  auto& g = b.Make<dsheet::ProtocolGroups>(b, n.panel, m, rules, bn);
   Protocol p;
   p.kind = b.Kind();
   p.groups = &g;

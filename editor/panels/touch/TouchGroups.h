@@ -130,13 +130,22 @@ TCheckBox* UploadCheckOfOne(SheetBinder& b, const std::string& name);
 TEdit* HexField(SheetBinder& b, const std::string& name, const std::string& label, int offset,
                 const std::string& design);
 
-// "按钮效果" and "页面切换". n: group, preview, index edit, pick button, "none" box(, "使用图库",
-// library combo). `basic`: the basic touch key's variant.
+// The widget names of "按钮效果": the group, the page preview, the index edit, the pick button,
+// the "无按钮效果" box, the "使用图库" box and the library combo.
+struct EffectNames {
+  std::string group, preview, index, pick, none, lib, libCombo;
+};
+// The widget names of "页面切换": the group, the page preview, the index edit, the pick button and
+// the "不进行页面切换" box.
+struct SwitchNames {
+  std::string group, preview, index, pick, none;
+};
+
+// "按钮效果" and "页面切换". `basic`: the basic touch key's variant.
 // `emptyKeeps`: with "使用图库" clear an emptied index edit stays empty and stores nothing.
-Effect EffectGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, TButton** switchPick,
-                   bool emptyKeeps = false);
+Effect EffectGroup(SheetBinder& b, const EffectNames& n, bool basic, TButton** switchPick, bool emptyKeeps = false);
 // `emptyStays`: an emptied index edit stores -1 and stays empty, and "不进行页面切换" empties it.
-Switch SwitchGroup(SheetBinder& b, const std::vector<std::string>& n, bool basic, bool emptyStays = false);
+Switch SwitchGroup(SheetBinder& b, const SwitchNames& n, bool basic, bool emptyStays = false);
 void ShowEffectLib(const Effect& fx);
 void ShowEffectIndex(const Effect& fx);
 void ShowSwitchIndex(const Switch& sw);
@@ -161,10 +170,15 @@ bool PickPage(TEdit* index, std::string TMyImage::*pageName);
 Voice VoiceGroup(SheetBinder& b, const std::string& check, const std::string& edit, int zeroOnClick);
 void ShowVoice(const Voice& v);
 
-// The write mode radio buttons and bit edit; n: the four radio buttons, the bit edit and, when
-// given, the bit edit's label. `free`: the bit edit takes any text, an emptied
+// The widget names of the write mode: the radio buttons "按字节写变量" (word), "写入高字节",
+// "写入低字节" and "位控制" (bit), the bit edit and its label (empty: the bit edit's name and "Label").
+struct WriteModeNames {
+  std::string word, high, low, bit, bitEdit, bitLabel;
+};
+
+// The write mode radio buttons and bit edit. `free`: the bit edit takes any text, an emptied
 // edit stays empty and stores 0, and choosing "位控制" reads the edit at once.
-WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, bool free = false);
+WriteMode WriteModeGroup(SheetBinder& b, const WriteModeNames& n, bool free = false);
 // The same with the field elsewhere (`offset`) and, with `emptyStoresShownText`, an emptied bit
 // edit storing the "10" it gets back (0x10) instead of 0.
 // `singleDigit`: the bit edit takes one hex digit n (design text "0"), stores 0x10 + n, stores
@@ -175,23 +189,36 @@ struct WriteModeOptions {
   bool emptyStoresShownText = false;
   bool singleDigit = false;
 };
-WriteMode WriteModeGroup(SheetBinder& b, const std::vector<std::string>& n, const WriteModeOptions& options);
+WriteMode WriteModeGroup(SheetBinder& b, const WriteModeNames& n, const WriteModeOptions& options);
 void ShowWriteMode(const WriteMode& w);
 
+// The widget names of a user function binding: its group, the function combo and the use box.
+struct FunctionNames {
+  std::string group, combo, use;
+};
+
 // The user function binding, 16-bit form (the row itself, 0 none) and 32-bit form (bit 24 the
-// use flag, the low 16 bits the row).
-Function16 FunctionGroup(SheetBinder& b, const std::string& group, const std::string& caption,
-                         const std::string& combo, const std::string& use, int offset, bool hidden, Step* show);
-Function16 FunctionGroup32(SheetBinder& b, const std::string& group, const std::string& combo,
-                           const std::string& use, int offset, Step* show,
+// use flag, the low 16 bits the row); `caption` is the group's.
+Function16 FunctionGroup(SheetBinder& b, const FunctionNames& n, const std::string& caption, int offset, bool hidden,
+                         Step* show);
+Function16 FunctionGroup32(SheetBinder& b, const FunctionNames& n, int offset, Step* show,
                            const std::string& caption = "二次开发功能函数");
 
-// The Modbus write group and the BACnet binding. n: panel, Modbus group, use, from-address,
-// "0x" label, station, register, function, length label, length, float box (may be empty),
-// BACnet group, use, auto refresh, time, template, point, address, network, device, type, id.
-// `pointLabel`: the caption of the BACnet point combo.
-// `addressEmptyPutsZero`: an emptied BACnet address or network edit gets "0" (which stores 0).
-Protocol ProtocolPanel(SheetBinder& b, const std::vector<std::string>& n, const ProtocolRules& rules,
+// The widget names of the Modbus write group and the BACnet binding, named as the widgets of
+// Protocol: the panel; the Modbus group, its use box, from-address box, "0x" label, station,
+// register, function combo, length label, length edit and float box (empty: none); the BACnet
+// group, its use box, auto refresh box, time, template combo, point combo, address, network,
+// device, type and id edits.
+struct ProtocolNames {
+  std::string panel;
+  std::string modbus, use, fromAddr, hexLabel, station, reg, function, lengthLabel, length, useFloat;
+  std::string bacnet, bUse, bAuto, bTime, bTemplate, bPoint, bAddress, bNetwork, bDevice, bType, bId;
+};
+
+// The Modbus write group and the BACnet binding. `pointLabel`: the caption of the BACnet point
+// combo. `addressEmptyPutsZero`: an emptied BACnet address or network edit gets "0" (which
+// stores 0).
+Protocol ProtocolPanel(SheetBinder& b, const ProtocolNames& n, const ProtocolRules& rules,
                        const std::string& pointLabel = "对象名称：", bool addressEmptyPutsZero = false);
 void ShowModbusGroup(const Protocol& p);
 void ShowProtocolVisibility(const Protocol& p);

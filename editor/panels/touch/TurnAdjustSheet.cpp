@@ -17,12 +17,17 @@ void BuildTurnAdjustSheet(SheetBinder& binder) {
   HelpButton(*b, "Button142");
   b->Into(b->Container(), 36);
   b->NameEdit("Edit305", "名称定义", "RollAdjust", "RollAdjust", 100, kNameField);
-  const Effect fx = EffectGroup(*b, {"GroupBox22", "Image22", "Edit306", "Button55", "CheckBox62", "CheckBox67", "ComboBox76"},
-                                false, nullptr);
+  const Effect fx = EffectGroup(*b,
+      {.group = "GroupBox22", .preview = "Image22", .index = "Edit306", .pick = "Button55",
+       .none = "CheckBox62", .lib = "CheckBox67", .libCombo = "ComboBox76"},
+      false, nullptr);
   fx.index->SetText("-1");
   fx.index->Parent()->SetCaption("按钮效果:");
   fx.libCombo->SetEnabled(true);
-  const Switch sw = SwitchGroup(*b, {"GroupBox23", "Image23", "Edit307", "Button56", "CheckBox69"}, false);
+  const Switch sw = SwitchGroup(*b,
+      {.group = "GroupBox23", .preview = "Image23", .index = "Edit307", .pick = "Button56",
+       .none = "CheckBox69"},
+      false);
   sw.index->SetText("-1");
   sw.index->Parent()->SetCaption("页面切换:");
   sw.index->SetEnabled(false);
@@ -62,7 +67,9 @@ void BuildTurnAdjustSheet(SheetBinder& binder) {
     b->NumberEdit(row.edit, row.label, Bounded(Number(row.field, row.chars), 65535))->SetText(row.design);
   // The function group is hidden on this sheet: it is filled by the show, not edited here.
   Step showFn;
-  const Function16 fn = FunctionGroup32(*b, "GroupBox70", "ComboBox93", "CheckBox136", offsetof(R, userFunction), &showFn, "执行函数");
+  const Function16 fn = FunctionGroup32(*b,
+      {.group = "GroupBox70", .combo = "ComboBox93", .use = "CheckBox136"}, offsetof(R, userFunction),
+      &showFn, "执行函数");
   fn.combo->Parent()->Hide();
   b->AddShowStep(showFn);
 }

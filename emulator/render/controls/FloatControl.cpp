@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RuntimeThread.h"
-#include "emulator/render/draw/IconLibrary.h"
-#include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/RunState.h"
+#include "emulator/project/IconLibrary.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::FloatTextRecord;

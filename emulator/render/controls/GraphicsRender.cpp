@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
-#include "emulator/core/VarUpload.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
+#include "emulator/link/VarUpload.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/NumberText.h"
 #include "emulator/render/draw/ScreenImage.h"

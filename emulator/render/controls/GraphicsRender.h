@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "emulator/render/draw/Rect.h"
+#include "emulator/state/Rect.h"
 #include "shared/image/ImageRecord.h"
 
 struct EmuRecord;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "emulator/render/draw/TextOut.h"

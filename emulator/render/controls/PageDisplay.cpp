@@ -6,30 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "emulator/core/DataFiles.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/ModbusPoll.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/RegisterFile.h"
-#include "emulator/core/RuntimeThread.h"
-#include "emulator/core/SpBlock.h"
-#include "emulator/render/controls/DataRenderers.h"
-#include "emulator/render/controls/FloatControl.h"
-#include "emulator/render/controls/GraphicsRender.h"
-#include "emulator/render/controls/IconRender.h"
-#include "emulator/render/touch/InputControls.h"
-#include "emulator/render/controls/PicSlider.h"
-#include "emulator/render/controls/QrRender.h"
-#include "emulator/render/controls/RollText.h"
-#include "emulator/render/controls/RotateRender.h"
+#include "emulator/project/DataFiles.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/link/ModbusPoll.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/RegisterFile.h"
+#include "emulator/state/RunState.h"
+#include "emulator/project/SpBlock.h"
 #include "emulator/render/draw/ImageOps.h"
-#include "emulator/render/controls/MemoRender.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "emulator/render/draw/ScreenPictures.h"
-#include "emulator/render/controls/SliderRender.h"
-#include "emulator/render/controls/TextRenderers.h"
-#include "emulator/render/touch/TouchDispatch.h"
 #include "shared/project/Records.h"
 
 int g_PageRedraw = 0;
@@ -59,6 +46,8 @@ void ForEach(GenericList list, F f) {
 
 }  // namespace
 
+void (*g_ClearCandidateBar)() = nullptr;
+
 void SetDisplayRenderer(int kind, DisplayRenderer renderer) {
   if (kind >= 0 && kind < 256) g_renderers[kind].store(renderer);
 }
@@ -69,25 +58,6 @@ void SetSpecialHandler(int kind, ControlHandler handler) {
 }
 ControlHandler GetSpecialHandler(int kind) {
   return kind >= 1 && kind <= 4 ? g_specialHandlers[kind].load() : nullptr;
-}
-
-void InstallDisplayRenderers() {
-  SetDisplayRenderer(kVarIcon, VarIconDisp);
-  SetDisplayRenderer(kPicMotion, PicMotionDisp);
-  SetDisplayRenderer(kAnimoIcon, AnimoIconDisp);
-  SetDisplayRenderer(kBitIcon, BitVarIconDisp);
-  SetDisplayRenderer(kBaseGraphic, BaseGraphicDisp);
-  SetDisplayRenderer(kQrBarDisp, QrBarDisp);
-  SetDisplayRenderer(kIconRotate, IconRotateDisp);
-  SetDisplayRenderer(kRtcClock, RtcClockDisp);
-  SetDisplayRenderer(kSliderBlock, SliderBlockDisp);
-  InstallTextRenderers();
-  InstallDataRenderers();
-  SetSpecialHandler(1, RollTextProc);
-  SetSpecialHandler(2, PicSliderProc);
-  SetSpecialHandler(3, TmemoTextProc);
-  SetSpecialHandler(4, FloatTextProc);
-  // A display kind that none of these installs has no renderer: its controls draw nothing.
 }
 
 void ShowPage(int previous, int page) {
@@ -106,7 +76,7 @@ void ShowPage(int previous, int page) {
   g_PreviousPage.store(previous);
   g_CurrentPage.store(page);
   g_InputControl.store(nullptr);
-  ClearCandidateBar();  // no touch area of a closed keyboard's candidates stays behind
+  if (g_ClearCandidateBar != nullptr) g_ClearCandidateBar();  // no touch area of a closed keyboard's candidates stays behind
   RegSet(3, page >> 8);
   RegSet(4, page & 0xFF);
 

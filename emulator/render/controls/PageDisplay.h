@@ -10,7 +10,7 @@
 #include <atomic>
 #include <vector>
 
-#include "emulator/render/draw/Rect.h"
+#include "emulator/state/Rect.h"
 
 struct EmuRecord;
 
@@ -41,8 +41,11 @@ DisplayRenderer GetDisplayRenderer(int kind);
 // text); other kinds are ignored.
 void SetSpecialHandler(int kind, ControlHandler handler);
 ControlHandler GetSpecialHandler(int kind);
-// Puts every renderer and special handler that exists into the tables (start-up).
-void InstallDisplayRenderers();
+// InstallDisplayRenderers (RendererTable.h) puts every renderer and special handler in.
+
+// The input controls' candidate bar, cleared with every page shown; the input controls put their
+// clear here as the program starts (null: no bar to clear).
+extern void (*g_ClearCandidateBar)();
 
 // 1 while ShowPage draws the page's controls.
 extern int g_PageRedraw;

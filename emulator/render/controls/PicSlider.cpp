@@ -5,12 +5,12 @@
 #include <bit>
 #include <cstdio>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/RunState.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/PictureFiles.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "shared/project/Records.h"

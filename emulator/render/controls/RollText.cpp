@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/TextOut.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::RollTextRecord;

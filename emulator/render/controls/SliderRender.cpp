@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
-#include "emulator/core/VarUpload.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
+#include "emulator/link/VarUpload.h"
+#include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "shared/project/Records.h"
 

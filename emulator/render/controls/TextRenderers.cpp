@@ -4,11 +4,11 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
-#include "emulator/core/VarUpload.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
+#include "emulator/link/VarUpload.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/NumberText.h"
 #include "emulator/render/controls/PageDisplay.h"

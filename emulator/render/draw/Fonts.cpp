@@ -13,10 +13,9 @@
 #include <new>
 #include <tuple>
 
-#include "emulator/core/DgusImport.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuStartup.h"
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/project/DgusImport.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/project/ProjectLoader.h"
 #include "platform/fs/Fs.h"
 #include "shared/fonts/FontFile.h"
 
@@ -278,11 +277,7 @@ void ResetFonts() {
   g_DoubleByteLayout = {65, 65, 94, 0};
 }
 
-namespace {
-struct InstallFontStartup {
-  InstallFontStartup() { g_EmuFontStartup = EmuFontStartup; }
-} g_installFontStartup;
-}  // namespace
+void (*g_EmuFontStartup)() = EmuFontStartup;
 
 const EmuFontEntry* FindFontEntry(int number) {
   for (const auto& e : g_fontList)

@@ -69,6 +69,8 @@ int LoadFontFileRes(const char* stagedPath);  // always -1
 void LoadGapTable(const EmuFontFile* font, std::vector<uint8_t>* table);
 // OpenFontByNumber, then LoadFontFileRes when CreateFontFileRes returned 1.
 void EmuFontStartup();
+// The start-up's call of the fonts (EmuFontStartup; null: none).
+extern void (*g_EmuFontStartup)();
 // Closes every file and empties both tables and the scan list; layout back to its start values.
 void ResetFonts();
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "emulator/core/EmuSettings.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/state/EmuSettings.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "emulator/render/draw/ScreenPictures.h"

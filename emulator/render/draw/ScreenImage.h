@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "emulator/render/draw/Rect.h"
+#include "emulator/state/Rect.h"
 #include "shared/image/ImageRecord.h"
 
 // The description of one screen image; copied whole from one image's descriptor to the next.

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "emulator/project/ProjectLoader.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "platform/fs/Fs.h"
@@ -128,6 +129,14 @@ void ClearScreenPictures() {
   s.order.clear();
   s.bytes = 0;
 }
+
+namespace {
+// A project loading drops the pictures of the one before (the loader calls it without knowing
+// the cache).
+struct InstallProjectPicturesClear {
+  InstallProjectPicturesClear() { g_ClearProjectPictures = ClearScreenPictures; }
+} g_installProjectPicturesClear;
+}  // namespace
 
 void SetScreenPictureBudget(size_t bytes) {
   Store& s = TheStore();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/PanelConfig.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/ScreenImage.h"

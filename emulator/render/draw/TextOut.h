@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "emulator/render/draw/Rect.h"
+#include "emulator/state/Rect.h"
 
 struct EmuFontEntry;
 struct EmuFontFile;

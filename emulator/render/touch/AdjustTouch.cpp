@@ -1,10 +1,10 @@
 // Step, drag and turn adjust controls.
 #include <cmath>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
 #include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::DragAdjustRecord;

@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/RunState.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/touch/InputControls.h"
 #include "emulator/render/touch/Pinyin.h"
 #include "emulator/render/draw/TextOut.h"
 #include "emulator/render/touch/TouchDispatch.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::AsciiInputRecord;
@@ -703,6 +703,14 @@ void InputControlsReset() {
   g_cursor = Cursor{};
   ClearCandidateBar();
 }
+
+namespace {
+// Every page shown clears the candidate bar (the page display calls it without knowing the input
+// controls).
+struct InstallCandidateBarClear {
+  InstallCandidateBarClear() { g_ClearCandidateBar = ClearCandidateBar; }
+} g_installCandidateBarClear;
+}  // namespace
 
 void InstallInputHooks() { RuntimeSetHooks({nullptr, nullptr, CandidateHook, CursorBlink, CursorDraw}); }
 

@@ -2,12 +2,12 @@
 // while pressed, and the calculation key.
 #include <cstring>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RegisterFile.h"
-#include "emulator/core/RuntimeThread.h"
-#include "emulator/core/ScriptExpr.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/RegisterFile.h"
+#include "emulator/state/RunState.h"
+#include "emulator/script/ScriptExpr.h"
 #include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::BaseTouchRecord;
@@ -58,23 +58,6 @@ int HexDigit(uint8_t c) {
 }
 
 }  // namespace
-
-void WriteByMode(uint16_t address, int mode, uint16_t value, bool isAddress) {
-  const uint16_t v = isAddress ? ReadVarUInt16(value) : value;
-  if (mode == 0) {
-    WriteVarInt16(address, v);
-  } else if (mode == 1 || mode == 2) {
-    if (isAddress)
-      WriteVarInt16(address, v & 0xFF);
-    else if (mode == 1)
-      WriteVarHighByte(address, value & 0xFF);
-    else
-      WriteVarLowByte(address, value & 0xFF);
-  } else if (mode >= 16 && mode <= 31) {
-    const int bit = mode & 0xF;
-    WriteVarBit(address, bit, isAddress ? ReadVarBit(value, bit) : value & 1);
-  }
-}
 
 int BaseTouchProc(EmuRecord* record, int code, int, int) {
   if (record == nullptr || code != EB_RELEASE) return 0;

@@ -1,12 +1,12 @@
 // The pop-up menu: a rectangle of the menu page shown over the screen, whose keys send the value
 // written into the control's variable.
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/RunState.h"
 #include "emulator/render/controls/IconRender.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/project/IconLibrary.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::PopMenuRecord;

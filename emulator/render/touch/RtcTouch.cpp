@@ -1,14 +1,14 @@
 // The RTC setting key: a digit keyboard fills "20__-__-__ __:__:__ " and OK sets the panel clock.
 #include <cstring>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/RunState.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/draw/TextOut.h"
 #include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::RtcSettingRecord;

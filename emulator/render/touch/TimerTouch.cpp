@@ -4,9 +4,9 @@
 #include <cstdio>
 #include "platform/console/Console.h"
 
-#include "emulator/core/EventQueue.h"
+#include "emulator/state/EventQueue.h"
 #include "emulator/render/touch/TouchControls.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 
 using namespace touchf;
 using tarn::CountTimeRecord;

@@ -12,10 +12,6 @@ int ButtonRetuProc(EmuRecord* record, int code, int p1, int p2);
 int ButtonTestProc(EmuRecord* record, int code, int p1, int p2);
 int PressSyncProc(EmuRecord* record, int code, int p1, int p2);
 int ExpressCalcProc(EmuRecord* record, int code, int p1, int p2);
-// Writes a key value into the word at `address` by the write mode: 0 the word, 1 the high byte,
-// 2 the low byte (with `isAddress` the low byte of the word at `value`, high byte cleared), 16..31
-// bit mode - 16; other modes write nothing. With `isAddress` the value is the word at `value`.
-void WriteByMode(uint16_t address, int mode, uint16_t value, bool isAddress);
 
 // Adjust controls (AdjustTouch.cpp).
 int StepAdjustProc(EmuRecord* record, int code, int p1, int p2);

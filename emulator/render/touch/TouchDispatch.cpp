@@ -2,10 +2,8 @@
 
 #include <atomic>
 
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/render/touch/InputControls.h"
+#include "emulator/project/ProjectLoader.h"
 #include "emulator/render/draw/ScreenImage.h"
-#include "emulator/render/touch/TouchControls.h"
 #include "shared/project/Records.h"
 
 namespace {
@@ -92,27 +90,6 @@ void SetTouchHandler(int kind, ControlHandler handler) {
 
 ControlHandler GetTouchHandler(int kind) {
   return kind >= 0 && kind < kTouchKindCount ? g_touchHandlers[kind].load() : nullptr;
-}
-
-void InstallTouchHandlers() {
-  // The handlers of the touch kinds are added here as they are built.
-  SetTouchHandler(kPopMenu, PopMenuProc);
-  SetTouchHandler(kStepAdjust, StepAdjustProc);
-  SetTouchHandler(kDragAdjust, DragAdjustProc);
-  SetTouchHandler(kRtcSetting, RtcSettingProc);
-  SetTouchHandler(kButtonRetu, ButtonRetuProc);
-  SetTouchHandler(kPressSync, PressSyncProc);
-  SetTouchHandler(kTurnAdjust, TurnAdjustProc);
-  SetTouchHandler(kBaseTouch, BaseTouchProc);
-  SetTouchHandler(kAccountTime, AccountTimeProc);
-  SetTouchHandler(kMp3ListTouch, Mp3ListProc);
-  SetTouchHandler(kMp3Set, Mp3SetProc);
-  SetTouchHandler(kButtonTest, ButtonTestProc);
-  SetTouchHandler(kExpressCalc, ExpressCalcProc);
-  SetTouchHandler(kVarInput, VarInputProc);
-  SetTouchHandler(kAsciiInput, AsciiInputProc);
-  SetTouchHandler(kGbkInput, GbkInputProc);
-  InstallInputHooks();
 }
 
 int TouchControl(EmuRecord* record, int code, int param1, int param2) {

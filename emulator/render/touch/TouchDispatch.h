@@ -13,10 +13,9 @@ enum TouchKind : int {
 constexpr int kTouchKindCount = 154;  // kinds above 153 have no handler
 
 // Handler table of the touch kinds; null ignores the kind's events. Set before the runtime thread
-// starts (InstallTouchHandlers puts in every handler that exists).
+// starts (InstallTouchHandlers of HandlerTable.h puts in every handler that exists).
 void SetTouchHandler(int kind, ControlHandler handler);
 ControlHandler GetTouchHandler(int kind);
-void InstallTouchHandlers();
 
 // Hands the event to the record's handler by its type code: group 0xFE through the touch table,
 // any other group to the special handler of kinds 1..4. Null record: nothing. The handler's

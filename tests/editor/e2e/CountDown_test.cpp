@@ -2,7 +2,7 @@
 // time parts set through the sheet, saved, staged and drawn from the variable the host writes.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"
 

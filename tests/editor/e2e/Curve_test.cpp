@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "emulator/core/EditorLink.h"
+#include "emulator/link/EditorLink.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"
 

@@ -3,7 +3,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/e2e/TouchEvents.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

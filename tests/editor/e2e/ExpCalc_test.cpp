@@ -2,7 +2,7 @@
 // sheet, saved, staged; a tap evaluates it into the variable it names.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

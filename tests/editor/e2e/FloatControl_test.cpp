@@ -2,7 +2,7 @@
 // page set through its sheet, saved, staged, drawn, and a click on it in the emulator.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

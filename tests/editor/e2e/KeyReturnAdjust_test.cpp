@@ -2,7 +2,7 @@
 // their sheets, saved, staged, and pressed in the emulator, which writes their variable.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

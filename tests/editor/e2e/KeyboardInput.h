@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/panels/touch/TouchSheetFixture.h"
 

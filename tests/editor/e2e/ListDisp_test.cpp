@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"
 

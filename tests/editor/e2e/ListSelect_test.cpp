@@ -2,7 +2,7 @@
 // a release over the list writes the row under the finger and reports it to the player.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

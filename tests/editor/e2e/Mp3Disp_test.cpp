@@ -4,7 +4,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 
 #include "editor/dialogs/AreaDraw.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"
 

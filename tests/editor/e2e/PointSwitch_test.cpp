@@ -3,7 +3,7 @@
 // emulator loads the project around it and a press on it writes nothing.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "shared/project/ProjectFile.h"
 
 namespace {

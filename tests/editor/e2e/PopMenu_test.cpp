@@ -5,7 +5,7 @@
 #include "tests/editor/e2e/TouchEvents.h"
 
 #include "tests/editor/e2e/Pickers.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // their variables.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

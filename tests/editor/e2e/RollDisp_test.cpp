@@ -2,7 +2,7 @@
 // glyph height set through the sheet, saved, staged, and the host's text run through the box.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/TextRenderers.h"
 #include "tests/editor/e2e/SheetSteps.h"
 #include "tests/editor/e2e/TextSteps.h"

@@ -5,7 +5,7 @@
 #include "tests/editor/e2e/TouchEvents.h"
 
 #include "tests/editor/e2e/Pickers.h"
-#include "emulator/core/PanelClock.h"
+#include "emulator/state/PanelClock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 #include "tests/editor/e2e/SheetSteps.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
 
 namespace {

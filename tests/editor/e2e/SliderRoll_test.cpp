@@ -3,7 +3,7 @@
 #include "tests/editor/e2e/EndToEndFixture.h"
 
 #include "editor/panels/display/BasisSet.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "platform/vcl/Grids.h"
 #include "shared/fonts/FontRes.h"
 

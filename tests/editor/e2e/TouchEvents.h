@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RuntimeThread.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/runtime/RuntimeThread.h"
+#include "emulator/state/SendFifo.h"
 
 namespace e2e {
 

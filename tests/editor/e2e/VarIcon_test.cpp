@@ -2,7 +2,7 @@
 // given its icons through the sheet's picker, saved, staged and drawn.
 #include "tests/editor/e2e/EndToEndFixture.h"
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 namespace {
 

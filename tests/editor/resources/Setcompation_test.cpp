@@ -11,7 +11,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/dialogs/VApplication.h"
 #include "editor/resources/Setcompation.h"
-#include "emulator/core/EmuSettings.h"
+#include "emulator/state/EmuSettings.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/ProjectFile.h"

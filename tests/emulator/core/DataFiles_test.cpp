@@ -1,11 +1,11 @@
-#include "emulator/core/DataFiles.h"
+#include "emulator/project/DataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "StagedRes.h"
-#include "emulator/core/DataSave.h"
+#include "emulator/project/DataSave.h"
 #include "shared/datafiles/InitDataFile.h"
 #include "shared/datafiles/SaveDataFile.h"
 #include "shared/link/EmuLinkFrame.h"

@@ -1,4 +1,4 @@
-#include "emulator/core/DataSave.h"
+#include "emulator/project/DataSave.h"
 
 #include <gtest/gtest.h>
 

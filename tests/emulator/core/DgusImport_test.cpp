@@ -1,6 +1,6 @@
 // DGUS folder import: a folder staged by the test with pictures, both configuration files, icon,
 // font and data files, checked through the run-time model it builds.
-#include "emulator/core/DgusImport.h"
+#include "emulator/project/DgusImport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
+#include "emulator/project/IconLibrary.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Text.h"
 #include "shared/project/Records.h"

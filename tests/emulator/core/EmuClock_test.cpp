@@ -1,4 +1,4 @@
-#include "emulator/core/EmuClock.h"
+#include "emulator/state/EmuClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "emulator/core/EmuSettings.h"
+#include "emulator/state/EmuSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/PanelConfig.h"
 #include "platform/fs/Fs.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -1,4 +1,4 @@
-#include "emulator/core/EmuStartup.h"
+#include "emulator/runtime/EmuStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "emulator/core/SendFifo.h"
+#include "emulator/state/SendFifo.h"
 #include "emulator/render/draw/PictureFile.h"
 #include "shared/datafiles/ModbusTableFile.h"
 #include "platform/window/EmuWindowHeadless.h"

@@ -1,4 +1,4 @@
-#include "emulator/core/EventQueue.h"
+#include "emulator/state/EventQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/support/ConsoleCapture.h"
 
 // Found by lookup from std::equal, so it lives beside RectU16.

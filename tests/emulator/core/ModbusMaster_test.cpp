@@ -1,4 +1,4 @@
-#include "emulator/core/ModbusMaster.h"
+#include "emulator/link/ModbusMaster.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "emulator/core/EmuClock.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/SendFifo.h"
-#include "emulator/core/SerialRing.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/EmuClock.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/SendFifo.h"
+#include "emulator/link/SerialRing.h"
+#include "emulator/state/VarMemory.h"
 #include "shared/link/Crc16.h"
 
 namespace {

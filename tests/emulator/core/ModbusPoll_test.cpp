@@ -1,4 +1,4 @@
-#include "emulator/core/ModbusPoll.h"
+#include "emulator/link/ModbusPoll.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "StagedRes.h"
-#include "emulator/core/ModbusMaster.h"
-#include "emulator/core/SerialRing.h"
+#include "emulator/link/ModbusMaster.h"
+#include "emulator/link/SerialRing.h"
 #include "shared/datafiles/ModbusTableFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "emulator/core/PanelClock.h"
+#include "emulator/state/PanelClock.h"
 
 #include <gtest/gtest.h>
 

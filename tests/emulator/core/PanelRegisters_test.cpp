@@ -1,14 +1,14 @@
-#include "emulator/core/PanelRegisters.h"
+#include "emulator/state/PanelRegisters.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/RegisterFile.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/RegisterFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "emulator/core/ProjectLoader.h"
+#include "emulator/project/ProjectLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/SpBlock.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/project/SpBlock.h"
+#include "emulator/state/VarMemory.h"
 #include "platform/fs/Fs.h"
 #include "shared/project/IconSlider.h"
 #include "shared/project/ProjectFile.h"

@@ -1,4 +1,4 @@
-#include "emulator/core/RegisterFile.h"
+#include "emulator/state/RegisterFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "emulator/core/Rules.h"
+#include "emulator/project/Rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/runtime/RuntimeThread.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "emulator/core/EmuStartup.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/PanelRegisters.h"
-#include "emulator/core/Rules.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/runtime/EmuStartup.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/PanelRegisters.h"
+#include "emulator/project/Rules.h"
+#include "emulator/state/VarMemory.h"
 #include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "tests/emulator/core/RuntimeFixture.h"

@@ -1,8 +1,8 @@
-#include "emulator/core/ScriptCommands.h"
+#include "emulator/script/ScriptCommands.h"
 
 #include "ScriptTestSupport.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuStartup.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuStartup.h"
 #include "platform/fs/Fs.h"
 
 #include <sys/wait.h>

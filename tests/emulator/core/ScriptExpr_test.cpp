@@ -1,4 +1,4 @@
-#include "emulator/core/ScriptExpr.h"
+#include "emulator/script/ScriptExpr.h"
 
 #include "ScriptTestSupport.h"
 #include "shared/script/OperandWord.h"

@@ -1,7 +1,7 @@
-#include "emulator/core/ScriptMachine.h"
+#include "emulator/script/ScriptMachine.h"
 
 #include "ScriptTestSupport.h"
-#include "emulator/core/EmuPaths.h"
+#include "emulator/state/EmuPaths.h"
 #include "platform/fs/Fs.h"
 #include "shared/script/CompiledScript.h"
 #include "shared/script/ScriptTable.h"

@@ -1,14 +1,14 @@
 // Helpers of the script machine tests: real compiled scripts from source text.
 #pragma once
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/RegisterFile.h"
-#include "emulator/core/ScriptCommands.h"
-#include "emulator/core/ScriptFiles.h"
-#include "emulator/core/ScriptMachine.h"
-#include "emulator/core/ScriptOperands.h"
-#include "emulator/core/SendFifo.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/RegisterFile.h"
+#include "emulator/script/ScriptCommands.h"
+#include "emulator/script/ScriptFiles.h"
+#include "emulator/script/ScriptMachine.h"
+#include "emulator/script/ScriptOperands.h"
+#include "emulator/state/SendFifo.h"
+#include "emulator/state/VarMemory.h"
 #include "shared/script/Assembler.h"
 
 #include <gtest/gtest.h>

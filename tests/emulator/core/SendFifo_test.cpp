@@ -1,4 +1,4 @@
-#include "emulator/core/SendFifo.h"
+#include "emulator/state/SendFifo.h"
 
 #include <gtest/gtest.h>
 

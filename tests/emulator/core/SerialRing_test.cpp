@@ -1,4 +1,4 @@
-#include "emulator/core/SerialRing.h"
+#include "emulator/link/SerialRing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "emulator/core/SpBlock.h"
+#include "emulator/project/SpBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "shared/project/Records.h"
 #include "tests/support/RecordLayout.h"
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/DataFiles.h"
-#include "emulator/core/EmuClock.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/RegisterFile.h"
-#include "emulator/core/Rules.h"
-#include "emulator/core/SendFifo.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/project/DataFiles.h"
+#include "emulator/state/EmuClock.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/RegisterFile.h"
+#include "emulator/project/Rules.h"
+#include "emulator/state/SendFifo.h"
+#include "emulator/state/VarMemory.h"
 #include "platform/fs/Fs.h"
 
 class StagedResTest : public testing::Test {

@@ -1,7 +1,7 @@
 // The runtime thread's press and release of a hit control inside an open keyboard: the press
 // effect drawn where the keyboard shows the control, undone from the keyboard's own page, and the
 // pop-up's rejection of presses, moves and releases outside it.
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/runtime/RuntimeThread.h"
 
 #include "emulator/render/touch/InputControls.h"
 #include "emulator/render/touch/TouchControls.h"

@@ -1,12 +1,12 @@
 // User data files through the runtime thread's register event: from the host's 0x80 frames and
 // from the panel script's register writes.
-#include "emulator/core/UserDataFiles.h"
+#include "emulator/project/UserDataFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/ScriptCommands.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/script/ScriptCommands.h"
 #include "platform/fs/SaveFile.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/core/ScriptTestSupport.h"

@@ -1,4 +1,4 @@
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "emulator/core/VarUpload.h"
+#include "emulator/link/VarUpload.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/SendFifo.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/SendFifo.h"
+#include "emulator/state/VarMemory.h"
 #include "platform/fs/Fs.h"
 #include "shared/link/EmuLinkFrame.h"
 #include "shared/project/ProjectFile.h"

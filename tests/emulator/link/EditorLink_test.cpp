@@ -1,5 +1,5 @@
 // The link thread against a fake editor listening on the link's port.
-#include "emulator/core/EditorLink.h"
+#include "emulator/link/EditorLink.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -19,17 +19,17 @@
 #include <thread>
 #include <vector>
 
-#include "emulator/core/EmuClock.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/PanelRegisters.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/RegisterFile.h"
-#include "emulator/core/SendFifo.h"
-#include "emulator/core/VarMemory.h"
-#include "emulator/core/VarUpload.h"
+#include "emulator/state/EmuClock.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/PanelRegisters.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/RegisterFile.h"
+#include "emulator/state/SendFifo.h"
+#include "emulator/state/VarMemory.h"
+#include "emulator/link/VarUpload.h"
 #include "platform/fs/Fs.h"
 #include "platform/net/Tcp.h"
 #include "shared/link/Crc16.h"

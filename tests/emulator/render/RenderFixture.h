@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EventQueue.h"
+#include "emulator/state/EventQueue.h"
 #include "emulator/render/draw/Fonts.h"
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ImageOps.h"
 #include "shared/fonts/FontRes.h"
 #include "shared/image/ImageLibrary.h"

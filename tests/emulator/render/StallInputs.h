@@ -26,13 +26,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
-#include "emulator/core/EmuPaths.h"
-#include "emulator/render/draw/IconLibrary.h"
-#include "emulator/render/draw/Rect.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/project/IconLibrary.h"
+#include "emulator/state/Rect.h"
 #include "emulator/render/draw/ScreenImage.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/ImageLibrary.h"

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/DataFiles.h"
-#include "emulator/core/EditorLink.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/project/DataFiles.h"
+#include "emulator/link/EditorLink.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/controls/RendererTable.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/emulator/render/RenderFixture.h"
 

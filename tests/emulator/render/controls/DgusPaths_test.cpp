@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/DataRenderers.h"
 #include "emulator/render/controls/GraphicsRender.h"
 #include "emulator/render/controls/PageDisplay.h"

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "emulator/core/RuntimeThread.h"
-#include "emulator/core/ScriptMachine.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/render/controls/RendererTable.h"
+#include "emulator/runtime/RuntimeThread.h"
+#include "emulator/script/ScriptMachine.h"
+#include "emulator/state/SendFifo.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/emulator/core/ScriptTestSupport.h"
 #include "tests/support/ConsoleCapture.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/emulator/render/RenderFixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "emulator/render/controls/IconRender.h"
 
 #include "emulator/render/controls/PageDisplay.h"
+#include "emulator/render/controls/RendererTable.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/ConsoleCapture.h"
 

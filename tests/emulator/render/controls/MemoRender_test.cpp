@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/PanelConfig.h"
 #include "emulator/render/draw/Fonts.h"
 #include "shared/fonts/FontRes.h"
 #include "tests/emulator/render/RenderFixture.h"

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "emulator/core/SendFifo.h"
+#include "emulator/render/controls/RendererTable.h"
+#include "emulator/state/SendFifo.h"
 #include "shared/project/IconSlider.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/RecordLayout.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "emulator/core/SendFifo.h"
+#include "emulator/render/controls/RendererTable.h"
+#include "emulator/state/SendFifo.h"
 #include "emulator/render/draw/Fonts.h"
 #include "shared/fonts/FontRes.h"
-#include "emulator/core/PanelConfig.h"
+#include "emulator/state/PanelConfig.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/RecordLayout.h"

@@ -1,8 +1,8 @@
 #include "emulator/render/controls/RotateRender.h"
 
-#include "emulator/core/EmuClock.h"
-#include "emulator/core/PanelClock.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/EmuClock.h"
+#include "emulator/state/PanelClock.h"
+#include "emulator/state/VarMemory.h"
 
 #include <cstdlib>
 #include "tests/emulator/render/RenderFixture.h"

@@ -2,7 +2,8 @@
 // each draws exactly the pixels its values put on the screen.
 #include "tests/emulator/render/StallInputs.h"
 
-#include "emulator/core/PanelConfig.h"
+#include "emulator/render/controls/RendererTable.h"
+#include "emulator/state/PanelConfig.h"
 #include "emulator/render/controls/DataRenderers.h"
 #include "emulator/render/controls/GraphicsRender.h"
 #include "tests/emulator/render/RenderFixture.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "tests/support/RecordLayout.h"
 #include "tests/emulator/render/RenderFixture.h"

@@ -1,4 +1,4 @@
-#include "emulator/render/draw/IconLibrary.h"
+#include "emulator/project/IconLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
 #include "platform/fs/Fs.h"
 #include "shared/image/ImageLibrary.h"
 

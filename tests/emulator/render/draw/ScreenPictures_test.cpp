@@ -10,7 +10,7 @@
 
 #include "emulator/render/draw/ImageOps.h"
 #include "emulator/render/draw/PictureFile.h"
-#include "emulator/render/touch/TouchFields.h"
+#include "emulator/render/controls/TouchFields.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
-#include "emulator/core/EventQueue.h"
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/ProjectLoader.h"
-#include "emulator/core/VarMemory.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
+#include "emulator/state/EventQueue.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/project/ProjectLoader.h"
+#include "emulator/state/VarMemory.h"
 #include "emulator/render/draw/Fonts.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/draw/ScreenImage.h"

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/SendFifo.h"
 #include "emulator/render/draw/Fonts.h"
+#include "emulator/render/touch/HandlerTable.h"
 #include "emulator/render/touch/Pinyin.h"
 #include "emulator/render/touch/PinyinTable.h"
 #include "platform/fs/Fs.h"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "emulator/core/PanelConfig.h"
-#include "emulator/core/SendFifo.h"
+#include "emulator/render/touch/HandlerTable.h"
+#include "emulator/state/PanelConfig.h"
+#include "emulator/state/SendFifo.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
 #include "tests/support/ConsoleCapture.h"

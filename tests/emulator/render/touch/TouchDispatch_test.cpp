@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "emulator/core/RuntimeThread.h"
+#include "emulator/render/touch/HandlerTable.h"
+#include "emulator/runtime/RuntimeThread.h"
 #include "tests/emulator/render/RenderFixture.h"
 #include "tests/support/RecordLayout.h"
 
