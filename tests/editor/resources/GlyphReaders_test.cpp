@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/core/EmuPaths.h"
-#include "emulator/core/EmuReset.h"
+#include "emulator/state/EmuPaths.h"
+#include "emulator/runtime/EmuReset.h"
 #include "emulator/render/draw/Fonts.h"
 #include "platform/fs/Fs.h"
 #include "shared/fonts/FontRes.h"
