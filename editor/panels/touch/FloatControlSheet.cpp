@@ -67,8 +67,23 @@ void BuildFloatControlSheet(SheetBinder& binder) {
   const Function16 fn = FunctionGroup(*b,
       {.group = "GroupBox111", .combo = "ComboBox149", .use = "CheckBox228"}, "二次开发功能函数",
       offsetof(R, userFunction16), false, &showFn);
-  b->AddShowStep([showFn] { showFn(); });
-  (void)fn;
+  // The panel runs the function at the stored position and takes 0 as none, so the script's first
+  // function cannot be run from a floating control: it is listed but cannot be picked.
+  TComboBox* functions = fn.combo;
+  const auto firstUnpickable = [functions] {
+    if (functions->Items()->Count() > 0) functions->SetItemEnabled(0, false);
+  };
+  functions->OnDropDown = [firstUnpickable](TObject*) { firstUnpickable(); };
+  functions->OnChange = [store = functions->OnChange, functions, kind = b->Kind()](TObject* sender) {
+    if (functions->ItemIndex() != 0) return store(sender);
+    const uint8_t* r = SelectedRecord(kind, offsetof(R, userFunction16) + 2);
+    const long stored = r ? GetField(r, SHEET_FIELD(R, userFunction16)) : 0;
+    functions->SetItemIndex(stored > 0 && stored < functions->Items()->Count() ? int(stored) : -1);
+  };
+  b->AddShowStep([showFn, firstUnpickable] {
+    showFn();
+    firstUnpickable();
+  });
   WriteModeOptions mode;
   mode.offset = offsetof(R, head.writeMode);
   mode.emptyStoresShownText = true;
