@@ -1,0 +1,135 @@
+#include "platform/vcl/CaptionFit.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/vcl/Vcl.h"
+
+namespace vcl {
+namespace {
+
+constexpr int kGap = 4;        // between a caption and the field after it
+constexpr int kRowHeight = 32;  // a field taller than this is no part of a caption's row
+
+// The designed geometry of every control this module moved, by its widget.
+struct Designed {
+  QPointer<QWidget> widget;
+  QRect bounds;
+};
+std::map<const TControl*, Designed>& DesignedPlaces() {
+  static std::map<const TControl*, Designed> places;
+  return places;
+}
+
+QRect BoundsOf(const TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
+
+void Remember(TControl* c) {
+  auto& places = DesignedPlaces();
+  auto it = places.find(c);
+  if (it != places.end() && it->second.widget == c->Widget()) return;
+  places[c] = {c->Widget(), BoundsOf(c)};
+}
+
+void Restore(TControl* c) {
+  auto& places = DesignedPlaces();
+  auto it = places.find(c);
+  if (it == places.end()) return;
+  // A control made later at the address of a deleted one has a widget of its own.
+  if (it->second.widget == c->Widget()) {
+    const QRect r = it->second.bounds;
+    c->SetBounds(r.x(), r.y(), r.width(), r.height());
+  }
+  places.erase(it);
+}
+
+// The width a caption needs on one line; for a check box or radio button with its indicator.
+int CaptionNeed(TControl* c) {
+  QWidget* w = c->Widget();
+  const QFontMetrics fm(w->font());
+  int text = 0;
+  for (const QString& line : QString::fromStdString(c->Caption()).split('\n'))
+    text = std::max(text, fm.horizontalAdvance(line));
+  if (dynamic_cast<TLabel*>(c)) return text;
+  QStyleOptionButton opt;
+  opt.initFrom(w);
+  const QStyle::PixelMetric indicator =
+      dynamic_cast<TRadioButton*>(c) ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth;
+  const QStyle::PixelMetric spacing =
+      dynamic_cast<TRadioButton*>(c) ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing;
+  return text + w->style()->pixelMetric(indicator, &opt, w) + w->style()->pixelMetric(spacing, &opt, w) + 2;
+}
+
+bool SameRow(const QRect& a, const QRect& b) {
+  return b.height() <= kRowHeight && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+void FitChildren(TWinControl* parent) {
+  std::vector<TControl*> kids;
+  for (int i = 0; i < parent->ControlCount(); ++i) kids.push_back(parent->Controls(i));
+  for (TControl* c : kids) Restore(c);
+  const int room = parent->ClientWidth();
+  for (TControl* c : kids) {
+    const bool label = dynamic_cast<TLabel*>(c) != nullptr;
+    const bool box = dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c);
+    if (!(label || box) || c->Caption().empty()) continue;
+    if (auto* l = dynamic_cast<TLabel*>(c); l && (l->WordWrap() || !l->AutoSize() || l->Alignment() != taLeftJustify))
+      continue;
+    const QRect self = BoundsOf(c);
+    const int end = self.left() + CaptionNeed(c);
+    // The fields of the row that begin under the caption, nearest first.
+    std::vector<TControl*> row;
+    for (TControl* o : kids)
+      if (o != c && o->Left() > self.left() && SameRow(self, BoundsOf(o))) row.push_back(o);
+    std::sort(row.begin(), row.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    if (box) {
+      // A box grows to its caption up to the next field of its row or its parent's edge.
+      int limit = room;
+      for (TControl* o : row) limit = std::min(limit, o->Left() - kGap);
+      const int width = std::min(end, limit) - self.left();
+      if (width > self.width()) {
+        Remember(c);
+        c->SetWidth(width);
+      }
+      continue;
+    }
+    if (row.empty() || row.front()->Left() >= end + kGap) continue;
+    // Push the row's fields right by what the caption lacks; when the row would then run past
+    // its parent, its widest field gives up to a third of its width.
+    const int shift = end + kGap - row.front()->Left();
+    int right = 0;
+    TControl* widest = row.front();
+    for (TControl* o : row) {
+      right = std::max(right, o->Left() + o->Width());
+      if (o->Width() > widest->Width()) widest = o;
+    }
+    const int excess = std::max(0, right + shift - room);
+    if (excess > widest->Width() / 3) continue;
+    bool pastWidest = false;
+    for (TControl* o : row) {
+      Remember(o);
+      if (o == widest) {
+        o->SetBounds(o->Left() + shift, o->Top(), o->Width() - excess, o->Height());
+        pastWidest = true;
+      } else {
+        o->SetLeft(o->Left() + shift - (pastWidest ? excess : 0));
+      }
+    }
+  }
+  for (TControl* c : kids)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) FitChildren(w);
+}
+
+}  // namespace
+
+void FitCaptionRows(TWinControl* root) {
+  if (root) FitChildren(root);
+}
+
+}  // namespace vcl
