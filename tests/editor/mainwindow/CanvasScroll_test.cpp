@@ -13,18 +13,20 @@ namespace {
 using canvastest::CanvasTest;
 
 TEST_F(CanvasTest, APageWiderAndTallerThanTheCanvasScrollsToEveryCorner) {
-  // 1280 px wide, and low enough that the 480 px page is taller than the canvas too.
-  MainForm->SetBounds(0, 0, 1280, 520);
-  vcl::SimProcessEvents();
+  // A 1024 x 768 page in the window of its first size, 1280 x 760.
+  editortest::WindowSize size(1280, 760);
+  const int pageW = 1024, pageH = 768;
+  ProjectRootRecord->record.screenWidth = pageW;
+  ProjectRootRecord->record.screenHeight = pageH;
   ShowPage(0);
-  TMyImage* corner = Place(0xFE00, kPageW - 40, kPageH - 30, 30, 20);
+  MainForm->Image1->SetBounds(MainForm->Image1->Left(), MainForm->Image1->Top(), pageW, pageH);
+  TMyImage* corner = Place(0xFE00, pageW - 40, pageH - 30, 30, 20);
   ASSERT_NE(corner, nullptr);
-  MainForm->FormResize(nullptr);
   vcl::SimProcessEvents();
   auto* area = static_cast<QScrollArea*>(MainForm->Panel3->Widget());
   QWidget* view = area->viewport();
-  ASSERT_LT(view->width(), kPageW) << "the canvas is not narrower than the page at 1280 px";
-  ASSERT_LT(view->height(), kPageH) << "the canvas is not lower than the page";
+  ASSERT_LT(view->width(), pageW);
+  ASSERT_LT(view->height(), pageH);
   QScrollBar* h = area->horizontalScrollBar();
   QScrollBar* v = area->verticalScrollBar();
   EXPECT_TRUE(h->isVisible());
@@ -45,7 +47,6 @@ TEST_F(CanvasTest, APageWiderAndTallerThanTheCanvasScrollsToEveryCorner) {
   EXPECT_EQ(MainForm->SelectedControl, corner);
   h->setValue(0);
   v->setValue(0);
-  MainForm->SetBounds(0, 0, 1280, 760);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(ToolBarReach, DownloadIsStartedFromTheSystemBarAt1280PixelsInEnglish) {
   editortest::EnsureEditorForms();
   editortest::DropProject();
   Language english("Lang_English");
-  MainForm->SetBounds(0, 0, 1280, 760);
+  // The window of its first size, 1280 x 760.
+  editortest::WindowSize size(1280, 760);
   MainForm->Show();
   vcl::SimTab(MainForm->PageControl2, 0);
   vcl::SimProcessEvents();
