@@ -18,10 +18,10 @@ namespace {
 constexpr int kGap = 4;        // between a caption and the field after it
 constexpr int kRowHeight = 32;  // a field taller than this is no part of a caption's row
 
-// The designed geometry of every control this module moved, by its widget.
+// The designed left and width of every control this module moved or widened, by its widget.
 struct Designed {
   QPointer<QWidget> widget;
-  QRect bounds;
+  int left = -1, width = -1;  // -1: not changed here
 };
 std::map<const TControl*, Designed>& DesignedPlaces() {
   static std::map<const TControl*, Designed> places;
@@ -30,11 +30,22 @@ std::map<const TControl*, Designed>& DesignedPlaces() {
 
 QRect BoundsOf(const TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
 
-void Remember(TControl* c) {
-  auto& places = DesignedPlaces();
-  auto it = places.find(c);
-  if (it != places.end() && it->second.widget == c->Widget()) return;
-  places[c] = {c->Widget(), BoundsOf(c)};
+Designed& Entry(TControl* c) {
+  Designed& d = DesignedPlaces()[c];
+  if (d.widget != c->Widget()) d = {c->Widget(), -1, -1};
+  return d;
+}
+
+void MoveTo(TControl* c, int left) {
+  Designed& d = Entry(c);
+  if (d.left < 0) d.left = c->Left();
+  c->SetLeft(left);
+}
+
+void WidenTo(TControl* c, int width) {
+  Designed& d = Entry(c);
+  if (d.width < 0) d.width = c->Width();
+  c->SetWidth(width);
 }
 
 void Restore(TControl* c) {
@@ -43,8 +54,8 @@ void Restore(TControl* c) {
   if (it == places.end()) return;
   // A control made later at the address of a deleted one has a widget of its own.
   if (it->second.widget == c->Widget()) {
-    const QRect r = it->second.bounds;
-    c->SetBounds(r.x(), r.y(), r.width(), r.height());
+    if (it->second.left >= 0) c->SetLeft(it->second.left);
+    if (it->second.width >= 0) c->SetWidth(it->second.width);
   }
   places.erase(it);
 }
@@ -70,6 +81,33 @@ bool SameRow(const QRect& a, const QRect& b) {
   return b.height() <= kRowHeight && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// Pushes the fields of a row (nearest first) right until the first begins after `end`; when
+// the row would then run past its parent's width `room`, its widest entry field gives up to a
+// third of its width. A row that cannot make the room stays as it is.
+void PushRow(const std::vector<TControl*>& row, int end, int room) {
+  if (row.empty() || row.front()->Left() >= end + kGap) return;
+  const int shift = end + kGap - row.front()->Left();
+  int right = 0;
+  TControl* widest = nullptr;  // an entry field: a caption never gets narrower than its text
+  for (TControl* o : row) {
+    right = std::max(right, o->Left() + o->Width());
+    const bool caption = dynamic_cast<TLabel*>(o) || dynamic_cast<TCheckBox*>(o) || dynamic_cast<TRadioButton*>(o);
+    if (!caption && (!widest || o->Width() > widest->Width())) widest = o;
+  }
+  const int excess = std::max(0, right + shift - room);
+  if (excess > 0 && (!widest || excess > widest->Width() / 3)) return;
+  bool pastWidest = false;
+  for (TControl* o : row) {
+    if (o == widest) {
+      WidenTo(o, o->Width() - excess);
+      MoveTo(o, o->Left() + shift);
+      pastWidest = true;
+    } else {
+      MoveTo(o, o->Left() + shift - (pastWidest ? excess : 0));
+    }
+  }
+}
+
 void FitChildren(TWinControl* parent) {
   std::vector<TControl*> kids;
   for (int i = 0; i < parent->ControlCount(); ++i) kids.push_back(parent->Controls(i));
@@ -88,39 +126,13 @@ void FitChildren(TWinControl* parent) {
     for (TControl* o : kids)
       if (o != c && o->Left() > self.left() && SameRow(self, BoundsOf(o))) row.push_back(o);
     std::sort(row.begin(), row.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
-    if (box) {
-      // A box grows to its caption up to the next field of its row or its parent's edge.
-      int limit = room;
-      for (TControl* o : row) limit = std::min(limit, o->Left() - kGap);
-      const int width = std::min(end, limit) - self.left();
-      if (width > self.width()) {
-        Remember(c);
-        c->SetWidth(width);
-      }
-      continue;
-    }
-    if (row.empty() || row.front()->Left() >= end + kGap) continue;
-    // Push the row's fields right by what the caption lacks; when the row would then run past
-    // its parent, its widest field gives up to a third of its width.
-    const int shift = end + kGap - row.front()->Left();
-    int right = 0;
-    TControl* widest = row.front();
-    for (TControl* o : row) {
-      right = std::max(right, o->Left() + o->Width());
-      if (o->Width() > widest->Width()) widest = o;
-    }
-    const int excess = std::max(0, right + shift - room);
-    if (excess > widest->Width() / 3) continue;
-    bool pastWidest = false;
-    for (TControl* o : row) {
-      Remember(o);
-      if (o == widest) {
-        o->SetBounds(o->Left() + shift, o->Top(), o->Width() - excess, o->Height());
-        pastWidest = true;
-      } else {
-        o->SetLeft(o->Left() + shift - (pastWidest ? excess : 0));
-      }
-    }
+    PushRow(row, end, room);
+    if (!box) continue;
+    // A box grows to its caption up to the next field of its row or its parent's edge.
+    int limit = room;
+    for (TControl* o : row) limit = std::min(limit, o->Left() - kGap);
+    const int width = std::min(end, limit) - self.left();
+    if (width > self.width()) WidenTo(c, width);
   }
   for (TControl* c : kids)
     if (auto* w = dynamic_cast<TWinControl*>(c)) FitChildren(w);

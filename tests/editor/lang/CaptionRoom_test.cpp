@@ -1,11 +1,13 @@
 // In either language every label of the main window and of each property sheet has the room of
 // its caption: it is as wide as its text, no control in front of it covers the text, and its
-// parent does not cut it off.
+// parent does not cut it off; every check box and radio button is as wide as its box and text.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <set>
 #include <string>
@@ -36,6 +38,12 @@ int TextWidth(const TLabel* l) {
   int widest = 0;
   for (const QString& line : text.split('\n')) widest = std::max(widest, QFontMetrics(w->font()).horizontalAdvance(line));
   return widest;
+}
+
+void CollectBoxes(TControl* c, std::vector<TControl*>& out) {
+  if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) out.push_back(c);
+  if (auto* w = dynamic_cast<TWinControl*>(c))
+    for (int i = 0; i < w->ControlCount(); ++i) CollectBoxes(w->Controls(i), out);
 }
 
 void Collect(TControl* c, std::vector<TLabel*>& out) {
@@ -72,6 +80,19 @@ std::string Cut(TLabel* l) {
   return {};
 }
 
+// Whether a check box or radio button is narrower than its indicator and caption.
+std::string BoxCut(TControl* b) {
+  if (b->Caption().empty()) return {};
+  QWidget* w = b->Widget();
+  QStyleOptionButton opt;
+  opt.initFrom(w);
+  const bool radio = dynamic_cast<TRadioButton*>(b) != nullptr;
+  const int indicator = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, w);
+  const int need = QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(b->Caption())) + indicator;
+  if (w->width() < need) return "is " + std::to_string(w->width()) + " px wide for " + std::to_string(need);
+  return {};
+}
+
 class CaptionRoom : public canvastest::CanvasTest {
  protected:
   void TearDown() override {
@@ -87,7 +108,7 @@ class CaptionRoom : public canvastest::CanvasTest {
   }
 };
 
-TEST_F(CaptionRoom, NoLabelOfTheWindowOrASheetIsCutInEitherLanguage) {
+TEST_F(CaptionRoom, NoCaptionOfTheWindowOrASheetIsCutInEitherLanguage) {
   int n = 0;
   const dsheet::SheetRow* rows = dsheet::SheetRows(&n);
   for (const char* tag : {"Lang_English", "Lang_cn"}) {
@@ -106,6 +127,11 @@ TEST_F(CaptionRoom, NoLabelOfTheWindowOrASheetIsCutInEitherLanguage) {
           ADD_FAILURE() << when << ": " << PathOf(l, MainForm) << " \"" << l->Caption() << "\" " << why;
     };
     check(MainForm, "window");
+    std::vector<TControl*> boxes;
+    CollectBoxes(MainForm, boxes);
+    for (TControl* b : boxes)
+      if (std::string why = BoxCut(b); !why.empty())
+        ADD_FAILURE() << PathOf(b, MainForm) << " \"" << b->Caption() << "\" " << why;
     for (int i = 0; i < n; ++i) {
       TMyImage* c = Place(rows[i].kind, 10, 10, 60, 40);
       ASSERT_NE(c, nullptr);

@@ -85,3 +85,32 @@ TEST(CaptionFit, ARowWithoutRoomStaysAsDesigned) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box whose caption runs under the field after it pushes that field, which gives up width at
+// the parent's edge; the box then shows its whole caption.
+TEST(CaptionFit, ABoxPushesTheFieldAfterItAndTheFieldGivesUpWidthAtTheEdge) {
+  auto* form = new TForm(nullptr, "Form1");
+  form->SetClientWidth(220);
+  form->SetClientHeight(60);
+  auto* box = new TCheckBox(form, "CheckBox1");
+  box->SetBounds(8, 10, 80, 20);
+  box->SetCaption("Use image library");
+  auto* combo = new TComboBox(form, "ComboBox1");
+  combo->SetBounds(90, 10, 120, 22);
+  form->Show();
+  vcl::FitCaptionRows(form);
+  EXPECT_GE(box->Width(), Advance(box, "Use image library") + 13);
+  EXPECT_GE(combo->Left(), box->Left() + box->Width());
+  EXPECT_LE(combo->Left() + combo->Width(), 220);
+  EXPECT_LT(combo->Width(), 120);
+  box->SetCaption("使用图库");
+  vcl::FitCaptionRows(form);
+  EXPECT_EQ(combo->Left(), 90);
+  EXPECT_EQ(combo->Width(), 120);
+  EXPECT_EQ(box->Width(), 80);
+  delete form;
+}
+
+}  // namespace
