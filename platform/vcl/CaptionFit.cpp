@@ -112,7 +112,10 @@ void FitChildren(TWinControl* parent) {
   std::vector<TControl*> kids;
   for (int i = 0; i < parent->ControlCount(); ++i) kids.push_back(parent->Controls(i));
   for (TControl* c : kids) Restore(c);
-  const int room = parent->ClientWidth();
+  // A page of a page control not shown yet has no size of its own: its client area is 4 px
+  // narrower than the page control.
+  auto* sheet = dynamic_cast<TTabSheet*>(parent);
+  const int room = sheet && sheet->PageControl() ? sheet->PageControl()->Width() - 4 : parent->ClientWidth();
   for (TControl* c : kids) {
     const bool label = dynamic_cast<TLabel*>(c) != nullptr;
     const bool box = dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c);
