@@ -4,6 +4,7 @@
 
 #include "editor/lang/LangFiles.h"
 #include "editor/lang/LangTable.h"
+#include "platform/vcl/CaptionFit.h"
 #include "platform/vcl/Vcl.h"
 
 namespace {
@@ -27,6 +28,7 @@ void Apply(TForm* f, const TDialogSteps& s) {
       box->SetItemIndex(-1);
       box->SetCaption("");  // no shown text and no selection
     }
+  vcl::FitCaptionRows(f);
 }
 
 }  // namespace

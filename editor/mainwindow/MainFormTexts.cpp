@@ -7,6 +7,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/project/MyImage.h"
 #include "platform/text/Text.h"
+#include "platform/vcl/CaptionFit.h"
 #include "platform/vcl/Vcl.h"
 
 namespace {
@@ -126,6 +127,7 @@ void ApplyLanguageTexts(TMainForm* form) {
   if (!form) return;
   for (const TTextTarget& t : MainFormTextTargets(form)) Apply(form, t);
   for (const TListTarget& g : MainFormListTargets(form)) Apply(g);
+  vcl::FitCaptionRows(form);
   // Refilled lists lost their selection: the shown control's sheet shows its record again.
   if (form->SelectedControl) form->ShowPropertyList(form->SelectedControl->TypeCode);
 }

@@ -1,7 +1,12 @@
 #include "platform/vcl/ComCtrls.h"
 
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -12,6 +17,7 @@
 #include <QWidgetAction>
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "platform/vcl/VclPrivate.h"
 
@@ -182,6 +188,39 @@ void TSpinEdit::SetCaption(const std::string& s) {
 
 // ---- TToolBar
 
+namespace {
+
+// Outside a main window the tool bar's extension button would open a menu of the hidden widget
+// actions, which shows them empty and runs nothing. The filter takes the button's presses and
+// opens the bar's own list of the buttons the bar has no room for.
+class OverflowOpener : public QObject {
+ public:
+  OverflowOpener(QObject* parent, std::function<void()> open) : QObject(parent), open_(std::move(open)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) open_();
+        return true;
+      case QEvent::MouseButtonRelease: return true;
+      case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) return false;
+        open_();
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  std::function<void()> open_;
+};
+
+}  // namespace
+
 TToolBar::TToolBar(TWinControl* parent, const std::string& name)
     : TWinControl(parent, parent, Make<QToolBar>(), name) {
   auto* t = static_cast<QToolBar*>(Widget());
@@ -190,6 +229,52 @@ TToolBar::TToolBar(TWinControl* parent, const std::string& name)
   t->setFocusPolicy(Qt::NoFocus);
   t->setToolButtonStyle(Qt::ToolButtonTextOnly);
   t->resize(150, 29);
+  if (auto* ext = t->findChild<QToolButton*>("qt_toolbar_ext_button"))
+    ext->installEventFilter(new OverflowOpener(ext, [this] { ShowOverflow(); }));
+}
+
+std::vector<TToolButton*> TToolBar::OverflowButtons() const {
+  std::vector<TToolButton*> out;
+  const QWidget* bar = Widget();
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* b = dynamic_cast<TToolButton*>(Controls(i));
+    // The bar hides the widgets it has no room for; the action tells whether the code hid one.
+    if (b && b->Shown() && !b->Widget()->isVisibleTo(bar)) out.push_back(b);
+  }
+  return out;
+}
+
+QMenu* TToolBar::OverflowMenu() const { return overflowMenu_; }
+
+void TToolBar::ShowOverflow() {
+  auto* bar = static_cast<QToolBar*>(Widget());
+  if (!overflowMenu_) {
+    overflowMenu_ = new QMenu(bar);
+    overflowMenu_->setObjectName("toolBarOverflow");
+  }
+  overflowMenu_->clear();
+  for (TToolButton* b : OverflowButtons()) {
+    if (b->Style() == tbsSeparator) {
+      overflowMenu_->addSeparator();
+      continue;
+    }
+    auto* source = static_cast<QToolButton*>(b->Widget());
+    QAction* a = overflowMenu_->addAction(source->icon(), source->text());
+    a->setEnabled(source->isEnabled());
+    a->setToolTip(source->toolTip());
+    if (b->Style() == tbsCheck) {
+      a->setCheckable(true);
+      a->setChecked(b->Down());
+    }
+    QPointer<QToolButton> alive(source);
+    // Queued: the menu is closed when the button's handler runs, which may show a modal form.
+    QObject::connect(a, &QAction::triggered, bar, [b, alive] {
+      if (alive) b->Click();
+    }, Qt::QueuedConnection);
+  }
+  QWidget* ext = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+  const QPoint at = ext ? ext->mapToGlobal(QPoint(0, ext->height())) : bar->mapToGlobal(QPoint(bar->width(), 0));
+  overflowMenu_->popup(at);
 }
 
 void TToolBar::SetShowCaptions(bool v) {
@@ -257,6 +342,8 @@ void TToolButton::SetDown(bool v) {
 void TToolButton::SetVisible(bool v) {
   if (t_->action) t_->action->setVisible(v);
 }
+
+bool TToolButton::Shown() const { return t_->action && t_->action->isVisible(); }
 
 void TToolButton::SetEnabled(bool v) {
   if (t_->action) t_->action->setEnabled(v);

@@ -1,6 +1,10 @@
 // Page controls, spin edits and tool bars.
 #pragma once
+#include <vector>
+
 #include "platform/vcl/Controls.h"
+
+class QMenu;
 
 class TTabSheet;
 
@@ -82,15 +86,25 @@ class TProgressBar : public TControl {
   void SetMax(int v);
 };
 
+class TToolButton;
+
 class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TWinControl* parent, const std::string& name = {});
   bool ShowCaptions() const { return showCaptions_; }
   void SetShowCaptions(bool v);
   int ButtonCount() const;
+  // The buttons shown by the code that the bar has no room for, in bar order.
+  std::vector<TToolButton*> OverflowButtons() const;
+  // What the bar's extension button does: opens, without blocking, a list of the overflowing
+  // buttons; choosing one acts as a click on that button.
+  void ShowOverflow();
+  // The list last opened (null before the first).
+  QMenu* OverflowMenu() const;
 
  private:
   bool showCaptions_ = true;
+  QMenu* overflowMenu_ = nullptr;
 };
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsSeparator };
@@ -106,6 +120,8 @@ class TToolButton : public TControl {
   bool Down() const;
   void SetDown(bool v);  // runs no handler
   void SetVisible(bool v) override;
+  // Shown by the code (Visible() is false too while the bar has no room for the button).
+  bool Shown() const;
   void SetEnabled(bool v) override;
   // Picture shown on the button (PNG, BMP, ...); false when it cannot be read.
   bool LoadGlyph(const std::string& path);

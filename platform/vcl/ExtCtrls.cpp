@@ -299,19 +299,18 @@ void TScrollBox::UpdateRange() {
   if (!content_) return;
   auto* a = static_cast<QScrollArea*>(Widget());
   int w = 0, h = 0;
-  // The children's extent counts only along a side without a range of its own.
-  // Only children with a widget can be visible: those are walked, not every child (a canvas
-  // holds the controls of every page, most of them without a widget).
-  if (horz_.range_ <= 0 || vert_.range_ <= 0) {
-    for (QObject* o : content_->children()) {
-      TControl* c = o->isWidgetType() ? vcl::ControlOf(o) : nullptr;
-      if (!c || c->Parent() != this || !c->Visible()) continue;
-      w = std::max(w, c->Left() + c->Width());
-      h = std::max(h, c->Top() + c->Height());
-    }
+  // The scrolled area holds every visible child, as an automatic scroll box does: a set range
+  // can make it larger, never cut a child off. Only children with a widget can be visible:
+  // those are walked, not every child (a canvas holds the controls of every page, most of them
+  // without a widget).
+  for (QObject* o : content_->children()) {
+    TControl* c = o->isWidgetType() ? vcl::ControlOf(o) : nullptr;
+    if (!c || c->Parent() != this || !c->Visible()) continue;
+    w = std::max(w, c->Left() + c->Width());
+    h = std::max(h, c->Top() + c->Height());
   }
-  if (horz_.range_ > 0) w = horz_.range_;
-  if (vert_.range_ > 0) h = vert_.range_;
+  w = std::max(w, horz_.range_);
+  h = std::max(h, vert_.range_);
   QSize vp = a->maximumViewportSize();
   content_->resize(std::max(w, vp.width()), std::max(h, vp.height()));
   a->setHorizontalScrollBarPolicy(horz_.visible_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

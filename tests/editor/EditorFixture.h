@@ -10,6 +10,7 @@
 #include "editor/context/EditorPaths.h"
 #include "editor/mainwindow/MainForm.h"
 #include "platform/fs/Fs.h"
+#include "platform/vcl/Sim.h"
 #include "platform/vcl/Vcl.h"
 
 namespace editortest {
@@ -40,6 +41,16 @@ inline bool& FormsMade() {
   return made;
 }
 
+// The page and control list heights right after the forms were made, and the height the
+// window's client height then gave them; later tests resize the window.
+struct StartLists {
+  int pageList = 0, controlList = 0, expected = 0;
+};
+inline StartLists& StartListHeights() {
+  static StartLists lists;
+  return lists;
+}
+
 inline void EnsureEditorForms() {
   static const bool made = [] {
     FormsMade() = true;
@@ -51,6 +62,9 @@ inline void EnsureEditorForms() {
     vcl::EnsureApplication();
     CreateEditorForms();
     StartCaption() = MainForm->Caption();
+    StartListHeights() = {MainForm->ListBox1->Height(), MainForm->ListBox4->Height(),
+                          MainForm->ClientHeight() - MainForm->Panel1->Top() - MainForm->PageControl1->Top() -
+                              MainForm->controllist->Top() - 30};
     return true;
   }();
   (void)made;
@@ -69,6 +83,21 @@ class ProgramFolder {
 
  private:
   std::string saved_;
+};
+
+// The main window at a client size for one test, given back after it.
+struct WindowSize {
+  WindowSize(int w, int h) : w0(MainForm->ClientWidth()), h0(MainForm->ClientHeight()) {
+    MainForm->SetClientWidth(w);
+    MainForm->SetClientHeight(h);
+    vcl::SimProcessEvents();
+  }
+  ~WindowSize() {
+    MainForm->SetClientWidth(w0);
+    MainForm->SetClientHeight(h0);
+    vcl::SimProcessEvents();
+  }
+  int w0, h0;
 };
 
 // Drops any open project without questions.

@@ -10,6 +10,11 @@ void BuildTextDispSheet(SheetBinder& b) {
   using R = tarn::TextDispRecord;
   HelpButton(b, "Button117");
   b.NameEdit("Edit30", "名称定义", "文本变量显示", "TextVarDisp");
+  // A new control is placed with these fields zero and draws nothing until they are set.
+  TLabel* setNote = b.Note("LabelNewTextDispNote", "新控件须设定：变量地址、显示颜色（深色页面上不用0000）、FONT0/FONT1和X方向点阵数；文字由主机写入变量。");
+  b.AddShowStep([setNote] {
+    setNote->SetCaption(EditorHost()->LanguageFlag() == 1 ? "A new control needs: its variable address, a colour (not 0000 on a dark page), FONT0/FONT1 and the X dots; the host writes the text into the variable." : "新控件须设定：变量地址、显示颜色（深色页面上不用0000）、FONT0/FONT1和X方向点阵数；文字由主机写入变量。");
+  });
   b.HexEdit("Edit568", "描叙地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit32", "变量地址(0x)", Hex(kVarAddress));
   TEdit* colour = b.HexEdit("Edit33", "显示颜色", Hex(SHEET_FIELD(R, color)));

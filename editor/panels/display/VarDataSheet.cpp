@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "editor/panels/display/DisplayFields.h"
+#include "editor/project/EditorHost.h"
 
 namespace dsheet {
 
@@ -9,6 +10,11 @@ void BuildVarDataSheet(SheetBinder& b) {
   using R = tarn::ValueDispRecord;
   HelpButton(b, "Button123");
   b.NameEdit("Edit85", "名称定义", "数据变量显示", "VarDataDisp");
+  // A new control is placed with these fields zero and draws nothing until they are set.
+  TLabel* setNote = b.Note("LabelNewVarDataNote", "新控件须设定：变量地址、显示颜色（深色页面上不用0000）、字体大小和整数位数。");
+  b.AddShowStep([setNote] {
+    setNote->SetCaption(EditorHost()->LanguageFlag() == 1 ? "A new control needs: its variable address, a colour (not 0000 on a dark page), a font size and the integer digits." : "新控件须设定：变量地址、显示颜色（深色页面上不用0000）、字体大小和整数位数。");
+  });
   b.HexEdit("Edit567", "描述地址(0x)", Hex(kDescriptionPointer));
   b.HexEdit("Edit87", "变量地址(0x)", Hex(kVarAddress));
   TEdit* colour = b.HexEdit("Edit88", "显示颜色", Hex(SHEET_FIELD(R, color)));

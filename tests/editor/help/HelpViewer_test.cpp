@@ -33,10 +33,18 @@ Opened ClickHelp(const std::string& sheet, const std::string& button) {
   return seen;
 }
 
+// The pages shipped beside the program come first: these tests look at a program folder without
+// them, so that the current directory's pages are the ones found.
 class HelpTest : public ::testing::Test {
  protected:
-  void SetUp() override { editortest::EnsureEditorForms(); }
+  void SetUp() override {
+    editortest::EnsureEditorForms();
+    program_ = EditorPaths().programDirectory;
+    EditorPaths().programDirectory = editortest::TempRoot() + "/program/";
+  }
+  void TearDown() override { EditorPaths().programDirectory = program_; }
   std::string Dir() const { return EditorPaths().currentDirectory; }
+  std::string program_;
 };
 
 TEST_F(HelpTest, ButtonsOpenThePageOfTheirSheet) {

@@ -276,6 +276,14 @@ TEST(ShippedLangXml, CoversEveryTextTheSettersSet) {
     EXPECT_FALSE(LangText("VApplication-AnsiOK").empty()) << tag;
   }
   EXPECT_EQ(LangText("MainForm-N1"), "");  // the private tables are gone
+  // The forms go back to their Chinese texts for the tests after this one.
+  TableScope scope;
+  LoadLangXml("Lang_cn", shipped);
+  ApplyLanguageTexts(MainForm);
+  ApplyProtocolSWTexts(ProtocolSW);
+  ApplyNewProjTexts(NewProj);
+  ApplySysSettingTexts(SysSetting);
+  ApplyProtocolConTexts(ProtocolCon);
 }
 
 // The property sheets' own widgets take their texts from the shipped file, each inside its sheet.

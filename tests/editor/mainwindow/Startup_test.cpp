@@ -60,11 +60,10 @@ TEST(Startup, FormsMainWindowStateWithoutLanguageFile) {
   EXPECT_EQ(MainForm->BacnetObjectTypeNames[5], "BinaryVaule");
   EXPECT_EQ(MainForm->RecentCount, 0);
   EXPECT_EQ(MainForm->N6->Count(), 0);
-  // The list heights follow the window's client height.
-  const int listHeight = MainForm->ClientHeight() - MainForm->Panel1->Top() -
-                         MainForm->PageControl1->Top() - MainForm->controllist->Top() - 30;
-  EXPECT_EQ(MainForm->ListBox1->Height(), listHeight);
-  EXPECT_EQ(MainForm->ListBox4->Height(), listHeight);
+  // The list heights follow the window's client height (as the forms were made: other tests of
+  // the program may have resized the window since).
+  EXPECT_EQ(editortest::StartListHeights().pageList, editortest::StartListHeights().expected);
+  EXPECT_EQ(editortest::StartListHeights().controlList, editortest::StartListHeights().expected);
 }
 
 TEST(Startup, FileCommandsWithoutProjectDoNothing) {

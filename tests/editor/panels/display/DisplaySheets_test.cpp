@@ -498,7 +498,8 @@ TEST_F(DisplaySheetTest, HelpButtonsOpenTheirSheetPage) {
     });
     Sheet(k.code)->Find<TButton>(k.button)->Click();
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(opened, EditorPaths().currentDirectory + "Doc/cn_help/" + k.page);
+    // The page shipped beside the program.
+    EXPECT_EQ(opened, EditorPaths().programDirectory + "Doc/cn_help/" + k.page);
   }
 }
 

@@ -556,3 +556,44 @@ TEST_F(TextDataSheetTest, StaticTextFileNameGbkCannotCarryIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new data variable or text display keeps the zero defaults it is placed with (colour, font
+// size and digits 0, variable address 0000) and so draws nothing: its sheet says, in the user's
+// language, which fields must be set.
+TEST_F(TextDataSheetTest, NewNumberAndTextDisplaysSayWhatMustBeSetToShowAnything) {
+  struct Case {
+    int code;
+    const char* note;
+    std::vector<size_t> zeroFields;  // one-byte or word fields left zero by the placing
+    const char *chinese, *english;
+  } cases[] = {
+      {0x5A10, "LabelNewVarDataNote",
+       {value_disp::color, value_disp::color + 1, value_disp::fontSize, value_disp::intDigits},
+       "字体大小", "font size"},
+      {0x5A11, "LabelNewTextDispNote",
+       {text_disp::color, text_disp::color + 1, text_disp::font0, text_disp::charWidth}, "FONT0", "X dots"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    for (int flag : {0, 1}) {
+      MainForm->SetLanguageFlag(flag);
+      TMyImage* control = Select(c.code);
+      ASSERT_NE(control, nullptr);
+      for (size_t at : c.zeroFields) EXPECT_EQ(Rec(control)[at], 0) << at;
+      EXPECT_EQ(Rec(control)[layout::display::varAddress], 0);
+      EXPECT_EQ(Rec(control)[layout::display::varAddress + 1], 0);
+      auto* note = MainForm->PropertySheet(c.code)->Find<TLabel>(c.note);
+      ASSERT_NE(note, nullptr);
+      EXPECT_TRUE(note->Visible());
+      const std::string text = note->Caption();
+      EXPECT_NE(text.find(flag ? "variable address" : "变量地址"), std::string::npos) << text;
+      EXPECT_NE(text.find(flag ? c.english : c.chinese), std::string::npos) << text;
+      EXPECT_NE(text.find("0000"), std::string::npos) << text;
+    }
+  }
+  MainForm->SetLanguageFlag(0);
+}
+
+}  // namespace
