@@ -230,6 +230,18 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
         jobs.push_back(n);
     }
   }
+  // A page whose picture is still the one the last save made for this format and screen size
+  // takes that file again: hard-linked into the new folder by a save (the file is on the disk
+  // already), copied for the emulator's folder, whose files must not be the project's own.
+  std::vector<std::string> reused(PageVector.size());
+  for (size_t n : jobs) {
+    const SavedPagePicture& saved = PageVector[n]->SavedPicture;
+    if (saved.path.empty() || saved.format != format || saved.width != width ||
+        saved.height != height)
+      continue;
+    const std::string resolved = plat::ResolvePath(sources[n]);
+    if (resolved == saved.path && plat::StampOf(resolved) == saved.stamp) reused[n] = resolved;
+  }
   // Each worker starts its files' writeback as it writes them and waits for them all at the
   // end, so the disk's flushes are shared and no worker idles on one file's sync.
   const size_t threads =
@@ -242,9 +254,12 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const size_t n = jobs[j];
       std::string error;
-      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer,
-                             &synced))
-        errors[n] = error.empty() ? "cannot write " + names[n] : error;
+      const bool made =
+          reused[n].empty()
+              ? ExportPagePicture(sources[n], work + names[n], format, width, height, &error,
+                                  &buffer, &synced)
+              : LinkOrCopyNewFile(reused[n], work + names[n], rename == 1, &error, &synced);
+      if (!made) errors[n] = error.empty() ? "cannot write " + names[n] : error;
     }
     if (!synced.Sync(&syncErrors[t])) syncErrors[t] = "cannot write " + syncErrors[t];
   };
@@ -270,6 +285,12 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     for (size_t n = 0; n < PageVector.size(); ++n) {
       PageVector[n]->PictureFileName = names[n];
       PageVector[n]->PicturePath = folder + "Tarn_Pic/" + names[n];
+      SavedPagePicture& saved = PageVector[n]->SavedPicture;
+      saved.path = plat::ResolvePath(PageVector[n]->PicturePath);
+      saved.stamp = plat::StampOf(saved.path);
+      saved.format = format;
+      saved.width = width;
+      saved.height = height;
     }
   }
   ExportedPictureNames = names;
