@@ -233,6 +233,18 @@ void TextDisp(EmuRecord* r, int mode) {
   const int layout = SelectTextLayout(dbl, FieldOf(r, &TextDispRecord::encoding));
   const int width = FieldOf(r, &TextDispRecord::charWidth);
   const uint16_t colour = FieldOf(r, &TextDispRecord::color);
+  // A refresh draws only what changed: the same text, layout, colour, box and fonts again draw
+  // nothing, unless the page is drawn whole or the control is drawn for a hold.
+  std::string drawn(text);
+  const uint8_t look[] = {uint8_t(layout), uint8_t(colour), uint8_t(colour >> 8),
+                          uint8_t(box.left), uint8_t(box.left >> 8), uint8_t(box.top), uint8_t(box.top >> 8),
+                          uint8_t(box.right), uint8_t(box.right >> 8), uint8_t(box.bottom), uint8_t(box.bottom >> 8),
+                          FieldOf(r, &TextDispRecord::font0), FieldOf(r, &TextDispRecord::font1), uint8_t(width),
+                          FieldOf(r, &TextDispRecord::encoding)};
+  drawn.push_back(0);
+  drawn.append(reinterpret_cast<const char*>(look), sizeof look);
+  if (!g_PageRedraw && mode != kDispHold && drawn == r->drawnText) return;
+  r->drawnText = std::move(drawn);
   if (layout == 0) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font0), width, colour, fromScreen, 1, 0, 1);
   if (layout == 1) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font1), width, colour, fromScreen, 1, 0, 0);
   RectU16 post = reported;
