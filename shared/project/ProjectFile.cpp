@@ -16,21 +16,78 @@ namespace {
 constexpr size_t kItemSize = 28;
 static_assert(sizeof(SliderIconItem) == kItemSize && sizeof(SliderAreaItem) == kItemSize);
 
-// The bytes of a project file in memory as the parser walks them. At() is valid for the bytes
-// Has() confirmed.
+// The bytes of a project file as the parser walks them: all of them in memory, or read from the
+// file in pieces through a window that is reused, so a load never holds the file's bytes twice.
+// At() is valid for the bytes Has() confirmed, until the next Has().
 class Reader {
  public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  // Whether n more bytes follow the read position.
-  bool Has(size_t n) const { return pos_ <= size_ && size_ - pos_ >= n; }
+  Reader(const uint8_t* data, size_t size) : data_(data), end_(size), size_(size) {}
+  explicit Reader(plat::InputFile* file)
+      : file_(file), window_(kWindow), size_(static_cast<size_t>(file->Size())) {
+    data_ = window_.data();
+  }
+
+  // Whether n more bytes follow the read position. A run longer than the window is judged by
+  // the file's size; its pieces are checked again as they are read.
+  bool Has(size_t n) {
+    if (pos_ <= end_ && end_ - pos_ >= n) return true;
+    if (!file_) return false;
+    if (n > kWindow) return Offset() <= Size() && Size() - Offset() >= n;
+    Refill(n);
+    return pos_ <= end_ && end_ - pos_ >= n;
+  }
   const uint8_t* At() const { return data_ + pos_; }
   void Skip(size_t n) { pos_ += n; }
-  size_t BlocksLeft() const { return pos_ <= size_ ? (size_ - pos_) / kBlockSize : 0; }
+  size_t BlocksLeft() const { return Offset() <= Size() ? (Size() - Offset()) / kBlockSize : 0; }
+  bool Failed() const { return failed_; }
 
  private:
-  const uint8_t* data_;
-  size_t pos_ = 0;
-  size_t size_;
+  static constexpr size_t kWindow = 256 * 1024;
+  size_t Offset() const { return base_ + pos_; }
+  // At least the file's size when it was opened, and what has been read of it.
+  size_t Size() const { return std::max(size_, base_ + end_); }
+
+  // Keeps the unread bytes, then reads until n of them are there or the file ends.
+  void Refill(size_t n) {
+    if (pos_ >= end_) {  // all read, or a skip past what was read: drop what lies before
+      size_t skip = pos_ - end_;
+      base_ += end_;
+      pos_ = end_ = 0;
+      while (skip > 0 && !failed_) {
+        const ptrdiff_t got = file_->Read(window_.data(), std::min(skip, kWindow));
+        if (got <= 0) {
+          failed_ = got < 0;
+          size_ = base_;  // the file ends before the skip does
+          return;
+        }
+        base_ += static_cast<size_t>(got);
+        skip -= static_cast<size_t>(got);
+      }
+    } else if (pos_ > 0) {
+      std::memmove(window_.data(), window_.data() + pos_, end_ - pos_);
+      base_ += pos_;
+      end_ -= pos_;
+      pos_ = 0;
+    }
+    while (end_ < n && !failed_) {
+      const ptrdiff_t got = file_->Read(window_.data() + end_, kWindow - end_);
+      if (got <= 0) {
+        failed_ = got < 0;
+        size_ = base_ + end_;  // the real end
+        return;
+      }
+      end_ += static_cast<size_t>(got);
+    }
+  }
+
+  plat::InputFile* file_ = nullptr;
+  std::vector<uint8_t> window_;
+  const uint8_t* data_ = nullptr;
+  size_t base_ = 0;  // file offset of data_[0]
+  size_t pos_ = 0;   // read position in data_
+  size_t end_ = 0;   // bytes held in data_
+  size_t size_ = 0;
+  bool failed_ = false;
 };
 
 bool NameTerminated(const uint8_t* record) {
@@ -132,6 +189,7 @@ ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out, bool sa
   const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
   for (int l = 0; l < 3; ++l) {
     std::vector<std::unique_ptr<ControlRecord>> read;
+    read.reserve(std::min<size_t>(static_cast<size_t>(counts[l]), rd.BlocksLeft()));  // a block each at least
     ProjectFileError e = ProjectFileError::None;
     for (int32_t i = 0; i < counts[l] && e == ProjectFileError::None; ++i) {
       std::unique_ptr<ControlRecord> rec;
@@ -355,28 +413,21 @@ int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root, Projec
 int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error) {
   ProjectFileError dummy;
   ProjectFileError& err = error ? *error : dummy;
-  // The whole file in one block, read as large as it was when opened; a read that fails half
-  // way is a file that cannot be read, as one that cannot be opened.
   plat::InputFile file(path);
-  std::vector<uint8_t> bytes;
-  bool read = file.IsOpen() && file.Size() <= kMostProjectFileBytes;
-  try {
-    if (read) bytes.resize(static_cast<size_t>(file.Size()));
-  } catch (const std::bad_alloc&) {
-    read = false;
+  if (file.IsOpen()) {
+    // Parsed straight from the file's pieces; a read that fails half way is a file that cannot
+    // be read, as one that cannot be opened.
+    Reader rd(&file);
+    ProjectRoot* parsed = nullptr;
+    const int result = ReadProject(rd, &parsed, err, {});
+    if (!rd.Failed()) {
+      *root = parsed;
+      return result;
+    }
+    DeleteProjectRoot(parsed);
   }
-  size_t got = 0;
-  while (read && got < bytes.size()) {
-    const ptrdiff_t n = file.Read(bytes.data() + got, bytes.size() - got);
-    if (n < 0) read = false;
-    if (n <= 0) break;  // the file ends sooner than it did
-    got += static_cast<size_t>(n);
-  }
-  if (!read) {
-    err = ProjectFileError::CannotOpen;
-    return -1;
-  }
-  return ReadProjectFile(bytes.data(), got, root, &err);
+  err = ProjectFileError::CannotOpen;
+  return -1;
 }
 
 namespace {
@@ -404,28 +455,40 @@ size_t PlanProjectFile(const ProjectRoot* root, std::vector<size_t>* sizes) {
   return total;
 }
 
-// Hands out the file's bytes in order from one zero-filled buffer of the planned size.
-class BlockWriter {
+// Hands the file out in pieces of a zero-filled buffer that stays small, so a large project is
+// never held twice in memory nor written through one large zeroed copy.
+class PieceWriter {
  public:
-  BlockWriter(uint8_t* data, size_t size) : data_(data), size_(size) {}
-  // n bytes to fill at the write position; null past the planned size.
+  using Put = bool (*)(void* sink, const uint8_t* data, size_t size);
+  PieceWriter(Put put, void* sink) : put_(put), sink_(sink), buf_(kPiece, 0) {}
+  // n zero bytes to fill at the write position; null when the bytes before could not be put.
   uint8_t* Take(size_t n) {
-    if (n > size_ - pos_) return nullptr;
-    uint8_t* p = data_ + pos_;
+    if (pos_ + n > buf_.size()) {
+      if (!Flush()) return nullptr;
+      if (n > buf_.size()) buf_.assign(n, 0);
+    }
+    uint8_t* p = buf_.data() + pos_;
     pos_ += n;
     return p;
   }
-  bool Full() const { return pos_ == size_; }
+  bool Flush() {
+    if (pos_ > 0 && !put_(sink_, buf_.data(), pos_)) return false;
+    std::memset(buf_.data(), 0, pos_);
+    pos_ = 0;
+    return true;
+  }
 
  private:
-  uint8_t* data_;
-  size_t size_;
+  static constexpr size_t kPiece = 256 * 1024;
+  Put put_;
+  void* sink_;
+  std::vector<uint8_t> buf_;
   size_t pos_ = 0;
 };
 
 // Sets the counts, then writes every block in file order (the record sizes as planned); false
-// when the blocks do not fill the plan.
-bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, BlockWriter& w) {
+// when a piece could not be put.
+bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, PieceWriter& w) {
   size_t next = 0;
   root->record.pageCount = ListCount(root->pageList);
   uint8_t* head = w.Take(kBlockSize);
@@ -452,50 +515,62 @@ bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, BlockW
       }
     }
   }
-  return w.Full();
-}
-
-}  // namespace
-
-namespace {
-
-// The file's bytes into `out`, one buffer of the planned size: None, NotWritable when the model
-// holds what the format cannot carry, CannotCreate when the buffer cannot be had.
-ProjectFileError BuildInto(ProjectRoot* root, std::vector<uint8_t>& out) {
-  out.clear();
-  std::vector<size_t> sizes;
-  const size_t total = root ? PlanProjectFile(root, &sizes) : 0;
-  if (total == 0) return ProjectFileError::NotWritable;
-  try {
-    out.assign(total, 0);
-  } catch (const std::bad_alloc&) {
-    std::vector<uint8_t>().swap(out);
-    return ProjectFileError::CannotCreate;
-  }
-  BlockWriter w(out.data(), out.size());
-  if (EmitProjectFile(root, sizes, w)) return ProjectFileError::None;
-  std::vector<uint8_t>().swap(out);
-  return ProjectFileError::NotWritable;
+  return w.Flush();
 }
 
 }  // namespace
 
 int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileError* error) {
-  const ProjectFileError e = BuildInto(root, out);
-  if (error) *error = e == ProjectFileError::None ? e : ProjectFileError::NotWritable;
-  return e == ProjectFileError::None ? 1 : -1;
+  ProjectFileError dummy;
+  ProjectFileError& err = error ? *error : dummy;
+  err = ProjectFileError::None;
+  out.clear();
+  std::vector<size_t> sizes;
+  const size_t total = root ? PlanProjectFile(root, &sizes) : 0;
+  if (total == 0) {
+    err = ProjectFileError::NotWritable;
+    return -1;
+  }
+  try {
+    out.reserve(total);
+    PieceWriter w(
+        [](void* sink, const uint8_t* data, size_t size) {
+          auto* v = static_cast<std::vector<uint8_t>*>(sink);
+          v->insert(v->end(), data, data + size);
+          return true;
+        },
+        &out);
+    EmitProjectFile(root, sizes, w);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    err = ProjectFileError::NotWritable;
+    return -1;
+  }
+  return 1;
 }
 
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
-  std::vector<uint8_t> bytes;
-  ProjectFileError e = BuildInto(root, bytes);
-  if (e == ProjectFileError::None) {
-    plat::SaveFile file(path);
-    file.Write(bytes.data(), bytes.size());
-    if (!file.Commit()) e = ProjectFileError::CannotCreate;
+  if (error) *error = ProjectFileError::None;
+  std::vector<size_t> sizes;
+  if (!root || PlanProjectFile(root, &sizes) == 0) {
+    if (error) *error = ProjectFileError::NotWritable;
+    return -1;
   }
-  if (error) *error = e;
-  return e == ProjectFileError::None ? 1 : e == ProjectFileError::NotWritable ? -1 : 0;
+  plat::SaveFile file(path);
+  bool written = false;
+  try {
+    PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
+      return static_cast<plat::SaveFile*>(sink)->Write(data, size);
+    }, &file);
+    written = EmitProjectFile(root, sizes, w);
+  } catch (const std::bad_alloc&) {
+    written = false;
+  }
+  if (!written || !file.Commit()) {
+    if (error) *error = ProjectFileError::CannotCreate;
+    return 0;
+  }
+  return 1;
 }
 
 void FreeProjectPages(ProjectRoot* root) {

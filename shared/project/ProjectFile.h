@@ -107,20 +107,17 @@ struct ProjectReadOptions {
 // -1 with *root = null and *error set. A bad magic prints "file is bad!!" and reading goes on.
 int ReadProjectFile(const uint8_t* data, size_t size, ProjectRoot** root,
                     ProjectFileError* error = nullptr, const ProjectReadOptions& options = {});
-// LoadProjectFile: the same from a path, the file read whole into one block first. When the file
-// cannot be read or is larger than kMostProjectFileBytes, -1 (CannotOpen) and *root unchanged;
+// LoadProjectFile: the same from a path. When the file cannot be read, -1 and *root unchanged;
 // on any other failure -1 and *root = null. The caller releases a previous project first.
-constexpr uint64_t kMostProjectFileBytes = 1ull << 30;
 int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileError* error = nullptr);
 
-// Builds the file's bytes from the model into one buffer of the file's size. Sets the root's page count and every page record's three
+// Builds the file's bytes from the model. Sets the root's page count and every page record's three
 // counts to the lengths of the lists, and refreshes the rectangle copies of display kinds 1, 16, 17,
 // 19 and 146. Returns 1, or -1 (NotWritable) leaving `out` empty.
 int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out,
                      ProjectFileError* error = nullptr);
-// Writes the model to the path, built whole first and then written in one piece: 1 written; 0
-// the file could not be created or written, or its buffer not had (CannotCreate); -1 refused by
-// BuildProjectFile, nothing written. A project without pages is
+// Writes the model to the path: 1 written; 0 the file could not be created or written
+// (CannotCreate); -1 refused by BuildProjectFile, nothing written. A project without pages is
 // written too: the root block with page count 0.
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error = nullptr);
 

@@ -531,15 +531,6 @@ TEST(ProjectFile, LoadFromTheFileReadsAsFromMemory) {
     EXPECT_EQ(raw, reinterpret_cast<ProjectRoot*>(&root));
   }
   plat::DeleteFile(OutPath("fifo.prj"));
-  // A file larger than any project is refused before it is read (a sparse file of that size).
-  const std::string huge = OutPath("huge.prj");
-  WriteTestFile(huge, file);
-  ASSERT_EQ(::truncate(huge.c_str(), (off_t(1) << 30) + 1), 0);
-  ProjectRoot* raw = reinterpret_cast<ProjectRoot*>(&root);
-  EXPECT_EQ(LoadProjectFile(huge, &raw, &err), -1);
-  EXPECT_EQ(err, ProjectFileError::CannotOpen);
-  EXPECT_EQ(raw, reinterpret_cast<ProjectRoot*>(&root));
-  plat::DeleteFile(huge);
 }
 
 TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
