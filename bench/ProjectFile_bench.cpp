@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,17 +146,33 @@ void BM_PlainFileWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFileWriteRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Building and parsing in memory only: the part of the round trip that is not file I/O.
+// Building and parsing in memory only: the part of the round trip that is not file I/O. The
+// baseline is the file's bytes copied into a new block of their size and read back, the least a
+// build into one block and a parse from it do. The goal (half the time of the build and parse
+// through a buffer per piece and per record that came before) is not measured here.
 void BM_ProjectBuildParse(benchmark::State& state) {
   ProjectRoot* root = BigProject();
+  const std::vector<uint8_t> file = FileOf(root);
+  const double block = benchratio::FastestCall([&] {
+    std::vector<uint8_t> copy(file.size());
+    std::memcpy(copy.data(), file.data(), file.size());
+    uint64_t sum = 0;
+    for (size_t i = 0; i < copy.size(); i += 1024) sum += copy[i];
+    benchmark::DoNotOptimize(sum);
+  }, 20);
+  benchratio::Fastest fastest;
   for (auto _ : state) {
+    fastest.Start();
     std::vector<uint8_t> bytes;
     BuildProjectFile(root, bytes);
     ProjectRoot* loaded = nullptr;
     ReadProjectFile(bytes.data(), bytes.size(), &loaded);
     benchmark::DoNotOptimize(loaded);
+    fastest.Stop();
     DeleteProjectRoot(loaded);
   }
+  state.SetLabel("goal: half the earlier build + parse");
+  benchratio::Report(state, fastest.Seconds(), block);
   DeleteProjectRoot(root);
 }
 BENCHMARK(BM_ProjectBuildParse)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 //   1 JPEG, 2 RGB565 BMP), against a plain parallel write of the files that save wrote
 //   (counter "ratio"; the durable baseline also syncs each file, as the save does: "ratio_sync");
 // - open of 256 pages with 64 controls each against the open of the same pages without controls;
-// - open of the 100-page projects in each format.
+// - a save after one page got another picture, against a plain write of that page's picture and
+//   the project file;
+// - open of the 100-page projects in each format (a figure, without a goal).
 // The temporary folder goes when the program ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -228,10 +230,70 @@ void BM_SaveProject(benchmark::State& state) {
   benchratio::Report(state, save / n, plain / n);
   state.counters["ratio_sync"] = plainSync > 0 ? save / plainSync : 0;
   state.counters["goal"] = 2;
+  state.SetLabel("goal: ratio_sync <= 2");
   plat::DeleteTree(copy.substr(0, copy.size() - 1));
   DropProject();
 }
 BENCHMARK(BM_SaveProject)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The file `name` of `files`.
+const std::vector<uint8_t>& FileNamed(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                                      const std::string& name) {
+  static const std::vector<uint8_t> none;
+  for (const auto& [n, bytes] : files)
+    if (n == name) return bytes;
+  return none;
+}
+
+// A save after one page of the 100-page JPEG project got another picture, against a plain
+// write of what changed: that page's picture and the project file ("ratio"; "ratio_sync" with
+// each file synced, as the save syncs them). Each side is the fastest of its runs.
+void BM_SaveAfterPageEdit(benchmark::State& state) {
+  EnsureForms();
+  Quiet quiet;
+  const std::string project = Root() + "edit/";
+  MakeProject(project + "Tarn_Set/", 1, kSavePages, kSaveControls);
+  if (!MainForm->SaveCurrentProject()) return state.SkipWithError("save failed");
+  CMyPageManage* page = MainForm->PageVector[kSavePages / 2];
+  benchratio::Fastest save, plain, plainSync;  // each the fastest of the runs
+  int edits = 0;
+  const std::string copy = Root() + "editplain/";
+  for (auto _ : state) {
+    // Each edit gives the page a picture the project does not hold yet.
+    page->PicturePath = SourceOf(kSavePages / 2 + 1 + edits++ % 2);
+    page->PictureFileName = plat::FileNameOf(page->PicturePath);
+    plat::WaitForLateRemovals();
+    save.Start();
+    const double start = benchratio::Now();
+    if (!MainForm->SaveCurrentProject()) std::abort();
+    const double took = benchratio::Now() - start;
+    save.Stop();
+    plat::WaitForLateRemovals();
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> changed = [&] {
+      std::vector<std::pair<std::string, std::vector<uint8_t>>> all, two;
+      CollectFiles(project, "", &all);
+      two.emplace_back("tarnuart.prj", FileNamed(all, "Tarn_Set/tarnuart.prj"));
+      two.emplace_back("page.jpg", FileNamed(all, "Tarn_Set/Tarn_Pic/" + page->PictureFileName));
+      return two;
+    }();
+    ClearCopy(copy, changed);
+    plain.Start();
+    PlainParallelWrite(copy, changed, false);
+    plain.Stop();
+    ClearCopy(copy, changed);
+    plainSync.Start();
+    PlainParallelWrite(copy, changed, true);
+    plainSync.Stop();
+    state.SetIterationTime(took);
+  }
+  benchratio::Report(state, save.Seconds(), plain.Seconds());
+  state.counters["ratio_sync"] = save.Seconds() / plainSync.Seconds();
+  state.counters["goal"] = 2;
+  state.SetLabel("goal: ratio_sync <= 2");
+  plat::DeleteTree(copy.substr(0, copy.size() - 1));
+  DropProject();
+}
+BENCHMARK(BM_SaveAfterPageEdit)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opens the saved project, and lets the window handle what the open posted, as its event loop
 // would at once; the open must come back with every page.
@@ -277,6 +339,7 @@ void BM_OpenProject(benchmark::State& state) {
   if (!MainForm->SaveCurrentProject()) state.SkipWithError("save failed");
   for (auto _ : state) state.SetIterationTime(OpenSeconds(set + "tarnuart.prj", kSavePages));
   state.SetItemsProcessed(state.iterations() * kSavePages);
+  state.SetLabel("a figure, no ratio or goal of its own");
   DropProject();
 }
 BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -268,6 +268,18 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
         jobs.push_back(n);
     }
   }
+  // A page whose picture is still the one the last save made for this format and screen size
+  // takes that file again: hard-linked into the new folder by a save (the file is on the disk
+  // already), copied for the emulator's folder, whose files must not be the project's own.
+  std::vector<std::string> reused(PageVector.size());
+  for (size_t n : jobs) {
+    const SavedPagePicture& saved = PageVector[n]->SavedPicture;
+    if (saved.path.empty() || saved.format != format || saved.width != width ||
+        saved.height != height)
+      continue;
+    const std::string resolved = plat::ResolvePath(sources[n]);
+    if (resolved == saved.path && plat::StampOf(resolved) == saved.stamp) reused[n] = resolved;
+  }
   // Each worker starts its files' writeback as it writes them and waits for them all at the
   // end, so the disk's flushes are shared and no worker idles on one file's sync.
   const size_t threads =
@@ -281,8 +293,12 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
       const size_t n = jobs[j];
       std::string error;
       bool missing = false;
-      if (!ExportPagePicture(sources[n], work + names[n], format, width, height, &error, &buffer,
-                             &synced, &missing)) {
+      const bool made =
+          reused[n].empty()
+              ? ExportPagePicture(sources[n], work + names[n], format, width, height, &error,
+                                  &buffer, &synced, &missing)
+              : LinkOrCopyNewFile(reused[n], work + names[n], rename == 1, &error, &synced);
+      if (!made) {
         errors[n] = error.empty() ? "cannot write " + names[n] : error;
         unreadable[n] = missing;
       }
@@ -340,6 +356,12 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
       if (missing.count(names[n])) continue;
       PageVector[n]->PictureFileName = names[n];
       PageVector[n]->PicturePath = folder + "Tarn_Pic/" + names[n];
+      SavedPagePicture& saved = PageVector[n]->SavedPicture;
+      saved.path = plat::ResolvePath(PageVector[n]->PicturePath);
+      saved.stamp = plat::StampOf(saved.path);
+      saved.format = format;
+      saved.width = width;
+      saved.height = height;
     }
   }
   ExportedPictureNames = names;

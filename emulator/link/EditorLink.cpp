@@ -77,12 +77,14 @@ void PauseMs(unsigned ms) {
 
 uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
+void QueueReply(const uint8_t* frame, size_t size);
+
 void PushFrame(const uint8_t* frame, size_t size, uint8_t command) {
   if (!size) {
     ConsolePrintf("EmuLinkFrame 0x%02X: reply does not fit a send message, dropped\n", command);
     return;
   }
-  EmuSendPush(frame, int(size));
+  QueueReply(frame, size);
 }
 
 void ReadRegisters(const uint8_t* data) {
@@ -199,6 +201,29 @@ struct Session {
   size_t outSent = 0;
 };
 
+// The session whose frames this thread is handling (the link thread inside FeedFrames).
+thread_local Session* t_session = nullptr;
+
+// A reply goes out behind everything queued before it. On the link thread it is put straight
+// into the session's output, behind the unsent bytes and the queue's messages, so the link does
+// not wake itself for it; where that does not fit, and on any other thread, it is queued.
+void QueueReply(const uint8_t* frame, size_t size) {
+  if (Session* s = t_session) {
+    if (s->outSent > 0) {
+      std::memmove(s->out, s->out + s->outSent, s->outLength - s->outSent);
+      s->outLength -= s->outSent;
+      s->outSent = 0;
+    }
+    s->outLength += EmuSendPopAll(s->out + s->outLength, sizeof s->out - s->outLength);
+    if (EmuSendPending() == 0 && size <= sizeof s->out - s->outLength) {
+      std::memcpy(s->out + s->outLength, frame, size);
+      s->outLength += size;
+      return;
+    }
+  }
+  EmuSendPush(frame, int(size));
+}
+
 // Drops a partial frame once the link has been quiet for kPartialFrameQuietMs.
 void DropStalePartial(Session& s) {
   if (s.frames.Pending() == 0 || EmuTickMs() - s.lastReceivedMs < kPartialFrameQuietMs) return;
@@ -222,7 +247,9 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
     g_partialsDropped.fetch_add(1, std::memory_order_release);
   }
   bool changed = false;
+  t_session = &s;
   s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) { changed |= HandleFrame(frame, n); });
+  t_session = nullptr;
   if (changed) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
 

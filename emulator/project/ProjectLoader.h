@@ -61,6 +61,9 @@ struct EmuRecord {
   std::vector<uint16_t> strip;
   // Memo (special kind 3): its rich text, read at the control's first draw and kept for the run.
   std::shared_ptr<const tarn::RtfDocument> memoText;
+  // Text display (display kind 0x11): what it drew last (text, layout, colour, box and fonts),
+  // so that a refresh that would draw the same again draws nothing.
+  std::string drawnText;
 
   uint8_t* data() { return bytes.data(); }
   const uint8_t* data() const { return bytes.data(); }

@@ -488,8 +488,8 @@ void RuntimeInstallHooks() {
 void HandleEvent(const EBMessage& e) {
   switch (e.code) {
     case EB_REGION:
+      CopyScreenRegionsToWindow(e.regions);
       FreeRegionList(e.regions);
-      CopyScreenToWindow();
       return;
     case EB_TICK:
       if (e.param1 > 0)

@@ -239,6 +239,18 @@ bool FileExists(const std::string& path) {
   return !r.empty() && ::stat(r.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileStamp StampOf(const std::string& path) {
+  struct stat st;
+  FileStamp stamp;
+  if (::lstat(ToSlashes(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.valid = true;
+  return stamp;
+}
+
 bool FolderExists(const std::string& path) {
   std::string r = ResolvePath(path);
   struct stat st;

@@ -56,6 +56,17 @@ bool WriteFile(const std::string& path, const void* data, size_t size, std::stri
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);    // a regular file, through ResolvePath
+
+// What tells one state of a file from another without reading it: the file's device and inode,
+// size and modification time. Invalid for a path that is not a regular file (not followed when it
+// is a link).
+struct FileStamp {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedNs = 0;
+  bool valid = false;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 bool FolderExists(const std::string& path);  // a folder, through ResolvePath
 
 // Creates the folder and every missing parent; true when it exists afterwards.

@@ -203,6 +203,25 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size, std::s
   return err == 0;
 }
 
+bool LinkOrCopyNewFile(const std::string& from, const std::string& to, bool link,
+                       std::string* error, SyncGroup* group) {
+  const std::string source = ToSlashes(from), target = ToSlashes(to);
+  if (link) {
+    const int err = InjectedFault(SaveFileStep::Create, target);
+    if (err == 0 && ::link(source.c_str(), target.c_str()) == 0) return true;
+    if (err != 0) {
+      if (error) *error = target + ": " + std::strerror(err);
+      return false;
+    }
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(source, bytes)) {
+    if (error) *error = source + ": " + std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  return WriteNewFile(target, bytes.data(), bytes.size(), error, group);
+}
+
 SyncGroup::~SyncGroup() {
   for (const File& f : files_) ::close(f.fd);
 }

@@ -64,6 +64,12 @@ class SyncGroup;
 bool WriteNewFile(const std::string& path, const void* data, size_t size,
                   std::string* error = nullptr, SyncGroup* group = nullptr);
 
+// `to` made in the same way from the file `from`, which is on the disk already (synced when it
+// was written): a hard link of it where one can be made, else (another file system, one without
+// links) a copy written by WriteNewFile. With link false, always a copy.
+bool LinkOrCopyNewFile(const std::string& from, const std::string& to, bool link,
+                       std::string* error = nullptr, SyncGroup* group = nullptr);
+
 // New files written by one thread whose sync is waited for together. It keeps at most a few
 // dozen files open: past that, the oldest is synced (its writeback long started) and closed.
 // A file that fails to sync is removed; the error names it. Dropped without Sync, the files are

@@ -66,6 +66,15 @@ int EmuWindowStride();
 // Copies height rows of width x 2 bytes (RGB565, each pixel low byte first) from `source`, rows
 // `sourceStride` bytes apart, into the window image, then invalidates the window.
 void EmuWindowCopyIn(const uint8_t* source, size_t sourceStride);
+// A rectangle of the window image, in pixels.
+struct EmuWindowRect {
+  int x, y, width, height;
+};
+// Copies only the given rectangles (each cut to the window) of `source`, laid out as for
+// EmuWindowCopyIn, into the window image, and invalidates those parts alone. Rectangles that
+// cut to nothing are skipped.
+void EmuWindowCopyInRects(const uint8_t* source, size_t sourceStride, const EmuWindowRect* rects,
+                          int count);
 // Direct access: takes the image mutex and gives the pixels (null, mutex not taken, without a
 // window). EmuWindowUnlockImage releases it and, with `invalidate` set, invalidates the window.
 // Hold it briefly: the paint waits for it.

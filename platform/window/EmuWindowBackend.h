@@ -33,3 +33,11 @@ void EmuWindowDeliverClose();
 // Converts the whole window image into `destination` (width x height 32-bit pixels) under the
 // image mutex; 0 without a window.
 int EmuWindowPaint(uint32_t* destination, size_t destinationStride);
+// The same for one rectangle (cut to the window) into the same place of `destination`.
+int EmuWindowPaintRect(uint32_t* destination, size_t destinationStride, const EmuWindowRect& rect);
+
+// What was written into the window image since the last call (any thread): 1 for the whole of
+// it, else 0 with the written rectangles in rects[0 .. *count) (none when nothing was written).
+// Past kEmuWindowMostDirty rectangles the whole image counts as written.
+constexpr int kEmuWindowMostDirty = 32;
+int EmuWindowTakeDirty(EmuWindowRect* rects, int* count);

@@ -189,6 +189,7 @@ ProjectFileError ReadPage(Reader& rd, std::unique_ptr<ProjectPage>* out, bool sa
   const ControlList lists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
   for (int l = 0; l < 3; ++l) {
     std::vector<std::unique_ptr<ControlRecord>> read;
+    read.reserve(std::min<size_t>(static_cast<size_t>(counts[l]), rd.BlocksLeft()));  // a block each at least
     ProjectFileError e = ProjectFileError::None;
     for (int32_t i = 0; i < counts[l] && e == ProjectFileError::None; ++i) {
       std::unique_ptr<ControlRecord> rec;

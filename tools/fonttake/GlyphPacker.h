@@ -14,5 +14,9 @@ constexpr int kMaxGlyphHeight = 128;
 // outside 1..64 x 1..128 (the largest glyph the format's 16-bit sizes carry).
 std::unique_ptr<fonts::PackedGlyph> PackGlyph(int bitsPerPixel, uint16_t code, int width,
                                               int height, const uint8_t* rows);
+// The same at 8 bits per pixel straight from a gray picture (255 white, 0 black) whose rows are
+// `stride` bytes apart: each pixel's value is 255 - gray.
+std::unique_ptr<fonts::PackedGlyph> PackGrayGlyph(uint16_t code, int width, int height,
+                                                  const uint8_t* gray, size_t stride);
 
 }  // namespace fonttake

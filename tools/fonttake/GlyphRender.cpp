@@ -2,10 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_GLYPH_H
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "shared/core/GenericList.h"
@@ -103,15 +103,24 @@ void CopyCoverage(const FT_Bitmap& bm, CoverageBitmap* out) {
   for (int r = 0; r < out->rows; ++r) {
     const unsigned char* src = bm.buffer + ptrdiff_t(r) * bm.pitch;
     uint8_t* dst = &out->coverage[size_t(r) * out->width];
-    for (int x = 0; x < out->width; ++x)
-      dst[x] = gray ? src[x] : ((src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0);
+    if (gray) {
+      std::memcpy(dst, src, size_t(out->width));
+      continue;
+    }
+    for (int x = 0; x < out->width; ++x) dst[x] = (src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
   }
+}
+
+// Empties the bitmap; its buffer is kept for the next glyph.
+void ResetCoverage(CoverageBitmap* out) {
+  out->rows = out->width = out->left = out->top = 0;
+  out->coverage.clear();
 }
 
 }  // namespace
 
 bool FontFace::RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const {
-  *out = CoverageBitmap{};
+  ResetCoverage(out);
   FT_Face face = d_->face;
   if (!face) return false;
   FT_UInt index = FT_Get_Char_Index(face, unicode);
@@ -124,24 +133,20 @@ bool FontFace::RenderHintedMono(uint32_t unicode, CoverageBitmap* out) const {
 }
 
 bool FontFace::Render(uint32_t unicode, CoverageBitmap* out) const {
-  *out = CoverageBitmap{};
+  ResetCoverage(out);
   FT_Face face = d_->face;
   if (!face) return false;
   FT_UInt index = FT_Get_Char_Index(face, unicode);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) return false;
-  FT_Glyph glyph = nullptr;
-  if (FT_Get_Glyph(face->glyph, &glyph)) return false;
-  FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-  if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) ||
-      glyph->format != FT_GLYPH_FORMAT_BITMAP) {
-    FT_Done_Glyph(glyph);
+  FT_GlyphSlot slot = face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE && slot->format != FT_GLYPH_FORMAT_BITMAP)
+    return false;  // a shape FreeType cannot render
+  // Rendered once, in the slot; the coverage is taken from the slot's bitmap.
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || slot->format != FT_GLYPH_FORMAT_BITMAP)
     return true;  // loaded, nothing to draw
-  }
-  const FT_Bitmap& bm = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
-  out->left = face->glyph->bitmap_left;
-  out->top = face->glyph->bitmap_top;
-  CopyCoverage(bm, out);
-  FT_Done_Glyph(glyph);
+  out->left = slot->bitmap_left;
+  out->top = slot->bitmap_top;
+  CopyCoverage(slot->bitmap, out);
   return true;
 }
 
@@ -172,12 +177,15 @@ void TableGridSize(int size, int count, int* width, int* height) {
 void DrawGlyphBitmap(GlyphGrid& grid, int cellX, int cellY, int dx, int dy, int cellWidth,
                      int cellHeight, int rows, int width, const uint8_t* coverage) {
   if (rows <= 0 || width <= 0 || !coverage) return;
-  const int i0 = std::max(0, -dy), i1 = std::min(rows, cellHeight - dy);
-  const int j0 = std::max(0, -dx), j1 = std::min(width, cellWidth - dx);
-  for (int i = i0; i < i1; ++i)
-    for (int j = j0; j < j1; ++j)
-      grid.Set(cellX + dx + 1 + j, cellY + dy + 1 + i,
-               uint8_t(255 - coverage[size_t(i) * width + j]));
+  // Cut to the glyph area, then to the grid; each row is written straight into the grid's.
+  const int x0 = cellX + dx + 1, y0 = cellY + dy + 1;
+  const int i0 = std::max({0, -dy, -y0}), i1 = std::min({rows, cellHeight - dy, grid.Height() - y0});
+  const int j0 = std::max({0, -dx, -x0}), j1 = std::min({width, cellWidth - dx, grid.Width() - x0});
+  for (int i = i0; i < i1; ++i) {
+    const uint8_t* src = coverage + size_t(i) * width;
+    uint8_t* dst = grid.Row(y0 + i) + x0;
+    for (int j = j0; j < j1; ++j) dst[j] = uint8_t(255 - src[j]);
+  }
 }
 
 LineMetrics MetricsOf(const FontFace& face) { return {face.Ascender(), face.Descender()}; }
@@ -397,11 +405,21 @@ void DrawTableHeads(GlyphGrid& grid, int size, bool rowHeads, int headW, int hea
 
 void SampleGlyph(const GlyphGrid& grid, int cellX, int cellY, int width, int height,
                  uint8_t* rows) {
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) {
-      uint8_t v = grid.At(cellX + 1 + c, cellY + 1 + r);
-      rows[size_t(r) * width + c] = v == 255 ? 0 : uint8_t(255 - v);
+  // Pixels outside the grid read as white, as At() gives them.
+  const int x0 = cellX + 1;
+  const int c0 = std::clamp(-x0, 0, width), c1 = std::clamp(grid.Width() - x0, c0, width);
+  for (int r = 0; r < height; ++r) {
+    uint8_t* out = rows + size_t(r) * width;
+    const int y = cellY + 1 + r;
+    if (y < 0 || y >= grid.Height()) {
+      std::fill(out, out + width, uint8_t(0));
+      continue;
     }
+    const uint8_t* in = grid.Row(y) + x0;
+    std::fill(out, out + c0, uint8_t(0));
+    for (int c = c0; c < c1; ++c) out[c] = uint8_t(255 - in[c]);  // white (255) gives 0
+    std::fill(out + c1, out + width, uint8_t(0));
+  }
 }
 
 namespace {
@@ -449,6 +467,18 @@ uint16_t CodeOf(const FontData& data, CharSet set, int i, uint16_t fallback) {
   return data.glyphs[i].code;
 }
 
+// The glyph of the cell at (cellX, cellY), packed straight from the grid's rows; a cell that
+// reaches past the grid is sampled first (SampleGlyph) into `rows`.
+std::unique_ptr<fonts::PackedGlyph> PackCell(const GlyphGrid& grid, int cellX, int cellY,
+                                             int width, int height, uint16_t code,
+                                             std::vector<uint8_t>* rows) {
+  const int x = cellX + 1, y = cellY + 1;
+  if (x >= 0 && y >= 0 && x + width <= grid.Width() && y + height <= grid.Height())
+    return PackGrayGlyph(code, width, height, grid.Row(y) + x, size_t(grid.Width()));
+  SampleGlyph(grid, cellX, cellY, width, height, rows->data());
+  return PackGlyph(8, code, width, height, rows->data());
+}
+
 }  // namespace
 
 bool GenerateAsciiFont(const GlyphGrid& grid, const FontData& data, const std::string& path) {
@@ -458,9 +488,8 @@ bool GenerateAsciiFont(const GlyphGrid& grid, const FontData& data, const std::s
     for (int c = 32; c <= 127; ++c) {
       int x, y;
       AsciiCell(s, c, &x, &y);
-      SampleGlyph(grid, x, y, s, 2 * s, rows.data());
       const uint16_t code = CodeOf(data, CharSet::Ascii, (s - 4) * 96 + (c - 32), uint16_t(c));
-      if (!packed.Add(PackGlyph(8, code, s, 2 * s, rows.data()))) return false;
+      if (!packed.Add(PackCell(grid, x, y, s, 2 * s, code, &rows))) return false;
     }
   GenericList list = packed.List();
   if (!list) return false;
@@ -479,9 +508,8 @@ bool GenerateChineseFont(const GlyphGrid& grid, const FontData& data, CharSet se
   for (int i = 0; i < cellCount; ++i) {
     int x, y;
     TableCell(size, i, &x, &y);
-    SampleGlyph(grid, x, y, size, size, rows.data());
     const uint16_t code = CodeOf(data, set, i, uint16_t(i));
-    if (!packed.Add(PackGlyph(8, code, size, size, rows.data()))) return false;
+    if (!packed.Add(PackCell(grid, x, y, size, size, code, &rows))) return false;
   }
   GenericList list = packed.List();
   if (cellCount > 0 && !list) return false;

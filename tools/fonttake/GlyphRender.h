@@ -33,6 +33,9 @@ class GlyphGrid {
   void HLine(int x1, int x2, int y, uint8_t v = 0);  // x1 .. x2 - 1
   void VLine(int x, int y1, int y2, uint8_t v = 0);  // y1 .. y2 - 1
   const uint8_t* Data() const { return pixels_.data(); }
+  // Row y (0 <= y < Height()), Width() pixels.
+  uint8_t* Row(int y) { return pixels_.data() + size_t(y) * width_; }
+  const uint8_t* Row(int y) const { return pixels_.data() + size_t(y) * width_; }
 
  private:
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -223,24 +223,45 @@ void TextDisp(EmuRecord* r, int mode) {
     fromScreen = 1;
   }
   if (mode == kDispPoll) ModBusPollVar(r->data(), 0);
-  char text[1024] = {};
-  ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress),
-               std::min<size_t>(FieldOf(r, &TextDispRecord::textLength), 1023));
+  char text[1024];
+  const size_t length = std::min<size_t>(uint16_t(FieldOf(r, &TextDispRecord::textLength)), 1023);
+  ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress), length);
+  text[length] = 0;
   if (text[0] == 0) return;
-  bool dbl = false;
-  for (size_t k = 0; k < sizeof text; ++k) {
+  // Up to the first NUL: 0xFF bytes end the text as drawn, and any lead byte of a double-byte
+  // code (also one behind an 0xFF) makes it double-byte. Without a branch per byte.
+  const size_t read = std::strlen(text);
+  unsigned dbl = 0;
+  size_t end = read;  // of the text as drawn
+  for (size_t k = 0; k < read; ++k) {
     const uint8_t c = static_cast<uint8_t>(text[k]);
-    if (c == 0) break;
-    if (c == 0xFF) text[k] = 0;
-    else if (c >= 0x81 && c <= 0xFE) dbl = true;
+    dbl |= unsigned(uint8_t(c - 0x81) < 0x7E);
+    end = c == 0xFF && k < end ? k : end;
+    text[k] = c == 0xFF ? char(0) : char(c);
   }
-  if (text[0] == 0) return;
+  if (end == 0) return;
   auto boxAt = [r](size_t i) { return static_cast<uint16_t>(std::max<int>(FieldOf(r, &TextDispRecord::box, i), 0)); };
   RectU16 box{boxAt(0), boxAt(1), boxAt(2), boxAt(3)};
   const RectU16 reported = box;
-  const int layout = SelectTextLayout(dbl, FieldOf(r, &TextDispRecord::encoding));
+  const int layout = SelectTextLayout(dbl != 0, FieldOf(r, &TextDispRecord::encoding));
   const int width = FieldOf(r, &TextDispRecord::charWidth);
   const uint16_t colour = FieldOf(r, &TextDispRecord::color);
+  // A refresh draws only what changed: the same text, layout, colour, box and fonts again draw
+  // nothing, unless the page is drawn whole or the control is drawn for a hold.
+  const uint8_t look[] = {uint8_t(layout), uint8_t(colour), uint8_t(colour >> 8),
+                          uint8_t(box.left), uint8_t(box.left >> 8), uint8_t(box.top), uint8_t(box.top >> 8),
+                          uint8_t(box.right), uint8_t(box.right >> 8), uint8_t(box.bottom), uint8_t(box.bottom >> 8),
+                          FieldOf(r, &TextDispRecord::font0), FieldOf(r, &TextDispRecord::font1), uint8_t(width),
+                          FieldOf(r, &TextDispRecord::encoding)};
+  std::string& drawn = r->drawnText;
+  const bool same = drawn.size() == end + 1 + sizeof look && std::memcmp(drawn.data(), text, end) == 0 &&
+                    drawn[end] == 0 && std::memcmp(drawn.data() + end + 1, look, sizeof look) == 0;
+  if (same && !g_PageRedraw && mode != kDispHold) return;
+  if (!same) {
+    drawn.assign(text, end);
+    drawn.push_back(0);
+    drawn.append(reinterpret_cast<const char*>(look), sizeof look);
+  }
   if (layout == 0) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font0), width, colour, fromScreen, 1, 0, 1);
   if (layout == 1) DrawTextInRect(text, &box, FieldOf(r, &TextDispRecord::font1), width, colour, fromScreen, 1, 0, 0);
   RectU16 post = reported;

@@ -88,6 +88,9 @@ int MakeAll(int width, int height) {
   return 1;
 }
 
+// The rectangles one region update hands to the window apart; more take the whole frame.
+constexpr int kMostRegionRects = 16;
+
 inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
 
 // The window takes the frame only when it has the frame's size.
@@ -160,6 +163,29 @@ void CopyScreenToWindow() {
   if (g_ScreenImage == nullptr || g_WindowImage == nullptr) return;
   std::memcpy(g_WindowImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
   HandToWindow();
+}
+
+void CopyScreenRegionsToWindow(const RegionRect* regions) {
+  if (g_ScreenImage == nullptr || g_WindowImage == nullptr) return;
+  const int width = g_ScreenImage->width, height = g_ScreenImage->height;
+  EmuWindowRect rects[kMostRegionRects];
+  int count = 0;
+  for (const RegionRect* r = regions; r != nullptr; r = r->next) {
+    const int x0 = r->rc.left, y0 = r->rc.top;
+    const int x1 = std::min<int>(r->rc.right, width), y1 = std::min<int>(r->rc.bottom, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    if (count == kMostRegionRects || (x1 - x0 == width && y1 - y0 == height)) return CopyScreenToWindow();
+    rects[count++] = EmuWindowRect{x0, y0, x1 - x0, y1 - y0};
+  }
+  if (regions == nullptr) return CopyScreenToWindow();
+  for (int i = 0; i < count; ++i) {
+    const EmuWindowRect& r = rects[i];
+    for (int y = r.y; y < r.y + r.height; ++y)
+      std::memcpy(Row(g_WindowImage, y) + size_t(r.x) * 2, Row(g_ScreenImage, y) + size_t(r.x) * 2,
+                  size_t(r.width) * 2);
+  }
+  if (count > 0 && EmuWindowWidth() == g_WindowImage->width && EmuWindowHeight() == g_WindowImage->height)
+    EmuWindowCopyInRects(g_WindowImage->cptr, size_t(g_WindowImage->stride), rects, count);
 }
 
 namespace {

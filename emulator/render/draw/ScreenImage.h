@@ -68,6 +68,11 @@ struct RegionUpdateHold {
 // Copies the whole render image into the window frame and hands the frame to the window
 // (EmuWindowCopyIn, which repaints it); without a window only the frame is written.
 void CopyScreenToWindow();
+// The same for the rectangles of a region update only (EmuWindowCopyInRects, which repaints
+// them alone). No rectangle (the update's flag without its list), a rectangle of the whole screen
+// or more rectangles than the window keeps apart take the whole-frame path.
+struct RegionRect;
+void CopyScreenRegionsToWindow(const RegionRect* regions);
 
 // Blits an image record into the render image at (x, y), or with its right edge at x when
 // rightAligned is set (2 bytes: copy or colour key; 3 bytes: RGB565 with alpha; 4 bytes: BGRA),

@@ -1,5 +1,6 @@
 #include "platform/window/EmuWindow.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,27 @@ constexpr int kMaxSkip = 1000;     // periods one skip may leave out
 int g_skipAsked = 0;               // window thread: asked by the tick callback
 int g_tickPeriods = 1;             // window thread: what the tick being delivered stands for
 bool g_inTick = false;             // window thread: a tick callback runs
+
+// The parts written since EmuWindowTakeDirty (under g_imageLock): all, or g_dirty[0 .. g_dirtyCount).
+bool g_dirtyAll = true;
+EmuWindowRect g_dirty[kEmuWindowMostDirty];
+int g_dirtyCount = 0;
+
+void MarkAllDirty() {  // g_imageLock held
+  g_dirtyAll = true;
+  g_dirtyCount = 0;
+}
+
+// The rectangle cut to the window; false when nothing is left of it.
+bool CutToWindow(EmuWindowRect* r) {
+  const int width = g_width.load(std::memory_order_relaxed), height = g_height.load(std::memory_order_relaxed);
+  const int64_t x0 = std::max<int64_t>(r->x, 0), y0 = std::max<int64_t>(r->y, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t(r->x) + r->width, width);
+  const int64_t y1 = std::min<int64_t>(int64_t(r->y) + r->height, height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  *r = EmuWindowRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+  return true;
+}
 
 bool Inside(int x, int y) {
   return x >= 0 && y >= 0 && x < g_width.load(std::memory_order_relaxed) &&
@@ -68,6 +90,7 @@ int EmuWindowCreate(int width, int height, const char* title, const EmuWindowCal
     g_width.store(width);
     g_height.store(height);
     g_stride.store(stride);
+    MarkAllDirty();
   }
   if (!backend->open(width, height, title != nullptr ? title : "")) {
     std::lock_guard<std::mutex> lock(g_imageLock);
@@ -120,6 +143,40 @@ void EmuWindowCopyIn(const uint8_t* source, size_t sourceStride) {
   EmuWindowInvalidate();
 }
 
+void EmuWindowCopyInRects(const uint8_t* source, size_t sourceStride, const EmuWindowRect* rects,
+                          int count) {
+  if (source == nullptr || rects == nullptr || count <= 0) return;
+  bool copied = false;
+  {
+    std::lock_guard<std::mutex> lock(g_imageLock);
+    if (g_pixels == nullptr) return;
+    const size_t stride = static_cast<size_t>(g_stride.load(std::memory_order_relaxed));
+    for (int i = 0; i < count; ++i) {
+      EmuWindowRect r = rects[i];
+      if (!CutToWindow(&r)) continue;
+      for (int y = r.y; y < r.y + r.height; ++y)
+        std::memcpy(g_pixels + y * stride + size_t(r.x) * 2, source + y * sourceStride + size_t(r.x) * 2,
+                    size_t(r.width) * 2);
+      copied = true;
+      if (g_dirtyAll) continue;
+      if (g_dirtyCount == kEmuWindowMostDirty) MarkAllDirty();
+      else g_dirty[g_dirtyCount++] = r;
+    }
+  }
+  const EmuWindowBackend* backend = g_current.load();
+  if (copied && backend != nullptr) backend->invalidate();
+}
+
+int EmuWindowTakeDirty(EmuWindowRect* rects, int* count) {
+  std::lock_guard<std::mutex> lock(g_imageLock);
+  const bool all = g_dirtyAll;
+  *count = all ? 0 : g_dirtyCount;
+  for (int i = 0; i < *count; ++i) rects[i] = g_dirty[i];
+  g_dirtyAll = false;
+  g_dirtyCount = 0;
+  return all ? 1 : 0;
+}
+
 uint8_t* EmuWindowLockImage() {
   g_imageLock.lock();
   if (g_pixels == nullptr) {
@@ -130,6 +187,7 @@ uint8_t* EmuWindowLockImage() {
 }
 
 void EmuWindowUnlockImage(int invalidate) {
+  if (invalidate) MarkAllDirty();
   g_imageLock.unlock();
   if (invalidate) EmuWindowInvalidate();
 }
@@ -147,6 +205,10 @@ int EmuWindowReadImage(uint8_t* destination, size_t destinationStride) {
 }
 
 void EmuWindowInvalidate() {
+  {
+    std::lock_guard<std::mutex> lock(g_imageLock);
+    MarkAllDirty();
+  }
   const EmuWindowBackend* backend = g_current.load();
   if (backend != nullptr) backend->invalidate();
 }
@@ -168,6 +230,20 @@ int EmuWindowPaint(uint32_t* destination, size_t destinationStride) {
   PaintConvert565(g_pixels, static_cast<size_t>(g_stride.load(std::memory_order_relaxed)), destination,
                   destinationStride, g_width.load(std::memory_order_relaxed),
                   g_height.load(std::memory_order_relaxed));
+  return 1;
+}
+
+int EmuWindowPaintRect(uint32_t* destination, size_t destinationStride, const EmuWindowRect& rect) {
+  if (destination == nullptr) return 0;
+  std::lock_guard<std::mutex> lock(g_imageLock);
+  if (g_pixels == nullptr) return 0;
+  EmuWindowRect r = rect;
+  if (!CutToWindow(&r)) return 1;
+  const size_t stride = static_cast<size_t>(g_stride.load(std::memory_order_relaxed));
+  PaintConvert565(g_pixels + size_t(r.y) * stride + size_t(r.x) * 2, stride,
+                  reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(destination) +
+                                              size_t(r.y) * destinationStride) + r.x,
+                  destinationStride, r.width, r.height);
   return 1;
 }
 

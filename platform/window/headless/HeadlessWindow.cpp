@@ -55,11 +55,18 @@ void Push(Input kind, int x = 0, int y = 0, unsigned keys = 0) {
   t.wake.notify_all();
 }
 
+// Converts what was written since the last paint: the whole image or its written rectangles.
 void Paint() {
   Twin& t = T();
   std::lock_guard<std::mutex> lock(t.frameLock);
   if (t.frame == nullptr) return;
-  if (EmuWindowPaint(t.frame, static_cast<size_t>(t.width) * 4)) ++t.paints;
+  EmuWindowRect rects[kEmuWindowMostDirty];
+  int count = 0;
+  const size_t stride = static_cast<size_t>(t.width) * 4;
+  bool painted = true;
+  if (EmuWindowTakeDirty(rects, &count)) painted = EmuWindowPaint(t.frame, stride) != 0;
+  for (int i = 0; i < count && painted; ++i) painted = EmuWindowPaintRect(t.frame, stride, rects[i]) != 0;
+  if (painted) ++t.paints;
 }
 
 void Deliver(const Entry& e) {

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -57,10 +59,25 @@ class EmuQtWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
-  void paintEvent(QPaintEvent*) override {
-    EmuWindowPaint(reinterpret_cast<uint32_t*>(frame_.bits()), static_cast<size_t>(frame_.bytesPerLine()));
+  // Only the parts asked for are converted and drawn.
+  void paintEvent(QPaintEvent* e) override {
+    auto* frame = reinterpret_cast<uint32_t*>(frame_.bits());
+    const size_t stride = static_cast<size_t>(frame_.bytesPerLine());
     QPainter painter(this);
-    painter.drawImage(0, 0, frame_);
+    for (const QRect& r : e->region()) {
+      EmuWindowPaintRect(frame, stride, EmuWindowRect{r.x(), r.y(), r.width(), r.height()});
+      painter.drawImage(r.topLeft(), frame_, r);
+    }
+  }
+  // Asks for a paint of what was written since the last one.
+  void UpdateWritten() {
+    EmuWindowRect rects[kEmuWindowMostDirty];
+    int count = 0;
+    if (EmuWindowTakeDirty(rects, &count)) {
+      update();
+      return;
+    }
+    for (int i = 0; i < count; ++i) update(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -122,7 +139,7 @@ void EndLoop(int code) {  // g_lock held
 bool EmuQtWindow::event(QEvent* e) {
   if (e->type() == kRepaintEvent) {
     g_repaintPosted.store(false);
-    update();
+    UpdateWritten();
     return true;
   }
   if (e->type() == kResumeTicksEvent) {

@@ -1,6 +1,8 @@
 // Saving a project into its folder and opening it again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -323,6 +325,9 @@ TEST(SaveProject, PictureThatFailsToReachTheDiskLeavesTheSavedProjectAsItWas) {
   }
   const auto pictures = Bytes(p.set + "Tarn_Pic/3.bmp");
   const auto project = Bytes(MainForm->ProjectFilePath);
+  // A page with a new picture, which the save must write (the unchanged one it takes again).
+  WritePng(p.src + "new.png", 30, 20, 77);
+  MainForm->PageVector[0]->PicturePath = p.src + "new.png";
   plat::SetSaveFileFaultHook([](plat::SaveFileStep step, const char* path) {
     return step == plat::SaveFileStep::Sync && std::strstr(path, "Tarn_Pic1/") ? EIO : 0;
   });
@@ -336,6 +341,99 @@ TEST(SaveProject, PictureThatFailsToReachTheDiskLeavesTheSavedProjectAsItWas) {
   EXPECT_EQ(Bytes(p.set + "Tarn_Pic/3.bmp"), pictures);
   EXPECT_EQ(Bytes(MainForm->ProjectFilePath), project);
   EXPECT_FALSE(plat::FolderExists(p.set + "Tarn_Pic1"));
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The file the save makes of `source` in the project's format at its screen size.
+std::vector<uint8_t> Made(const std::string& source, const std::string& folder) {
+  const auto& r = ProjectRootRecord->record;
+  const std::string file = folder + "made";
+  plat::DeleteFile(file);
+  std::vector<uint8_t> buffer;
+  std::string error;
+  EXPECT_TRUE(ExportPagePicture(source, file, static_cast<int>(r.imageFormat), r.screenWidth,
+                                r.screenHeight, &error, &buffer))
+      << error;
+  std::vector<uint8_t> bytes = Bytes(file);
+  plat::DeleteFile(file);
+  return bytes;
+}
+
+void SaveAndExpectSuccess() {
+  Messages m;
+  MainForm->FileSaveItemClick(nullptr);
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_TRUE(m.Has("文件保存成功！！"));
+}
+
+TEST(SaveProject, SaveAfterAnEditTakesUnchangedPicturesAgainAndMakesTheChangedOnes) {
+  for (const FormatCase& fc : kFormats) {
+    SCOPED_TRACE(fc.format);
+    Project p = MakeProject("incremental" + std::to_string(fc.format), fc.format);
+    SaveAndExpectSuccess();
+    const std::string pic = p.set + "Tarn_Pic/";
+    const std::vector<uint8_t> logo = Bytes(pic + fc.logo);
+    const ino_t logoFile = InodeOf(pic + fc.logo);
+    // Page 1 gets a new picture; page 0 is saved as the very file the last save made.
+    WritePng(p.src + "new.png", 30, 20, 77);
+    MainForm->PageVector[1]->PicturePath = p.src + "new.png";
+    SaveAndExpectSuccess();
+    const std::string fresh = fc.format == 1 ? "new.jpg" : "new.bmp";
+    EXPECT_EQ(plat::ListFolder(pic, "*"), (std::vector<std::string>{fc.logo, fresh}));
+    EXPECT_EQ(InodeOf(pic + fc.logo), logoFile);
+    EXPECT_EQ(Bytes(pic + fc.logo), logo);
+    EXPECT_EQ(Bytes(pic + fresh), Made(p.src + "new.png", p.base));
+    EXPECT_EQ(MainForm->PageVector[1]->PicturePath, pic + fresh);
+
+    // The emulator's folder gets copies, never the project's own files.
+    const std::string staged = p.base + "staged/";
+    plat::CreateFolder(staged);
+    ASSERT_EQ(MainForm->ExportPagePictures(staged, 0), 1);
+    EXPECT_EQ(Bytes(staged + "Tarn_Pic/" + fc.logo), logo);
+    EXPECT_NE(InodeOf(staged + "Tarn_Pic/" + fc.logo), logoFile);
+
+    // Reopened, every page shows its picture; the second step saves it all again.
+    const std::vector<PageView> before = ViewModel();
+    SaveThroughMenuAndReopen();
+    EXPECT_EQ(ViewModel(), before);
+    EXPECT_EQ(Bytes(pic + fc.logo), logo);
+    SaveAndExpectSuccess();
+    EXPECT_EQ(Bytes(pic + fresh), Made(p.src + "new.png", p.base));
+  }
+}
+
+TEST(SaveProject, PictureMadeForAnotherFormatOrScreenOrChangedOnDiskIsMadeAgain) {
+  struct Case {
+    const char* label;
+    void (*change)(const Project&);
+  };
+  const Case cases[] = {
+      {"format", [](const Project&) { ProjectRootRecord->record.imageFormat = 2; }},
+      {"screen", [](const Project&) { ProjectRootRecord->record.screenWidth = 48; }},
+      {"rewritten",
+       [](const Project& p) {
+         // Another picture in the saved file's place, which the save must stretch.
+         Bitmap b = MakeBitmap(30, 20, 24);
+         for (int y = 0; y < 20; ++y) b.Row(y)[y * 3] = 200;
+         ASSERT_TRUE(plat::WriteFile(p.set + "Tarn_Pic/logo.bmp", EncodeBmp24(b)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Project p = MakeProject(std::string("remade_") + c.label, 0);
+    SaveAndExpectSuccess();
+    const std::string pic = p.set + "Tarn_Pic/logo.bmp";
+    const ino_t saved = InodeOf(pic);
+    c.change(p);
+    const std::vector<uint8_t> expected = Made(MainForm->PageVector[0]->PicturePath, p.base);
+    SaveAndExpectSuccess();
+    EXPECT_NE(InodeOf(pic), saved);
+    EXPECT_EQ(Bytes(pic), expected);
+  }
 }
 
 TEST(SaveProject, ReplacedPictureFolderAndOnesLeftByEarlierSavesAreRemoved) {

@@ -230,6 +230,40 @@ TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
   EXPECT_EQ(Rows(g_WindowImage), Rows(g_ScreenImage));
 }
 
+TEST_F(RuntimeTest, RegionUpdateHandsOnlyItsRectanglesToTheWindow) {
+  AddPage();
+  Load();
+  ASSERT_EQ(EmuWindowCreate(kW, kH, "Tarn Emulator", nullptr), 1);
+  ShowPage(0, 0);
+  Drain();
+  const size_t row = size_t(kW) * 2;
+  std::vector<uint8_t> window(row * kH);
+  ASSERT_TRUE(EmuWindowReadImage(window.data(), row));
+  EXPECT_EQ(window, Rows(g_ScreenImage));
+  // The screen changes in two places, of which one is posted: only that one reaches the frame
+  // and the window.
+  auto put = [](int x, int y) { g_ScreenImage->cptr[size_t(y) * g_ScreenImage->stride + size_t(x) * 2] ^= 0x5A; };
+  put(30, 40);
+  put(200, 100);
+  const Bytes screen = Rows(g_ScreenImage);
+  PostRegionUpdate(25, 38, 10, 4);
+  Drain();
+  ASSERT_TRUE(EmuWindowReadImage(window.data(), row));
+  const Bytes frame = Rows(g_WindowImage);
+  for (const Bytes* b : {&frame, static_cast<const Bytes*>(&window)}) {
+    EXPECT_EQ((*b)[40 * row + 60], screen[40 * row + 60]);
+    EXPECT_NE((*b)[100 * row + 400], screen[100 * row + 400]);
+  }
+  EXPECT_EQ(window, frame);
+  // A whole-screen update takes everything.
+  PostRegionUpdate(0, 0, kW, kH);
+  Drain();
+  ASSERT_TRUE(EmuWindowReadImage(window.data(), row));
+  EXPECT_EQ(window, screen);
+  EXPECT_EQ(Rows(g_WindowImage), screen);
+  EmuWindowDestroy();
+}
+
 // Page numbers of records are used only when the project has the page; the handler still runs.
 TEST_F(RuntimeTest, ReleaseSwitchesPageOnlyToExistingPages) {
   tarn::ProjectPage* p0 = AddPage();

@@ -577,6 +577,25 @@ TEST_F(EditorLinkTest, GatheredSendsKeepOrderAndBytesThroughAFullSocket) {
   EXPECT_EQ(at, stream.size());
 }
 
+// A reply made on the link goes out behind every message queued before the read came, also
+// when the link takes the queued message and the read in the same wake-up.
+TEST_F(EditorLinkTest, RepliesGoOutBehindTheMessagesQueuedBeforeThem) {
+  Peer p = Connect();
+  p.ReadRegister(kPlain, 0);
+  const Bytes read = emulink::MakeVarRead(kPlain, 0x30, 1);
+  for (int i = 0; i < 300; ++i) {
+    WriteVarInt16(0x30, uint16_t(i));
+    const Bytes upload = emulink::MakeVarRead(kPlain, uint16_t(0x100 + i), 1);  // any whole frame
+    ASSERT_EQ(EmuSendPush(upload.data(), int(upload.size())), 1);
+    p.Send(read);
+    ASSERT_EQ(p.Next(), upload) << i;
+    const Bytes reply = p.Next();
+    ASSERT_EQ(reply.size(), 9u) << i;
+    EXPECT_EQ(reply[7] << 8 | reply[8], i);
+  }
+  EXPECT_EQ(EmuSendPending(), 0);
+}
+
 // A stop ends a sleeping session, however long its nap: the link thread returns long before the
 // ten-minute nap would end.
 TEST_F(EditorLinkTest, StopEndsTheSleepingSession) {

@@ -307,3 +307,72 @@ TEST_F(SaveFileTest, FilesOfASyncGroupAreSyncedTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+class LinkOrCopyTest : public SaveFileTest {};
+
+// A file of another file system than the test's folder, removed with the test's.
+std::string FileElsewhere(const std::string& name, struct stat* st) {
+  const std::string path = "/dev/shm/" + name;
+  if (!WriteFile(path, "pixels", 6) || ::stat(path.c_str(), st) != 0) return "";
+  return path;
+}
+
+TEST_F(LinkOrCopyTest, LinksOnTheSameFileSystemCopiesAcrossAndWhenAskedAndFailsLikeANewFile) {
+  ASSERT_TRUE(WriteNewFile(root + "old.bmp", "pixels", 6));
+  struct stat old, made;
+  ASSERT_EQ(::stat((root + "old.bmp").c_str(), &old), 0);
+  std::string error;
+  ASSERT_TRUE(LinkOrCopyNewFile(root + "old.bmp", root + "linked.bmp", true, &error)) << error;
+  ASSERT_EQ(::stat((root + "linked.bmp").c_str(), &made), 0);
+  EXPECT_EQ(made.st_ino, old.st_ino);
+  SyncGroup group;
+  ASSERT_TRUE(LinkOrCopyNewFile(root + "old.bmp", root + "copied.bmp", false, &error, &group));
+  EXPECT_TRUE(group.Sync(&error)) << error;
+  ASSERT_EQ(::stat((root + "copied.bmp").c_str(), &made), 0);
+  EXPECT_NE(made.st_ino, old.st_ino);
+  EXPECT_EQ(Get("copied.bmp"), "pixels");
+
+  // Across file systems no link can be made: the file is copied.
+  struct stat elsewhere;
+  const std::string other = FileElsewhere("tarn_link_" + std::to_string(::getpid()), &elsewhere);
+  ASSERT_FALSE(other.empty());
+  if (elsewhere.st_dev != old.st_dev) {
+    EXPECT_TRUE(LinkOrCopyNewFile(other, root + "across.bmp", true, &error)) << error;
+    EXPECT_EQ(Get("across.bmp"), "pixels");
+  }
+  DeleteFile(other);
+
+  // An existing target is never replaced; a missing source or a failed creation names the path.
+  ::unlink((root + "copied.bmp").c_str());
+  ASSERT_TRUE(WriteNewFile(root + "copied.bmp", "other", 5));
+  EXPECT_FALSE(LinkOrCopyNewFile(root + "old.bmp", root + "copied.bmp", true, &error));
+  EXPECT_EQ(Get("copied.bmp"), "other");
+  error.clear();
+  EXPECT_FALSE(LinkOrCopyNewFile(root + "missing.bmp", root + "m.bmp", true, &error));
+  EXPECT_NE(error.find("missing.bmp"), std::string::npos) << error;
+  g_failStep = SaveFileStep::Create;
+  SetSaveFileFaultHook(FailOneStep);
+  error.clear();
+  EXPECT_FALSE(LinkOrCopyNewFile(root + "old.bmp", root + "failed.bmp", true, &error));
+  SetSaveFileFaultHook(nullptr);
+  EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+  EXPECT_EQ(Get("failed.bmp"), "<none>");
+}
+
+TEST_F(LinkOrCopyTest, StampsTellStatesOfAFileApart) {
+  ASSERT_TRUE(WriteFile(root + "a.bmp", "pixels", 6));
+  const FileStamp first = StampOf(root + "a.bmp");
+  ASSERT_TRUE(first.valid);
+  EXPECT_EQ(first.size, 6u);
+  EXPECT_EQ(StampOf(root + "a.bmp"), first);
+  ASSERT_TRUE(WriteFile(root + "a.bmp", "pixels", 6));  // the same bytes, a new file
+  EXPECT_NE(StampOf(root + "a.bmp"), first);
+  EXPECT_FALSE(StampOf(root + "missing.bmp").valid);
+  EXPECT_FALSE(StampOf(root).valid);  // a folder
+  ASSERT_EQ(::symlink((root + "a.bmp").c_str(), (root + "link.bmp").c_str()), 0);
+  EXPECT_FALSE(StampOf(root + "link.bmp").valid);
+}
+
+}  // namespace

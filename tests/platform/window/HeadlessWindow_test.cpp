@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/EmuWindow.h"
+#include "platform/window/EmuWindowBackend.h"
 #include "platform/window/EmuWindowHeadless.h"
 #include "platform/window/PaintConvert.h"
 
@@ -245,6 +246,55 @@ TEST_F(HeadlessWindow, PaintConvertsTheCopiedImage) {
   EXPECT_EQ(EmuHeadlessPaintCount(), before + 2);
   ASSERT_TRUE(EmuHeadlessReadFrame(frame.data(), 12));
   EXPECT_EQ(frame[0], 0xFFF80000u);
+}
+
+TEST_F(HeadlessWindow, RectangleCopyInWritesAndPaintsOnlyItsRectangles) {
+  constexpr int w = 6, h = 4;
+  ASSERT_TRUE(Make(w, h));
+  // A source of white (0xFFFF) pixels; the window starts black and painted.
+  const std::vector<uint8_t> white(w * 2 * h, 0xFF);
+  EmuWindowInvalidate();
+  EmuHeadlessPump();
+  const uint64_t before = EmuHeadlessPaintCount();
+  // Rectangles are cut to the window; those left empty are skipped.
+  const EmuWindowRect rects[] = {{1, 0, 2, 1}, {-3, 2, 4, 1}, {5, 3, 9, 9}, {7, 0, 2, 2}, {2, 2, 0, 1}};
+  EmuWindowCopyInRects(white.data(), w * 2, rects, 5);
+  // What was written is what is painted: the three rectangles as cut, and nothing else.
+  EmuWindowRect dirty[kEmuWindowMostDirty];
+  int count = -1;
+  EXPECT_EQ(EmuWindowTakeDirty(dirty, &count), 0);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(dirty[1].x, 0);
+  EXPECT_EQ(dirty[1].width, 1);
+  EXPECT_EQ(dirty[2].width, 1);
+  EXPECT_EQ(dirty[2].height, 1);
+  EmuWindowCopyInRects(white.data(), w * 2, rects, 5);
+  // The frame's pixels outside the rectangles stay as they were painted before, also one
+  // written in place meanwhile.
+  uint8_t* pixels = EmuWindowLockImage();
+  ASSERT_NE(pixels, nullptr);
+  pixels[EmuWindowStride() * 3] = pixels[EmuWindowStride() * 3 + 1] = 0xFF;
+  EmuWindowUnlockImage(0);
+  std::vector<uint32_t> frame(w * h);
+  EmuHeadlessPump();
+  EXPECT_EQ(EmuHeadlessPaintCount(), before + 1);
+  ASSERT_TRUE(EmuHeadlessReadFrame(frame.data(), w * 4));
+  std::string shown;
+  for (int y = 0; y < h; ++y, shown += '/')
+    for (int x = 0; x < w; ++x) shown += frame[y * w + x] == 0xFFF8FCF8u ? '#' : '.';
+  EXPECT_EQ(shown, ".##.../....../#...../.....#/");
+  std::vector<uint8_t> image(size_t(EmuWindowStride()) * h);
+  ASSERT_TRUE(EmuWindowReadImage(image.data(), w * 2));
+  EXPECT_EQ(image[w * 2 * 3], 0xFF);  // row 3, column 0: written in place
+  EXPECT_EQ(image[w * 2 * 3 + 2], 0x00);
+  // A whole copy-in, or more rectangles than are kept apart, paint the whole image.
+  EmuWindowCopyIn(white.data(), w * 2);
+  EXPECT_EQ(EmuWindowTakeDirty(dirty, &count), 1);
+  std::vector<EmuWindowRect> many(kEmuWindowMostDirty + 1, EmuWindowRect{0, 0, 1, 1});
+  EmuWindowCopyInRects(white.data(), w * 2, many.data(), int(many.size()));
+  EXPECT_EQ(EmuWindowTakeDirty(dirty, &count), 1);
+  EXPECT_EQ(EmuWindowTakeDirty(dirty, &count), 0);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(HeadlessWindow, PaintsNeverShowAHalfCopiedFrame) {

@@ -50,7 +50,19 @@ TEST(GlyphPacker, BitLayout) {
                                    c.height, &back))
         << c.what;
     EXPECT_EQ(back, c.pixels) << c.what;
+    // Packed straight from a gray picture (255 white) whose rows are wider than the glyph: the
+    // same glyph, and nothing of the bytes beside it.
+    const size_t stride = size_t(c.width) + 3;
+    std::vector<uint8_t> gray(stride * c.height, 0);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        gray[y * stride + x] = uint8_t(255 - c.pixels[size_t(y) * c.width + x]);
+    auto fromGray = fonttake::PackGrayGlyph(0x1234, c.width, c.height, gray.data(), stride);
+    ASSERT_TRUE(fromGray) << c.what;
+    EXPECT_EQ(fromGray->data, c.data) << c.what;
+    EXPECT_EQ(fromGray->valueOffset, c.valueOffset) << c.what;
   }
+  EXPECT_FALSE(fonttake::PackGrayGlyph(0, 65, 8, std::vector<uint8_t>(65 * 8).data(), 65));
 }
 
 TEST(GlyphPacker, FullGlyphAndLimits) {

@@ -733,6 +733,60 @@ TEST_F(TextOutputTest, TextDisplayPicksFontAndCutsAtFF) {
   EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(TextOutputTest, TextDisplayDrawnAgainOnlyWhenWhatItShowsChanged) {
+  StageFont0();
+  std::vector<uint8_t> font0;
+  ASSERT_TRUE(plat::ReadFile(root_ + "tmpEmu/Tarn_Set/0_tarn.DZK", font0));
+  Write("tmpEmu/Tarn_Set/1_tarn.DZK", font0);
+  EmuFontStartup();
+  std::unique_ptr<EmuRecord> r(Display(kTextDisp, 0, 0, 40, 32));
+  tarn::PutU16(r->data(), display::varAddress, 50);
+  tarn::PutU16(r->data(), text_disp::color, kInk);
+  tarn::PutU16(r->data(), text_disp::box + 4, 40);
+  tarn::PutU16(r->data(), text_disp::box + 6, 32);
+  tarn::PutU16(r->data(), text_disp::textLength, 20);
+  r->bytes[text_disp::charWidth] = 8;
+  WriteVarString(50, "A", 16);
+  TextDisp(r.get(), kDispRefresh);
+  const std::string drawn = std::string(19, '.') + "#" + std::string(20, '.');
+  ASSERT_EQ(Row(0, 0, 40), drawn);
+  ASSERT_EQ(Events().size(), 1u);
+  // Each refresh below starts from a blank screen: a refresh that draws shows the text again.
+  struct Step {
+    const char* label;
+    void (*change)(EmuRecord*);
+    int mode;
+    bool draws;
+  };
+  const Step steps[] = {
+      {"same text", [](EmuRecord*) {}, kDispRefresh, false},
+      {"same text, polled", [](EmuRecord*) {}, kDispPoll, false},
+      {"another text", [](EmuRecord*) { WriteVarString(50, "I", 16); }, kDispRefresh, true},
+      {"its text again", [](EmuRecord*) { WriteVarString(50, "A", 16); }, kDispRefresh, true},
+      {"colour", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::color, 0x07E0); }, kDispRefresh, true},
+      {"colour back", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::color, kInk); }, kDispRefresh, true},
+      {"box", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::box + 4, 38); }, kDispRefresh, true},
+      {"font", [](EmuRecord* rec) { rec->bytes[text_disp::font0] = 1; }, kDispRefresh, true},
+      {"page drawn whole", [](EmuRecord*) { g_PageRedraw = 1; }, kDispRefresh, true},
+      {"unchanged again", [](EmuRecord*) { g_PageRedraw = 0; }, kDispRefresh, false},
+      {"hold", [](EmuRecord*) {}, kDispHold, true},
+      {"while held", [](EmuRecord*) { WriteVarString(50, "I", 16); }, kDispRefresh, false},
+      {"hold released", [](EmuRecord* rec) { ResetDispState(rec); }, kDispRefresh, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    Fill(g_ScreenImage, 0);
+    step.change(r.get());
+    TextDisp(r.get(), step.mode);
+    EXPECT_EQ(Events().size(), step.draws ? 1u : 0u);
+    bool inked = false;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 40; ++x) inked = inked || Px(x, y) != 0;
+    EXPECT_EQ(inked, step.draws);
+  }
+  g_PageRedraw = 0;
+}
+
 TEST_F(TextOutputTest, ScrollPositionSteps) {
   StageFont0();
   EmuFontStartup();
