@@ -23,7 +23,7 @@
 #include "emulator/state/PanelConfig.h"
 #include "emulator/project/ProjectLoader.h"
 #include "emulator/state/VarMemory.h"
-#include "emulator/state/RunState.h"
+#include "emulator/runtime/RuntimeThread.h"
 #include "emulator/render/controls/PageDisplay.h"
 #include "emulator/render/controls/TextRenderers.h"
 #include "emulator/render/draw/Fonts.h"
