@@ -24,7 +24,7 @@ constexpr TPaletteEntry kPalette[] = {
     {1, "ToolButton63", "文件列表", "", nullptr, nullptr, 0xFE11},
     {1, "ToolButton64", "播放器", "", nullptr, nullptr, 0xFE12},
     {1, "ToolButton68", "文件操作", "", nullptr, nullptr, 0xFE17},
-    {1, "ToolButton72", "", "按键分解", nullptr, nullptr, 0xFE18},
+    {1, "ToolButton72", "按键分解", "按键分解", nullptr, nullptr, 0xFE18},
     {1, "ToolButton70", "滚动选择", "", nullptr, nullptr, 0xA501},
     {1, "ToolButton74", "浮动控件 ", "", nullptr, nullptr, 0xA504},
     {1, "ToolButton71", "滑动图标", "", nullptr, nullptr, 0xA502},
@@ -49,7 +49,7 @@ constexpr TPaletteEntry kPalette[] = {
     {3, "ToolButton50", "基本图形", "", "N66", "基本图形", 0x5A21},
     {3, "ToolButton56", "时钟", "", "N67", "时钟表盘", 0x5A92},
     {3, "ToolButton62", "MP3显示", "", nullptr, nullptr, 0x5A15},
-    {3, "ToolButton65", "", "十六进制", nullptr, nullptr, 0x5A13},
+    {3, "ToolButton65", "十六进制", "十六进制", nullptr, nullptr, 0x5A13},
     {3, "ToolButton79", "", "倒计时", nullptr, nullptr, 0x5A16},
     {3, "ToolButton83", "", "静态文本", nullptr, nullptr, 0x5A17},
 };
