@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/dialogs/NewProjectDialog.h"
 #include "platform/vcl/Grab.h"
 #include "platform/vcl/Sim.h"
+#include "emulator/state/VarMemory.h"
 #include "tests/editor/e2e/EndToEndFixture.h"
+#include "tests/editor/e2e/SheetSteps.h"
+#include "tests/editor/e2e/TextSteps.h"
 
 namespace {
 
@@ -61,11 +65,22 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   } placed[] = {{"ToolButton13", 60, 260, 220, 320},
                 {"ToolButton24", 60, 60, 260, 110},
                 {"ToolButton25", 60, 130, 400, 180}};
+  // Each control placed from the palette is selected with its sheet shown, and set there: the data
+  // variable to word 0x0010 in red with five digits of the default font, the text display to
+  // 0x0040 in black, 20 bytes.
+  using Edits = std::vector<std::pair<const char*, const char*>>;
+  const Edits dataEdits = {{"Edit87", "0010"}, {"Edit88", "F800"}, {"Edit90", "24"}, {"Edit91", "5"}};
+  const Edits textEdits = {{"Edit32", "0040"}, {"Edit33", "0000"}, {"Edit34", "20"}, {"Edit37", "16"}};
   for (const Placed& p : placed) {
     vcl::SimClick(MainForm->Find<TToolButton>(p.button));
     vcl::SimMouseDown(MainForm->Image1, p.x1, p.y1);
     vcl::SimMouseMove(MainForm->Image1, p.x2, p.y2, ssLeft);
     vcl::SimMouseUp(MainForm->Image1, p.x2, p.y2);
+    const std::string button = p.button;
+    if (button == "ToolButton24")
+      for (auto [edit, text] : dataEdits) e2e::SetEdit(Sheet(0x5A10), edit, text);
+    if (button == "ToolButton25")
+      for (auto [edit, text] : textEdits) e2e::SetEdit(Sheet(0x5A11), edit, text);
   }
   vcl::SimProcessEvents();
   ASSERT_TRUE(vcl::GrabToPng(*MainForm, out + "editor.png"));
@@ -77,6 +92,14 @@ TEST_F(ReadmePictures, EditorAndEmulatorAlongTheFirstSteps) {
   }
   StartEmulator();
   ASSERT_NE(g_ScreenImage, nullptr);
+  // A host writes the value and the text, as the README's example host does.
+  WriteVarInt16(0x10, 1234);
+  WriteVarBytes(0x40, "Hello panel", 12);
+  ShowPage(0, 0);
+  HandleEvents();
+  auto screenAt = [](int x, int y) { return Screen(x, y); };
+  EXPECT_GT(e2e::CountColour(screenAt, 60, 60, 260, 110, 0xF800), 0);  // the digits
+  EXPECT_GT(e2e::CountColour(screenAt, 60, 130, 400, 180, 0x0000), 0);  // the text
   const int w = g_ScreenImage->width, h = g_ScreenImage->height;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
