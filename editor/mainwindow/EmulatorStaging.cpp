@@ -56,7 +56,8 @@ std::string EmulatorPidFile() { return EmulatorWorkFolder() + "TarnusEmulator.pi
 void StopLeftEmulator() {
   std::vector<uint8_t> bytes;
   const std::string file = EmulatorPidFile();
-  if (!plat::ReadFile(file, bytes) || bytes.size() > 32) {
+  // A process id takes a few bytes: a longer file is not the editor's and is not read.
+  if (plat::ReadFileAtMost(file, 32, bytes) != plat::ReadLimit::kRead) {
     plat::DeleteFile(file);
     return;
   }
