@@ -64,6 +64,9 @@ struct EmuRecord {
   // Text display (display kind 0x11): what it drew last (text, layout, colour, box and fonts),
   // so that a refresh that would draw the same again draws nothing.
   std::string drawnText;
+  // ... and what that was made of: the record's bytes from the colour to the encoding, then the
+  // variable's text bytes up to its first NUL (with the NUL when it lies inside the length).
+  std::string drawnFrom;
 
   uint8_t* data() { return bytes.data(); }
   const uint8_t* data() const { return bytes.data(); }

@@ -1,6 +1,7 @@
 #include "emulator/render/controls/TextRenderers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -215,6 +216,33 @@ int SelectTextLayout(bool doubleByte, int encoding) {
   return -1;
 }
 
+namespace {
+
+// The text display's fields from the colour to the encoding: the box, the length, the fonts and
+// the encoding, all a drawn text is made of beside the variable's bytes.
+constexpr size_t kTextFieldsAt = offsetof(TextDispRecord, color);
+constexpr size_t kTextFieldsEnd = offsetof(TextDispRecord, encoding) + 1;
+constexpr size_t kTextFields = kTextFieldsEnd - kTextFieldsAt;
+// What the last drawn text keeps behind the text: its layout first, then colour, box and fonts.
+constexpr size_t kTextLookBytes = 15;
+
+// Whether the record's fields and the variable's text bytes are again those its last drawn text
+// was made from (so that the same text, layout, colour, box and fonts would be drawn); `scratch`
+// takes up to 1023 bytes.
+bool SameAsDrawnFrom(const EmuRecord* r, char* scratch) {
+  const std::string& from = r->drawnFrom;
+  if (from.size() <= kTextFields || r->bytes.size() < kTextFieldsEnd ||
+      std::memcmp(from.data(), r->data() + kTextFieldsAt, kTextFields) != 0)
+    return false;
+  // The length is among the fields, so the text bytes kept are as many as the text's length
+  // allows, or fewer with their closing NUL.
+  const size_t n = from.size() - kTextFields;
+  ReadVarBytes(scratch, FieldOf(r, &DisplayHead::varAddress), n);
+  return std::memcmp(scratch, from.data() + kTextFields, n) == 0;
+}
+
+}  // namespace
+
 void TextDisp(EmuRecord* r, int mode) {
   if (r == nullptr || FieldOf(r, &TextDispRecord::hold) != 0) return;
   int fromScreen = 0;
@@ -224,13 +252,26 @@ void TextDisp(EmuRecord* r, int mode) {
   }
   if (mode == kDispPoll) ModBusPollVar(r->data(), 0);
   char text[1024];
+  std::string& drawn = r->drawnText;
+  const bool whole = g_PageRedraw || mode == kDispHold;
+  if (!whole && SameAsDrawnFrom(r, text)) {
+    // Nothing to draw; the double-byte layout is left as the text's own, as a check leaves it.
+    const int layout = int8_t(drawn[drawn.size() - kTextLookBytes]);
+    if (layout >= 0) SelectTextLayout(layout == 1, 1);
+    return;
+  }
   const size_t length = std::min<size_t>(uint16_t(FieldOf(r, &TextDispRecord::textLength)), 1023);
   ReadVarBytes(text, FieldOf(r, &DisplayHead::varAddress), length);
   text[length] = 0;
   if (text[0] == 0) return;
+  const size_t read = std::strlen(text);
+  std::string& from = r->drawnFrom;
+  if (r->bytes.size() >= kTextFieldsEnd) {
+    from.assign(reinterpret_cast<const char*>(r->data() + kTextFieldsAt), kTextFields);
+    from.append(text, std::min(read + 1, length));
+  }
   // Up to the first NUL: 0xFF bytes end the text as drawn, and any lead byte of a double-byte
   // code (also one behind an 0xFF) makes it double-byte. Without a branch per byte.
-  const size_t read = std::strlen(text);
   unsigned dbl = 0;
   size_t end = read;  // of the text as drawn
   for (size_t k = 0; k < read; ++k) {
@@ -239,7 +280,10 @@ void TextDisp(EmuRecord* r, int mode) {
     end = c == 0xFF && k < end ? k : end;
     text[k] = c == 0xFF ? char(0) : char(c);
   }
-  if (end == 0) return;
+  if (end == 0) {
+    from.clear();  // draws nothing and keeps no text
+    return;
+  }
   auto boxAt = [r](size_t i) { return static_cast<uint16_t>(std::max<int>(FieldOf(r, &TextDispRecord::box, i), 0)); };
   RectU16 box{boxAt(0), boxAt(1), boxAt(2), boxAt(3)};
   const RectU16 reported = box;
@@ -248,15 +292,14 @@ void TextDisp(EmuRecord* r, int mode) {
   const uint16_t colour = FieldOf(r, &TextDispRecord::color);
   // A refresh draws only what changed: the same text, layout, colour, box and fonts again draw
   // nothing, unless the page is drawn whole or the control is drawn for a hold.
-  const uint8_t look[] = {uint8_t(layout), uint8_t(colour), uint8_t(colour >> 8),
+  const uint8_t look[kTextLookBytes] = {uint8_t(layout), uint8_t(colour), uint8_t(colour >> 8),
                           uint8_t(box.left), uint8_t(box.left >> 8), uint8_t(box.top), uint8_t(box.top >> 8),
                           uint8_t(box.right), uint8_t(box.right >> 8), uint8_t(box.bottom), uint8_t(box.bottom >> 8),
                           FieldOf(r, &TextDispRecord::font0), FieldOf(r, &TextDispRecord::font1), uint8_t(width),
                           FieldOf(r, &TextDispRecord::encoding)};
-  std::string& drawn = r->drawnText;
   const bool same = drawn.size() == end + 1 + sizeof look && std::memcmp(drawn.data(), text, end) == 0 &&
                     drawn[end] == 0 && std::memcmp(drawn.data() + end + 1, look, sizeof look) == 0;
-  if (same && !g_PageRedraw && mode != kDispHold) return;
+  if (same && !whole) return;
   if (!same) {
     drawn.assign(text, end);
     drawn.push_back(0);

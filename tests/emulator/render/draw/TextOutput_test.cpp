@@ -761,8 +761,26 @@ TEST_F(TextOutputTest, TextDisplayDrawnAgainOnlyWhenWhatItShowsChanged) {
   const Step steps[] = {
       {"same text", [](EmuRecord*) {}, kDispRefresh, false},
       {"same text, polled", [](EmuRecord*) {}, kDispPoll, false},
+      {"other bytes behind its NUL", [](EmuRecord*) { WriteVarBytes(50, "A\0Q", 3); }, kDispRefresh, false},
+      {"the same text ended by 0xFF", [](EmuRecord*) { WriteVarString(50, "A\xFFQ", 16); }, kDispRefresh, false},
+      {"other bytes behind the 0xFF", [](EmuRecord*) { WriteVarString(50, "A\xFFR", 16); }, kDispRefresh, false},
       {"another text", [](EmuRecord*) { WriteVarString(50, "I", 16); }, kDispRefresh, true},
       {"its text again", [](EmuRecord*) { WriteVarString(50, "A", 16); }, kDispRefresh, true},
+      {"length cut to the text", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::textLength, 1); },
+       kDispRefresh, false},
+      {"a longer text past the length", [](EmuRecord*) { WriteVarString(50, "AI", 16); }, kDispRefresh, false},
+      {"length that takes it in", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::textLength, 20); },
+       kDispRefresh, true},
+      {"another variable of the same text",
+       [](EmuRecord* rec) {
+         WriteVarString(90, "AI", 16);
+         tarn::PutU16(rec->data(), display::varAddress, 90);
+       },
+       kDispRefresh, false},
+      {"that variable written", [](EmuRecord*) { WriteVarString(90, "A", 16); }, kDispRefresh, true},
+      {"back to the first variable", [](EmuRecord* rec) { tarn::PutU16(rec->data(), display::varAddress, 50); },
+       kDispRefresh, true},
+      {"its text again, once more", [](EmuRecord*) { WriteVarString(50, "A", 16); }, kDispRefresh, true},
       {"colour", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::color, 0x07E0); }, kDispRefresh, true},
       {"colour back", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::color, kInk); }, kDispRefresh, true},
       {"box", [](EmuRecord* rec) { tarn::PutU16(rec->data(), text_disp::box + 4, 38); }, kDispRefresh, true},
@@ -785,6 +803,40 @@ TEST_F(TextOutputTest, TextDisplayDrawnAgainOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(inked, step.draws);
   }
   g_PageRedraw = 0;
+}
+
+// The double-byte layout is the last text's: a GBK text display that draws nothing again still
+// leaves the GBK layout for what is drawn after it.
+TEST_F(TextOutputTest, TextDisplayThatDrawsNothingLeavesItsLayout) {
+  StageFont0();
+  EmuFontStartup();
+  std::unique_ptr<EmuRecord> r(Display(kTextDisp, 0, 0, 40, 32));
+  tarn::PutU16(r->data(), display::varAddress, 50);
+  tarn::PutU16(r->data(), text_disp::box + 4, 40);
+  tarn::PutU16(r->data(), text_disp::box + 6, 32);
+  tarn::PutU16(r->data(), text_disp::textLength, 20);
+  r->bytes[text_disp::charWidth] = 8;
+  r->bytes[text_disp::encoding] = 2;
+  WriteVarString(50, "\xB0\xA1", 16);
+  TextDisp(r.get(), kDispRefresh);
+  ASSERT_EQ(Events().size(), 1u);
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    g_DoubleByteLayout = {65, 65, 94, 0};  // as a GB2312 text drawn in between leaves it
+    TextDisp(r.get(), kDispRefresh);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(g_DoubleByteLayout.perLead, 190);
+    EXPECT_EQ(g_DoubleByteLayout.gbk, 1);
+  }
+  // A plain text sets the single-byte layout in the same way.
+  WriteVarString(50, "A", 16);
+  TextDisp(r.get(), kDispRefresh);
+  ASSERT_EQ(Events().size(), 1u);
+  g_DoubleByteLayout = {0x81, 0x40, 190, 1};
+  TextDisp(r.get(), kDispRefresh);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(g_DoubleByteLayout.perLead, 94);
+  EXPECT_EQ(g_DoubleByteLayout.gbk, 0);
 }
 
 TEST_F(TextOutputTest, ScrollPositionSteps) {
