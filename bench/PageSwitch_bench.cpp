@@ -154,7 +154,8 @@ double LibjpegSeconds(const std::string& path) {
 // Switches from page b to page a, timed, and back to b untimed (the fastest of the timed ones
 // would otherwise be the cheaper direction); `between` runs untimed before each timed switch.
 template <class Between, class After>
-void Switch(benchmark::State& state, int a, int b, double baseline, Between between, After after) {
+void Switch(benchmark::State& state, int a, int b, double baseline, Between between, After after,
+            double* seconds = nullptr) {
   benchratio::Fastest fastest;
   for (auto _ : state) {
     Show(b);
@@ -167,6 +168,7 @@ void Switch(benchmark::State& state, int a, int b, double baseline, Between betw
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_w * g_h * 2);
   benchratio::Report(state, fastest.Seconds(), baseline);
+  if (seconds != nullptr) *seconds = fastest.Seconds();
 }
 
 void Nothing() {}
@@ -180,7 +182,10 @@ void BM_SwitchInMemory(benchmark::State& state, int a, int b) {
   StageFromArgs(state);
   Switch(state, a, b, FrameMemcpySeconds(g_w, g_h), Nothing, Nothing);
 }
-// With a (headless) window: the frame copied into it and painted there.
+// With a (headless) window: the frame copied into it and painted there. Beside the ratio to one
+// frame memcpy, "frame_copies": the switch without its paint (the paint timed alone) in frame
+// memcpys, whose floor is 2 (the picture into the render image, that into the window's image);
+// goal 2.5.
 void BM_SwitchInMemoryWindow(benchmark::State& state) {
   StageFromArgs(state);
   EmuWindowSelect(kEmuWindowHeadless);
@@ -189,8 +194,14 @@ void BM_SwitchInMemoryWindow(benchmark::State& state) {
     return;
   }
   std::vector<uint32_t> painted(size_t(g_w) * g_h);
-  Switch(state, kBmpA, kJpegA, FrameMemcpySeconds(g_w, g_h), Nothing,
-         [&] { EmuWindowPaint(painted.data(), size_t(g_w) * 4); });
+  const double frame = FrameMemcpySeconds(g_w, g_h);
+  Show(kJpegA);
+  const double paint = benchratio::FastestCall([&] { EmuWindowPaint(painted.data(), size_t(g_w) * 4); }, 200);
+  double fastest = 0;
+  Switch(state, kBmpA, kJpegA, frame, Nothing, [&] { EmuWindowPaint(painted.data(), size_t(g_w) * 4); }, &fastest);
+  state.counters["paint_us"] = paint * 1e6;
+  state.counters["frame_copies"] = (fastest - paint) / frame;
+  state.counters["goal"] = 2.5;
   EmuWindowDestroy();
 }
 // First shows: nothing in memory. The JPEG page against its plain libjpeg-turbo decode plus four

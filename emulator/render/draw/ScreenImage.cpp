@@ -25,6 +25,10 @@ ScreenDescriptor g_ScreenDesc{};
 namespace {
 
 ImageRecord* g_ownBack = nullptr;                   // the background's own pixels
+// While a window of the frame's size is open the render image goes into the window's image
+// straight, so a frame copy is saved on every update, and the frame falls behind what the window
+// shows; WindowFrame() brings it up to date for the few that read it.
+bool g_frameBehind = false;
 std::shared_ptr<const ScreenPicture> g_sharedBack;  // the picture it shows while it shares one
 // Pictures that belong in the window buffer's slots, copied in when the buffer is next read: the
 // swipe neighbours of a page are only looked at once it is dragged.
@@ -63,6 +67,7 @@ void FreeRecord(ImageRecord** holder) {
 }
 
 void FreeAll() {
+  g_frameBehind = false;
   ReleaseImage(&g_WindowImage);
   g_sharedBack.reset();
   ForgetDueSlots();
@@ -93,12 +98,16 @@ constexpr int kMostRegionRects = 16;
 
 inline uint8_t* Row(ImageRecord* img, int y) { return img->cptr + size_t(y) * size_t(img->stride); }
 
-// The window takes the frame only when it has the frame's size.
+// The window takes the frame only when it has the frame's size (none has without a window).
+bool WindowTakesFrame() {
+  return g_WindowImage != nullptr && EmuWindowWidth() == g_WindowImage->width &&
+         EmuWindowHeight() == g_WindowImage->height;
+}
+
 void HandToWindow() {
-  if (g_WindowImage == nullptr || EmuWindowWidth() != g_WindowImage->width ||
-      EmuWindowHeight() != g_WindowImage->height)
-    return;
+  if (!WindowTakesFrame()) return;
   EmuWindowCopyIn(g_WindowImage->cptr, size_t(g_WindowImage->stride));
+  g_frameBehind = false;
 }
 
 }  // namespace
@@ -161,8 +170,22 @@ void PostRegionUpdate(int x, int y, int w, int h) {
 
 void CopyScreenToWindow() {
   if (g_ScreenImage == nullptr || g_WindowImage == nullptr) return;
+  if (WindowTakesFrame()) {
+    EmuWindowCopyIn(g_ScreenImage->cptr, size_t(g_ScreenImage->stride));
+    g_frameBehind = true;
+    return;
+  }
   std::memcpy(g_WindowImage->cptr, g_ScreenImage->cptr, size_t(g_ScreenImage->size));
-  HandToWindow();
+}
+
+const ImageRecord* WindowFrame() {
+  if (g_frameBehind && g_WindowImage != nullptr) {
+    g_frameBehind = false;
+    // A window closed since shows nothing more; the render image is then the nearest frame.
+    if (!WindowTakesFrame() || !EmuWindowReadImage(g_WindowImage->cptr, size_t(g_WindowImage->stride)))
+      if (g_ScreenImage != nullptr) CopyWholeImage(g_WindowImage, g_ScreenImage);
+  }
+  return g_WindowImage;
 }
 
 void CopyScreenRegionsToWindow(const RegionRect* regions) {
@@ -178,14 +201,18 @@ void CopyScreenRegionsToWindow(const RegionRect* regions) {
     rects[count++] = EmuWindowRect{x0, y0, x1 - x0, y1 - y0};
   }
   if (regions == nullptr) return CopyScreenToWindow();
+  if (WindowTakesFrame()) {
+    if (count == 0) return;
+    EmuWindowCopyInRects(g_ScreenImage->cptr, size_t(g_ScreenImage->stride), rects, count);
+    g_frameBehind = true;
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const EmuWindowRect& r = rects[i];
     for (int y = r.y; y < r.y + r.height; ++y)
       std::memcpy(Row(g_WindowImage, y) + size_t(r.x) * 2, Row(g_ScreenImage, y) + size_t(r.x) * 2,
                   size_t(r.width) * 2);
   }
-  if (count > 0 && EmuWindowWidth() == g_WindowImage->width && EmuWindowHeight() == g_WindowImage->height)
-    EmuWindowCopyInRects(g_WindowImage->cptr, size_t(g_WindowImage->stride), rects, count);
 }
 
 namespace {
@@ -425,5 +452,6 @@ void UpdateWindowBuffer(int column) {
   column = std::clamp(column, 0, 2 * width);
   FillWindowBufferSlots();
   CopyImageRect(g_WindowImage, 0, 0, g_WindowBuffer, column, 0, width, ScreenHeight());
+  g_frameBehind = false;  // all of it written
   HandToWindow();
 }

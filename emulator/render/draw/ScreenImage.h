@@ -28,7 +28,7 @@ struct ScreenDescriptor {
 // until CreateScreenImages succeeded.
 extern ImageRecord* g_ScreenImage;    // render image
 extern const ImageRecord* g_PageBackImage;  // background image (read-only: see WritablePageBackImage)
-extern ImageRecord* g_WindowImage;    // window frame
+extern ImageRecord* g_WindowImage;    // window frame (read it through WindowFrame())
 extern ImageRecord* g_WindowBuffer;   // 3 x width by height; slot 0 right-drag page, 1 current, 2 left-drag page
 extern ScreenDescriptor g_ScreenDesc; // the render image's descriptor
 
@@ -65,14 +65,20 @@ struct RegionUpdateHold {
   RegionUpdateHold& operator=(const RegionUpdateHold&) = delete;
 };
 
-// Copies the whole render image into the window frame and hands the frame to the window
-// (EmuWindowCopyIn, which repaints it); without a window only the frame is written.
+// Copies the whole render image into the window's image (EmuWindowCopyIn, which repaints it)
+// when a window of the screen's size is open, else into the window frame. The frame stands for
+// the window's image and is not written while a window takes the render image straight:
+// WindowFrame() brings it up to date.
 void CopyScreenToWindow();
 // The same for the rectangles of a region update only (EmuWindowCopyInRects, which repaints
 // them alone). No rectangle (the update's flag without its list), a rectangle of the whole screen
 // or more rectangles than the window keeps apart take the whole-frame path.
 struct RegionRect;
 void CopyScreenRegionsToWindow(const RegionRect* regions);
+// The window frame as the window shows it: read back from the window's image when updates went
+// there straight since the frame was last written (the render image, when that window has gone
+// since). Null before CreateScreenImages.
+const ImageRecord* WindowFrame();
 
 // Blits an image record into the render image at (x, y), or with its right edge at x when
 // rightAligned is set (2 bytes: copy or colour key; 3 bytes: RGB565 with alpha; 4 bytes: BGRA),

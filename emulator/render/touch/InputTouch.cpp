@@ -652,7 +652,7 @@ int CandidateHit(int, int x, int y) {
 }
 
 void SaveCursorPixels() {
-  const ImageRecord* frame = g_WindowImage;
+  const ImageRecord* frame = WindowFrame();
   for (int i = 0; i < g_cursor.height; ++i)
     for (int j = 0; j < 2; ++j) {
       const int px = g_cursor.x + j, py = g_cursor.y + i;

@@ -148,7 +148,8 @@ TEST_F(RuntimeTest, MoveOntoAnotherSpecialControlHandsTheTouchOver) {
 }
 
 // Page 0 can be dragged: to the left it shows page 1, to the right page 2; a drag of exactly half
-// the width (240) brings page 0 back.
+// the width (240) brings page 0 back. Without a window and with one, which then takes page
+// switches and drags straight: what it shows and the frame read back (WindowFrame) agree.
 TEST_F(RuntimeTest, PageDragReleaseEdges) {
   tarn::ProjectPage* p0 = AddPage();
   p0->record.swipeEnabled = 1;
@@ -157,44 +158,66 @@ TEST_F(RuntimeTest, PageDragReleaseEdges) {
   AddPage();
   AddPage();
   Load();
-  struct Case {
-    int from, to, page;
-  } cases[] = {{300, 60, 0}, {300, 59, 1}, {100, 340, 0}, {100, 341, 2}, {200, 200, 0}};
-  for (const Case& c : cases) {
-    ShowPage(0, 0);
-    Events();
-    Handle(EB_PRESS, kEmuMouseLeft, XY(c.from, 100));
-    Handle(EB_MOVE, 1, XY((c.from + c.to) / 2, 100));
-    Handle(EB_RELEASE, 0, XY(c.to, 100));
-    EXPECT_EQ(g_CurrentPage.load(), c.page) << c.from << "->" << c.to;
-    EXPECT_EQ(RegGet16(3), c.page);
-    // One full-screen region update, which puts the render image back into the window.
-    EBMessage e{};
-    ASSERT_EQ(GetEBMessage(&e), 1);
-    EXPECT_EQ(e.code, EB_REGION);
-    HandleEvent(e);
-    EXPECT_EQ(GetEBMessage(&e), -1);
-    EXPECT_EQ(Rows(g_WindowImage), Expected565(kW, kH, c.page));
-  }
-  // The drag view shows the neighbour page's picture beside the current one.
-  ShowPage(0, 0);
-  Handle(EB_PRESS, kEmuMouseLeft, XY(400, 100));
-  Handle(EB_MOVE, 1, XY(100, 100));  // 300 pixels to the left: columns 300.. of slot 1, then page 1
-  const Bytes page0 = Expected565(kW, kH, 0), page1 = Expected565(kW, kH, 1);
-  const Bytes view = Rows(g_WindowImage);
-  for (int y : {0, 100, kH - 1}) {
-    EXPECT_EQ(0, std::memcmp(&view[size_t(y) * kW * 2], &page0[(size_t(y) * kW + 300) * 2], 180 * 2)) << y;
-    EXPECT_EQ(0, std::memcmp(&view[(size_t(y) * kW + 180) * 2], &page1[size_t(y) * kW * 2], 300 * 2)) << y;
-  }
-  // And to the right, after a show from another page: page 2's last columns, then page 0's first.
-  Handle(EB_RELEASE, 0, XY(350, 100));
-  ShowPage(1, 0);
-  Handle(EB_PRESS, kEmuMouseLeft, XY(100, 100));
-  Handle(EB_MOVE, 1, XY(400, 100));
-  const Bytes page2 = Expected565(kW, kH, 2), right = Rows(g_WindowImage);
-  for (int y : {0, 100, kH - 1}) {
-    EXPECT_EQ(0, std::memcmp(&right[size_t(y) * kW * 2], &page2[(size_t(y) * kW + 180) * 2], 300 * 2)) << y;
-    EXPECT_EQ(0, std::memcmp(&right[(size_t(y) * kW + 300) * 2], &page0[size_t(y) * kW * 2], 180 * 2)) << y;
+  const Bytes page0 = Expected565(kW, kH, 0), page1 = Expected565(kW, kH, 1), page2 = Expected565(kW, kH, 2);
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "window" : "no window");
+    if (window) {
+      ASSERT_EQ(EmuWindowCreate(kW, kH, "Tarn Emulator", nullptr), 1);
+    }
+    // What is shown: the window's image, and the frame, which must be the same.
+    auto shown = [window] {
+      const Bytes frame = Rows(WindowFrame());
+      if (!window) return frame;
+      Bytes image(size_t(kW) * 2 * kH);
+      EXPECT_TRUE(EmuWindowReadImage(image.data(), size_t(kW) * 2));
+      EXPECT_EQ(image, frame);
+      return image;
+    };
+    struct Case {
+      int from, to, page;
+    } cases[] = {{300, 60, 0}, {300, 59, 1}, {100, 340, 0}, {100, 341, 2}, {200, 200, 0}};
+    for (const Case& c : cases) {
+      ShowPage(0, 0);
+      Events();
+      Handle(EB_PRESS, kEmuMouseLeft, XY(c.from, 100));
+      Handle(EB_MOVE, 1, XY((c.from + c.to) / 2, 100));
+      Handle(EB_RELEASE, 0, XY(c.to, 100));
+      EXPECT_EQ(g_CurrentPage.load(), c.page) << c.from << "->" << c.to;
+      EXPECT_EQ(RegGet16(3), c.page);
+      // One full-screen region update, which puts the render image back into the window.
+      EBMessage e{};
+      ASSERT_EQ(GetEBMessage(&e), 1);
+      EXPECT_EQ(e.code, EB_REGION);
+      HandleEvent(e);
+      EXPECT_EQ(GetEBMessage(&e), -1);
+      EXPECT_EQ(shown(), Expected565(kW, kH, c.page));
+    }
+    // The drag view shows the neighbour page's picture beside the current one, also right after
+    // a switch that went to the window straight.
+    ShowPage(1, 0);
+    Drain();
+    EXPECT_EQ(shown(), page0);
+    Handle(EB_PRESS, kEmuMouseLeft, XY(400, 100));
+    Handle(EB_MOVE, 1, XY(100, 100));  // 300 pixels to the left: columns 300.. of slot 1, then page 1
+    const Bytes view = shown();
+    for (int y : {0, 100, kH - 1}) {
+      EXPECT_EQ(0, std::memcmp(&view[size_t(y) * kW * 2], &page0[(size_t(y) * kW + 300) * 2], 180 * 2)) << y;
+      EXPECT_EQ(0, std::memcmp(&view[(size_t(y) * kW + 180) * 2], &page1[size_t(y) * kW * 2], 300 * 2)) << y;
+    }
+    // And to the right, after a show from another page: page 2's last columns, then page 0's first.
+    Handle(EB_RELEASE, 0, XY(350, 100));
+    ShowPage(1, 0);
+    Drain();
+    Handle(EB_PRESS, kEmuMouseLeft, XY(100, 100));
+    Handle(EB_MOVE, 1, XY(400, 100));
+    const Bytes right = shown();
+    for (int y : {0, 100, kH - 1}) {
+      EXPECT_EQ(0, std::memcmp(&right[size_t(y) * kW * 2], &page2[(size_t(y) * kW + 180) * 2], 300 * 2)) << y;
+      EXPECT_EQ(0, std::memcmp(&right[(size_t(y) * kW + 300) * 2], &page0[size_t(y) * kW * 2], 180 * 2)) << y;
+    }
+    Handle(EB_RELEASE, 0, XY(100, 100));
+    Drain();
+    if (window) EmuWindowDestroy();
   }
 }
 
@@ -227,7 +250,7 @@ TEST_F(RuntimeTest, PageRegisterEventAndShowPage) {
   EXPECT_EQ(RegGet16(3), 1);
   EXPECT_EQ(Rows(g_ScreenImage), Rows(g_PageBackImage));
   Drain();
-  EXPECT_EQ(Rows(g_WindowImage), Rows(g_ScreenImage));
+  EXPECT_EQ(Rows(WindowFrame()), Rows(g_ScreenImage));
 }
 
 TEST_F(RuntimeTest, RegionUpdateHandsOnlyItsRectanglesToTheWindow) {
@@ -249,7 +272,7 @@ TEST_F(RuntimeTest, RegionUpdateHandsOnlyItsRectanglesToTheWindow) {
   PostRegionUpdate(25, 38, 10, 4);
   Drain();
   ASSERT_TRUE(EmuWindowReadImage(window.data(), row));
-  const Bytes frame = Rows(g_WindowImage);
+  const Bytes frame = Rows(WindowFrame());
   for (const Bytes* b : {&frame, static_cast<const Bytes*>(&window)}) {
     EXPECT_EQ((*b)[40 * row + 60], screen[40 * row + 60]);
     EXPECT_NE((*b)[100 * row + 400], screen[100 * row + 400]);
@@ -260,8 +283,13 @@ TEST_F(RuntimeTest, RegionUpdateHandsOnlyItsRectanglesToTheWindow) {
   Drain();
   ASSERT_TRUE(EmuWindowReadImage(window.data(), row));
   EXPECT_EQ(window, screen);
-  EXPECT_EQ(Rows(g_WindowImage), screen);
+  EXPECT_EQ(Rows(WindowFrame()), screen);
+  // Straight into the window again; once it is gone, the frame read back is the render image.
+  put(200, 100);
+  PostRegionUpdate(0, 0, kW, kH);
+  Drain();
   EmuWindowDestroy();
+  EXPECT_EQ(Rows(WindowFrame()), Rows(g_ScreenImage));
 }
 
 // Page numbers of records are used only when the project has the page; the handler still runs.

@@ -12,6 +12,7 @@
 #include "emulator/render/touch/Pinyin.h"
 #include "emulator/render/touch/PinyinTable.h"
 #include "platform/fs/Fs.h"
+#include "platform/window/EmuWindow.h"
 #include "tests/emulator/core/RuntimeFixture.h"
 #include "tests/emulator/render/StrokeFont.h"
 #include "tests/support/ConsoleCapture.h"
@@ -212,6 +213,26 @@ TEST_F(VarInputTest, RangeRefusalKeepsTheKeyboardOpenAndEmptyOkOnlyCloses) {
   EXPECT_EQ(ReadVarUInt16(0x0100), 10);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(Shows(), (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+// A window takes a page switch straight from the render image; the cursor still saves the pixels
+// the window shows under it (the page), not the frame as it was before the switch.
+TEST_F(VarInputTest, CursorSavesWhatTheWindowShowsAfterAPageSwitch) {
+  Make(3, 0);
+  ASSERT_EQ(EmuWindowCreate(kW, kH, "Tarn Emulator", nullptr), 1);
+  Start();
+  ShowPage(1, 0);
+  Drain();
+  const Bytes page0 = Expected565(kW, kH, 0);
+  const size_t at = (size_t(20) * kW + 300) * 2;
+  const uint16_t under = uint16_t(page0[at] | page0[at + 1] << 8);
+  ASSERT_NE(under, 0);
+  Open();
+  CursorBlink();
+  CursorDraw();
+  const uint8_t* p = g_ScreenImage->cptr + size_t(20) * g_ScreenImage->stride + 300 * 2;
+  EXPECT_EQ(uint16_t(p[0] | p[1] << 8), uint16_t(~under));
+  EmuWindowDestroy();
 }
 
 TEST_F(VarInputTest, CursorBlinksOverTheSavedPixels) {
