@@ -149,16 +149,17 @@ bool WriteCurves(const uint8_t* data, size_t size) {
 
 // The action of one whole frame; true when variables or curves changed, for the caller's one
 // EB_UPDATA (the event is a pending flag, so one per received chunk is as good as one per frame).
-bool HandleFrame(const uint8_t* frame, size_t size) {
+// `crc`: frames carry a CRC now (PanelFrameCrcOn); `crcChecked`: the frame's CRC was found good
+// already (by the reassembler).
+bool HandleFrame(const uint8_t* frame, size_t size, bool crc, bool crcChecked) {
   if (!frame || size < 4 || size != size_t(frame[2]) + 3) return false;
   const size_t length = frame[2];
   const uint8_t command = frame[3];
-  const bool crc = PanelFrameCrcOn() != 0;
   if (length < emulink::MinLength(command, crc)) {
     ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
     return false;
   }
-  if (crc) {
+  if (crc && !crcChecked) {
     uint8_t mine[2];
     CalcFrameCrc16(frame + 3, length - 2, mine);
     if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
@@ -247,8 +248,14 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
     g_partialsDropped.fetch_add(1, std::memory_order_release);
   }
   bool changed = false;
+  // A register write may switch the CRC for the frames behind it; the reassembler has checked
+  // the CRCs when it was on for the whole read.
+  bool crc = options.crc;
   t_session = &s;
-  s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) { changed |= HandleFrame(frame, n); });
+  s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) {
+    changed |= HandleFrame(frame, n, crc, options.crc);
+    if (frame[3] == emulink::kWriteRegister) crc = PanelFrameCrcOn() != 0;
+  });
   t_session = nullptr;
   if (changed) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
@@ -358,7 +365,7 @@ emulink::LinkFormat EmuLinkFormat() {
 }
 
 void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
-  if (HandleFrame(frame, size)) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
+  if (HandleFrame(frame, size, PanelFrameCrcOn() != 0, false)) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
 
 void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian) {

@@ -6,19 +6,6 @@
 
 namespace emulink {
 
-size_t MinLength(uint8_t command, bool crc) {
-  size_t fixed;
-  switch (command) {
-    case kWriteRegister: fixed = 2; break;   // command, register
-    case kReadRegister: fixed = 3; break;    // command, register, count
-    case kWriteVariables: fixed = 3; break;  // command, address
-    case kReadVariables: fixed = 4; break;   // command, address, count
-    case kWriteCurves: fixed = 2; break;     // command, mask
-    default: fixed = 1; break;
-  }
-  return fixed + (crc ? 2 : 0);
-}
-
 size_t BuildFrame(uint8_t* out, size_t capacity, const LinkFormat& format, uint8_t command,
                   const uint8_t* data, size_t size) {
   const size_t length = 1 + size + (format.crc ? 2 : 0);

@@ -39,7 +39,18 @@ struct LinkFormat {
 
 // Smallest length byte a frame of `command` may carry: command and fixed fields, and the two
 // CRC bytes when `crc` is set. Unknown commands: the command byte alone.
-size_t MinLength(uint8_t command, bool crc);
+inline size_t MinLength(uint8_t command, bool crc) {
+  size_t fixed = 1;
+  switch (command) {
+    case kWriteRegister: fixed = 2; break;   // command, register
+    case kReadRegister: fixed = 3; break;    // command, register, count
+    case kWriteVariables: fixed = 3; break;  // command, address
+    case kReadVariables: fixed = 4; break;   // command, address, count
+    case kWriteCurves: fixed = 2; break;     // command, mask
+    default: break;
+  }
+  return fixed + (crc ? 2 : 0);
+}
 
 // Writes header, L, command, `size` data bytes and the CRC into `out`; returns the frame's
 // length, or 0 when L would pass 255 or the frame does not fit `capacity`.

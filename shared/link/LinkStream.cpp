@@ -54,9 +54,18 @@ FrameReassembler::FrameReassembler(const Options& options) : options_(options) {
 
 void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler& onFrame,
                             const JunkHandler& onJunk) {
+  // Nothing held: the frames are taken from the read itself and only its unfinished end is kept.
+  if (buffer_.empty()) {
+    const size_t used = Take(data, size, onFrame, onJunk);
+    buffer_.assign(data + used, data + size);
+    return;
+  }
   buffer_.insert(buffer_.end(), data, data + size);
-  const uint8_t* p = buffer_.data();
-  const size_t n = buffer_.size();
+  const size_t used = Take(buffer_.data(), buffer_.size(), onFrame, onJunk);
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+size_t FrameReassembler::Take(const uint8_t* p, size_t n, const FrameHandler& onFrame, const JunkHandler& onJunk) {
   size_t pos = 0;
   size_t junkStart = 0, junkEnd = 0;  // one run of junk, handed over before the next frame
   auto flushJunk = [&] {
@@ -116,7 +125,7 @@ void FrameReassembler::Feed(const uint8_t* data, size_t size, const FrameHandler
     pos += total;
   }
   flushJunk();
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
+  return pos;
 }
 
 }  // namespace emulink

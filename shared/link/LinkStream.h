@@ -67,6 +67,10 @@ class FrameReassembler {
   bool ReadRestartsFrame(const uint8_t* data, size_t size) const;
 
  private:
+  // Hands over the whole frames and the junk of p[0 .. n); the bytes used, the rest being the
+  // start of an unfinished frame.
+  size_t Take(const uint8_t* p, size_t n, const FrameHandler& onFrame, const JunkHandler& onJunk);
+
   Options options_;
   std::vector<uint8_t> buffer_;
 };

@@ -357,6 +357,17 @@ TEST_F(EditorLinkTest, RegisterWritesOverFrames) {
   EXPECT_EQ(p.Next(), emulink::MakeFrame({0x12, 0x34, true}, 0x81, Bytes{0x25, 0x01, 59}.data(), 3));
 }
 
+// A frame that turns frame CRCs on holds for the frames behind it in the same read: one whose CRC
+// is bad is dropped, the good one applied.
+TEST_F(EditorLinkTest, CrcTurnedOnInsideOneReadHoldsForTheFramesBehind) {
+  Peer p = Connect();
+  Bytes bad = emulink::MakeVarWrite(kCrc, 0x40, {0x1111});
+  bad[bad.size() - 1] ^= 0x01;
+  p.Send(Cat({emulink::MakeRegWrite(kPlain, 0x1D, {0xA5}), emulink::MakeRegWrite(kPlain, 0x12, {0x10, 0x01}), bad,
+              emulink::MakeVarWrite(kCrc, 0x41, {0x2222}), emulink::MakeVarRead(kCrc, 0x40, 2)}));
+  EXPECT_EQ(p.Next(), emulink::MakeFrame(kCrc, 0x83, Bytes{0x00, 0x40, 0x02, 0x00, 0x00, 0x22, 0x22}.data(), 7));
+}
+
 TEST_F(EditorLinkTest, CurveFrameDealsSamplesByMask) {
   Peer p = Connect();
   p.Send(emulink::MakeCurveWrite(kPlain, 0x05, {1, 2, 3, 4}));
