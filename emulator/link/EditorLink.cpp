@@ -252,10 +252,13 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
   // the CRCs when it was on for the whole read.
   bool crc = options.crc;
   t_session = &s;
-  s.frames.Feed(data, size, [&](const uint8_t* frame, size_t n) {
-    changed |= HandleFrame(frame, n, crc, options.crc);
-    if (frame[3] == emulink::kWriteRegister) crc = PanelFrameCrcOn() != 0;
-  });
+  s.frames.FeedWith(
+      data, size,
+      [&](const uint8_t* frame, size_t n) {
+        changed |= HandleFrame(frame, n, crc, options.crc);
+        if (frame[3] == emulink::kWriteRegister) crc = PanelFrameCrcOn() != 0;
+      },
+      [](const uint8_t*, size_t) {});
   t_session = nullptr;
   if (changed) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
