@@ -147,26 +147,12 @@ bool WriteCurves(const uint8_t* data, size_t size) {
   return true;
 }
 
-// The action of one whole frame; true when variables or curves changed, for the caller's one
-// EB_UPDATA (the event is a pending flag, so one per received chunk is as good as one per frame).
-// `crc`: frames carry a CRC now (PanelFrameCrcOn); `crcChecked`: the frame's CRC was found good
-// already (by the reassembler).
-bool HandleFrame(const uint8_t* frame, size_t size, bool crc, bool crcChecked) {
-  if (!frame || size < 4 || size != size_t(frame[2]) + 3) return false;
+// The action of one whole frame whose length fits its command (and whose CRC, if any, is good);
+// true when variables or curves changed, for the caller's one EB_UPDATA (the event is a pending
+// flag, so one per received chunk is as good as one per frame).
+inline bool ActOnFrame(const uint8_t* frame, bool crc) {
   const size_t length = frame[2];
   const uint8_t command = frame[3];
-  if (length < emulink::MinLength(command, crc)) {
-    ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
-    return false;
-  }
-  if (crc && !crcChecked) {
-    uint8_t mine[2];
-    CalcFrameCrc16(frame + 3, length - 2, mine);
-    if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
-      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
-      return false;
-    }
-  }
   const uint8_t* data = frame + 4;
   const size_t dataSize = length - 1 - (crc ? 2 : 0);
   switch (command) {
@@ -186,6 +172,25 @@ bool HandleFrame(const uint8_t* frame, size_t size, bool crc, bool crcChecked) {
   return false;
 }
 
+// The checks of a frame's length and CRC (with `crc`: frames carry a CRC now), then its action.
+bool HandleFrame(const uint8_t* frame, size_t size, bool crc) {
+  if (!frame || size < 4 || size != size_t(frame[2]) + 3) return false;
+  const size_t length = frame[2];
+  const uint8_t command = frame[3];
+  if (length < emulink::MinLength(command, crc)) {
+    ConsolePrintf("EmuLinkFrame 0x%02X: length %zu too short, dropped\n", command, length);
+    return false;
+  }
+  if (crc) {
+    uint8_t mine[2];
+    CalcFrameCrc16(frame + 3, length - 2, mine);
+    if (mine[0] != frame[length + 1] || mine[1] != frame[length + 2]) {
+      ConsolePrintf("EmuLinkFrame 0x%02X: bad CRC, dropped\n", command);
+      return false;
+    }
+  }
+  return ActOnFrame(frame, crc);
+}
 
 // ---- The connection ----
 
@@ -248,14 +253,15 @@ void FeedFrames(Session& s, const uint8_t* data, size_t size) {
     g_partialsDropped.fetch_add(1, std::memory_order_release);
   }
   bool changed = false;
-  // A register write may switch the CRC for the frames behind it; the reassembler has checked
-  // the CRCs when it was on for the whole read.
+  // The reassembler has checked each frame's length and CRC as the CRC switch stood at the start
+  // of the read; a register write may switch it for the frames behind it, which are then checked
+  // again as it stands.
   bool crc = options.crc;
   t_session = &s;
   s.frames.FeedWith(
       data, size,
       [&](const uint8_t* frame, size_t n) {
-        changed |= HandleFrame(frame, n, crc, options.crc);
+        changed |= crc == options.crc ? ActOnFrame(frame, crc) : HandleFrame(frame, n, crc);
         if (frame[3] == emulink::kWriteRegister) crc = PanelFrameCrcOn() != 0;
       },
       [](const uint8_t*, size_t) {});
@@ -368,7 +374,7 @@ emulink::LinkFormat EmuLinkFormat() {
 }
 
 void EmuLinkHandleFrame(const uint8_t* frame, size_t size) {
-  if (HandleFrame(frame, size, PanelFrameCrcOn() != 0, false)) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
+  if (HandleFrame(frame, size, PanelFrameCrcOn() != 0)) PostEBMessage(nullptr, EB_UPDATA, 0, 0);
 }
 
 void CopyWordsBE(uint16_t* destination, const uint8_t* source, size_t count, int bigEndian) {
