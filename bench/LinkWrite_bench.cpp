@@ -2,7 +2,8 @@
 // exchange, measured alternately in the same run and reported as a ratio:
 // - 0x82 variable writes: a batch of 256 writes ending with a 0x81 read whose reply shows the
 //   link has handled every write, beside a TCP sink that takes the same bytes and answers the
-//   batch's read with a reply of the same size;
+//   batch's read with a reply of the same size (goal 1.2, on a quiet machine: the median of
+//   several runs);
 // - upload latency: a message pushed on the send queue until the editor has it, beside a relay
 //   thread passing the same bytes from one socket to another (the same two thread wake-ups);
 // - a burst of 64 queued uploads until the editor has them all, beside the relay.
@@ -186,6 +187,7 @@ void BM_LinkVarWrites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFramesPerBatch);
   state.SetBytesProcessed(state.iterations() * int64_t(batch.size()));
   Report(state, linkSeconds, sinkSeconds, "link_us", "sink_ack_us");
+  state.counters["goal"] = 1.2;
 }
 BENCHMARK(BM_LinkVarWrites)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,9 @@
 // Full-screen page switches of 1024 x 600 and 800 x 480 projects (picture into the render image,
 // the controls, the window buffer of a page that can be dragged, the region event that copies
-// the frame for the window), each printing its ratio to the
-// in-cache memcpy of one frame: pictures already in memory (BMP and JPEG pages), the same with the
-// copy into the window and its paint, a page with swipe neighbours, a page of 64 controls; and
+// the render image into the frame, or into the window's image when a window is open), each
+// printing its ratio to the in-cache memcpy of one frame: pictures already in memory (BMP and JPEG
+// pages), the same with the copy into the window and its paint, a page with swipe neighbours, a
+// page of 64 controls; and
 // first shows (nothing in memory) beside the plain work they cannot avoid.
 #include <benchmark/benchmark.h>
 
@@ -202,6 +203,7 @@ void BM_SwitchInMemoryWindow(benchmark::State& state) {
   state.counters["paint_us"] = paint * 1e6;
   state.counters["frame_copies"] = (fastest - paint) / frame;
   state.counters["goal"] = 2.5;
+  state.SetLabel("goal: frame_copies <= 2.5");
   EmuWindowDestroy();
 }
 // First shows: nothing in memory. The JPEG page against its plain libjpeg-turbo decode plus four
