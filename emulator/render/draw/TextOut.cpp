@@ -289,8 +289,12 @@ void DrawTextLine(const EmuFontEntry* single, const EmuFontEntry* dbl, WorkBuffe
       const bool gap = proportional && GapEntry(single, cell.cw, c, &b0, &b1);
       if (gap) {
         if (single->Headerless()) {
-          advance = b0 - b1 + 1;
-          skip = cell.cw - b0;
+          // The positions count from the right end of the glyph's byte-padded row, whose first
+          // bit is the cell's left column: the glyph is drawn from its first inked column and
+          // takes its inked width and one blank column, as it is measured (and as an indexed
+          // font's entry, whose right end lies past its ink, advances).
+          advance = b0 - b1 + 2;
+          skip = 8 * ((cell.cw + 7) / 8) - b0;
         } else {
           advance = b1 - b0 + 1;
         }
@@ -450,7 +454,7 @@ int FlowText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text
         const std::vector<uint8_t> g =
             ReadRawGlyph(single, fonts::AsciiGlyphOffset(cw, static_cast<uint8_t>(*p)), size_t(2 * cw) * sRow);
         const uint32_t e = fonts::GlyphInkExtent(g.data(), g.size(), sRow);
-        int from = int(8 * sRow) - cw;
+        int from = 0;  // placed by cell: the cell is the row's first cw bits
         if (proportional && e != 0) {
           const int L = int(e & 0xFFFF), R = int(e >> 16);
           drawn = L - R + 1;
@@ -630,7 +634,7 @@ void DrawScaledText(const EmuFontFile* dbl, const EmuFontFile* single, const cha
       const std::vector<uint8_t> g =
           ReadRawGlyph(single, fonts::AsciiGlyphOffset(cw, static_cast<uint8_t>(*p)), size_t(size) * sRow);
       const uint32_t e = fonts::GlyphInkExtent(g.data(), g.size(), sRow);
-      int from = int(8 * sRow) - cw, drawn = cw;
+      int from = 0, drawn = cw;  // placed by cell: the cell is the row's first cw bits
       if (crop == 1 && *p != ' ' && e != 0) {
         const int L = int(e & 0xFFFF), R = int(e >> 16);
         drawn = L - R + 1;
