@@ -1,5 +1,6 @@
 #include "emulator/render/touch/TouchDispatch.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "emulator/project/ProjectLoader.h"
@@ -12,11 +13,6 @@ std::atomic<ControlHandler> g_touchHandlers[kTouchKindCount];
 
 using tarn::TouchHead;
 
-// Touch and special heads keep the rectangle, the press effect and the type code alike.
-RectU16 RectOf(const EmuRecord* r) {
-  return {uint16_t(FieldOf(r, &TouchHead::x1)), uint16_t(FieldOf(r, &TouchHead::y1)),
-          uint16_t(FieldOf(r, &TouchHead::x2)), uint16_t(FieldOf(r, &TouchHead::y2))};
-}
 int KindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
 
 // Where an input pop-up lies: its keyboard page's rectangle (left, top, right, bottom) and the
@@ -70,11 +66,16 @@ void PressEffect(EmuRecord* record, int code, int page) {
   if (record == nullptr) return;
   const uint16_t press = FieldOf(record, &TouchHead::pressEffect);
   if (press >= 0xFF00 || (code != 522 && code != 524)) return;
-  const RectU16 rc = RectOf(record);
+  RectU16 rc;
+  if (!TouchArea(record, &rc)) return;
   if (code == 522 && FieldOf(record, &TouchHead::effectFromLibrary) != 0) {
+    // The icon lies at the control's own corner, cut where it leaves the screen.
+    const int x = FieldOf(record, &TouchHead::x1), y = FieldOf(record, &TouchHead::y1);
     int w = 0, h = 0;
-    DrawIcon(FieldOf(record, &TouchHead::effectLibrary), press, 1, rc.left, rc.top, &w, &h, 0);
+    DrawIcon(FieldOf(record, &TouchHead::effectLibrary), press, 1, x, y, &w, &h, 0);
     PostRegionUpdate(rc.left, rc.top, RectWidth(&rc), RectHeight(&rc));
+    w = std::max(0, x + w - rc.left);
+    h = std::max(0, y + h - rc.top);
     PostRegionUpdate(rc.left, rc.top, w, h);
     return;
   }
@@ -83,6 +84,14 @@ void PressEffect(EmuRecord* record, int code, int page) {
 }
 
 }  // namespace
+
+bool TouchArea(const EmuRecord* record, RectU16* area) {
+  if (record == nullptr || uint16_t(FieldOf(record, &TouchHead::x1)) == 0xFFFF) return false;
+  auto cut = [](int v) { return uint16_t(std::max(v, 0)); };
+  *area = {cut(FieldOf(record, &TouchHead::x1)), cut(FieldOf(record, &TouchHead::y1)),
+           cut(FieldOf(record, &TouchHead::x2)), cut(FieldOf(record, &TouchHead::y2))};
+  return area->right > area->left && area->bottom > area->top;
+}
 
 void SetTouchHandler(int kind, ControlHandler handler) {
   if (kind >= 0 && kind < kTouchKindCount) g_touchHandlers[kind].store(handler);
