@@ -13,6 +13,12 @@ std::atomic<ControlHandler> g_touchHandlers[kTouchKindCount];
 
 using tarn::TouchHead;
 
+// The control's rectangle (x1, y1, x2, y2, signed) cut at the screen's left and top edges.
+RectU16 ShownRect(const EmuRecord* r) {
+  auto cut = [](int v) { return uint16_t(std::max(v, 0)); };
+  return {cut(FieldOf(r, &TouchHead::x1)), cut(FieldOf(r, &TouchHead::y1)), cut(FieldOf(r, &TouchHead::x2)),
+          cut(FieldOf(r, &TouchHead::y2))};
+}
 int KindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
 
 // Where an input pop-up lies: its keyboard page's rectangle (left, top, right, bottom) and the
@@ -66,8 +72,10 @@ void PressEffect(EmuRecord* record, int code, int page) {
   if (record == nullptr) return;
   const uint16_t press = FieldOf(record, &TouchHead::pressEffect);
   if (press >= 0xFF00 || (code != 522 && code != 524)) return;
-  RectU16 rc;
-  if (!TouchArea(record, &rc)) return;
+  // An area-less key has no place to show a press; any other control shows it on its part on
+  // the screen.
+  if (uint16_t(FieldOf(record, &TouchHead::x1)) == 0xFFFF) return;
+  const RectU16 rc = ShownRect(record);
   if (code == 522 && FieldOf(record, &TouchHead::effectFromLibrary) != 0) {
     // The icon lies at the control's own corner, cut where it leaves the screen.
     const int x = FieldOf(record, &TouchHead::x1), y = FieldOf(record, &TouchHead::y1);
@@ -87,9 +95,7 @@ void PressEffect(EmuRecord* record, int code, int page) {
 
 bool TouchArea(const EmuRecord* record, RectU16* area) {
   if (record == nullptr || uint16_t(FieldOf(record, &TouchHead::x1)) == 0xFFFF) return false;
-  auto cut = [](int v) { return uint16_t(std::max(v, 0)); };
-  *area = {cut(FieldOf(record, &TouchHead::x1)), cut(FieldOf(record, &TouchHead::y1)),
-           cut(FieldOf(record, &TouchHead::x2)), cut(FieldOf(record, &TouchHead::y2))};
+  *area = ShownRect(record);
   return area->right > area->left && area->bottom > area->top;
 }
 
