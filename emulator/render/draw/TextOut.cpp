@@ -291,9 +291,8 @@ void DrawTextLine(const EmuFontEntry* single, const EmuFontEntry* dbl, WorkBuffe
         if (single->Headerless()) {
           // The positions count from the right end of the glyph's byte-padded row, whose first
           // bit is the cell's left column: the glyph is drawn from its first inked column and
-          // takes its inked width and one blank column, as it is measured (and as an indexed
-          // font's entry, whose right end lies past its ink, advances).
-          advance = b0 - b1 + 2;
+          // advances its inked width (it measures one column more).
+          advance = b0 - b1 + 1;
           skip = 8 * ((cell.cw + 7) / 8) - b0;
         } else {
           advance = b1 - b0 + 1;

@@ -32,14 +32,13 @@ TEST_F(EndToEndTest, CountdownSetThroughItsSheetIsDrawnByTheEmulator) {
   SaveAndStage();
   StartEmulator();
   auto screen = [](int x, int y) { return Screen(x, y); };
-  // 0 seconds: "00", two green cells at the control's corner, drawn by their ink one column apart.
-  EXPECT_EQ(e2e::CountColour(screen, 4, 4, 21, 20, 0x07E0), 2 * 8 * 16);
-  EXPECT_EQ(e2e::CountColour(screen, 12, 4, 13, 20, 0x07E0), 0);
+  // 0 seconds: "00", two green cells at the control's corner.
+  EXPECT_EQ(e2e::CountColour(screen, 4, 4, 20, 20, 0x07E0), 2 * 8 * 16);
   // 125 seconds shown in seconds: "125", three cells.
   WriteVarInt16(0x10, 125);
   ShowPage(0, 0);
   HandleEvents();
-  EXPECT_EQ(e2e::CountColour(screen, 4, 4, 30, 20, 0x07E0), 3 * 8 * 16);
+  EXPECT_EQ(e2e::CountColour(screen, 4, 4, 28, 20, 0x07E0), 3 * 8 * 16);
 }
 
 }  // namespace

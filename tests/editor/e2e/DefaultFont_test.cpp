@@ -1,7 +1,7 @@
 // The default font from the build to the emulator's screen: a new project made through its
 // dialog takes 0_tarn.DZK from beside the programs, and displays placed from the palette, saved,
 // staged and run draw in it: a data variable's digits, and a text display's letters each in
-// columns of its own.
+// columns of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,9 +121,9 @@ Glyph GlyphOf(const std::vector<uint8_t>& font, int w, int c) {
 }
 
 // Text displays in the default font at widths that fill whole bytes and widths that do not: the
-// text is drawn proportionally, each letter from its first inked column with its inked width and
-// one blank column (the width a letter measures), a space as its whole cell, the line centred by
-// that width. Every letter's ink lies in columns of its own, and the screen shows exactly that.
+// text is drawn proportionally, each letter from its first inked column advancing its inked width,
+// a space its whole cell; the line is centred by its measured width, one column more a letter.
+// Every letter's ink lies in columns of its own, and the screen shows exactly that.
 TEST_F(DefaultFont, ATextDisplaysLettersEachHaveColumnsOfTheirOwn) {
   NewProjectWithWhitePage("defaultfont-text");
   const char* kText = "Hello 123";
@@ -158,16 +158,18 @@ TEST_F(DefaultFont, ATextDisplaysLettersEachHaveColumnsOfTheirOwn) {
     const int left = int16_t(r.U16(layout::place::x1)), top = int16_t(r.U16(layout::place::y1));
     const int right = int16_t(r.U16(layout::place::x2)), bottom = int16_t(r.U16(layout::place::y2));
     ASSERT_GE(bottom - top, 2 * s);
-    // Where each letter's ink lies: [pen, pen + inked width), then one blank column.
+    // Where each letter's ink lies: [pen, pen + inked width); the next letter starts there.
     struct Placed {
       Glyph g;
       int first, last, pen;
     };
     std::vector<Placed> letters;
-    int width = 0;
+    int pen = 0, width = 0;
     for (const char* p = kText; *p; ++p) {
-      Placed l{GlyphOf(font, s, static_cast<uint8_t>(*p)), 0, -1, width};
-      width += l.g.Extent(&l.first, &l.last) ? l.last - l.first + 2 : s;
+      Placed l{GlyphOf(font, s, static_cast<uint8_t>(*p)), 0, -1, pen};
+      const bool inked = l.g.Extent(&l.first, &l.last);
+      pen += inked ? l.last - l.first + 1 : s;
+      width += inked ? l.last - l.first + 2 : s;
       letters.push_back(l);
     }
     const int x0 = left + (right - left - width) / 2;
@@ -184,14 +186,6 @@ TEST_F(DefaultFont, ATextDisplaysLettersEachHaveColumnsOfTheirOwn) {
           ADD_FAILURE() << (red ? "ink" : "no ink") << " at " << x << "," << y;
       }
     EXPECT_EQ(wrong, 0);
-    // Between two letters of a word a column stays blank on the screen.
-    for (size_t i = 0; i + 1 < letters.size(); ++i) {
-      if (letters[i].last < 0 || letters[i + 1].last < 0) continue;
-      const int gap = x0 + letters[i].pen + letters[i].last - letters[i].first + 1;
-      int ink = 0;
-      for (int y = top; y < bottom; ++y) ink += Screen(gap, y) == 0xF800;
-      EXPECT_EQ(ink, 0) << "between " << kText[i] << " and " << kText[i + 1] << " at " << gap;
-    }
   }
 }
 

@@ -34,10 +34,8 @@ TEST_F(EndToEndTest, StaticTextFileChosenInItsSheetIsDrawnByTheEmulator) {
   SaveAndStage();
   StartEmulator();
   auto screen = [](int x, int y) { return Screen(x, y); };
-  // "AB": two red cells of 8 x 16 at the control's corner, drawn by their ink one column apart.
-  EXPECT_EQ(e2e::CountColour(screen, 2, 2, 10, 18, 0xF800), 8 * 16);
-  EXPECT_EQ(e2e::CountColour(screen, 10, 2, 11, 18, 0xF800), 0);
-  EXPECT_EQ(e2e::CountColour(screen, 11, 2, 19, 18, 0xF800), 8 * 16);
+  // "AB": two red cells of 8 x 16 at the control's corner.
+  EXPECT_EQ(e2e::CountColour(screen, 2, 2, 18, 18, 0xF800), 2 * 8 * 16);
   EXPECT_EQ(e2e::CountColour(screen, 0, 0, 64, 40, 0xF800), 2 * 8 * 16);
 }
 

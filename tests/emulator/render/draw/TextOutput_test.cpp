@@ -279,33 +279,33 @@ TEST_F(TextOutputTest, WrappingAndProportionalSpacing) {
   DrawTextInRect("AAA", &rc, 0, 8, kInk, 0, 0, 0, 0);
   EXPECT_EQ(Row(0, 0, 16), "#.......#.......");
   EXPECT_EQ(Row(16, 0, 16), "#...............");
-  // Gap entry 7, 2 (ink 6 wide): measured 7, and drawn 7 apart, its ink and one blank column.
+  // Gap entry 7, 2: advance 6, measured 7.
   const EmuFontEntry* f = FindFontEntry(0);
   EXPECT_EQ(MeasureTextWidth(f, nullptr, 8, 0, "I", 1), 7);
   EXPECT_EQ(MeasureTextWidth(f, nullptr, 8, 0, "I", 0), 8);
   Fill(g_ScreenImage, 0);
   rc = {0, 0, 40, 16};
   DrawTextInRect("II", &rc, 0, 8, kInk, 0, 1, 1, 0);
-  EXPECT_EQ(Row(0, 0, 15), "######.######..");
+  EXPECT_EQ(Row(0, 0, 14), "############..");
   // A space inks nothing: placed by ink it counts as its cell, drawn and measured (the words of
-  // "A A" stay apart; 'A' measures and advances 2).
+  // "A A" stay apart; 'A' advances 1 and measures 2).
   Fill(g_ScreenImage, 0);
   DrawTextInRect("A A", &rc, 0, 8, kInk, 0, 1, 1, 0);
-  EXPECT_EQ(Row(0, 0, 14), "#.........#...");
+  EXPECT_EQ(Row(0, 0, 14), "#........#....");
   EXPECT_EQ(MeasureTextWidth(f, nullptr, 8, 0, "A A", 1), 2 + 8 + 2);
   Fill(g_ScreenImage, 0);
   DrawTextInRect("A A", &rc, 0, 8, kInk, 0, 1, 1, 2);  // right-aligned by the measured width
-  EXPECT_EQ(Row(0, 26, 40), "..#.........#.");
+  EXPECT_EQ(Row(0, 26, 40), "..#........#..");
   // Width 12: the gap entry of 'I' is 15, 10 (counted from the right end of its 16-bit rows);
-  // each 'I' starts at the pen and is 7 apart from the next.
+  // each 'I' starts at the pen and advances its 6 inked columns; the line measures 14.
   Fill(g_ScreenImage, 0);
   rc = {0, 0, 40, 24};
   EXPECT_EQ(MeasureTextWidth(f, nullptr, 12, 0, "II", 1), 14);
   DrawTextInRect("II", &rc, 0, 12, kInk, 0, 1, 1, 0);
-  EXPECT_EQ(Row(0, 0, 16), "######.######...");
+  EXPECT_EQ(Row(0, 0, 16), "############....");
   Fill(g_ScreenImage, 0);
-  DrawTextInRect("II", &rc, 0, 12, kInk, 0, 1, 1, 2);
-  EXPECT_EQ(Row(0, 24, 40), "..######.######.");
+  DrawTextInRect("II", &rc, 0, 12, kInk, 0, 1, 1, 2);  // right-aligned by the measured 14
+  EXPECT_EQ(Row(0, 24, 40), "..############..");
 }
 
 TEST_F(TextOutputTest, FileHandleDrawers) {
@@ -654,14 +654,14 @@ TEST_F(TextOutputTest, ValueDrawnIntoScreenOnceUntilChanged) {
   r->bytes[value_disp::intDigits] = 3;
   WriteVarInt16(9, 12);
   ValueDisp(r.get(), kDispRefresh);
-  EXPECT_EQ(Row(2, 4, 22), "#.#.####..........");  // each digit its ink and one blank column
+  EXPECT_EQ(Row(2, 4, 22), "#.#####...........");
   EXPECT_EQ(Events().size(), 1u);
   // Unchanged value: nothing drawn; changed value: drawn again.
   ValueDisp(r.get(), kDispRefresh);
   EXPECT_TRUE(Events().empty());
   WriteVarInt16(9, 21);
   ValueDisp(r.get(), kDispRefresh);
-  EXPECT_EQ(Row(2, 4, 22), "####.#.#..........");
+  EXPECT_EQ(Row(2, 4, 22), "#####.#...........");
   EXPECT_EQ(Events().size(), 1u);
   // A description pointer makes every call draw; hold mode freezes the control.
   tarn::PutU16(r->data(), display::descriptionPointer, 500);
