@@ -127,11 +127,6 @@ int64_t FieldOffset(int ms, uint64_t steadyNow) {
 using tarn::DisplayHead;
 using tarn::TouchHead;
 
-// The rectangle of any record (every head starts with the page and the rectangle).
-RectU16 RectOf(const EmuRecord* r) {
-  return {uint16_t(FieldOf(r, &TouchHead::x1)), uint16_t(FieldOf(r, &TouchHead::y1)),
-          uint16_t(FieldOf(r, &TouchHead::x2)), uint16_t(FieldOf(r, &TouchHead::y2))};
-}
 int DisplayKindOf(const EmuRecord* r) { return uint8_t(FieldOf(r, &DisplayHead::typeCode)); }
 // Touch and special heads keep the type code, the press effect and the switch page alike.
 int TouchKindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
@@ -164,13 +159,14 @@ void TouchRegisters(int x, int y, int state) {
 // The control's rectangle from the picture of `page` (its pressed look on a press, its own page on
 // a release); while a pop-up is open, at the key's place plus the pop-up offset.
 void DrawPressLook(int hitKind, EmuRecord* control, int code, int page, int ox, int oy) {
-  const RectU16 rc = RectOf(control);
-  if (g_PopupOpen.load())
-    RestoreRectFromBack(&rc, ox, oy, page);
-  else if (hitKind == 1)
+  if (g_PopupOpen.load()) {
+    RectU16 rc;
+    if (TouchArea(control, &rc)) RestoreRectFromBack(&rc, ox, oy, page);
+  } else if (hitKind == 1) {
     TouchPressEffect(control, code, page);
-  else
+  } else {
     TouchPressEffect2(control, code, page);
+  }
 }
 
 void TakePoint(int param2, int* x, int* y) {
@@ -178,12 +174,13 @@ void TakePoint(int param2, int* x, int* y) {
   *y = int(unsigned(param2) >> 16);
 }
 
-// First control of the list under the point (area-less controls, x0 = 0xFFFF, never match).
+// First control of the list under the point (area-less controls, x0 = 0xFFFF, never match; a
+// control reaching past the screen's left or top edge is pressed in its part on the screen).
 EmuRecord* HitIn(GenericList list, int x, int y, bool dragKindsOnly) {
   for (ListNode* n = list; n != nullptr; n = n->next) {
     auto* r = static_cast<EmuRecord*>(n->data);
-    const RectU16 rc = RectOf(r);
-    if (rc.left == 0xFFFF || !PointInRect(x, y, &rc)) continue;
+    RectU16 rc;
+    if (!TouchArea(r, &rc) || !PointInRect(x, y, &rc)) continue;
     if (dragKindsOnly && !IsDragTouchKind(r)) continue;
     return r;
   }
@@ -632,13 +629,14 @@ void RedrawRtcUnderKeyboard() {
 
 void TouchPressProc(int hitKind, int code, EmuRecord* control, int ox, int oy, int x, int y) {
   if (control == nullptr || hitKind == 0) return;
-  const RectU16 rc = RectOf(control);
   const uint16_t pressPage = FieldOf(control, &TouchHead::pressEffect);
   if (FieldOf(control, &TouchHead::effectFromLibrary) != 0) {
-    // A key of an open pop-up lies at its keyboard-page place plus the pop-up's offset.
+    // A key of an open pop-up lies at its keyboard-page place plus the pop-up's offset; the icon
+    // at the control's own corner, cut where it leaves the screen.
     const int shift = g_PopupOpen.load() ? 1 : 0;
     ImageRecord* icon = GetIconImage(FieldOf(control, &TouchHead::effectLibrary), pressPage);
-    DrawImageToScreen(icon, 0, rc.left + shift * ox, rc.top + shift * oy, 0);
+    DrawImageToScreen(icon, 0, FieldOf(control, &TouchHead::x1) + shift * ox,
+                      FieldOf(control, &TouchHead::y1) + shift * oy, 0);
     FreeIconImage(icon);
     if (hitKind == 2 && TouchKindOf(control) == 4) TouchControl(control, EB_PRESS, 0, XY(x, y));
     return;

@@ -77,6 +77,10 @@ int CaptionNeed(TControl* c) {
   return text + w->style()->pixelMetric(indicator, &opt, w) + w->style()->pixelMetric(spacing, &opt, w) + 2;
 }
 
+bool IsCaption(const TControl* o) {
+  return dynamic_cast<const TLabel*>(o) || dynamic_cast<const TCheckBox*>(o) || dynamic_cast<const TRadioButton*>(o);
+}
+
 bool SameRow(const QRect& a, const QRect& b) {
   return b.height() <= kRowHeight && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
@@ -91,8 +95,7 @@ void PushRow(const std::vector<TControl*>& row, int end, int room) {
   TControl* widest = nullptr;  // an entry field: a caption never gets narrower than its text
   for (TControl* o : row) {
     right = std::max(right, o->Left() + o->Width());
-    const bool caption = dynamic_cast<TLabel*>(o) || dynamic_cast<TCheckBox*>(o) || dynamic_cast<TRadioButton*>(o);
-    if (!caption && (!widest || o->Width() > widest->Width())) widest = o;
+    if (!IsCaption(o) && (!widest || o->Width() > widest->Width())) widest = o;
   }
   const int excess = std::max(0, right + shift - room);
   if (excess > 0 && (!widest || excess > widest->Width() / 3)) return;
@@ -106,6 +109,25 @@ void PushRow(const std::vector<TControl*>& row, int end, int room) {
       MoveTo(o, o->Left() + shift - (pastWidest ? excess : 0));
     }
   }
+}
+
+// A box at its parent's edge `shortBy` pixels short of its caption: the widest entry field before
+// it in its row gives up that much width (at most a third of its own) and the fields after that
+// one, the box with them, move left by it. False when the row has no such field.
+bool TakeRoomBefore(TControl* box, const std::vector<TControl*>& kids, int shortBy) {
+  const QRect self = BoundsOf(box);
+  TControl* widest = nullptr;
+  for (TControl* o : kids)
+    if (o != box && !IsCaption(o) && o->Left() + o->Width() <= self.left() && SameRow(self, BoundsOf(o)) &&
+        (!widest || o->Width() > widest->Width()))
+      widest = o;
+  if (!widest || shortBy > widest->Width() / 3) return false;
+  const int from = widest->Left() + widest->Width();
+  for (TControl* o : kids)
+    if (o != widest && o->Left() >= from && o->Left() <= self.left() && SameRow(self, BoundsOf(o)))
+      MoveTo(o, o->Left() - shortBy);
+  WidenTo(widest, widest->Width() - shortBy);
+  return true;
 }
 
 void FitChildren(TWinControl* parent) {
@@ -131,10 +153,13 @@ void FitChildren(TWinControl* parent) {
     std::sort(row.begin(), row.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
     PushRow(row, end, room);
     if (!box) continue;
-    // A box grows to its caption up to the next field of its row or its parent's edge.
+    // A box grows to its caption up to the next field of its row or its parent's edge; the last
+    // box of a row short at the edge takes the room from a field before it.
     int limit = room;
     for (TControl* o : row) limit = std::min(limit, o->Left() - kGap);
-    const int width = std::min(end, limit) - self.left();
+    int reach = end;
+    if (row.empty() && end > room && TakeRoomBefore(c, kids, end - room)) reach = end - (self.left() - c->Left());
+    const int width = std::min(reach, limit) - c->Left();
     if (width > self.width()) WidenTo(c, width);
   }
   for (TControl* c : kids)

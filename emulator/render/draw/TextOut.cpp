@@ -289,8 +289,11 @@ void DrawTextLine(const EmuFontEntry* single, const EmuFontEntry* dbl, WorkBuffe
       const bool gap = proportional && GapEntry(single, cell.cw, c, &b0, &b1);
       if (gap) {
         if (single->Headerless()) {
+          // The positions count from the right end of the glyph's byte-padded row, whose first
+          // bit is the cell's left column: the glyph is drawn from its first inked column and
+          // advances its inked width (it measures one column more).
           advance = b0 - b1 + 1;
-          skip = cell.cw - b0;
+          skip = 8 * ((cell.cw + 7) / 8) - b0;
         } else {
           advance = b1 - b0 + 1;
         }
@@ -450,7 +453,7 @@ int FlowText(const EmuFontFile* dbl, const EmuFontFile* single, const char* text
         const std::vector<uint8_t> g =
             ReadRawGlyph(single, fonts::AsciiGlyphOffset(cw, static_cast<uint8_t>(*p)), size_t(2 * cw) * sRow);
         const uint32_t e = fonts::GlyphInkExtent(g.data(), g.size(), sRow);
-        int from = int(8 * sRow) - cw;
+        int from = 0;  // placed by cell: the cell is the row's first cw bits
         if (proportional && e != 0) {
           const int L = int(e & 0xFFFF), R = int(e >> 16);
           drawn = L - R + 1;
@@ -630,7 +633,7 @@ void DrawScaledText(const EmuFontFile* dbl, const EmuFontFile* single, const cha
       const std::vector<uint8_t> g =
           ReadRawGlyph(single, fonts::AsciiGlyphOffset(cw, static_cast<uint8_t>(*p)), size_t(size) * sRow);
       const uint32_t e = fonts::GlyphInkExtent(g.data(), g.size(), sRow);
-      int from = int(8 * sRow) - cw, drawn = cw;
+      int from = 0, drawn = cw;  // placed by cell: the cell is the row's first cw bits
       if (crop == 1 && *p != ' ' && e != 0) {
         const int L = int(e & 0xFFFF), R = int(e >> 16);
         drawn = L - R + 1;

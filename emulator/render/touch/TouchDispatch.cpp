@@ -1,5 +1,6 @@
 #include "emulator/render/touch/TouchDispatch.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "emulator/project/ProjectLoader.h"
@@ -12,10 +13,11 @@ std::atomic<ControlHandler> g_touchHandlers[kTouchKindCount];
 
 using tarn::TouchHead;
 
-// Touch and special heads keep the rectangle, the press effect and the type code alike.
-RectU16 RectOf(const EmuRecord* r) {
-  return {uint16_t(FieldOf(r, &TouchHead::x1)), uint16_t(FieldOf(r, &TouchHead::y1)),
-          uint16_t(FieldOf(r, &TouchHead::x2)), uint16_t(FieldOf(r, &TouchHead::y2))};
+// The control's rectangle (x1, y1, x2, y2, signed) cut at the screen's left and top edges.
+RectU16 ShownRect(const EmuRecord* r) {
+  auto cut = [](int v) { return uint16_t(std::max(v, 0)); };
+  return {cut(FieldOf(r, &TouchHead::x1)), cut(FieldOf(r, &TouchHead::y1)), cut(FieldOf(r, &TouchHead::x2)),
+          cut(FieldOf(r, &TouchHead::y2))};
 }
 int KindOf(const EmuRecord* r) { return FieldOf(r, &TouchHead::typeCode) & 0xFF; }
 
@@ -70,11 +72,18 @@ void PressEffect(EmuRecord* record, int code, int page) {
   if (record == nullptr) return;
   const uint16_t press = FieldOf(record, &TouchHead::pressEffect);
   if (press >= 0xFF00 || (code != 522 && code != 524)) return;
-  const RectU16 rc = RectOf(record);
+  // An area-less key has no place to show a press; any other control shows it on its part on
+  // the screen.
+  if (uint16_t(FieldOf(record, &TouchHead::x1)) == 0xFFFF) return;
+  const RectU16 rc = ShownRect(record);
   if (code == 522 && FieldOf(record, &TouchHead::effectFromLibrary) != 0) {
+    // The icon lies at the control's own corner, cut where it leaves the screen.
+    const int x = FieldOf(record, &TouchHead::x1), y = FieldOf(record, &TouchHead::y1);
     int w = 0, h = 0;
-    DrawIcon(FieldOf(record, &TouchHead::effectLibrary), press, 1, rc.left, rc.top, &w, &h, 0);
+    DrawIcon(FieldOf(record, &TouchHead::effectLibrary), press, 1, x, y, &w, &h, 0);
     PostRegionUpdate(rc.left, rc.top, RectWidth(&rc), RectHeight(&rc));
+    w = std::max(0, x + w - rc.left);
+    h = std::max(0, y + h - rc.top);
     PostRegionUpdate(rc.left, rc.top, w, h);
     return;
   }
@@ -83,6 +92,12 @@ void PressEffect(EmuRecord* record, int code, int page) {
 }
 
 }  // namespace
+
+bool TouchArea(const EmuRecord* record, RectU16* area) {
+  if (record == nullptr || uint16_t(FieldOf(record, &TouchHead::x1)) == 0xFFFF) return false;
+  *area = ShownRect(record);
+  return area->right > area->left && area->bottom > area->top;
+}
 
 void SetTouchHandler(int kind, ControlHandler handler) {
   if (kind >= 0 && kind < kTouchKindCount) g_touchHandlers[kind].store(handler);

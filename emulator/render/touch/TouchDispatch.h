@@ -17,6 +17,12 @@ constexpr int kTouchKindCount = 154;  // kinds above 153 have no handler
 void SetTouchHandler(int kind, ControlHandler handler);
 ControlHandler GetTouchHandler(int kind);
 
+// Where a touch or special control can be pressed: the part of its rectangle (x1, y1, x2, y2,
+// signed) at or right of and below the screen's origin, where presses arrive. False for a control
+// with no place on the screen (x1 = 0xFFFF: a key answered by its key code) and for one lying
+// wholly left of or above the origin.
+bool TouchArea(const EmuRecord* record, RectU16* area);
+
 // Hands the event to the record's handler by its type code: group 0xFE through the touch table,
 // any other group to the special handler of kinds 1..4. Null record: nothing. The handler's
 // result, 0 without one.

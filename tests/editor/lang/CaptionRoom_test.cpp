@@ -1,6 +1,7 @@
 // In either language every label of the main window and of each property sheet has the room of
 // its caption: it is as wide as its text, no control in front of it covers the text, and its
-// parent does not cut it off; every check box and radio button is as wide as its box and text.
+// parent does not cut it off; every check box and radio button is as wide as its box and text,
+// inside its parent and over no other field.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -90,6 +91,16 @@ std::string BoxCut(TControl* b) {
   const int indicator = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, w);
   const int need = QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(b->Caption())) + indicator;
   if (w->width() < need) return "is " + std::to_string(w->width()) + " px wide for " + std::to_string(need);
+  // Its indicator and caption lie inside its parent and over no other field.
+  QWidget* parent = w->parentWidget();
+  if (!parent || !w->isVisibleTo(parent)) return {};
+  const QRect shown(w->pos(), QSize(need, w->height()));
+  if (shown.right() >= parent->width()) return "runs past its parent's right edge";
+  for (QObject* o : parent->children()) {
+    auto* s = qobject_cast<QWidget*>(o);
+    if (!s || s == w || !s->isVisibleTo(parent) || s->height() > 2 * w->height()) continue;
+    if (s->geometry().intersects(shown.adjusted(0, 1, -1, -1))) return "overlaps " + s->objectName().toStdString();
+  }
   return {};
 }
 
@@ -129,12 +140,8 @@ TEST_F(CaptionRoom, NoCaptionOfTheWindowOrASheetIsCutInEitherLanguage) {
     check(MainForm, "window");
     std::vector<TControl*> boxes;
     CollectBoxes(MainForm, boxes);
-    // The drag adjust sheet's value rows hold a long caption, a five-digit edit and the
-    // relative-address box within the sheet's width: the English box has no more room.
-    const std::set<std::string> full = {"Panel2/pageControl/TabSheet21/CheckBox177",
-                                        "Panel2/pageControl/TabSheet21/CheckBox178"};
     for (TControl* b : boxes)
-      if (std::string why = BoxCut(b); !why.empty() && !(full.count(PathOf(b, MainForm)) && std::string(tag) == "Lang_English"))
+      if (std::string why = BoxCut(b); !why.empty())
         ADD_FAILURE() << PathOf(b, MainForm) << " \"" << b->Caption() << "\" " << why;
     for (int i = 0; i < n; ++i) {
       TMyImage* c = Place(rows[i].kind, 10, 10, 60, 40);

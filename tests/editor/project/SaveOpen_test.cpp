@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -428,6 +429,11 @@ TEST(SaveProject, PictureMadeForAnotherFormatOrScreenOrChangedOnDiskIsMadeAgain)
     SaveAndExpectSuccess();
     const std::string pic = p.set + "Tarn_Pic/logo.bmp";
     const ino_t saved = InodeOf(pic);
+    // A second name keeps the saved file's inode in use, so a file made later cannot reuse its
+    // number and look like the saved one.
+    const std::string held = p.base + "held.bmp";
+    plat::DeleteFile(held);
+    ASSERT_EQ(::link(pic.c_str(), held.c_str()), 0);
     c.change(p);
     const std::vector<uint8_t> expected = Made(MainForm->PageVector[0]->PicturePath, p.base);
     SaveAndExpectSuccess();

@@ -63,6 +63,47 @@ TEST_F(RuntimeTest, PressGoesToFirstTouchControlThenSpecialWithEdgesExcluded) {
   }
 }
 
+// Controls that reach past the screen's left or top edge (negative x1 or y1) are pressed in their
+// part on the screen, each edge at its exact value; x1 = -1 is still the area-less key.
+TEST_F(RuntimeTest, ControlsPastTheLeftOrTopEdgeArePressedWhereTheyShow) {
+  tarn::ProjectPage* p = AddPage();
+  Add(p, 0xFE0F, "keyless", -1, 0, 479, 271);
+  Add(p, 0xFE0F, "L", -20, 10, 30, 60);
+  Add(p, 0xFE0F, "T", 100, -15, 150, 20);
+  Add(p, 0xFE0F, "LT", -400, -300, 5, 5);
+  Add(p, 0xA503, "S", -30, 100, 20, 150);
+  Load();
+  struct Case {
+    int x, y;
+    const char* hit;  // null: nothing
+  } cases[] = {
+      {0, 10, "L"},   {29, 59, "L"},  {30, 30, nullptr}, {0, 9, nullptr},  {0, 60, nullptr},
+      {100, 0, "T"},  {149, 19, "T"}, {99, 0, nullptr},  {150, 0, nullptr}, {120, 20, nullptr},
+      {0, 0, "LT"},   {4, 4, "LT"},   {5, 0, nullptr},   {0, 5, nullptr},
+      {0, 100, "S"},  {19, 149, "S"}, {20, 100, nullptr}, {0, 150, nullptr},
+      {300, 200, nullptr},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    Handle(EB_PRESS, kEmuMouseLeft, XY(c.x, c.y));
+    Handle(EB_RELEASE, 0, XY(c.x, c.y));
+    std::vector<Call> want;
+    if (c.hit) want = {{c.hit, EB_PRESS, 0, XY(c.x, c.y)}, {c.hit, EB_RELEASE, 0, XY(c.x, c.y)}};
+    EXPECT_EQ(g_calls, want) << c.x << "," << c.y;
+  }
+  // A finger moved from a drag control onto the shown part of another hands the touch over.
+  tarn::ProjectPage* q = AddPage();
+  Add(q, 0xFE03, "DL", -10, 0, 40, 50);
+  Add(q, 0xFE03, "DR", 40, 0, 100, 50);
+  Load();
+  ShowPage(0, 1);
+  Drain();
+  g_calls.clear();
+  Handle(EB_PRESS, kEmuMouseLeft, XY(45, 10));
+  Handle(EB_MOVE, 1, XY(0, 10));
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"DR", EB_PRESS, 0, XY(45, 10)}, {"DR", EB_RELEASE, 1, XY(0, 10)}}));
+}
+
 TEST_F(RuntimeTest, TouchDisabledDropsEventsWhole) {
   tarn::ProjectPage* p = AddPage();
   Add(p, 0xFE0F, "A", 10, 10, 110, 60);

@@ -113,4 +113,50 @@ TEST(CaptionFit, ABoxPushesTheFieldAfterItAndTheFieldGivesUpWidthAtTheEdge) {
   delete form;
 }
 
+// The last box of a row, short of its caption at the parent's edge, takes the room from the entry
+// field before it: the field gives up width, the box moves left with it and shows its whole
+// caption inside the parent; a box short by more than a third of that field stays as designed.
+TEST(CaptionFit, ABoxAtTheEdgeTakesItsRoomFromTheFieldBeforeIt) {
+  auto* form = new TForm(nullptr, "Form1");
+  form->SetClientWidth(296);
+  form->SetClientHeight(60);
+  auto* label = new TLabel(form, "Label1");
+  label->SetBounds(8, 14, 80, 15);
+  label->SetCaption("起始位置返回值");
+  label->SetAutoSize(true);
+  auto* edit = new TEdit(form, "Edit1");
+  edit->SetBounds(130, 10, 70, 22);
+  auto* box = new TCheckBox(form, "CheckBox1");
+  box->SetBounds(206, 10, 80, 20);
+  box->SetCaption("相对地址");
+  form->Show();
+  vcl::FitCaptionRows(form);
+  EXPECT_EQ(box->Left(), 206);
+  EXPECT_EQ(edit->Width(), 70);
+
+  label->SetCaption("Value at the start");
+  box->SetCaption("Relative address");
+  vcl::FitCaptionRows(form);
+  EXPECT_GE(box->Width(), Advance(box, "Relative address") + 13);
+  EXPECT_LE(box->Left() + box->Width(), 296);
+  EXPECT_EQ(edit->Left(), 130);
+  EXPECT_LT(edit->Width(), 70);
+  EXPECT_GE(edit->Width(), 70 - 70 / 3);
+  EXPECT_EQ(box->Left() - (edit->Left() + edit->Width()), 6);  // the row keeps its spacing
+  EXPECT_GE(edit->Left(), label->Left() + Advance(label, "Value at the start"));
+
+  box->SetCaption(std::string(60, 'W'));  // far more than a third of the field
+  vcl::FitCaptionRows(form);
+  EXPECT_EQ(edit->Width(), 70);
+  EXPECT_EQ(box->Left(), 206);
+
+  label->SetCaption("起始位置返回值");
+  box->SetCaption("相对地址");
+  vcl::FitCaptionRows(form);
+  EXPECT_EQ(edit->Width(), 70);
+  EXPECT_EQ(box->Left(), 206);
+  EXPECT_EQ(box->Width(), 80);
+  delete form;
+}
+
 }  // namespace

@@ -85,13 +85,17 @@ class TextOutputTest : public testing::Test {
     }
     return out;
   }
-  // Font 0 at width 8: 'A' one column (0x80), '1' columns 0 and 2, '2' columns 4..7, 'I' 1..6.
+  // Font 0 at width 8: 'A' one column (0x80), '1' columns 0 and 2, '2' columns 4..7, 'I' 1..6;
+  // at width 12 (rows of two bytes, four bits of padding at the right end): 'A' column 0, 'I'
+  // columns 1..6.
   void StageFont0() {
     AsciiFont f;
     f.Set(8, 'A', 0x80, 16);
     f.Set(8, '1', 0xA0, 16);
     f.Set(8, '2', 0x0F, 16);
     f.Set(8, 'I', 0x7E, 16);
+    f.Set(12, 'A', 0x80, 24);
+    f.Set(12, 'I', 0x7E, 24);
     Write("tmpEmu/Tarn_Set/0_tarn.DZK", f.bytes);
   }
   static EmuRecord* Display(int kind, int l, int t, int r, int b) {
@@ -292,6 +296,16 @@ TEST_F(TextOutputTest, WrappingAndProportionalSpacing) {
   Fill(g_ScreenImage, 0);
   DrawTextInRect("A A", &rc, 0, 8, kInk, 0, 1, 1, 2);  // right-aligned by the measured width
   EXPECT_EQ(Row(0, 26, 40), "..#........#..");
+  // Width 12: the gap entry of 'I' is 15, 10 (counted from the right end of its 16-bit rows);
+  // each 'I' starts at the pen and advances its 6 inked columns; the line measures 14.
+  Fill(g_ScreenImage, 0);
+  rc = {0, 0, 40, 24};
+  EXPECT_EQ(MeasureTextWidth(f, nullptr, 12, 0, "II", 1), 14);
+  DrawTextInRect("II", &rc, 0, 12, kInk, 0, 1, 1, 0);
+  EXPECT_EQ(Row(0, 0, 16), "############....");
+  Fill(g_ScreenImage, 0);
+  DrawTextInRect("II", &rc, 0, 12, kInk, 0, 1, 1, 2);  // right-aligned by the measured 14
+  EXPECT_EQ(Row(0, 24, 40), "..############..");
 }
 
 TEST_F(TextOutputTest, FileHandleDrawers) {
@@ -303,6 +317,15 @@ TEST_F(TextOutputTest, FileHandleDrawers) {
   DrawTextFlow(nullptr, f0, "AA", 16, 2, 1, 40, 30, kInk, 0, 0, 0);
   EXPECT_EQ(Row(1, 0, 16), "..#........#....");
   EXPECT_EQ(Px(20, 20), kBack);
+  // A cell 12 wide (size 24) is the first 12 bits of its 16-bit rows: 'A' inks the cell's first
+  // column, 13 apart; placed by ink the same, then 'A' advances 1 + 1.
+  Fill(g_ScreenImage, 0);
+  DrawTextFlow(nullptr, f0, "AA", 24, 0, 0, 40, 24, kInk, 0, 0, 0);
+  EXPECT_EQ(Row(0, 0, 16), "#............#..");
+  Fill(g_ScreenImage, 0);
+  DrawTextFlow(nullptr, f0, "AIA", 24, 0, 0, 40, 24, kInk, 0, 0, 1);
+  EXPECT_EQ(Row(0, 0, 16), "#.######.#......");
+  Fill(g_ScreenImage, 0);
   // A run filled first; 'A' placed by its ink.
   DrawTextRun(nullptr, f0, "A A", 16, 0, 32, 20, 48, kInk, 0x001F, 1);
   EXPECT_EQ(Row(32, 0, 20), "#.........#.........");  // a blank space advances its cell
@@ -547,6 +570,11 @@ TEST_F(TextOutputTest, ScaledTextDoublesAGlyph) {
   EXPECT_EQ(b.Get(12, 8), 0);
   EXPECT_EQ(b.Get(16, 0), kInk);  // 'A' at the pen after one scaled glyph (16)
   EXPECT_EQ(b.Get(17, 0), 0);
+  // Single-byte cells 12 wide (size 24) are the first 12 bits of their rows: 'A' at 0 and 12.
+  WorkBuffer d = b;
+  d.px.assign(d.px.size(), 0);
+  DrawScaledText(FontHandle(16), FontHandle(0), "AA", 24, 24, 0, 0, &d, kInk, 0);
+  for (int x = 0; x < 24; ++x) EXPECT_EQ(d.Get(x, 0), x == 0 || x == 12 ? kInk : 0) << x;
   // Outside the buffer's rows nothing is drawn.
   WorkBuffer c = b;
   DrawScaledText(FontHandle(16), FontHandle(0), "A", 8, 16, 30, -1, &c, 0x1234, 0);

@@ -90,6 +90,20 @@ TEST_F(TouchDispatchTest, PressEffectFromThePressedPageAndBack) {
   EXPECT_TRUE(Regions().empty());
 }
 
+// A control reaching past the screen's left edge shows its pressed look on its part on the screen.
+TEST_F(TouchDispatchTest, PressEffectOfAControlPastTheLeftEdge) {
+  tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", -20, 10, 30, 40);
+  tarn::PutU16(key->bytes.data(), layout::touch::pressEffect, 1);
+  Start();
+  Handle(EB_PRESS, 0, XY(0, 20));
+  EXPECT_TRUE(ShowsPage(1, 0, 10, 30, 40));
+  EXPECT_TRUE(ShowsPage(0, 30, 10, 31, 40));
+  EXPECT_EQ(Regions(), (std::vector<Box4>{{0, 10, 30, 40}}));
+  Handle(EB_RELEASE, 0, XY(0, 20));
+  EXPECT_TRUE(ShowsPage(0, 0, 10, 30, 40));
+  EXPECT_EQ(Regions(), (std::vector<Box4>{{0, 10, 30, 40}}));
+}
+
 TEST_F(TouchDispatchTest, PressEffectFromTheLibraryIcon) {
   tarn::ControlRecord* key = Add(p0_, 0xFE05, "key", 10, 10, 60, 40);
   tarn::PutU16(key->bytes.data(), layout::touch::effectFromLibrary, 1);
