@@ -592,6 +592,25 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
   return 1;
 }
 
+int WriteProjectFile(plat::SaveFile& file, ProjectRoot* root, ProjectFileError* error) {
+  if (error) *error = ProjectFileError::None;
+  Emitted result = Emitted::NotWritable;
+  if (root) {
+    try {
+      PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
+        return static_cast<plat::SaveFile*>(sink)->Write(data, size);
+      }, &file);
+      result = EmitProjectFile(root, w);
+    } catch (const std::bad_alloc&) {
+      result = Emitted::NotPut;
+    }
+  }
+  if (result == Emitted::Written) return 1;
+  if (error)
+    *error = result == Emitted::NotWritable ? ProjectFileError::NotWritable : ProjectFileError::CannotCreate;
+  return result == Emitted::NotWritable ? -1 : 0;
+}
+
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
   if (error) *error = ProjectFileError::None;
   // Refused before the file is made, so a refused model leaves no temporary file behind.
@@ -600,20 +619,10 @@ int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError
     return -1;
   }
   plat::SaveFile file(path);
-  bool written = false;
-  try {
-    PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
-      return static_cast<plat::SaveFile*>(sink)->Write(data, size);
-    }, &file);
-    written = EmitProjectFile(root, w) == Emitted::Written;
-  } catch (const std::bad_alloc&) {
-    written = false;
-  }
-  if (!written || !file.Commit()) {
-    if (error) *error = ProjectFileError::CannotCreate;
-    return 0;
-  }
-  return 1;
+  const int written = WriteProjectFile(file, root, error);
+  if (written == 1 && file.Commit()) return 1;
+  if (error) *error = ProjectFileError::CannotCreate;
+  return 0;
 }
 
 void FreeProjectPages(ProjectRoot* root) {
