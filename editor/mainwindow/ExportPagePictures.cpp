@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -232,7 +233,8 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
   return names;
 }
 
-int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename) {
+int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
+                                  const std::function<void()>& meanwhile) {
   ExportedPictureNames.clear();
   if (PageVector.empty()) return 1;
   const std::string folder = plat::EnsureSlash(settingsFolder);
@@ -244,6 +246,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
   std::vector<std::string> names = ExportNames(sources, format);
 
   auto fail = [&](const std::string& detail) {
+    ExportedPictureNames.clear();
     ListBox1->Clear();
     for (size_t n = 0; n < PageVector.size(); ++n)
       AddPageListRow(static_cast<int>(n), PageVector[n]->PictureFileName);
@@ -280,11 +283,15 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     const std::string resolved = plat::ResolvePath(sources[n]);
     if (resolved == saved.path && plat::StampOf(resolved) == saved.stamp) reused[n] = resolved;
   }
-  // Each worker starts its files' writeback as it writes them and waits for them all at the
-  // end, so the disk's flushes are shared and no worker idles on one file's sync.
-  const size_t threads =
-      ExportWorkerCount(jobs.size(), width, height, std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::string> syncErrors(std::max<size_t>(threads, 1));
+  // Threads only for the pictures that are made: a file taken again is one link (or copy), which
+  // one thread does faster than threads can be started, and the links of one folder take its lock
+  // in turn anyway. Each worker starts its files' writeback as it writes them and waits for them
+  // all at the end, so the disk's flushes are shared and no worker idles on one file's sync.
+  const size_t made = static_cast<size_t>(
+      std::count_if(jobs.begin(), jobs.end(), [&](size_t n) { return reused[n].empty(); }));
+  const size_t threads = std::max<size_t>(
+      1, ExportWorkerCount(made, width, height, std::max(1u, std::thread::hardware_concurrency())));
+  std::vector<std::string> syncErrors(threads);
   std::atomic<size_t> next{0};
   auto worker = [&](size_t t) {
     std::vector<uint8_t> buffer;  // reused from page to page
@@ -306,8 +313,14 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename)
     if (!synced.Sync(&syncErrors[t])) syncErrors[t] = "cannot write " + syncErrors[t];
   };
   std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
-  worker(0);
+  if (meanwhile) {
+    ExportedPictureNames = names;
+    for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker, t);
+    meanwhile();
+  } else {
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
+    worker(0);
+  }
   for (std::thread& t : pool) t.join();
   // A page whose source cannot be read keeps the picture of its name in Tarn_Pic (its last export),
   // and the others are written all the same; the page is named in a message.

@@ -8,6 +8,7 @@
 
 class TMainForm;
 namespace plat {
+class SaveFile;
 class SyncGroup;
 }
 
@@ -47,7 +48,10 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 // and written to `path`, then freed again; false, with its message shown, when not written.
 // sliderListFolder, when not empty: the slider resource list is written first into that settings
 // folder (SaveSliderResList), and the project file only when that succeeded.
-bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder = {});
+// made: the project file written already from the same records and synced (not committed); it is
+// put in place as the one written here would be.
+bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder = {},
+                         plat::SaveFile* made = nullptr);
 
 // How many pictures are made at once: at most one per job and per core, and no more than a fixed
 // memory budget holds at this screen size (at least one).

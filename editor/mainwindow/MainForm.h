@@ -103,15 +103,19 @@ class TMainForm : public TForm, public TEditorHost {
   // rename 1: every page takes its exported file. 1 all written; 0 pictures written, but the
   // library step failed or a page's source could not be read (that page keeps the picture of its
   // name from the last export, if any, and keeps its source while it has none); -1 a picture could
-  // not be written (Tarn_Pic untouched). Failures show their message.
-  int ExportPagePictures(const std::string& settingsFolder, int rename);
+  // not be written (Tarn_Pic untouched). Failures show their message. `meanwhile`, when given, runs
+  // on the calling thread while the pictures are made, with ExportedPictureNames already holding
+  // the names they are given (a page whose source cannot be read may still change its name after);
+  // it must leave the pages' picture fields alone.
+  int ExportPagePictures(const std::string& settingsFolder, int rename,
+                         const std::function<void()>& meanwhile = nullptr);
   // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
   // when a write or copy failed.
   bool SaveIconLibrary(const std::string& settingsFolder);
   // Page records and control lists of the root record from the page vector. False, with a
   // message naming the control, when a multi-icon slider cannot be flattened (its counts disagree
-  // with its icons); the records made so far stay in the root record.
-  bool SyncProjectRecords();
+  // with its icons); the records made so far stay in the root record. With quiet, no message.
+  bool SyncProjectRecords(bool quiet = false);
   // ---- Slider resource list (SliderResources.cpp)
   // Picture names of the multi-icon sliders, rebuilt by every save, in order of first use.
   std::vector<std::string> SliderResList;
@@ -122,7 +126,10 @@ class TMainForm : public TForm, public TEditorHost {
   int SliderResourceIndex(const std::string& name);
   // Writes `settingsFolder` (the project's own when empty) + "Tarn_Res/Slider_Res.txt" whole from
   // the list; false, with a message giving the path, when it was not written (the old file stays).
-  bool SaveSliderResList(const std::string& settingsFolder = {});
+  // With `after` (a file written but not committed that may replace its target only once the list
+  // did: the project file), the two are synced at once and put in place list first
+  // (plat::CommitTogether); `after` stays uncommitted when the list was not written.
+  bool SaveSliderResList(const std::string& settingsFolder = {}, plat::SaveFile* after = nullptr);
   // The list and every slider picture position, to be put back after a save into another folder
   // so that the open project still matches the list of its own folder.
   struct SliderPositions {

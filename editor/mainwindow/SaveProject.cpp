@@ -1,4 +1,7 @@
 // The save commands and the rebuild of the record model from the pages.
+#include <cstring>
+#include <memory>
+
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/RotatedCopy.h"
@@ -6,6 +9,7 @@
 #include "editor/project/MyImage.h"
 #include "editor/project/PageManage.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
 #include "shared/project/IconSlider.h"
 
@@ -61,7 +65,7 @@ void ShowSliderFailure(int language, const std::string& name) {
 
 }  // namespace
 
-bool TMainForm::SyncProjectRecords() {
+bool TMainForm::SyncProjectRecords(bool quiet) {
   if (PageVector.empty() || !ProjectRootRecord) return true;
   const int format = static_cast<int>(ProjectRootRecord->record.imageFormat);
   const bool exported = ExportedPictureNames.size() == PageVector.size();
@@ -93,7 +97,8 @@ bool TMainForm::SyncProjectRecords() {
         if (!tarn::FlattenIconSlider(*c->IconSlider, flat)) {
           delete flat;
           tarn::AppendPage(ProjectRootRecord, record);
-          ShowSliderFailure(LanguageFlag(), tarn::RecordName(reinterpret_cast<const uint8_t*>(&c->IconSlider->head)));
+          if (!quiet)
+            ShowSliderFailure(LanguageFlag(), tarn::RecordName(reinterpret_cast<const uint8_t*>(&c->IconSlider->head)));
           return false;
         }
         tarn::AppendControl(record, flat);
@@ -104,31 +109,88 @@ bool TMainForm::SyncProjectRecords() {
   return true;
 }
 
-bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder) {
-  tarn::FreeProjectPages(ProjectRootRecord);
-  const bool synced = form->SyncProjectRecords();
-  // The project file names the slider pictures by position, so it is written only when the
-  // list of those positions was.
-  const bool listed = synced && (sliderListFolder.empty() || form->SaveSliderResList(sliderListFolder));
-  ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
-  const int written = listed ? tarn::SaveProjectFile(path, ProjectRootRecord) : 0;
+bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder,
+                         plat::SaveFile* made) {
+  // The project file names the slider pictures by position, so it replaces the old one only when
+  // the list of those positions was written: the two are synced together and put in place list
+  // first. A project file that cannot be made leaves the list to be written alone.
+  std::unique_ptr<plat::SaveFile> own;
+  plat::SaveFile* file = made;
+  bool synced = true;
+  int written = made ? 1 : 0;
+  if (!made) {
+    tarn::FreeProjectPages(ProjectRootRecord);
+    synced = form->SyncProjectRecords();
+    ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
+    if (synced) {
+      own = std::make_unique<plat::SaveFile>(path);
+      file = own.get();
+      written = tarn::WriteProjectFile(*file, ProjectRootRecord);
+    }
+  }
+  const bool listed =
+      synced && (sliderListFolder.empty() ||
+                 form->SaveSliderResList(sliderListFolder, written == 1 ? file : nullptr));
+  const bool committed = listed && written == 1 && file->Commit();
   tarn::FreeProjectPages(ProjectRootRecord);
   form->ExportedPictureNames.clear();
-  if (written == 1) return true;
+  if (committed) return true;
   if (listed) ShowProjectFileFailure(form->LanguageFlag(), path);
   return false;
 }
+
+namespace {
+
+// The project file made and synced while the save makes the pictures, from the records as they
+// will be written after them: the pages named as the export names their pictures. It is taken
+// when the export left the names and the root record as they were when it was made (a page whose
+// source could not be read renames its picture; the library step sets the library count).
+struct EarlyProjectFile {
+  std::unique_ptr<plat::SaveFile> file;
+  std::vector<std::string> names;
+  tarn::ProjectRootRecord root{};
+
+  void Make(TMainForm* form, const std::string& path) {
+    form->ResolveSliderResources();
+    tarn::FreeProjectPages(ProjectRootRecord);
+    // A slider that cannot be flattened is left to the write after the pictures, which names it.
+    if (form->SyncProjectRecords(true)) {
+      ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
+      file = std::make_unique<plat::SaveFile>(path);
+      if (tarn::WriteProjectFile(*file, ProjectRootRecord) != 1 || !file->Sync()) file.reset();
+    }
+    tarn::FreeProjectPages(ProjectRootRecord);
+    names = form->ExportedPictureNames;
+    root = ProjectRootRecord->record;
+  }
+  plat::SaveFile* Holds(const TMainForm* form) const {
+    const bool same = file && names == form->ExportedPictureNames &&
+                      std::memcmp(&root, &ProjectRootRecord->record, sizeof root) == 0;
+    return same ? file.get() : nullptr;
+  }
+};
+
+}  // namespace
 
 void TMainForm::FileSaveItemClick(TObject*) { SaveCurrentProject(); }
 
 bool TMainForm::SaveCurrentProject() {
   if (!ProjectRootRecord) return false;
   const int row = ListBox1->ItemIndex();
-  const int exported = ExportPagePictures(SettingsFolderPath, 1);
+  // The project file is made and synced while the pictures are, and put in place after their
+  // folder as one written then would be; made again when the export changed what it holds.
+  // A failed export leaves the slider positions as they were.
+  const SliderPositions positions = KeepSliderPositions();
+  EarlyProjectFile early;
+  const int exported =
+      ExportPagePictures(SettingsFolderPath, 1, [&] { early.Make(this, ProjectFilePath); });
   bool saved = exported == 1;
   if (exported >= 0) {
-    ResolveSliderResources();
-    saved = WriteProjectRecords(this, ProjectFilePath, SettingsFolderPath) && saved;
+    plat::SaveFile* made = early.Holds(this);
+    if (!made) ResolveSliderResources();
+    saved = WriteProjectRecords(this, ProjectFilePath, SettingsFolderPath, made) && saved;
+  } else {
+    RestoreSliderPositions(positions);
   }
   if (saved && ProjectRootRecord->record.rotation != 0)
     WriteRotatedProject(SettingsFolderPath, ProjectRootRecord->record.rotation * 90);

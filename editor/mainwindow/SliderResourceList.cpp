@@ -8,6 +8,7 @@
 #include "editor/project/PageManage.h"
 #include "editor/project/SliderResources.h"
 #include "platform/fs/Fs.h"
+#include "platform/fs/SaveFile.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void TMainForm::RestoreSliderPositions(const SliderPositions& kept) {
   });
 }
 
-bool TMainForm::SaveSliderResList(const std::string& settingsFolder) {
+bool TMainForm::SaveSliderResList(const std::string& settingsFolder, plat::SaveFile* after) {
   const std::string folder = settingsFolder.empty() ? SettingsFolderPath : plat::EnsureSlash(settingsFolder);
   const std::string path = folder + kSliderResFile;
   std::vector<uint8_t> bytes;
@@ -72,7 +73,11 @@ bool TMainForm::SaveSliderResList(const std::string& settingsFolder) {
   bool written = EncodeSliderResList(SliderResList, &bytes);
   if (written) {
     plat::CreateFolder(folder + "Tarn_Res");
-    written = plat::WriteFile(path, bytes, &reason);
+    plat::SaveFile list(path);
+    list.Write(bytes);
+    plat::SaveFile* both[] = {&list, after};
+    written = after ? plat::CommitTogether(both, 2) > 0 : list.Commit();
+    if (!written) reason = list.Error();
   }
   if (written) return true;
   if (LanguageFlag() == 1)

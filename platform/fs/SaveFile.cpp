@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/fs/Fs.h"
 #include "platform/fs/LateRemoval.h"
@@ -76,6 +78,7 @@ SaveFile::SaveFile(const std::string& path) : target_(WritingPath(path)) {
 
 SaveFile::~SaveFile() {
   if (!committed_) Discard();
+  if (replaced_ >= 0) CloseLater(replaced_);
 }
 
 void SaveFile::Fail(int err) {
@@ -118,8 +121,9 @@ bool SaveFile::Write(const void* data, size_t size) {
   return true;
 }
 
-bool SaveFile::Commit() {
-  if (committed_) return err_ == 0;
+bool SaveFile::Sync() {
+  if (committed_ || synced_) return err_ == 0;
+  synced_ = true;
   const SaveFileCalls& calls = Calls();
   if (err_ == 0) {
     if (int e = InjectedFault(SaveFileStep::Sync, target_)) Fail(e);
@@ -129,32 +133,83 @@ bool SaveFile::Commit() {
     if (calls.close(fd_) != 0) Fail(errno);
     fd_ = -1;
   }
+  if (err_ != 0) Discard();
+  return err_ == 0;
+}
+
+bool SaveFile::Place() {
+  if (committed_) return err_ == 0;
+  if (!Sync()) return false;
   // The file being replaced is held open across the rename, so the rename does not wait for its
   // pages and blocks to be freed; the descriptor is closed on the late-removal worker.
-  int replaced = -1;
-  if (err_ == 0) {
-    if (int e = InjectedFault(SaveFileStep::Rename, target_)) Fail(e);
-    else {
-      replaced = ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-      if (calls.rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
-    }
+  if (int e = InjectedFault(SaveFileStep::Rename, target_)) Fail(e);
+  else {
+    replaced_ = ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (Calls().rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
   }
   if (err_ != 0) {
-    if (replaced >= 0) ::close(replaced);
+    if (replaced_ >= 0) ::close(replaced_);
+    replaced_ = -1;
     Discard();
     return false;
   }
   temp_.clear();
   committed_ = true;
+  return true;
+}
+
+void SaveFile::FlushFolder() {
   // The rename itself reaches the disk with the folder; a folder that cannot be synced does not
   // undo a replace that has happened.
+  const SaveFileCalls& calls = Calls();
   int dir = ::open(FolderForSync(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     calls.fsync(dir);
     calls.close(dir);
   }
-  CloseLater(replaced);
+  CloseLater(replaced_);
+  replaced_ = -1;
+}
+
+bool SaveFile::Commit() {
+  if (committed_) return err_ == 0;
+  if (!Place()) return false;
+  FlushFolder();
   return true;
+}
+
+namespace {
+
+// work(f) for every file at once: the first on the calling thread, the others on threads of their
+// own.
+void AtOnce(const std::vector<SaveFile*>& files, void (*work)(SaveFile*)) {
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < files.size(); ++i) others.emplace_back(work, files[i]);
+  if (!files.empty()) work(files[0]);
+  for (std::thread& t : others) t.join();
+}
+
+}  // namespace
+
+size_t CommitTogether(SaveFile* const* files, size_t count) {
+  AtOnce(std::vector<SaveFile*>(files, files + count), [](SaveFile* f) { f->Sync(); });
+  size_t placed = 0;
+  while (placed < count && files[placed]->Place()) ++placed;
+  // One sync a folder: the renames of files that share one reach the disk with it.
+  std::vector<SaveFile*> syncing;
+  std::vector<std::string> folders;
+  for (size_t i = 0; i < placed; ++i) {
+    std::string folder = FolderForSync(files[i]->target_);
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) {
+      CloseLater(files[i]->replaced_);
+      files[i]->replaced_ = -1;
+      continue;
+    }
+    folders.push_back(std::move(folder));
+    syncing.push_back(files[i]);
+  }
+  AtOnce(syncing, [](SaveFile* f) { f->FlushFolder(); });
+  return placed;
 }
 
 std::string SaveFile::Error() const {

@@ -26,16 +26,24 @@ class SaveFile {
   bool Write(const void* data, size_t size);
   bool Write(const std::vector<uint8_t>& data) { return Write(data.data(), data.size()); }
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
-  // Flush, sync, close, rename. False (with Error set) when any step failed or an earlier write did.
+  // Flush, sync, close, rename, sync of the folder. False (with Error set) when any step failed or
+  // an earlier write did.
   bool Commit();
+  // The first step of Commit alone: the temporary file synced to the disk and closed; nothing is
+  // replaced yet. Commit (or CommitTogether) then only puts it in place. False (with Error set)
+  // when it failed or an earlier write did.
+  bool Sync();
 
   bool Ok() const { return err_ == 0; }
   const std::string& Path() const { return target_; }  // the file that is replaced
   std::string Error() const;                           // "" while Ok()
 
  private:
+  friend size_t CommitTogether(SaveFile* const* files, size_t count);
   void Fail(int err);
   void Discard();
+  bool Place();        // the rename, after Sync; the replaced file is held in replaced_
+  void FlushFolder();  // the rename's folder to the disk; the replaced file let go
 
   std::string target_;
   std::string temp_;
@@ -43,8 +51,17 @@ class SaveFile {
   int err_ = 0;
   size_t written_ = 0;  // bytes written so far
   size_t started_ = 0;  // bytes whose writeback has been started
+  int replaced_ = -1;   // the file the rename replaced, held open until its folder is synced
+  bool synced_ = false;
   bool committed_ = false;
 };
+
+// Files that replace their targets as one save: all are synced at once (each on a thread of its
+// own, so their flushes share the disk's), then renamed in the order given while each is whole,
+// stopping at the first that failed or could not be renamed (the later ones stay uncommitted and
+// their targets as they were), then the folders of the renamed ones are synced at once. Returns
+// how many were put in place; the failure is in that file's Error().
+size_t CommitTogether(SaveFile* const* files, size_t count);
 
 // One-shot form: the whole of `data` replaces `path`. On failure *error (may be null) gets
 // SaveFile::Error().

@@ -437,25 +437,17 @@ namespace {
 
 constexpr ControlList kLists[3] = {ControlList::Touch, ControlList::Display, ControlList::Special};
 
-// The file's size, or 0 when the model holds what the format cannot carry; *sizes gets the bytes
-// of every record in file order, for the writer.
-size_t PlanProjectFile(const ProjectRoot* root, std::vector<size_t>* sizes) {
-  sizes->clear();
-  size_t total = kBlockSize;
+// Whether the model holds only what the format can carry: every page's picture name has its NUL
+// and every record RecordFileSize takes.
+bool Writable(const ProjectRoot* root) {
   for (ListNode* pn = root->pageList; pn; pn = pn->next) {
     const auto* page = static_cast<const ProjectPage*>(pn->data);
-    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName)) return 0;
-    total += kBlockSize;
-    for (ControlList l : kLists) {
-      for (ListNode* n = page->List(l); n; n = n->next) {
-        const size_t bytes = RecordFileSize(*static_cast<const ControlRecord*>(n->data), l);
-        if (bytes == 0) return 0;
-        total += bytes;
-        sizes->push_back(bytes);
-      }
-    }
+    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName)) return false;
+    for (ControlList l : kLists)
+      for (ListNode* n = page->List(l); n; n = n->next)
+        if (RecordFileSize(*static_cast<const ControlRecord*>(n->data), l) == 0) return false;
   }
-  return total;
+  return true;
 }
 
 // Hands the file out in pieces of a zero-filled buffer that stays small, so a large project is
@@ -489,39 +481,90 @@ class PieceWriter {
   size_t pos_ = 0;
 };
 
-// Sets the counts, then writes every block in file order (the record sizes as planned); false
-// when a piece could not be put.
-bool EmitProjectFile(ProjectRoot* root, const std::vector<size_t>& sizes, PieceWriter& w) {
-  size_t next = 0;
-  root->record.pageCount = ListCount(root->pageList);
-  // The old count byte is read where the page count is 0 (the emulator does): a file written
-  // with it set and no pages would be read as holding pages it does not have.
-  root->record.legacyPageCount = 0;
+// The file's bytes straight into one vector reserved for the planned size, each byte written
+// once: a record's block is zeroed and filled while it is in the cache.
+class BlockWriter {
+ public:
+  explicit BlockWriter(std::vector<uint8_t>& out) : out_(out) {}
+  uint8_t* Take(size_t n) {
+    const size_t at = out_.size();
+    out_.resize(at + n);
+    return out_.data() + at;
+  }
+  bool Flush() { return true; }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+enum class Emitted { Written, NotWritable, NotPut };
+
+// Writes every block in file order in one walk of the model, each record checked as it is
+// reached (RecordFileSize), and only when all were written sets the counts of the root and the
+// pages to the lengths of their lists; the counts go into the blocks from the lists meanwhile.
+template <class Writer>
+Emitted EmitProjectFile(ProjectRoot* root, Writer& w) {
   uint8_t* head = w.Take(kBlockSize);
-  if (!head) return false;
+  if (!head) return Emitted::NotPut;
   std::memcpy(head, &root->record, sizeof(ProjectRootRecord));
   std::memset(head + offsetof(ProjectRootRecord, pageListSlot), 0, 4);
+  const int32_t pages = ListCount(root->pageList);
+  std::memcpy(head + offsetof(ProjectRootRecord, pageCount), &pages, sizeof pages);
+  // The old count byte is read where the page count is 0 (the emulator does): a file written
+  // with it set and no pages would be read as holding pages it does not have.
+  head[offsetof(ProjectRootRecord, legacyPageCount)] = 0;
+  for (ListNode* pn = root->pageList; pn; pn = pn->next) {
+    auto* page = static_cast<ProjectPage*>(pn->data);
+    if (!std::memchr(page->record.pictureName, 0, sizeof page->record.pictureName))
+      return Emitted::NotWritable;
+    uint8_t* block = w.Take(kBlockSize);
+    if (!block) return Emitted::NotPut;
+    std::memcpy(block, &page->record, sizeof(PageRecord));
+    std::memset(block + offsetof(PageRecord, touchListSlot), 0, 8);
+    std::memset(block + offsetof(PageRecord, specialListSlot), 0, 4);
+    const int32_t counts[3] = {ListCount(page->touchList), ListCount(page->displayList),
+                               ListCount(page->specialList)};
+    std::memcpy(block + offsetof(PageRecord, touchCount), &counts[0], 4);
+    std::memcpy(block + offsetof(PageRecord, displayCount), &counts[1], 4);
+    std::memcpy(block + offsetof(PageRecord, specialCount), &counts[2], 4);
+    for (ControlList l : kLists) {
+      for (ListNode* n = page->List(l); n; n = n->next) {
+        auto* rec = static_cast<ControlRecord*>(n->data);
+        const size_t bytes = RecordFileSize(*rec, l);
+        if (bytes == 0) return Emitted::NotWritable;
+        if (l == ControlList::Display && RecordSizeOfKind(l, rec->Kind())) RefreshDisplayCopies(*rec);
+        uint8_t* at = w.Take(bytes);
+        if (!at) return Emitted::NotPut;
+        WriteRecord(*rec, l, at);
+      }
+    }
+  }
+  if (!w.Flush()) return Emitted::NotPut;
+  root->record.pageCount = pages;
+  root->record.legacyPageCount = 0;
   for (ListNode* pn = root->pageList; pn; pn = pn->next) {
     auto* page = static_cast<ProjectPage*>(pn->data);
     page->record.touchCount = ListCount(page->touchList);
     page->record.displayCount = ListCount(page->displayList);
     page->record.specialCount = ListCount(page->specialList);
-    uint8_t* block = w.Take(kBlockSize);
-    if (!block) return false;
-    std::memcpy(block, &page->record, sizeof(PageRecord));
-    std::memset(block + offsetof(PageRecord, touchListSlot), 0, 8);
-    std::memset(block + offsetof(PageRecord, specialListSlot), 0, 4);
-    for (ControlList l : kLists) {
-      for (ListNode* n = page->List(l); n; n = n->next) {
-        auto* rec = static_cast<ControlRecord*>(n->data);
-        if (l == ControlList::Display && RecordSizeOfKind(l, rec->Kind())) RefreshDisplayCopies(*rec);
-        uint8_t* at = w.Take(sizes[next++]);
-        if (!at) return false;
-        WriteRecord(*rec, l, at);
-      }
-    }
   }
-  return w.Flush();
+  return Emitted::Written;
+}
+
+// Bytes the file takes: a block for the root, each page and each record, and the tails of the
+// special records (a slider's items) on top; only the special lists are walked. A record the
+// emitter will refuse counts as a block.
+size_t PlannedSize(const ProjectRoot* root) {
+  size_t total = kBlockSize;
+  for (ListNode* pn = root->pageList; pn; pn = pn->next) {
+    const auto* page = static_cast<const ProjectPage*>(pn->data);
+    total += (1 + static_cast<size_t>(ListCount(page->touchList)) +
+              static_cast<size_t>(ListCount(page->displayList))) * kBlockSize;
+    for (ListNode* n = page->specialList; n; n = n->next)
+      total += std::max(kBlockSize, RecordFileSize(*static_cast<const ControlRecord*>(n->data),
+                                                   ControlList::Special));
+  }
+  return total;
 }
 
 }  // namespace
@@ -531,23 +574,17 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
   ProjectFileError& err = error ? *error : dummy;
   err = ProjectFileError::None;
   out.clear();
-  std::vector<size_t> sizes;
-  const size_t total = root ? PlanProjectFile(root, &sizes) : 0;
-  if (total == 0) {
-    err = ProjectFileError::NotWritable;
-    return -1;
+  Emitted result = Emitted::NotWritable;
+  if (root) {
+    try {
+      out.reserve(PlannedSize(root));
+      BlockWriter w(out);
+      result = EmitProjectFile(root, w);
+    } catch (const std::bad_alloc&) {
+      result = Emitted::NotPut;
+    }
   }
-  try {
-    out.reserve(total);
-    PieceWriter w(
-        [](void* sink, const uint8_t* data, size_t size) {
-          auto* v = static_cast<std::vector<uint8_t>*>(sink);
-          v->insert(v->end(), data, data + size);
-          return true;
-        },
-        &out);
-    EmitProjectFile(root, sizes, w);
-  } catch (const std::bad_alloc&) {
+  if (result != Emitted::Written) {
     out.clear();
     err = ProjectFileError::NotWritable;
     return -1;
@@ -555,28 +592,37 @@ int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out, ProjectFileEr
   return 1;
 }
 
+int WriteProjectFile(plat::SaveFile& file, ProjectRoot* root, ProjectFileError* error) {
+  if (error) *error = ProjectFileError::None;
+  Emitted result = Emitted::NotWritable;
+  if (root) {
+    try {
+      PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
+        return static_cast<plat::SaveFile*>(sink)->Write(data, size);
+      }, &file);
+      result = EmitProjectFile(root, w);
+    } catch (const std::bad_alloc&) {
+      result = Emitted::NotPut;
+    }
+  }
+  if (result == Emitted::Written) return 1;
+  if (error)
+    *error = result == Emitted::NotWritable ? ProjectFileError::NotWritable : ProjectFileError::CannotCreate;
+  return result == Emitted::NotWritable ? -1 : 0;
+}
+
 int SaveProjectFile(const std::string& path, ProjectRoot* root, ProjectFileError* error) {
   if (error) *error = ProjectFileError::None;
-  std::vector<size_t> sizes;
-  if (!root || PlanProjectFile(root, &sizes) == 0) {
+  // Refused before the file is made, so a refused model leaves no temporary file behind.
+  if (!root || !Writable(root)) {
     if (error) *error = ProjectFileError::NotWritable;
     return -1;
   }
   plat::SaveFile file(path);
-  bool written = false;
-  try {
-    PieceWriter w([](void* sink, const uint8_t* data, size_t size) {
-      return static_cast<plat::SaveFile*>(sink)->Write(data, size);
-    }, &file);
-    written = EmitProjectFile(root, sizes, w);
-  } catch (const std::bad_alloc&) {
-    written = false;
-  }
-  if (!written || !file.Commit()) {
-    if (error) *error = ProjectFileError::CannotCreate;
-    return 0;
-  }
-  return 1;
+  const int written = WriteProjectFile(file, root, error);
+  if (written == 1 && file.Commit()) return 1;
+  if (error) *error = ProjectFileError::CannotCreate;
+  return 0;
 }
 
 void FreeProjectPages(ProjectRoot* root) {

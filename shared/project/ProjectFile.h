@@ -27,6 +27,10 @@
 #include "shared/project/ControlRecord.h"
 #include "shared/project/Records.h"
 
+namespace plat {
+class SaveFile;
+}
+
 namespace tarn {
 
 constexpr size_t kBlockSize = 1024;
@@ -121,6 +125,10 @@ int LoadProjectFile(const std::string& path, ProjectRoot** root, ProjectFileErro
 // 19 and 146. Returns 1, or -1 (NotWritable) leaving `out` empty.
 int BuildProjectFile(ProjectRoot* root, std::vector<uint8_t>& out,
                      ProjectFileError* error = nullptr);
+// Writes the model's file into `file`, a SaveFile of the caller's that it commits itself (alone or
+// with others, plat::CommitTogether): 1 written; 0 a write failed (CannotCreate); -1 refused as
+// BuildProjectFile refuses (NotWritable), what was written to be dropped with the SaveFile.
+int WriteProjectFile(plat::SaveFile& file, ProjectRoot* root, ProjectFileError* error = nullptr);
 // Writes the model to the path: 1 written; 0 the file could not be created or written
 // (CannotCreate); -1 refused by BuildProjectFile, nothing written. A project without pages is
 // written too: the root block with page count 0.

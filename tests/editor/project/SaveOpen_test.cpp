@@ -371,6 +371,73 @@ void SaveAndExpectSuccess() {
   EXPECT_TRUE(m.Has("文件保存成功！！"));
 }
 
+// The project file is made while the pictures are: written and synced before the new picture
+// folder takes the old one's place, and put in place only after it. A sync or rename of the
+// project file or of the slider list that fails leaves the saved project file as it was, shows
+// the file's message and no success, and leaves no temporary file.
+TEST(SaveProject, ProjectFileIsSyncedWithThePicturesAndAFailingFileKeepsTheSavedOne) {
+  struct Case {
+    const char* label;
+    plat::SaveFileStep step;
+    const char* file;     // the file whose step fails, "" for none
+    const char* message;  // "" for a save that succeeds
+  };
+  const Case cases[] = {
+      {"none", plat::SaveFileStep::Sync, "", ""},
+      {"project file sync", plat::SaveFileStep::Sync, "tarnuart.prj", "工程文件保存失败！！"},
+      {"project file rename", plat::SaveFileStep::Rename, "tarnuart.prj", "工程文件保存失败！！"},
+      {"slider list sync", plat::SaveFileStep::Sync, "Slider_Res.txt", "滑动图标资源列表保存失败！！"},
+      {"slider list rename", plat::SaveFileStep::Rename, "Slider_Res.txt", "滑动图标资源列表保存失败！！"},
+  };
+  static const Case* current;
+  static const Project* project;
+  static int syncsBeforeSwap, syncsAfterSwap;  // of the project file
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Project p = MakeProject("earlyproject", 0);
+    SaveAndExpectSuccess();
+    const auto saved = Bytes(MainForm->ProjectFilePath);
+    // An edit the project file carries: a page's picture and its name.
+    WritePng(p.src + "new.png", 30, 20, 77);
+    MainForm->PageVector[1]->PicturePath = p.src + "new.png";
+    current = &c;
+    project = &p;
+    syncsBeforeSwap = syncsAfterSwap = 0;
+    plat::SetSaveFileFaultHook([](plat::SaveFileStep step, const char* path) {
+      const std::string file = path;
+      if (step == plat::SaveFileStep::Sync && file == MainForm->ProjectFilePath)
+        ++(plat::FolderExists(project->set + "Tarn_Pic1") ? syncsBeforeSwap : syncsAfterSwap);
+      const bool named = *current->file && file.size() >= std::strlen(current->file) &&
+                         file.compare(file.size() - std::strlen(current->file), std::string::npos, current->file) == 0;
+      return named && step == current->step ? EIO : 0;
+    });
+    Messages m;
+    const bool ok = MainForm->SaveCurrentProject();
+    plat::SetSaveFileFaultHook(nullptr);
+    ASSERT_EQ(m.shown.size(), 1u);
+    if (!*c.message) {
+      EXPECT_TRUE(ok);
+      EXPECT_TRUE(m.Has("文件保存成功！！"));
+      EXPECT_EQ(syncsBeforeSwap, 1);
+      EXPECT_EQ(syncsAfterSwap, 0);
+      tarn::ProjectRoot* root = nullptr;
+      ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &root), 1);
+      auto* page = static_cast<tarn::ProjectPage*>(root->pageList->next->data);
+      EXPECT_STREQ(page->record.pictureName, "new.bmp");
+      EXPECT_TRUE(plat::FileExists(p.set + "Tarn_Pic/new.bmp"));
+      tarn::DeleteProjectRoot(root);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(m.Has(c.message)) << m.shown[0].second;
+      EXPECT_NE(m.shown[0].second.find(c.file), std::string::npos) << m.shown[0].second;
+      EXPECT_EQ(Bytes(MainForm->ProjectFilePath), saved);
+    }
+    for (const std::string& folder : {p.set, p.set + "Tarn_Res/"})
+      for (const std::string& name : plat::ListFolder(folder, "*"))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << name;
+  }
+}
+
 TEST(SaveProject, SaveAfterAnEditTakesUnchangedPicturesAgainAndMakesTheChangedOnes) {
   for (const FormatCase& fc : kFormats) {
     SCOPED_TRACE(fc.format);

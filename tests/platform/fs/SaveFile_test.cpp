@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -168,6 +169,81 @@ TEST_F(SaveFileTest, CommitSyncsClosesRenamesThenSyncsTheFolder) {
   ASSERT_EQ(g_log.calls.size(), 2u) << testing::PrintToString(g_log.calls);
   EXPECT_EQ(g_log.calls[0].substr(0, 6), "fsync ");
   EXPECT_EQ(g_log.calls[1].substr(0, 6), "close ");
+}
+
+// Files committed together: every temporary file is synced and closed before the first rename,
+// the renames follow in the order given, then each folder is synced once. A file that fails
+// stops the renames there: the ones before it are in place, it and the ones after are not.
+TEST_F(SaveFileTest, FilesCommittedTogetherAreAllSyncedThenRenamedInOrder) {
+  ASSERT_TRUE(CreateFolder(root + "sub"));
+  const std::string folder = root.substr(0, root.size() - 1), sub = root + "sub";
+  // failRename: a folder takes the second file's place, for its rename to fail on.
+  auto commit = [&](int failSync, bool failRename) -> size_t {
+    for (const char* name : {"a.dat", "b.dat", "sub/c.dat"}) EXPECT_TRUE(WriteFile(root + name, "old", 3));
+    if (failRename) {
+      EXPECT_EQ(::unlink((root + "sub/c.dat").c_str()), 0);
+      EXPECT_TRUE(WriteFile(root + "sub/c.dat/x", "x", 1) || (CreateFolder(root + "sub/c.dat") &&
+                                                               WriteFile(root + "sub/c.dat/x", "x", 1)));
+    }
+    g_log.watched = folder;
+    g_log.calls.clear();
+    g_log.failSync = failSync;
+    SetSaveFileCalls(&kLoggedCalls);
+    SaveFile a(root + "a.dat"), c(root + "sub/c.dat"), b(root + "b.dat");
+    for (SaveFile* f : {&a, &b, &c}) EXPECT_TRUE(f->Write(std::string("new")));
+    SaveFile* files[] = {&a, &c, &b};
+    const size_t placed = CommitTogether(files, 3);
+    SetSaveFileCalls(nullptr);
+    WaitForLateRemovals();
+    return placed;
+  };
+  auto calls = [] {
+    std::lock_guard<std::mutex> hold(g_log.mutex);
+    return g_log.calls;
+  };
+  auto index = [](const std::vector<std::string>& log, const std::string& call) {
+    const auto it = std::find(log.begin(), log.end(), call);
+    return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+  };
+
+  EXPECT_EQ(commit(0, false), 3u);
+  for (const char* name : {"a.dat", "b.dat", "sub/c.dat"}) EXPECT_EQ(Get(name), "new") << name;
+  std::vector<std::string> log = calls();
+  std::vector<int> syncs, renames;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].rfind("fsync ", 0) == 0 && log[i].size() > 4 && log[i].compare(log[i].size() - 4, 4, ".tmp") == 0)
+      syncs.push_back(static_cast<int>(i));
+    if (log[i].rfind("rename ", 0) == 0) renames.push_back(static_cast<int>(i));
+  }
+  ASSERT_EQ(syncs.size(), 3u) << testing::PrintToString(log);
+  ASSERT_EQ(renames.size(), 3u) << testing::PrintToString(log);
+  EXPECT_LT(*std::max_element(syncs.begin(), syncs.end()), renames[0]) << testing::PrintToString(log);
+  EXPECT_NE(log[renames[0]].find(" " + root + "a.dat"), std::string::npos);
+  EXPECT_NE(log[renames[1]].find(" " + root + "sub/c.dat"), std::string::npos);
+  EXPECT_NE(log[renames[2]].find(" " + root + "b.dat"), std::string::npos);
+  // Two folders, each synced once, after the last rename.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "fsync " + folder), 1) << testing::PrintToString(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "fsync " + sub), 1) << testing::PrintToString(log);
+  EXPECT_GT(index(log, "fsync " + folder), renames[2]);
+  EXPECT_GT(index(log, "fsync " + sub), renames[2]);
+
+  // A failing sync: nothing is renamed (the first file's sync fails as the others' do).
+  EXPECT_EQ(commit(EIO, false), 0u);
+  for (const char* name : {"a.dat", "b.dat", "sub/c.dat"}) EXPECT_EQ(Get(name), "old") << name;
+  log = calls();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& c) { return c.rfind("rename ", 0) == 0; }), 0);
+  EXPECT_EQ(ListFolder(root, "*"), (std::vector<std::string>{"a.dat", "b.dat"}));
+  EXPECT_EQ(ListFolder(sub, "*"), (std::vector<std::string>{"c.dat"}));
+
+  // The second file cannot be renamed: the first is in place, the second and third are not and
+  // leave no temporary file behind.
+  EXPECT_EQ(commit(0, true), 1u);
+  EXPECT_EQ(Get("a.dat"), "new");
+  EXPECT_EQ(Get("b.dat"), "old");
+  EXPECT_TRUE(FolderExists(root + "sub/c.dat"));
+  EXPECT_EQ(ListFolder(root, "*"), (std::vector<std::string>{"a.dat", "b.dat"}));
+  EXPECT_EQ(ListFolder(sub, "*", true), (std::vector<std::string>{"c.dat"}));
+  EXPECT_EQ(index(calls(), "fsync " + sub), -1) << "no folder sync for a file not renamed";
 }
 
 TEST_F(SaveFileTest, DroppedWithoutCommitOrIntoAMissingFolder) {

@@ -246,6 +246,47 @@ TEST(ProjectFile, SampleProjectHasTheBlockLayoutAndRoundTrips) {
   EXPECT_EQ(Build(loaded.get()), file);
 }
 
+// FNV-1a, 64 bits.
+uint64_t Hash(const Bytes& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// The sample project, with what the writer must set itself left stale in the model: counts that
+// disagree with the lists and display records whose copies of their rectangle are stale.
+// Built and saved, it is the file the earlier writer made of it, byte for byte (the hash of that
+// writer's output); the model's counts are those of the lists afterwards.
+TEST(ProjectFile, BuiltAndSavedBytesAreThoseOfTheEarlierWriter) {
+  RootPtr root(SampleProject());
+  root->record.pageCount = 9;
+  auto* p0 = static_cast<ProjectPage*>(root->pageList->data);
+  p0->record.touchCount = 40;
+  p0->record.specialCount = -1;
+  for (ListNode* n = p0->displayList; n; n = n->next) {
+    auto* rec = static_cast<ControlRecord*>(n->data);
+    if (rec->TypeCode() == 0x5A11) PutU16(rec->bytes.data(), layout::text_disp::box, 999);
+  }
+  // The display kinds whose position the record keeps a copy of at 180, each copy stale.
+  auto* p1 = static_cast<ProjectPage*>(root->pageList->next->data);
+  int16_t x = 40;
+  for (uint16_t code : {0x5A01, 0x5A10, 0x5A13, 0x5A92}) {
+    ControlRecord* rec = Add(p1, code, "D" + std::to_string(code), x += 50, 60);
+    std::memset(rec->bytes.data() + 180, 0x77, 4);
+  }
+  constexpr uint64_t kEarlierWriter = 0xc1d2061fd22311adull;
+  const Bytes built = Build(root.get());
+  EXPECT_EQ(Hash(built), kEarlierWriter) << std::hex << Hash(built);
+  EXPECT_EQ(root->record.pageCount, 2);
+  EXPECT_EQ(p0->record.touchCount, 2);
+  EXPECT_EQ(p0->record.specialCount, 3);
+  const std::string path = OutPath("earlier.prj");
+  ASSERT_EQ(SaveProjectFile(path, root.get()), 1);
+  Bytes saved;
+  ASSERT_TRUE(plat::ReadFile(path, saved));
+  EXPECT_TRUE(saved == built);
+}
+
 TEST(ProjectFile, SliderRebuiltFromTheFileKeepsHeadIconsAndAreas) {
   RootPtr root(SampleProject());
   const TD_MultiIconSlider original = SampleSlider(0, 2);
@@ -588,13 +629,20 @@ TEST(ProjectFile, ModelsTheFormatCannotCarryAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RootPtr root(NewProjectRoot());
-    c.add(AddPage(root.get(), 0, "0.jpg"));
+    Add(AddPage(root.get(), 0, "0.jpg"), 0xFE0F, "t");  // a page that can be written, before it
+    c.add(AddPage(root.get(), 1, "1.jpg"));
     const std::string path = OutPath("refused.prj");
     plat::DeleteFile(path);
     ProjectFileError err = ProjectFileError::None;
     EXPECT_EQ(SaveProjectFile(path, root.get(), &err), -1);
     EXPECT_EQ(err, ProjectFileError::NotWritable);
     EXPECT_FALSE(plat::FileExists(path));
+    // The build refuses it too, with nothing in its output, however far it had come.
+    Bytes out{1, 2, 3};
+    err = ProjectFileError::None;
+    EXPECT_EQ(BuildProjectFile(root.get(), out, &err), -1);
+    EXPECT_EQ(err, ProjectFileError::NotWritable);
+    EXPECT_TRUE(out.empty());
   }
   // A project too large for the old fixed buffer is written whole.
   RootPtr big(NewProjectRoot());
