@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <latch>
 #include <map>
 #include <set>
 #include <thread>
@@ -234,7 +237,7 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 }
 
 int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
-                                  const std::function<void()>& meanwhile) {
+                                  const std::function<std::vector<plat::SaveFile*>()>& meanwhile) {
   ExportedPictureNames.clear();
   if (PageVector.empty()) return 1;
   const std::string folder = plat::EnsureSlash(settingsFolder);
@@ -280,9 +283,13 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
     if (saved.path.empty() || saved.format != format || saved.width != width ||
         saved.height != height)
       continue;
-    const std::string resolved = plat::ResolvePath(sources[n]);
+    // The source is most often the saved file itself, spelled as it was resolved: then the stamp
+    // alone tells (it does not follow a link, and a path that is gone has none).
+    const std::string resolved =
+        sources[n] == saved.path ? sources[n] : plat::ResolvePath(sources[n]);
     if (resolved == saved.path && plat::StampOf(resolved) == saved.stamp) reused[n] = resolved;
   }
+  std::vector<char> linked(PageVector.size(), 0);  // the new file is a link of reused[n]
   // Threads only for the pictures that are made: a file taken again is one link (or copy), which
   // one thread does faster than threads can be started, and the links of one folder take its lock
   // in turn anyway. Each worker starts its files' writeback as it writes them and waits for them
@@ -293,30 +300,50 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
       1, ExportWorkerCount(made, width, height, std::max(1u, std::thread::hardware_concurrency())));
   std::vector<std::string> syncErrors(threads);
   std::atomic<size_t> next{0};
+  std::latch entriesMade(static_cast<std::ptrdiff_t>(threads));  // every file of the folder exists
   auto worker = [&](size_t t) {
     std::vector<uint8_t> buffer;  // reused from page to page
     plat::SyncGroup synced;
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const size_t n = jobs[j];
       std::string error;
-      bool missing = false;
+      bool missing = false, isLink = false;
       const bool made =
           reused[n].empty()
               ? ExportPagePicture(sources[n], work + names[n], format, width, height, &error,
                                   &buffer, &synced, &missing)
-              : LinkOrCopyNewFile(reused[n], work + names[n], rename == 1, &error, &synced);
+              : LinkOrCopyNewFile(reused[n], work + names[n], rename == 1, &error, &synced,
+                                  &isLink);
+      linked[n] = isLink;
       if (!made) {
         errors[n] = error.empty() ? "cannot write " + names[n] : error;
         unreadable[n] = missing;
       }
     }
+    entriesMade.count_down();
     if (!synced.Sync(&syncErrors[t])) syncErrors[t] = "cannot write " + syncErrors[t];
   };
   std::vector<std::thread> pool;
+  bool folderSynced = false;  // the work folder's entries are on the disk
   if (meanwhile) {
     ExportedPictureNames = names;
     for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker, t);
-    meanwhile();
+    const std::vector<plat::SaveFile*> beside = meanwhile();
+    // The folder's entries (the new files and the links) exist once every worker has made its
+    // files; the folder is synced while the workers sync their files' data, and the caller's files
+    // beside them, so that the file system takes them all in one flush. Each stays a condition of
+    // the renames that follow.
+    entriesMade.wait();
+    std::vector<std::thread> syncs;
+    for (plat::SaveFile* f : beside) syncs.emplace_back([f] { f->Sync(); });
+    folderSynced = plat::SyncFolder(work);
+    const int folderError = folderSynced ? 0 : (errno ? errno : EIO);
+    for (std::thread& t : syncs) t.join();
+    if (!folderSynced) {
+      for (std::thread& t : pool) t.join();
+      plat::DeleteTree(NoSlash(work));
+      return fail("cannot sync " + work + ": " + std::strerror(folderError));
+    }
   } else {
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
     worker(0);
@@ -340,6 +367,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
       errors[j] = "cannot write " + error;
       continue;
     }
+    folderSynced = false;  // a new entry
     // Every page of that source now shows the kept picture under its own name.
     const std::string exported = names[j];
     for (std::string& name : names)
@@ -354,7 +382,7 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
     }
   }
   for (size_t n = 0; n < PageVector.size(); ++n) AddPageListRow(static_cast<int>(n), names[n]);
-  if (!plat::SyncFolder(work) || !ReplaceFolder(work, folder + "Tarn_Pic")) {
+  if (!(folderSynced || plat::SyncFolder(work)) || !ReplaceFolder(work, folder + "Tarn_Pic")) {
     plat::DeleteTree(NoSlash(work));
     return fail("cannot replace " + folder + "Tarn_Pic");
   }
@@ -363,6 +391,11 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
   for (size_t j : kept)
     if (!plat::FileExists(folder + "Tarn_Pic/" + names[j])) missing.insert(names[j]);
   if (rename == 1) {
+    // A picture linked from the file of its own new path is that file still: its stamp is known.
+    std::map<std::string, plat::FileStamp> unchanged;  // by name
+    for (size_t n : jobs)
+      if (linked[n] && reused[n] == folder + "Tarn_Pic/" + names[n])
+        unchanged.emplace(names[n], PageVector[n]->SavedPicture.stamp);
     for (size_t n = 0; n < PageVector.size(); ++n) {
       // A page left without any picture keeps its source, so that it is read again once it is
       // back.
@@ -370,8 +403,13 @@ int TMainForm::ExportPagePictures(const std::string& settingsFolder, int rename,
       PageVector[n]->PictureFileName = names[n];
       PageVector[n]->PicturePath = folder + "Tarn_Pic/" + names[n];
       SavedPagePicture& saved = PageVector[n]->SavedPicture;
-      saved.path = plat::ResolvePath(PageVector[n]->PicturePath);
-      saved.stamp = plat::StampOf(saved.path);
+      if (auto same = unchanged.find(names[n]); same != unchanged.end()) {
+        saved.path = PageVector[n]->PicturePath;
+        saved.stamp = same->second;
+      } else {
+        saved.path = plat::ResolvePath(PageVector[n]->PicturePath);
+        saved.stamp = plat::StampOf(saved.path);
+      }
       saved.format = format;
       saved.width = width;
       saved.height = height;

@@ -49,9 +49,10 @@ std::vector<std::string> ExportNames(const std::vector<std::string>& sources, in
 // sliderListFolder, when not empty: the slider resource list is written first into that settings
 // folder (SaveSliderResList), and the project file only when that succeeded.
 // made: the project file written already from the same records and synced (not committed); it is
-// put in place as the one written here would be.
+// put in place as the one written here would be. madeList, with made: the slider list made in
+// the same way (MakeSliderResList), put in place in the list's stead.
 bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder = {},
-                         plat::SaveFile* made = nullptr);
+                         plat::SaveFile* made = nullptr, plat::SaveFile* madeList = nullptr);
 
 // How many pictures are made at once: at most one per job and per core, and no more than a fixed
 // memory budget holds at this screen size (at least one).

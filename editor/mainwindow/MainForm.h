@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,11 @@ class TMainForm : public TForm, public TEditorHost {
   // not be written (Tarn_Pic untouched). Failures show their message. `meanwhile`, when given, runs
   // on the calling thread while the pictures are made, with ExportedPictureNames already holding
   // the names they are given (a page whose source cannot be read may still change its name after);
-  // it must leave the pages' picture fields alone.
+  // it must leave the pages' picture fields alone. The files it returns (written, not yet synced)
+  // are synced at the same time as the new picture folder once its entries are all made, so the
+  // syncs share the disk's flushes; a file that fails keeps its error and is not put in place.
   int ExportPagePictures(const std::string& settingsFolder, int rename,
-                         const std::function<void()>& meanwhile = nullptr);
+                         const std::function<std::vector<plat::SaveFile*>()>& meanwhile = nullptr);
   // icon_lib.res and the library copies into settingsFolder + "Tarn_Res"; false (message shown)
   // when a write or copy failed.
   bool SaveIconLibrary(const std::string& settingsFolder);
@@ -129,7 +132,14 @@ class TMainForm : public TForm, public TEditorHost {
   // With `after` (a file written but not committed that may replace its target only once the list
   // did: the project file), the two are synced at once and put in place list first
   // (plat::CommitTogether); `after` stays uncommitted when the list was not written.
-  bool SaveSliderResList(const std::string& settingsFolder = {}, plat::SaveFile* after = nullptr);
+  // With `made` (from MakeSliderResList, synced already or not), that file is put in place.
+  bool SaveSliderResList(const std::string& settingsFolder = {}, plat::SaveFile* after = nullptr,
+                         plat::SaveFile* made = nullptr);
+  // The list written into a new uncommitted file for `settingsFolder` + "Tarn_Res/Slider_Res.txt";
+  // null, with the path and reason in *reason, when the list is too long or the file failed.
+  // *bytes gets what it holds.
+  std::unique_ptr<plat::SaveFile> MakeSliderResList(const std::string& settingsFolder,
+                                                    std::vector<uint8_t>* bytes, std::string* reason);
   // The list and every slider picture position, to be put back after a save into another folder
   // so that the open project still matches the list of its own folder.
   struct SliderPositions {

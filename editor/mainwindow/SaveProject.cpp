@@ -1,6 +1,7 @@
 // The save commands and the rebuild of the record model from the pages.
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "editor/mainwindow/ExportPagePictures.h"
 #include "editor/mainwindow/MainForm.h"
@@ -11,6 +12,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/fs/SaveFile.h"
 #include "platform/text/Text.h"
+#include "editor/project/SliderResources.h"
 #include "shared/project/IconSlider.h"
 
 namespace {
@@ -110,7 +112,7 @@ bool TMainForm::SyncProjectRecords(bool quiet) {
 }
 
 bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::string& sliderListFolder,
-                         plat::SaveFile* made) {
+                         plat::SaveFile* made, plat::SaveFile* madeList) {
   // The project file names the slider pictures by position, so it replaces the old one only when
   // the list of those positions was written: the two are synced together and put in place list
   // first. A project file that cannot be made leaves the list to be written alone.
@@ -130,7 +132,8 @@ bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::st
   }
   const bool listed =
       synced && (sliderListFolder.empty() ||
-                 form->SaveSliderResList(sliderListFolder, written == 1 ? file : nullptr));
+                 form->SaveSliderResList(sliderListFolder, written == 1 ? file : nullptr,
+                                         made ? madeList : nullptr));
   const bool committed = listed && written == 1 && file->Commit();
   tarn::FreeProjectPages(ProjectRootRecord);
   form->ExportedPictureNames.clear();
@@ -141,32 +144,44 @@ bool WriteProjectRecords(TMainForm* form, const std::string& path, const std::st
 
 namespace {
 
-// The project file made and synced while the save makes the pictures, from the records as they
-// will be written after them: the pages named as the export names their pictures. It is taken
-// when the export left the names and the root record as they were when it was made (a page whose
-// source could not be read renames its picture; the library step sets the library count).
+// The project file and the slider list made while the save makes the pictures, from the records
+// as they will be written after them: the pages named as the export names their pictures. The
+// export syncs both beside the new picture folder. They are taken when the export left the names,
+// the root record and the list as they were when they were made (a page whose source could not be
+// read renames its picture; the library step sets the library count), and both were synced.
 struct EarlyProjectFile {
-  std::unique_ptr<plat::SaveFile> file;
+  std::unique_ptr<plat::SaveFile> file, list;
+  std::vector<uint8_t> listBytes;
   std::vector<std::string> names;
   tarn::ProjectRootRecord root{};
 
-  void Make(TMainForm* form, const std::string& path) {
+  std::vector<plat::SaveFile*> Make(TMainForm* form, const std::string& path) {
     form->ResolveSliderResources();
     tarn::FreeProjectPages(ProjectRootRecord);
     // A slider that cannot be flattened is left to the write after the pictures, which names it.
     if (form->SyncProjectRecords(true)) {
       ProjectRootRecord->record.controlNameCounter = ControlNameCounter;
       file = std::make_unique<plat::SaveFile>(path);
-      if (tarn::WriteProjectFile(*file, ProjectRootRecord) != 1 || !file->Sync()) file.reset();
+      if (tarn::WriteProjectFile(*file, ProjectRootRecord) != 1) file.reset();
     }
     tarn::FreeProjectPages(ProjectRootRecord);
     names = form->ExportedPictureNames;
     root = ProjectRootRecord->record;
+    if (!file) return {};
+    std::string reason;  // a list that cannot be made is made again, and reported, after the export
+    list = form->MakeSliderResList(form->SettingsFolderPath, &listBytes, &reason);
+    if (!list) return {file.get()};
+    return {file.get(), list.get()};
   }
-  plat::SaveFile* Holds(const TMainForm* form) const {
-    const bool same = file && names == form->ExportedPictureNames &&
-                      std::memcmp(&root, &ProjectRootRecord->record, sizeof root) == 0;
-    return same ? file.get() : nullptr;
+  // The early files, when they still hold what the save writes; null otherwise.
+  std::pair<plat::SaveFile*, plat::SaveFile*> Holds(const TMainForm* form) const {
+    std::vector<uint8_t> now;
+    const bool same = file && list && file->Ok() && list->Ok() &&
+                      names == form->ExportedPictureNames &&
+                      std::memcmp(&root, &ProjectRootRecord->record, sizeof root) == 0 &&
+                      EncodeSliderResList(form->SliderResList, &now) && now == listBytes;
+    if (!same) return {nullptr, nullptr};
+    return {file.get(), list.get()};
   }
 };
 
@@ -183,12 +198,12 @@ bool TMainForm::SaveCurrentProject() {
   const SliderPositions positions = KeepSliderPositions();
   EarlyProjectFile early;
   const int exported =
-      ExportPagePictures(SettingsFolderPath, 1, [&] { early.Make(this, ProjectFilePath); });
+      ExportPagePictures(SettingsFolderPath, 1, [&] { return early.Make(this, ProjectFilePath); });
   bool saved = exported == 1;
   if (exported >= 0) {
-    plat::SaveFile* made = early.Holds(this);
+    const auto [made, madeList] = early.Holds(this);
     if (!made) ResolveSliderResources();
-    saved = WriteProjectRecords(this, ProjectFilePath, SettingsFolderPath, made) && saved;
+    saved = WriteProjectRecords(this, ProjectFilePath, SettingsFolderPath, made, madeList) && saved;
   } else {
     RestoreSliderPositions(positions);
   }

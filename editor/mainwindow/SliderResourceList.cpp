@@ -65,19 +65,40 @@ void TMainForm::RestoreSliderPositions(const SliderPositions& kept) {
   });
 }
 
-bool TMainForm::SaveSliderResList(const std::string& settingsFolder, plat::SaveFile* after) {
+std::unique_ptr<plat::SaveFile> TMainForm::MakeSliderResList(const std::string& settingsFolder,
+                                                             std::vector<uint8_t>* bytes,
+                                                             std::string* reason) {
   const std::string folder = settingsFolder.empty() ? SettingsFolderPath : plat::EnsureSlash(settingsFolder);
   const std::string path = folder + kSliderResFile;
-  std::vector<uint8_t> bytes;
-  std::string reason = path + ": the list is longer than 1 MB";
-  bool written = EncodeSliderResList(SliderResList, &bytes);
-  if (written) {
-    plat::CreateFolder(folder + "Tarn_Res");
-    plat::SaveFile list(path);
-    list.Write(bytes);
-    plat::SaveFile* both[] = {&list, after};
-    written = after ? plat::CommitTogether(both, 2) > 0 : list.Commit();
-    if (!written) reason = list.Error();
+  bytes->clear();
+  if (!EncodeSliderResList(SliderResList, bytes)) {
+    *reason = path + ": the list is longer than 1 MB";
+    return nullptr;
+  }
+  plat::CreateFolder(folder + "Tarn_Res");
+  auto list = std::make_unique<plat::SaveFile>(path);
+  if (!list->Write(*bytes)) {
+    *reason = list->Error();
+    return nullptr;
+  }
+  return list;
+}
+
+bool TMainForm::SaveSliderResList(const std::string& settingsFolder, plat::SaveFile* after,
+                                  plat::SaveFile* made) {
+  std::string reason;
+  std::unique_ptr<plat::SaveFile> own;
+  plat::SaveFile* list = made;
+  if (!list) {
+    std::vector<uint8_t> bytes;
+    own = MakeSliderResList(settingsFolder, &bytes, &reason);
+    list = own.get();
+  }
+  bool written = false;
+  if (list) {
+    plat::SaveFile* both[] = {list, after};
+    written = after ? plat::CommitTogether(both, 2) > 0 : list->Commit();
+    if (!written) reason = list->Error();
   }
   if (written) return true;
   if (LanguageFlag() == 1)

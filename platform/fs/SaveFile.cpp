@@ -259,11 +259,15 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size, std::s
 }
 
 bool LinkOrCopyNewFile(const std::string& from, const std::string& to, bool link,
-                       std::string* error, SyncGroup* group) {
+                       std::string* error, SyncGroup* group, bool* linked) {
   const std::string source = ToSlashes(from), target = ToSlashes(to);
+  if (linked) *linked = false;
   if (link) {
     const int err = InjectedFault(SaveFileStep::Create, target);
-    if (err == 0 && ::link(source.c_str(), target.c_str()) == 0) return true;
+    if (err == 0 && ::link(source.c_str(), target.c_str()) == 0) {
+      if (linked) *linked = true;
+      return true;
+    }
     if (err != 0) {
       if (error) *error = target + ": " + std::strerror(err);
       return false;

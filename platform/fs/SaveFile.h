@@ -83,9 +83,11 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size,
 
 // `to` made in the same way from the file `from`, which is on the disk already (synced when it
 // was written): a hard link of it where one can be made, else (another file system, one without
-// links) a copy written by WriteNewFile. With link false, always a copy.
+// links) a copy written by WriteNewFile. With link false, always a copy. *linked (may be null)
+// tells whether `to` is a link of `from`, the same file.
 bool LinkOrCopyNewFile(const std::string& from, const std::string& to, bool link,
-                       std::string* error = nullptr, SyncGroup* group = nullptr);
+                       std::string* error = nullptr, SyncGroup* group = nullptr,
+                       bool* linked = nullptr);
 
 // New files written by one thread whose sync is waited for together. It keeps at most a few
 // dozen files open: past that, the oldest is synced (its writeback long started) and closed.

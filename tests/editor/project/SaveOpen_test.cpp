@@ -371,8 +371,8 @@ void SaveAndExpectSuccess() {
   EXPECT_TRUE(m.Has("文件保存成功！！"));
 }
 
-// The project file is made while the pictures are: written and synced before the new picture
-// folder takes the old one's place, and put in place only after it. A sync or rename of the
+// The project file and the slider list are made while the pictures are: written and synced before
+// the new picture folder takes the old one's place, and put in place only after it. A sync or rename of the
 // project file or of the slider list that fails leaves the saved project file as it was, shows
 // the file's message and no success, and leaves no temporary file.
 TEST(SaveProject, ProjectFileIsSyncedWithThePicturesAndAFailingFileKeepsTheSavedOne) {
@@ -391,7 +391,8 @@ TEST(SaveProject, ProjectFileIsSyncedWithThePicturesAndAFailingFileKeepsTheSaved
   };
   static const Case* current;
   static const Project* project;
-  static int syncsBeforeSwap, syncsAfterSwap;  // of the project file
+  static int syncsBeforeSwap, syncsAfterSwap;          // of the project file
+  static int listSyncsBeforeSwap, listSyncsAfterSwap;  // of the slider list
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Project p = MakeProject("earlyproject", 0);
@@ -402,11 +403,13 @@ TEST(SaveProject, ProjectFileIsSyncedWithThePicturesAndAFailingFileKeepsTheSaved
     MainForm->PageVector[1]->PicturePath = p.src + "new.png";
     current = &c;
     project = &p;
-    syncsBeforeSwap = syncsAfterSwap = 0;
+    syncsBeforeSwap = syncsAfterSwap = listSyncsBeforeSwap = listSyncsAfterSwap = 0;
     plat::SetSaveFileFaultHook([](plat::SaveFileStep step, const char* path) {
       const std::string file = path;
       if (step == plat::SaveFileStep::Sync && file == MainForm->ProjectFilePath)
         ++(plat::FolderExists(project->set + "Tarn_Pic1") ? syncsBeforeSwap : syncsAfterSwap);
+      if (step == plat::SaveFileStep::Sync && file == project->set + "Tarn_Res/Slider_Res.txt")
+        ++(plat::FolderExists(project->set + "Tarn_Pic1") ? listSyncsBeforeSwap : listSyncsAfterSwap);
       const bool named = *current->file && file.size() >= std::strlen(current->file) &&
                          file.compare(file.size() - std::strlen(current->file), std::string::npos, current->file) == 0;
       return named && step == current->step ? EIO : 0;
@@ -420,6 +423,8 @@ TEST(SaveProject, ProjectFileIsSyncedWithThePicturesAndAFailingFileKeepsTheSaved
       EXPECT_TRUE(m.Has("文件保存成功！！"));
       EXPECT_EQ(syncsBeforeSwap, 1);
       EXPECT_EQ(syncsAfterSwap, 0);
+      EXPECT_EQ(listSyncsBeforeSwap, 1);
+      EXPECT_EQ(listSyncsAfterSwap, 0);
       tarn::ProjectRoot* root = nullptr;
       ASSERT_EQ(tarn::LoadProjectFile(MainForm->ProjectFilePath, &root), 1);
       auto* page = static_cast<tarn::ProjectPage*>(root->pageList->next->data);
