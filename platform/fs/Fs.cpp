@@ -80,10 +80,53 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+namespace {
+
+// Every component between the slashes a name ("." and ".." are not; nor is an empty one, but
+// the first of an absolute path).
+bool PlainComponents(const std::string& path) {
+  size_t start = path[0] == '/' ? 1 : 0;
+  for (;;) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const size_t n = end - start;
+    if (n == 0 || (n == 1 && path[start] == '.') || (n == 2 && path[start] == '.' && path[start + 1] == '.'))
+      return false;
+    if (end == path.size()) return true;
+    start = end + 1;
+  }
+}
+
+// The entry of `folder` that matches `name` case-insensitively; "" when none.
+std::string MatchInFolder(const std::string& folder, const std::string& name) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return "";
+  std::string match;
+  while (dirent* e = ::readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      match = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return match;
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& rawPath) {
   std::string path = ToSlashes(rawPath);
   if (path.empty()) return "";
   if (Exists(path)) return path;
+  // Most often only the last name is spelt otherwise or missing: when the folder exists as
+  // spelt, the walk below would take every folder as it stands, so its folder is searched alone.
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && PlainComponents(path)) {
+    const std::string folder = path.substr(0, slash);
+    if (Exists(folder)) {
+      const std::string match = MatchInFolder(folder, path.substr(slash + 1));
+      return match.empty() ? "" : folder + "/" + match;
+    }
+  }
   bool absolute = path[0] == '/';
   std::vector<std::string> parts = Split(path);
   std::string cur = absolute ? "/" : "";
@@ -93,16 +136,7 @@ std::string ResolvePath(const std::string& rawPath) {
       cur = exact;
       continue;
     }
-    DIR* d = ::opendir(cur.empty() ? "." : cur.c_str());
-    if (!d) return "";
-    std::string match;
-    while (dirent* e = ::readdir(d)) {
-      if (EqualNoCase(e->d_name, part)) {
-        match = e->d_name;
-        break;
-      }
-    }
-    ::closedir(d);
+    const std::string match = MatchInFolder(cur, part);
     if (match.empty()) return "";
     cur = cur.empty() ? match : Join(cur, match);
   }
