@@ -117,15 +117,48 @@ std::string ResolvePath(const std::string& rawPath) {
   std::string path = ToSlashes(rawPath);
   if (path.empty()) return "";
   if (Exists(path)) return path;
-  // Most often only the last name is spelt otherwise or missing: when the folder exists as
-  // spelt, the walk below would take every folder as it stands, so its folder is searched alone.
-  const size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && PlainComponents(path)) {
-    const std::string folder = path.substr(0, slash);
-    if (Exists(folder)) {
-      const std::string match = MatchInFolder(folder, path.substr(slash + 1));
-      return match.empty() ? "" : folder + "/" + match;
+  // The walk below drops the slashes at the end.
+  if (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (Exists(path)) return path;
+  }
+  if (PlainComponents(path)) {
+    // The walk below takes every folder that exists as spelt: from the deepest one of them on
+    // (every folder above it exists then too), only what lies below it is walked.
+    size_t end = path.size();
+    std::string cur;
+    size_t at = 0;
+    for (;;) {
+      const size_t slash = path.find_last_of('/', end - 1);
+      if (slash == std::string::npos) break;  // a relative path: from the current folder
+      if (slash == 0) {
+        cur = "/";
+        at = 1;
+        break;
+      }
+      if (Exists(path.substr(0, slash))) {
+        cur = path.substr(0, slash);
+        at = slash + 1;
+        break;
+      }
+      end = slash;
     }
+    bool first = true;  // the first name below `cur` is known not to exist as spelt
+    while (at < path.size()) {
+      const size_t next = std::min(path.find('/', at), path.size());
+      const std::string part = path.substr(at, next - at);
+      const std::string exact = Join(cur, part);
+      if (!first && Exists(exact)) {
+        cur = exact;
+      } else {
+        const std::string match = MatchInFolder(cur, part);
+        if (match.empty()) return "";
+        cur = Join(cur, match);
+      }
+      first = false;
+      at = next + 1;
+    }
+    return cur;
   }
   bool absolute = path[0] == '/';
   std::vector<std::string> parts = Split(path);
