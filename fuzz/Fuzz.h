@@ -76,8 +76,8 @@ void RunScriptSteps(int start, int steps);
 
 constexpr int kScreenW = 480;
 constexpr int kScreenH = 272;
-// 24-bit BMP and JPEG page pictures of the screen size with a plain pattern.
-Bytes PageBmp(int seed);
+// 24-bit BMP and JPEG page pictures of the screen size (or another) with a plain pattern.
+Bytes PageBmp(int seed, int width = kScreenW, int height = kScreenH);
 Bytes PageJpeg(int seed);
 
 // Ops of the varmem harness input: a write of words at a word address (up to 255 words), a link

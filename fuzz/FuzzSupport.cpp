@@ -218,10 +218,10 @@ void RunScriptSteps(int start, int steps) {
   for (int i = 0; n != nullptr && i < steps; ++i) n = n->handler(n);
 }
 
-Bytes PageBmp(int seed) {
-  Bitmap bmp = MakeBitmap(kScreenW, kScreenH);
-  for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) Pattern(seed, x, y, bmp.Row(y) + x * 3);
+Bytes PageBmp(int seed, int width, int height) {
+  Bitmap bmp = MakeBitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Pattern(seed, x, y, bmp.Row(y) + x * 3);
   return EncodeBmp24(bmp);
 }
 

@@ -144,7 +144,9 @@ const StagedFile kFiles[] = {
        return f;
      }},
     {std::string(kRes) + "0_icons.ilib", false, [] { return IconLibrary(6); }},
-    {"tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", false, [] { return PageBmp(0); }},
+    // Smaller than the screen, so scaled to it: a screen-sized one would be 391 KB, and as the
+    // largest seed it would let every input grow that long (a font table of 2,600 fonts).
+    {"tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", false, [] { return PageBmp(0, 160, 90); }},
     {"tmpEmu/Tarn_Set/Tarn_Pic/1.jpg", false, [] { return PageJpeg(1); }},
     {std::string(kSet) + "0_tarn.DZK", false, AsciiFont},
     {std::string(kRes) + "fontfile.res", false,
