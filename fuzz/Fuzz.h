@@ -28,6 +28,9 @@ struct Harness {
   std::vector<std::pair<std::string, Bytes>> (*stress)() = nullptr;
   // How much more work a MiB of input may cost than for a plain reader (fuzz/Bound.h).
   double boundScale = 1;
+  // The harness brackets each input with BeginInput and FinishInput: the replay checks that an
+  // input after another leaves what it leaves as the first input of a fresh process.
+  bool resetChecked = false;
 };
 
 // The harnesses of the program (Harnesses.cpp).
@@ -48,7 +51,21 @@ void Unstage(const std::string& relative);
 
 // Back to the state of a fresh start: memories, registers, queue, send FIFO, clocks (a fixed
 // time), configuration, curve channels, script, fonts, icon libraries, data files, project.
+// The page pictures decoded from their files stay (the picture cache checks each file's size,
+// time and inode on every use; a harness that stages a picture itself drops them).
 void ResetEmulator();
+// The bracket of one input of the harnesses that start the emulator: BeginInput resets what an
+// earlier input (or another harness) left, unless FinishInput already did; FinishInput passes the
+// state to the observer (when one is set) and resets it, so what the input allocated is freed
+// within the input (the leak checker sees no growth) and the next input starts clean.
+void BeginInput();
+void FinishInput();
+// Tests of the reset: called by FinishInput with the state the input left (null: none).
+void SetInputObserver(void (*observer)());
+// What an input leaves that a later one could see: the render and window images, variable
+// memory, the registers, the current page, the link's pending output, the queued events, the
+// curve channels and the clock.
+Bytes ObservableState();
 // Handles at most `limit` queued events as the runtime thread would (the script main hook runs
 // a bounded number of steps); the region updates are freed.
 void HandleEvents(int limit);
@@ -59,8 +76,8 @@ void RunScriptSteps(int start, int steps);
 
 constexpr int kScreenW = 480;
 constexpr int kScreenH = 272;
-// 24-bit BMP and JPEG page pictures of the screen size with a plain pattern.
-Bytes PageBmp(int seed);
+// 24-bit BMP and JPEG page pictures of the screen size (or another) with a plain pattern.
+Bytes PageBmp(int seed, int width = kScreenW, int height = kScreenH);
 Bytes PageJpeg(int seed);
 
 // Ops of the varmem harness input: a write of words at a word address (up to 255 words), a link

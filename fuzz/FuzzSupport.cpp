@@ -44,6 +44,8 @@ namespace fuzz {
 namespace {
 
 std::string g_root;
+bool g_clean = false;  // the state is as ResetEmulator leaves it, untouched since (FinishInput)
+void (*g_observer)() = nullptr;
 constexpr int kScriptStepsPerRun = 500;  // as the script harness: one command may move all memory
 
 // At exit, before the globals' destructors: the emulator's state freed (what a run holds is not
@@ -79,6 +81,10 @@ void Prepare() {
   plat::CreateFolder(g_root + "tmpEmu/Tarn_Set/Tarn_Res");
   std::atexit(AtExit);
   EmuSetRoot(g_root);
+  // The page pictures decoded once stay for every later input: the staged pictures do not change
+  // between inputs (a harness that stages one drops them), and the cache reads a picture whose
+  // file changed again.
+  g_ClearProjectPictures = nullptr;
   g_EmuFontStartup = EmuFontStartup;
   CreateScreenImages(kScreenW, kScreenH);
   InstallDisplayRenderers();
@@ -122,6 +128,69 @@ void ResetEmulator() {
   RuntimeHooks hooks{};
   hooks.runScriptMain = BoundedScriptMain;
   RuntimeSetHooks(hooks);
+  g_clean = false;  // the caller goes on from here
+}
+
+void BeginInput() {
+  Prepare();
+  if (!g_clean) ResetEmulator();
+  g_clean = false;
+}
+
+void FinishInput() {
+  if (g_observer != nullptr) g_observer();
+  ResetEmulator();
+  g_clean = true;
+}
+
+void SetInputObserver(void (*observer)()) { g_observer = observer; }
+
+Bytes ObservableState() {
+  Bytes out;
+  auto put = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  };
+  auto putInt = [&](int64_t v) { put(&v, sizeof v); };
+  for (const ImageRecord* image : {static_cast<const ImageRecord*>(g_ScreenImage), g_PageBackImage,
+                                   static_cast<const ImageRecord*>(g_WindowImage)}) {
+    putInt(image ? image->width : -1);
+    putInt(image ? image->height : -1);
+    if (image) put(image->cptr, size_t(image->size));
+  }
+  std::vector<uint8_t> memory(kVarBytes);
+  ReadVarBytes(memory.data(), 0, kVarBytes);
+  put(memory.data(), memory.size());
+  uint8_t registers[256];
+  RegReadBytes(registers, 0, sizeof registers);
+  put(registers, sizeof registers);
+  putInt(g_CurrentPage.load());
+  putInt(EmuPageCount());
+  std::vector<uint8_t> sent(kSendFifoBytes);
+  putInt(int64_t(EmuSendPopAll(sent.data(), sent.size())));
+  put(sent.data(), sent.size());
+  EBMessage e{};
+  while (GetEBMessage(&e) == 1) {
+    putInt(e.code);
+    putInt(e.target != nullptr);
+    if (e.code == EB_REGION) {
+      FreeRegionList(e.regions);  // its param1 stands for the list
+      continue;
+    }
+    putInt(e.param1);
+    putInt(e.param2);
+  }
+  for (int c = 0; c < kCurveChannels; ++c) {
+    putInt(CurveWriteCount(c));
+    for (int i = 0; i < kCurveSamples; ++i) putInt(CurveSample(c, i));
+  }
+  uint8_t clock[kClockBytes];
+  ClockBytesGet(clock);
+  put(clock, sizeof clock);
+  putInt(int64_t(EmuTickMs()));
+  putInt(g_StartSettings.screenWidth);
+  putInt(g_StartSettings.screenHeight);
+  return out;
 }
 
 void HandleEvents(int limit) {
@@ -149,10 +218,10 @@ void RunScriptSteps(int start, int steps) {
   for (int i = 0; n != nullptr && i < steps; ++i) n = n->handler(n);
 }
 
-Bytes PageBmp(int seed) {
-  Bitmap bmp = MakeBitmap(kScreenW, kScreenH);
-  for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) Pattern(seed, x, y, bmp.Row(y) + x * 3);
+Bytes PageBmp(int seed, int width, int height) {
+  Bitmap bmp = MakeBitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Pattern(seed, x, y, bmp.Row(y) + x * 3);
   return EncodeBmp24(bmp);
 }
 

@@ -4,6 +4,7 @@
 //
 // Input: a selector byte (taken modulo the file count), then the file's bytes. The sample
 // project, its pictures and its icon library stay staged; the file chosen replaces its own.
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "emulator/project/ProjectLoader.h"
 #include "emulator/project/IconLibrary.h"
 #include "emulator/render/draw/ScreenImage.h"
+#include "emulator/render/draw/ScreenPictures.h"
 #include "fuzz/Fuzz.h"
 #include "fuzz/SampleProject.h"
 #include "platform/fs/Fs.h"
@@ -142,7 +144,9 @@ const StagedFile kFiles[] = {
        return f;
      }},
     {std::string(kRes) + "0_icons.ilib", false, [] { return IconLibrary(6); }},
-    {"tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", false, [] { return PageBmp(0); }},
+    // Smaller than the screen, so scaled to it: a screen-sized one would be 391 KB, and as the
+    // largest seed it would let every input grow that long (a font table of 2,600 fonts).
+    {"tmpEmu/Tarn_Set/Tarn_Pic/0.bmp", false, [] { return PageBmp(0, 160, 90); }},
     {"tmpEmu/Tarn_Set/Tarn_Pic/1.jpg", false, [] { return PageJpeg(1); }},
     {std::string(kSet) + "0_tarn.DZK", false, AsciiFont},
     {std::string(kRes) + "fontfile.res", false,
@@ -185,15 +189,35 @@ void Restore(const std::string& path) {
   Unstage(path);
 }
 
+// The DGUS folder with its page picture, moved aside while an input stages no DGUS file: moving
+// keeps the picture's file as it is, so its decoded copy stays valid for the next DGUS input.
+const std::string kDgusAside = "tmpEmu/DWIN_SET.aside/";
+
+void DgusFolder(bool in) {
+  static bool made = false;
+  if (!made) {
+    made = Stage(kDgusAside + "0.bmp", PageBmp(2));
+    if (!made) return;
+  }
+  const std::string from = Root() + (in ? kDgusAside : kDgus), to = Root() + (in ? kDgus : kDgusAside);
+  std::rename(from.substr(0, from.size() - 1).c_str(), to.substr(0, to.size() - 1).c_str());
+}
+
+bool IsPicture(const std::string& path) { return path.find("/Tarn_Pic/") != std::string::npos; }
+
 void Run(const uint8_t* data, size_t size) {
-  Prepare();
+  BeginInput();
   StageBase();
-  ResetEmulator();
-  if (size == 0) return;
+  if (size == 0) {
+    FinishInput();
+    return;
+  }
   const StagedFile& file = kFiles[data[0] % kFileCount];
+  if (file.dgus) DgusFolder(true);
   Stage(file.path, Bytes(data + 1, data + size));
-  static const Bytes dgusPage = PageBmp(2);
-  if (file.dgus) Stage(std::string(kDgus) + "0.bmp", dgusPage);
+  // A page picture of the input's: the pictures kept are dropped, before and after it (a file
+  // rewritten in the same clock tick at the same size would look unchanged).
+  if (IsPicture(file.path)) ClearScreenPictures();
   if (file.path == "tmpEmu/dwin_set.txt") {
     // As the program's start: the size it names, when it is a screen size.
     ReadDwinSetTxt();
@@ -208,8 +232,10 @@ void Run(const uint8_t* data, size_t size) {
   PostEBMessage(nullptr, EB_SHOW_PAGE, 1, 0);
   PostEBMessage(nullptr, EB_TICK, 0, 10);
   HandleEvents(64);
+  FinishInput();
   Restore(file.path);
-  if (file.dgus) plat::DeleteTree(Root() + kDgus);
+  if (IsPicture(file.path)) ClearScreenPictures();
+  if (file.dgus) DgusFolder(false);
 }
 
 void Seeds(std::vector<Bytes>* out) {
@@ -224,6 +250,6 @@ void Seeds(std::vector<Bytes>* out) {
 
 }  // namespace
 
-extern const Harness kFilesHarness = {"files", Run, Seeds};
+extern const Harness kFilesHarness = {"files", Run, Seeds, nullptr, nullptr, 1, true};
 
 }  // namespace fuzz

@@ -14,8 +14,7 @@ namespace fuzz {
 namespace {
 
 void Run(const uint8_t* data, size_t size) {
-  Prepare();
-  ResetEmulator();
+  BeginInput();
   Stage(kProjectFile, Bytes(data, data + size));
   StartUp();
   for (int page = 1; page < 4 && page < EmuPageCount(); ++page) {
@@ -23,10 +22,11 @@ void Run(const uint8_t* data, size_t size) {
     PostEBMessage(nullptr, EB_TICK, 0, 10);
     HandleEvents(64);
   }
+  FinishInput();
 }
 
 void Seeds(std::vector<Bytes>* out) {
-  Prepare();
+  Prepare();  // the sample projects stage their page pictures
   out->push_back(SampleProject(1, false));
   out->push_back(SampleProject(4, true));
   // Every control with its description block in variable memory.
@@ -35,8 +35,15 @@ void Seeds(std::vector<Bytes>* out) {
   }));
 }
 
+// The page pictures every input may name, staged once (by making the seeds): an input run alone
+// (a finding replayed) draws what it drew in the run that found it.
+void StagePictures() {
+  std::vector<Bytes> seeds;
+  Seeds(&seeds);
+}
+
 }  // namespace
 
-extern const Harness kProjectHarness = {"project", Run, Seeds};
+extern const Harness kProjectHarness = {"project", Run, Seeds, StagePictures, nullptr, 1, true};
 
 }  // namespace fuzz

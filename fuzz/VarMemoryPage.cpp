@@ -32,6 +32,9 @@ constexpr uint16_t kSpBase = 0xFC00;  // kind i's block at kSpBase + 0x20 i
 constexpr uint16_t kGraphicBlock = stall::kBlock;
 // Each tick may draw the whole page again; a few keep one input's work well inside the timeout.
 constexpr int kMaxTicks = 4;
+// The items a graphics seed keeps, and the most words an item of those seeds takes.
+constexpr int kSeedItems = 8;
+constexpr int kMostItemWords = 8;
 
 int SpIndex(uint8_t kind) {
   for (size_t i = 0; i < sizeof kSpKinds; ++i)
@@ -42,7 +45,7 @@ int SpIndex(uint8_t kind) {
 bool g_staged = false;
 
 void Load() {
-  Prepare();
+  BeginInput();
   if (!g_staged) {
     const Bytes file = SampleProjectOf(
         1, false,
@@ -54,7 +57,6 @@ void Load() {
         });
     g_staged = Stage(kProjectFile, file);
   }
-  ResetEmulator();
   EmuLoadProject(kEmuProjectPath);
 }
 
@@ -95,6 +97,7 @@ void Run(const uint8_t* data, size_t size) {
   }
   ShowPage(0, 0);
   HandleEvents(256);
+  FinishInput();
 }
 
 
@@ -119,6 +122,14 @@ Bytes Recorded(uint8_t kind, StallWriter writer, bool extreme) {
     LoadSpBlock(scratch.data(), scratch.bytes.size());
   SetFieldOf(&scratch, &tarn::DisplayHead::descriptionPointer, FieldOf(target, &tarn::DisplayHead::descriptionPointer));
   StoreSpBlock(scratch.data(), scratch.bytes.size());
+  // A seed's command block keeps its first few items: the thousands of the ordinary values draw
+  // nothing the first few do not, and cost every input mutated from the seed as much again.
+  if (!extreme && kind == kBaseGraphic && ReadVarUInt16(uint16_t(kGraphicBlock + 1)) > kSeedItems) {
+    WriteVarInt16(uint16_t(kGraphicBlock + 1), kSeedItems);
+    const size_t from = size_t(kGraphicBlock + 2 + kSeedItems * kMostItemWords) * 2;
+    const std::vector<uint8_t> zero(size_t(kSpBase) * 2 - from, 0);
+    WriteVarBytes(uint16_t(from / 2), zero.data(), zero.size());
+  }
 
   Bytes input;
   std::vector<uint8_t> memory(kVarBytes);
@@ -192,6 +203,6 @@ std::vector<std::pair<std::string, Bytes>> StallInputs() {
 
 }  // namespace
 
-extern const Harness kVarMemHarness = {"varmem", Run, Seeds, nullptr, StallInputs};
+extern const Harness kVarMemHarness = {"varmem", Run, Seeds, nullptr, StallInputs, 1, true};
 
 }  // namespace fuzz

@@ -80,10 +80,86 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+namespace {
+
+// Every component between the slashes a name ("." and ".." are not; nor is an empty one, but
+// the first of an absolute path).
+bool PlainComponents(const std::string& path) {
+  size_t start = path[0] == '/' ? 1 : 0;
+  for (;;) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const size_t n = end - start;
+    if (n == 0 || (n == 1 && path[start] == '.') || (n == 2 && path[start] == '.' && path[start + 1] == '.'))
+      return false;
+    if (end == path.size()) return true;
+    start = end + 1;
+  }
+}
+
+// The entry of `folder` that matches `name` case-insensitively; "" when none.
+std::string MatchInFolder(const std::string& folder, const std::string& name) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return "";
+  std::string match;
+  while (dirent* e = ::readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      match = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return match;
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& rawPath) {
   std::string path = ToSlashes(rawPath);
   if (path.empty()) return "";
   if (Exists(path)) return path;
+  // The walk below drops the slashes at the end.
+  if (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (Exists(path)) return path;
+  }
+  if (PlainComponents(path)) {
+    // The walk below takes every folder that exists as spelt: from the deepest one of them on
+    // (every folder above it exists then too), only what lies below it is walked.
+    size_t end = path.size();
+    std::string cur;
+    size_t at = 0;
+    for (;;) {
+      const size_t slash = path.find_last_of('/', end - 1);
+      if (slash == std::string::npos) break;  // a relative path: from the current folder
+      if (slash == 0) {
+        cur = "/";
+        at = 1;
+        break;
+      }
+      if (Exists(path.substr(0, slash))) {
+        cur = path.substr(0, slash);
+        at = slash + 1;
+        break;
+      }
+      end = slash;
+    }
+    bool first = true;  // the first name below `cur` is known not to exist as spelt
+    while (at < path.size()) {
+      const size_t next = std::min(path.find('/', at), path.size());
+      const std::string part = path.substr(at, next - at);
+      const std::string exact = Join(cur, part);
+      if (!first && Exists(exact)) {
+        cur = exact;
+      } else {
+        const std::string match = MatchInFolder(cur, part);
+        if (match.empty()) return "";
+        cur = Join(cur, match);
+      }
+      first = false;
+      at = next + 1;
+    }
+    return cur;
+  }
   bool absolute = path[0] == '/';
   std::vector<std::string> parts = Split(path);
   std::string cur = absolute ? "/" : "";
@@ -93,16 +169,7 @@ std::string ResolvePath(const std::string& rawPath) {
       cur = exact;
       continue;
     }
-    DIR* d = ::opendir(cur.empty() ? "." : cur.c_str());
-    if (!d) return "";
-    std::string match;
-    while (dirent* e = ::readdir(d)) {
-      if (EqualNoCase(e->d_name, part)) {
-        match = e->d_name;
-        break;
-      }
-    }
-    ::closedir(d);
+    const std::string match = MatchInFolder(cur, part);
     if (match.empty()) return "";
     cur = cur.empty() ? match : Join(cur, match);
   }

@@ -78,7 +78,20 @@ void FreeAll() {
   g_ScreenDesc = ScreenDescriptor{};
 }
 
+// The images of this size again: the ones there are zeroed (the background back on its own
+// pixels), so that a start-up after another costs no new allocation.
+bool ZeroAll(int width, int height) {
+  if (g_ScreenImage == nullptr || g_ScreenDesc.width != width || g_ScreenDesc.height != height) return false;
+  g_sharedBack.reset();
+  ForgetDueSlots();
+  g_PageBackImage = g_ownBack;
+  for (ImageRecord* image : {g_WindowImage, g_ownBack, g_WindowBuffer, g_ScreenImage})
+    std::memset(image->cptr, 0, size_t(image->size));
+  return true;
+}
+
 int MakeAll(int width, int height) {
+  if (ZeroAll(width, height)) return 1;
   FreeAll();
   g_WindowImage = CreatImage(width, height, 2);
   g_ownBack = g_WindowImage ? CreatImage(width, height, 2) : nullptr;

@@ -39,7 +39,8 @@ constexpr int kFallbackScreenHeight = 240;
 int ScreenSizeUsable(int width, int height);
 // Makes the window frame, the background image, the window buffer and the render image, in that
 // order, all zeroed. A size that cannot be made is replaced by 320 x 240 with a console line.
-// A second call replaces the images (tests). 1 on success, 0 when even 320 x 240 failed.
+// A second call replaces the images, or zeroes them when they have that size already (tests, a
+// start-up after another). 1 on success, 0 when even 320 x 240 failed.
 int CreateScreenImages(int width, int height);
 int ScreenWidth();   // 0 before CreateScreenImages
 int ScreenHeight();

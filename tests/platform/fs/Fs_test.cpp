@@ -39,6 +39,42 @@ TEST_F(FsTest, OpensWithOtherCaseInEveryComponent) {
   EXPECT_TRUE(FolderExists(root + "TMPEMU/TARN_SET"));
 }
 
+// The path found is spelt as on the disk, whichever components differ and whatever the path holds.
+TEST_F(FsTest, ResolvesToTheSpellingOnTheDisk) {
+  Put("tmpEmu/Tarn_Set/CONFIG.txt", "cfg");
+  Put("tmpEmu/plain", "file");
+  const std::string found = root + "tmpEmu/Tarn_Set/CONFIG.txt";
+  const struct {
+    std::string path, resolved;
+  } cases[] = {
+      {root + "tmpEmu/Tarn_Set/CONFIG.txt", found},
+      {root + "tmpEmu/Tarn_Set/config.TXT", found},
+      {root + "TMPEMU/Tarn_Set/CONFIG.txt", found},
+      {root + "tmpemu\\tarn_set\\config.txt", found},
+      {root + "tmpemu/tarn_set", root + "tmpEmu/Tarn_Set"},
+      {root + "tmpemu/tarn_set/", root + "tmpEmu/Tarn_Set"},
+      {root + "tmpEmu/Tarn_Set/", root + "tmpEmu/Tarn_Set/"},
+      {root + "tmpEmu/plain/", root + "tmpEmu/plain"},
+      {root + "tmpemu/plain/", root + "tmpEmu/plain"},
+      {root + "tmpemu/x/../Tarn_Set/config.txt", ""},
+      {root + "tmpemu/tarn_set/other.txt", ""},
+      {root + "tmpemu/plain/config.txt", ""},
+      {root + "none/Tarn_Set/config.txt", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolvePath(c.path), c.resolved) << c.path;
+  // Empty, "." and ".." components are walked as they stand.
+  EXPECT_EQ(Get("tmpemu//tarn_set/./config.txt"), "cfg");
+  EXPECT_EQ(Get("tmpEmu/Tarn_Set/../tarn_set/config.txt"), "cfg");
+  // Relative to the current folder.
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(::chdir((root + "tmpEmu").c_str()), 0);
+  EXPECT_EQ(ResolvePath("tarn_set/config.txt"), "Tarn_Set/CONFIG.txt");
+  EXPECT_EQ(ResolvePath("PLAIN"), "plain");
+  EXPECT_EQ(ResolvePath("missing"), "");
+  ASSERT_EQ(::chdir(here), 0);
+}
+
 TEST_F(FsTest, WritingReusesTheExistingSpelling) {
   Put("Tarn_Set/CONFIG.txt", "old");
   ASSERT_TRUE(WriteFile(root + "tarn_set/config.txt", "new", 3));
