@@ -10,6 +10,12 @@
 #include "fuzz/Fuzz.h"
 #include "platform/fs/Fs.h"
 
+#ifdef TARN_FUZZ_EDITOR
+// fontconfig keeps what it loads for the life of the process (the editor's harnesses make widgets):
+// a per-process cache, not a reader's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 const fuzz::Harness* g_harness = nullptr;
 double g_boundMs = 2000;

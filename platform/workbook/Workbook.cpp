@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/fs/Fs.h"
+#include "platform/workbook/CompoundCheck.h"
 
 namespace plat {
 
@@ -84,6 +85,7 @@ bool Workbook::Open(const std::string& path, std::string* error) {
   Close();
   const std::string real = ResolvePath(path);
   if (real.empty()) return Fail(error, "file not found");
+  if (!CompoundDirectoryFits(real, error)) return false;
   const void* h = nullptr;
   const int rc = freexl_open(real.c_str(), &h);
   if (rc != FREEXL_OK) {

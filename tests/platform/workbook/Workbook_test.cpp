@@ -116,3 +116,63 @@ TEST(Workbook, FilesThatAreNoWorkbook) {
 }
 
 }  // namespace
+
+namespace {
+
+// The directory of xlstest::CompoundFile: its entries follow the allocation table and the stream.
+size_t DirectoryAt(const std::vector<uint8_t>& file) {
+  const uint32_t dir = uint32_t(file[0x30]) | uint32_t(file[0x31]) << 8 | uint32_t(file[0x32]) << 16 | uint32_t(file[0x33]) << 24;
+  return (size_t(dir) + 1) * 512;
+}
+
+// A directory entry's name is read with the length the entry gives: one past its 64-byte field is
+// refused before the workbook is read, one that fills it is read; a directory chain that leaves
+// the file or runs in a circle is refused too.
+TEST(Workbook, DirectoryEntriesMustFitTheirFields) {
+  xlstest::Sheet sheet;
+  sheet.Text(1, 1, "点名");
+  const std::vector<uint8_t> good = xlstest::CompoundFile(xlstest::WorkbookStream({sheet}));
+  const size_t dir = DirectoryAt(good);
+  ASSERT_EQ(good.size(), dir + 512);
+  struct Case {
+    const char* what;
+    size_t at;
+    std::vector<uint8_t> bytes;
+    bool opens;
+    const char* error;
+  } cases[] = {
+      {"unchanged", 0, {}, true, ""},
+      {"an empty entry of 64 name bytes", dir + 2 * 128 + 0x40, {64, 0}, true, ""},
+      {"an empty entry of 65 name bytes", dir + 2 * 128 + 0x40, {65, 0}, false, "the workbook's directory names an entry longer than its field"},
+      {"an empty entry of 65535 name bytes", dir + 3 * 128 + 0x40, {0xFF, 0xFF}, false, "the workbook's directory names an entry longer than its field"},
+      {"the directory past the file's end", 0x30, {0x00, 0x10, 0, 0}, false, "the workbook's directory is damaged"},
+      {"the directory's chain back to itself", 0, {}, false, "the workbook's directory is damaged"},
+      {"more table sectors than the file holds", 0x2C, {0xFF, 0xFF, 0, 0}, false, "the workbook's allocation table is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> file = good;
+    for (size_t i = 0; i < c.bytes.size(); ++i) file[c.at + i] = c.bytes[i];
+    if (std::string(c.what) == "the directory's chain back to itself") {
+      // The table entry of the directory's sector names that sector again (table sector 0).
+      const uint32_t dirSector = uint32_t(dir / 512 - 1);
+      for (int b = 0; b < 4; ++b) file[512 + 4 * dirSector + size_t(b)] = uint8_t(dirSector >> (8 * b));
+    }
+    const std::string path = Folder() + "directory.xls";
+    ASSERT_TRUE(plat::WriteFile(path, file));
+    plat::Workbook book;
+    std::string error;
+    EXPECT_EQ(book.Open(path, &error), c.opens) << error;
+    if (c.opens) {
+      plat::WorkbookCell cell;
+      ASSERT_TRUE(book.SelectSheet(1, &error)) << error;
+      ASSERT_TRUE(book.Cell(1, 1, &cell, &error)) << error;
+      EXPECT_EQ(cell.text, "点名");
+    } else {
+      EXPECT_EQ(error, c.error);
+      EXPECT_FALSE(book.IsOpen());
+    }
+  }
+}
+
+}  // namespace
