@@ -1,39 +1,32 @@
 #include "platform/workbook/Workbook.h"
 
-#include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "platform/fs/Fs.h"
 #include "platform/workbook/CompoundCheck.h"
+#include "platform/workbook/WorkbookWire.h"
+
+extern char** environ;
 
 namespace plat {
 
 namespace {
 
-std::string Reason(int code) {
-  switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return "file not found";
-    case FREEXL_INSUFFICIENT_MEMORY: return "out of memory";
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "the file holds no workbook";
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_READ_ERROR:
-    case FREEXL_CFBF_SEEK_ERROR:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
-    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
-    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
-    case FREEXL_BIFF_INVALID_BOF:
-    case FREEXL_BIFF_INVALID_SST:
-    case FREEXL_INVALID_MINI_STREAM:
-    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
-    case FREEXL_CRAFTED_FILE: return "not an .xls workbook, or a damaged one";
-    default: return "the workbook cannot be read (error " + std::to_string(code) + ")";
-  }
-}
+constexpr int kReplyWaitMs = 30000;  // a reader that says nothing for this long is stopped
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -86,72 +79,158 @@ bool Workbook::Open(const std::string& path, std::string* error) {
   const std::string real = ResolvePath(path);
   if (real.empty()) return Fail(error, "file not found");
   if (!CompoundDirectoryFits(real, error)) return false;
-  const void* h = nullptr;
-  const int rc = freexl_open(real.c_str(), &h);
-  if (rc != FREEXL_OK) {
-    if (h) freexl_close(h);
-    return Fail(error, Reason(rc));
+  const std::string reader = ProgramDir() + "tarnXlsRead";
+  if (!FileExists(reader)) return Fail(error, "the workbook reader " + reader + " is missing");
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+    return Fail(error, std::string("the workbook reader cannot be started: ") + std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, pair[1], 1);
+  std::string program = reader, file = real;
+  char* argv[] = {program.data(), file.data(), nullptr};
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, reader.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pair[1]);
+  if (rc != 0) {
+    ::close(pair[0]);
+    return Fail(error, std::string("the workbook reader cannot be started: ") + std::strerror(rc));
   }
-  unsigned int count = 0;
-  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-    freexl_close(h);
-    return Fail(error, "the workbook lists no worksheets");
+  socket_ = pair[0];
+  pid_ = int(pid);
+  uint8_t status = 0;
+  if (!Receive(&status, 1, error)) return false;
+  if (status != wire::kOk) {
+    std::string why;
+    if (!ReceiveText(&why, error)) return false;
+    Close();
+    return Fail(error, why);
   }
-  handle_ = h;
-  sheets_ = int(count);
+  uint8_t count[4];
+  if (!Receive(count, 4, error)) return false;
+  sheets_ = int(std::min<uint32_t>(wire::GetU32(count), 0xFFFF));
   return true;
 }
 
 void Workbook::Close() {
-  if (handle_) freexl_close(handle_);
-  handle_ = nullptr;
+  if (socket_ >= 0) {
+    const char quit = char(wire::kOpQuit);
+    (void)::send(socket_, &quit, 1, MSG_NOSIGNAL);
+    ::close(socket_);
+  }
+  if (pid_ > 0) {
+    // The reader ends at once when its socket closes; one that does not is stopped.
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      ::kill(pid_, SIGKILL);
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  socket_ = pid_ = -1;
   sheets_ = active_ = rows_ = columns_ = 0;
 }
 
-bool Workbook::SelectSheet(int number, std::string* error) {
-  if (!handle_) return Fail(error, "no workbook is open");
-  if (number < 1 || number > sheets_)
-    return Fail(error, "the workbook has no sheet " + std::to_string(number) + " (it has " + std::to_string(sheets_) + ")");
-  unsigned int rows = 0;
-  unsigned short columns = 0;
-  if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(number - 1)) != FREEXL_OK ||
-      freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
-    return Fail(error, "sheet " + std::to_string(number) + " cannot be read");
-  active_ = number;
-  rows_ = rows > 0x7FFFFFFFu ? 0x7FFFFFFF : int(rows);
-  columns_ = columns;
+bool Workbook::Lost(std::string* error) {
+  Close();
+  return Fail(error, "the workbook reader stopped: the file is damaged or cannot be read");
+}
+
+bool Workbook::Ask(const std::string& request, std::string* error) {
+  size_t done = 0;
+  while (done < request.size()) {
+    const ssize_t n = ::send(socket_, request.data() + done, request.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Lost(error);
+    done += size_t(n);
+  }
   return true;
 }
 
-bool Workbook::Cell(int row, int column, WorkbookCell* out, std::string* error) const {
+bool Workbook::Receive(void* out, size_t count, std::string* error) {
+  auto* p = static_cast<uint8_t*>(out);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyWaitMs);
+  size_t done = 0;
+  while (done < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Lost(error);
+    pollfd fd{socket_, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, int(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Lost(error);
+    const ssize_t n = ::recv(socket_, p + done, count - done, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Lost(error);
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool Workbook::ReceiveText(std::string* out, std::string* error) {
+  uint8_t size[4];
+  if (!Receive(size, 4, error)) return false;
+  const uint32_t n = wire::GetU32(size);
+  if (n > wire::kWireTextMax) return Lost(error);
+  out->resize(n);
+  return n == 0 || Receive(out->data(), n, error);
+}
+
+bool Workbook::SelectSheet(int number, std::string* error) {
+  if (socket_ < 0) return Fail(error, "no workbook is open");
+  if (number < 1 || number > sheets_)
+    return Fail(error, "the workbook has no sheet " + std::to_string(number) + " (it has " + std::to_string(sheets_) + ")");
+  std::string request(1, char(wire::kOpSheet));
+  wire::PutU32(&request, uint32_t(number));
+  uint8_t status = 0;
+  if (!Ask(request, error) || !Receive(&status, 1, error)) return false;
+  if (status != wire::kOk) {
+    std::string why;
+    return ReceiveText(&why, error) && Fail(error, why);
+  }
+  uint8_t size[8];
+  if (!Receive(size, 8, error)) return false;
+  const uint32_t rows = wire::GetU32(size), columns = wire::GetU32(size + 4);
+  active_ = number;
+  rows_ = rows > 0x7FFFFFFFu ? 0x7FFFFFFF : int(rows);
+  columns_ = int(std::min<uint32_t>(columns, 0xFFFF));
+  return true;
+}
+
+bool Workbook::Cell(int row, int column, WorkbookCell* out, std::string* error) {
   *out = WorkbookCell{};
-  if (!handle_ || active_ == 0) return Fail(error, "no worksheet is selected");
+  if (socket_ < 0 || active_ == 0) return Fail(error, "no worksheet is selected");
   if (row < 1 || column < 1)
     return Fail(error, "no cell at row " + std::to_string(row) + ", column " + std::to_string(column));
   if (row > rows_ || column > columns_) return true;
-  FreeXL_CellValue v;
-  if (freexl_get_cell_value(handle_, unsigned(row - 1), static_cast<unsigned short>(column - 1), &v) != FREEXL_OK)
-    return true;
-  switch (v.type) {
-    case FREEXL_CELL_INT:
+  std::string request(1, char(wire::kOpCell));
+  wire::PutU32(&request, uint32_t(row - 1));
+  wire::PutU32(&request, uint32_t(column - 1));
+  uint8_t kind = 0, value[8];
+  if (!Ask(request, error) || !Receive(&kind, 1, error)) return false;
+  switch (kind) {
+    case wire::kCellEmpty: return true;
+    case wire::kCellInteger:
+      if (!Receive(value, 8, error)) return false;
       out->kind = WorkbookCell::kInteger;
-      out->integer = v.value.int_value;
-      break;
-    case FREEXL_CELL_DOUBLE:
+      out->integer = int64_t(wire::GetU64(value));
+      return true;
+    case wire::kCellNumber: {
+      if (!Receive(value, 8, error)) return false;
+      const uint64_t bits = wire::GetU64(value);
       out->kind = WorkbookCell::kNumber;
-      out->number = v.value.double_value;
-      break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
+      std::memcpy(&out->number, &bits, sizeof bits);
+      return true;
+    }
+    case wire::kCellText:
       out->kind = WorkbookCell::kText;
-      out->text = v.value.text_value ? v.value.text_value : "";
-      break;
-    default: break;
+      return ReceiveText(&out->text, error);
+    default: return Lost(error);
   }
-  return true;
 }
 
 }  // namespace plat

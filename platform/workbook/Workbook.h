@@ -1,6 +1,8 @@
 // Reading the worksheets of an .xls workbook (the binary spreadsheet format), in place of the
 // spreadsheet application's automation: a sheet is chosen by number, its used rows counted, and
-// cells read by 1-based row and column.
+// cells read by 1-based row and column. The workbook is opened by a reader program of its own
+// (tarnXlsRead beside the running program), so a damaged file cannot harm the caller: when the
+// reader stops, the call fails and the workbook is closed.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,7 +33,7 @@ class Workbook {
   // False with the reason in *error when the file is missing or not a readable workbook.
   bool Open(const std::string& path, std::string* error);
   void Close();
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return socket_ >= 0; }
   int SheetCount() const { return sheets_; }
   // Makes sheet `number` (1-based) the active one; false with *error when there is none.
   bool SelectSheet(int number, std::string* error);
@@ -39,11 +41,17 @@ class Workbook {
   int UsedRows() const { return rows_; }
   int UsedColumns() const { return columns_; }
   // A cell of the active sheet; cells beyond the used range are empty. False with *error when
-  // the row or column is below 1 or no sheet is active.
-  bool Cell(int row, int column, WorkbookCell* out, std::string* error) const;
+  // the row or column is below 1, no sheet is active or the reader stopped.
+  bool Cell(int row, int column, WorkbookCell* out, std::string* error);
 
  private:
-  const void* handle_ = nullptr;
+  bool Ask(const std::string& request, std::string* error);
+  bool Receive(void* out, size_t count, std::string* error);
+  bool ReceiveText(std::string* out, std::string* error);
+  bool Lost(std::string* error);
+
+  int socket_ = -1;  // the conversation with the reader
+  int pid_ = -1;     // the reader's process
   int sheets_ = 0;
   int active_ = 0;  // 1-based, 0 none
   int rows_ = 0;

@@ -3,7 +3,12 @@
 #include "platform/workbook/Workbook.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
 
 #include "platform/fs/Fs.h"
 #include "tests/support/XlsWriter.h"
@@ -173,6 +178,60 @@ TEST(Workbook, DirectoryEntriesMustFitTheirFields) {
       EXPECT_FALSE(book.IsOpen());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The processes of this test program's children named `name` (from /proc).
+std::vector<int> ChildrenNamed(const std::string& name) {
+  std::vector<int> found;
+  for (const std::string& entry : plat::ListFolder("/proc/", "*", true)) {
+    if (entry.empty() || entry.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat("/proc/" + entry + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 >= line.size()) continue;
+    const std::string comm = line.substr(open + 1, close - open - 1);
+    const int parent = std::atoi(line.c_str() + close + 4);  // ") S <ppid>"
+    if (comm == name && parent == int(getpid())) found.push_back(std::stoi(entry));
+  }
+  return found;
+}
+
+// The workbook is read by a process of its own: while it is open one reader runs; when that
+// reader dies (as a damaged file can make it), the next call fails with the reason and the
+// workbook is closed, and this program goes on; closing ends the reader.
+TEST(Workbook, AReaderThatStopsFailsTheCallNotTheCaller) {
+  xlstest::Sheet sheet;
+  sheet.Text(1, 1, "点名");
+  sheet.Number(2, 1, 7);
+  const std::string path = Folder() + "reader.xls";
+  ASSERT_TRUE(xlstest::WriteWorkbook(path, {sheet}));
+  plat::Workbook book;
+  std::string error;
+  ASSERT_TRUE(book.Open(path, &error)) << error;
+  ASSERT_TRUE(book.SelectSheet(1, &error)) << error;
+  plat::WorkbookCell cell;
+  ASSERT_TRUE(book.Cell(2, 1, &cell, &error)) << error;
+  EXPECT_EQ(plat::CellText(cell), "7");
+  const std::vector<int> readers = ChildrenNamed("tarnXlsRead");
+  ASSERT_EQ(readers.size(), 1u);
+  ASSERT_EQ(::kill(readers[0], SIGKILL), 0);
+  EXPECT_FALSE(book.Cell(1, 1, &cell, &error));
+  EXPECT_EQ(error, "the workbook reader stopped: the file is damaged or cannot be read");
+  EXPECT_FALSE(book.IsOpen());
+  EXPECT_TRUE(ChildrenNamed("tarnXlsRead").empty());  // the dead reader was reaped
+  // Opened again, it reads; closed, its reader is gone.
+  ASSERT_TRUE(book.Open(path, &error)) << error;
+  ASSERT_TRUE(book.SelectSheet(1, &error)) << error;
+  ASSERT_TRUE(book.Cell(1, 1, &cell, &error)) << error;
+  EXPECT_EQ(cell.text, "点名");
+  EXPECT_EQ(ChildrenNamed("tarnXlsRead").size(), 1u);
+  book.Close();
+  EXPECT_TRUE(ChildrenNamed("tarnXlsRead").empty());
 }
 
 }  // namespace
