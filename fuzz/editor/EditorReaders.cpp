@@ -90,6 +90,10 @@ void RunEditorProject(const uint8_t* data, size_t size) {
   PrepareEditor();
   const std::string folder = g_editorRoot + "open/Tarn_Set/";
   plat::CreateFolder(folder);
+  // As the editor's open does once the user has answered for the open project: it is closed and
+  // released first.
+  MainForm->CloseProject();
+  MainForm->ReleaseProject();
   ReadThrough(folder + "tarnuart.prj", data, size, [&] { MainForm->OpenProjectFile(folder + "tarnuart.prj"); });
   OpenBaseProject();
 }

@@ -8,6 +8,10 @@
 
 namespace {
 
+// A run-length picture's pixels are not bounded by its file's size (a few bytes fill a row, a
+// delta skips rows, the end mark leaves the rest blank): it may describe at most this many.
+constexpr int64_t kRlePixelsMax = int64_t(4096) * 4096;
+
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -80,6 +84,7 @@ bool DecodeBmp(const uint8_t* d, size_t n, Bitmap* out) {
   const int bpp = head.bits;
   const uint32_t comp = head.compression;
   const bool topDown = head.topDown, rle = head.Rle();
+  if (rle && w * h > kRlePixelsMax) return false;
   Channel ch[4];  // red, green, blue, alpha
   if (bpp == 16 || bpp == 32)
     for (int c = 0; c < 4; ++c) ch[c].Set(head.masks[c]);

@@ -67,6 +67,24 @@ TEST(Bmp, PaletteRleAndBitfields) {
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 4; ++x) EXPECT_EQ(Bgr(b, x, y), want[y][x]) << x << "," << y;
   }
+  {  // RLE8 of 4096 x 4096 pixels from a few bytes (one run, then the end mark) is decoded; one row
+     // more is refused, as is any size beyond 4096 x 4096 pixels.
+    struct Size {
+      int w, h;
+      bool decoded;
+    } sizes[] = {{4096, 4096, true}, {4096, 4097, false}, {2048, 8192, true}, {8193, 2048, false}, {10240, 1640, false}};
+    for (const Size& s : sizes) {
+      fx::Bytes f = head(s.w, s.h, 8, 1, 2, 54 + 8);
+      for (uint8_t v : {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}) f.push_back(v);
+      for (uint8_t v : {3, 1, 0, 1}) f.push_back(v);
+      Bitmap b;
+      EXPECT_EQ(DecodeBmp(f.data(), f.size(), &b), s.decoded) << s.w << " x " << s.h;
+      if (!s.decoded) continue;
+      EXPECT_EQ(Bgr(b, 0, s.h - 1), 0xFFFFFFu);  // the run: the bottom row's first three pixels
+      EXPECT_EQ(Bgr(b, 3, s.h - 1), 0u);
+      EXPECT_EQ(Bgr(b, 0, 0), 0u);
+    }
+  }
   {  // 16 bits RGB565 bitfields, one pixel of pure green.
     fx::Bytes f = head(1, 1, 16, 3, 0, 54 + 12);
     for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu})
