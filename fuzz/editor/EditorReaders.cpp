@@ -255,6 +255,9 @@ void RunCommBlocks(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < size; at += block)
     SysSetting->ReceiveBlock(data + at, std::min(block, size - at));
   SysSetting->Memo1->Lines()->Clear();
+  // The events the box's changes posted are handled, as the window's event loop does between two
+  // reads (left queued, they grew with every input).
+  vcl::SimProcessEvents();
 }
 
 void SeedsCommBlocks(std::vector<Bytes>* out) {
