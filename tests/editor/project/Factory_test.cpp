@@ -70,6 +70,16 @@ TEST_F(FactoryTest, PlaceholderColourOutlineAlphaPerGroup) {
   PngPicture plain = MakePlaceholderPng(30, 20, 60, RGBColor(255, 255, 0));
   EXPECT_EQ(MakeNamedPlaceholderPng(u"", 30, 20, 60, RGBColor(255, 255, 0)).rgba, plain.rgba);
   for (int x = 1; x < 29; ++x) EXPECT_EQ(plain.Pixel(x, 5)[1], 255);
+  // A control larger than any page (as a damaged file may give) gets a placeholder of at most
+  // 2048 pixels a side from its top left; one of that size keeps its whole size.
+  struct Side {
+    int w, h, wantW, wantH;
+  } sides[] = {{2048, 2048, 2048, 2048}, {2049, 30, 2048, 30}, {30, 65535, 30, 2048}, {10240, 10240, 2048, 2048}};
+  for (const Side& s : sides) {
+    const PngPicture big = MakeNamedPlaceholderPng(u"BIG", s.w, s.h, 60, RGBColor(255, 255, 0));
+    EXPECT_EQ(big.width, s.wantW) << s.w << " x " << s.h;
+    EXPECT_EQ(big.height, s.wantH) << s.w << " x " << s.h;
+  }
 }
 
 TEST_F(FactoryTest, NamesCountOnFromTheCounter) {
