@@ -122,20 +122,16 @@ std::string ResolvePath(const std::string& rawPath) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (Exists(path)) return path;
   }
+  // Where the walk starts: a path of plain names from the deepest folder that exists as spelt
+  // (every folder above it exists then too, and the name below it is known not to); any other
+  // path from its root or the current folder.
+  std::string cur = path[0] == '/' ? "/" : "";
+  size_t at = 0;
+  bool firstMissing = false;
   if (PlainComponents(path)) {
-    // The walk below takes every folder that exists as spelt: from the deepest one of them on
-    // (every folder above it exists then too), only what lies below it is walked.
-    size_t end = path.size();
-    std::string cur;
-    size_t at = 0;
-    for (;;) {
+    for (size_t end = path.size();;) {
       const size_t slash = path.find_last_of('/', end - 1);
-      if (slash == std::string::npos) break;  // a relative path: from the current folder
-      if (slash == 0) {
-        cur = "/";
-        at = 1;
-        break;
-      }
+      if (slash == std::string::npos || slash == 0) break;
       if (Exists(path.substr(0, slash))) {
         cur = path.substr(0, slash);
         at = slash + 1;
@@ -143,35 +139,18 @@ std::string ResolvePath(const std::string& rawPath) {
       }
       end = slash;
     }
-    bool first = true;  // the first name below `cur` is known not to exist as spelt
-    while (at < path.size()) {
-      const size_t next = std::min(path.find('/', at), path.size());
-      const std::string part = path.substr(at, next - at);
-      const std::string exact = Join(cur, part);
-      if (!first && Exists(exact)) {
-        cur = exact;
-      } else {
-        const std::string match = MatchInFolder(cur, part);
-        if (match.empty()) return "";
-        cur = Join(cur, match);
-      }
-      first = false;
-      at = next + 1;
-    }
-    return cur;
+    firstMissing = true;
   }
-  bool absolute = path[0] == '/';
-  std::vector<std::string> parts = Split(path);
-  std::string cur = absolute ? "/" : "";
-  for (const std::string& part : parts) {
-    std::string exact = cur.empty() ? part : Join(cur, part);
-    if (part == "." || part == ".." || Exists(exact)) {
+  for (const std::string& part : Split(path.substr(at))) {
+    const std::string exact = Join(cur, part);
+    if (!firstMissing && (part == "." || part == ".." || Exists(exact))) {
       cur = exact;
       continue;
     }
+    firstMissing = false;
     const std::string match = MatchInFolder(cur, part);
     if (match.empty()) return "";
-    cur = cur.empty() ? match : Join(cur, match);
+    cur = Join(cur, match);
   }
   return cur;
 }

@@ -8,11 +8,7 @@
 // Numbers are 4-byte little-endian words, integers and numbers 8 bytes; a text is its byte count
 // and its bytes, at most kWireTextMax of them.
 #pragma once
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace plat::wire {
