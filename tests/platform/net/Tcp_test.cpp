@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -26,20 +27,23 @@ bool Eventually(F done) {
   return true;
 }
 
-// Local address of the listening socket on `port`, as /proc/net/tcp and tcp6 list it.
+// Local address of each listening socket on `port`, as /proc/net/tcp and tcp6 list it. A table
+// read while other programs open and close sockets may list one socket twice, so sockets are told
+// apart by their inode.
 std::vector<std::string> ListeningAddresses(uint16_t port) {
   std::vector<std::string> found;
+  std::set<std::string> inodes;
   for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream in(table);
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
       std::istringstream s(line);
-      std::string slot, local, remote, state;
-      s >> slot >> local >> remote >> state;
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+      s >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
       const auto colon = local.find(':');
       if (state == "0A" && colon != std::string::npos &&
-          std::stoul(local.substr(colon + 1), nullptr, 16) == port)
+          std::stoul(local.substr(colon + 1), nullptr, 16) == port && inodes.insert(inode).second)
         found.push_back(local.substr(0, colon));
     }
   }
